@@ -1,0 +1,141 @@
+#include "platform/gfx/Device.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace platform::gfx {
+
+Device::Device(int32_t width, int32_t height)
+    : BackBufferSurface(width, height), AutoDepth(width, height) {
+    Reset();
+}
+
+Device::~Device() = default;
+
+void Device::Reset() {
+    RenderTarget = &BackBufferSurface;
+    DepthTarget = &AutoDepth;
+
+    RenderStates.fill(0);
+    auto rs = [this](RenderState s, uint32_t v) { RenderStates[size_t(s)] = v; };
+    rs(RenderState::ZEnable, 1); // an automatic depth surface exists
+    rs(RenderState::ZWriteEnable, 1);
+    rs(RenderState::ZFunc, CmpLessEqual);
+    rs(RenderState::AlphaTestEnable, 0);
+    rs(RenderState::AlphaRef, 0);
+    rs(RenderState::AlphaFunc, CmpAlways);
+    rs(RenderState::ShadeMode, ShadeGouraud);
+    rs(RenderState::AntialiasedLineEnable, 0);
+    rs(RenderState::AlphaBlendEnable, 0);
+    rs(RenderState::SrcBlend, BlendOne);
+    rs(RenderState::DestBlend, BlendZero);
+    rs(RenderState::BlendOp, BlendOpAdd);
+    rs(RenderState::BlendFactor, 0xFFFFFFFFu);
+    rs(RenderState::CullMode, CullCounterClockwise);
+    rs(RenderState::Lighting, 1);
+    rs(RenderState::Ambient, 0);
+    rs(RenderState::SpecularEnable, 0);
+    rs(RenderState::NormalizeNormals, 0);
+    rs(RenderState::ColorVertex, 1);
+    rs(RenderState::StencilEnable, 0);
+
+    StageStates[size_t(TextureStageState::ColorOp)] = TopModulate;
+    StageStates[size_t(TextureStageState::ColorArg1)] = TaTexture;
+    StageStates[size_t(TextureStageState::ColorArg2)] = TaCurrent;
+    StageStates[size_t(TextureStageState::AlphaOp)] = TopSelectArg1;
+    StageStates[size_t(TextureStageState::AlphaArg1)] = TaTexture;
+    StageStates[size_t(TextureStageState::AlphaArg2)] = TaCurrent;
+
+    SamplerStates[size_t(SamplerState::MagFilter)] = FilterPoint;
+    SamplerStates[size_t(SamplerState::MinFilter)] = FilterPoint;
+    SamplerStates[size_t(SamplerState::MipFilter)] = FilterNone;
+    SamplerStates[size_t(SamplerState::AddressU)] = AddressWrap;
+    SamplerStates[size_t(SamplerState::AddressV)] = AddressWrap;
+
+    Transforms.fill(Matrix::Identity());
+    CurrentMaterial = Material{};
+    Lights.fill(Light{});
+    LightsEnabled.fill(false);
+    StageTexture = nullptr;
+    CurrentFVF = 0;
+    CurrentViewport = ViewportRect{0, 0, BackBufferSurface.Width, BackBufferSurface.Height, 0.0f, 1.0f};
+    SceneOpen = false;
+}
+
+void Device::SetRenderState(RenderState state, uint32_t value) { RenderStates[size_t(state)] = value; }
+
+void Device::SetTextureStageState(int32_t stage, TextureStageState state, uint32_t value) {
+    if (stage == 0) StageStates[size_t(state)] = value; // only stage 0 exists in this subset
+}
+
+uint32_t Device::GetTextureStageState(int32_t stage, TextureStageState state) const {
+    return stage == 0 ? StageStates[size_t(state)] : TopDisable;
+}
+
+void Device::SetSamplerState(int32_t sampler, SamplerState state, uint32_t value) {
+    if (sampler == 0) SamplerStates[size_t(state)] = value;
+}
+
+uint32_t Device::GetSamplerState(int32_t sampler, SamplerState state) const {
+    return sampler == 0 ? SamplerStates[size_t(state)] : 0;
+}
+
+void Device::SetTransform(TransformType type, const Matrix& matrix) { Transforms[size_t(type)] = matrix; }
+
+void Device::SetLight(int32_t index, const Light& light) {
+    if (index >= 0 && index < MaxLights) Lights[size_t(index)] = light;
+}
+
+const Light& Device::GetLight(int32_t index) const { return Lights.at(size_t(index)); }
+
+void Device::LightEnable(int32_t index, bool enable) {
+    if (index >= 0 && index < MaxLights) LightsEnabled[size_t(index)] = enable;
+}
+
+bool Device::IsLightEnabled(int32_t index) const {
+    return index >= 0 && index < MaxLights && LightsEnabled[size_t(index)];
+}
+
+void Device::SetTexture(int32_t stage, Texture* texture) {
+    if (stage == 0) StageTexture = texture;
+}
+
+Texture* Device::GetTexture(int32_t stage) const { return stage == 0 ? StageTexture : nullptr; }
+
+void Device::SetViewport(const ViewportRect& viewport) { CurrentViewport = viewport; }
+
+void Device::SetRenderTarget(Surface* target) {
+    RenderTarget = target ? target : &BackBufferSurface;
+    CurrentViewport = ViewportRect{0, 0, RenderTarget->Width, RenderTarget->Height, 0.0f, 1.0f};
+}
+
+void Device::Clear(uint32_t flags, uint32_t color, float z, uint32_t /*stencil: never read by the game*/) {
+    const ViewportRect& v = CurrentViewport;
+    if (flags & ClearTarget) {
+        const int32_t x0 = std::max(v.X, 0), y0 = std::max(v.Y, 0);
+        const int32_t x1 = std::min(v.X + v.Width, RenderTarget->Width);
+        const int32_t y1 = std::min(v.Y + v.Height, RenderTarget->Height);
+        for (int32_t y = y0; y < y1; ++y)
+            std::fill_n(&RenderTarget->At(x0, y), std::max(0, x1 - x0), color);
+    }
+    if ((flags & ClearZBuffer) && DepthTarget) {
+        const float clamped = std::clamp(z, 0.0f, 1.0f);
+        const auto depth = static_cast<uint16_t>(clamped * 65535.0f + 0.5f);
+        const int32_t x0 = std::max(v.X, 0), y0 = std::max(v.Y, 0);
+        const int32_t x1 = std::min(v.X + v.Width, DepthTarget->Width);
+        const int32_t y1 = std::min(v.Y + v.Height, DepthTarget->Height);
+        for (int32_t y = y0; y < y1; ++y)
+            std::fill_n(&DepthTarget->At(x0, y), std::max(0, x1 - x0), depth);
+    }
+}
+
+void Device::BeginScene() { SceneOpen = true; }
+void Device::EndScene() { SceneOpen = false; }
+
+void Device::Present() {
+    ++Presents;
+    if (Presenter) Presenter->PresentFrame(BackBufferSurface);
+}
+
+} // namespace platform::gfx

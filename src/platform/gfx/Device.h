@@ -1,0 +1,100 @@
+// The software graphics device: a faithful state machine of the fixed-function subset the game uses,
+// drawing into its own back buffer. Presentation goes to whatever IPresenter is attached (the window, or
+// nothing when headless); the back buffer can always be read back.
+#pragma once
+
+#include "platform/gfx/GfxTypes.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform::gfx {
+
+class Texture;
+
+// Receives each presented frame (the window shows it; the headless runner may keep it).
+class IPresenter {
+public:
+    virtual ~IPresenter() = default;
+    virtual void PresentFrame(const Surface& frame) = 0;
+};
+
+class Device {
+public:
+    Device(int32_t width, int32_t height);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    int32_t Width() const { return BackBufferSurface.Width; }
+    int32_t Height() const { return BackBufferSurface.Height; }
+
+    // Puts every state back to the device's defaults, as a device restart does. Surfaces keep their contents.
+    void Reset();
+
+    void SetRenderState(RenderState state, uint32_t value);
+    uint32_t GetRenderState(RenderState state) const { return RenderStates[size_t(state)]; }
+    void SetTextureStageState(int32_t stage, TextureStageState state, uint32_t value);
+    uint32_t GetTextureStageState(int32_t stage, TextureStageState state) const;
+    void SetSamplerState(int32_t sampler, SamplerState state, uint32_t value);
+    uint32_t GetSamplerState(int32_t sampler, SamplerState state) const;
+
+    void SetTransform(TransformType type, const Matrix& matrix);
+    const Matrix& GetTransform(TransformType type) const { return Transforms[size_t(type)]; }
+    void SetMaterial(const Material& material) { CurrentMaterial = material; }
+    const Material& GetMaterial() const { return CurrentMaterial; }
+    void SetLight(int32_t index, const Light& light);
+    const Light& GetLight(int32_t index) const;
+    void LightEnable(int32_t index, bool enable);
+    bool IsLightEnabled(int32_t index) const;
+
+    void SetTexture(int32_t stage, Texture* texture);
+    Texture* GetTexture(int32_t stage) const;
+    void SetFVF(uint32_t fvf) { CurrentFVF = fvf; }
+    uint32_t GetFVF() const { return CurrentFVF; }
+
+    void SetViewport(const ViewportRect& viewport);
+    const ViewportRect& GetViewport() const { return CurrentViewport; }
+
+    // Render target 0 and the depth surface; setting a target makes the viewport cover all of it.
+    void SetRenderTarget(Surface* target);
+    Surface* GetRenderTarget() const { return RenderTarget; }
+    void SetDepthStencilSurface(DepthSurface* depth) { DepthTarget = depth; }
+    DepthSurface* GetDepthStencilSurface() const { return DepthTarget; }
+    Surface& BackBuffer() { return BackBufferSurface; }
+    DepthSurface& AutoDepthSurface() { return AutoDepth; }
+
+    // Clears the viewport rectangle of the bound target and depth surface.
+    void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil);
+    void BeginScene();
+    void EndScene();
+    bool InScene() const { return SceneOpen; }
+    // Hands the back buffer to the presenter (if any) and counts the frame.
+    void Present();
+    void SetPresenter(IPresenter* presenter) { Presenter = presenter; }
+    uint64_t PresentCount() const { return Presents; }
+
+    static constexpr int32_t MaxLights = 8;
+
+private:
+    Surface BackBufferSurface;
+    DepthSurface AutoDepth;
+    Surface* RenderTarget = nullptr;
+    DepthSurface* DepthTarget = nullptr;
+    IPresenter* Presenter = nullptr;
+
+    std::array<uint32_t, size_t(RenderState::Count)> RenderStates{};
+    std::array<uint32_t, size_t(TextureStageState::Count)> StageStates{};
+    std::array<uint32_t, size_t(SamplerState::Count)> SamplerStates{};
+    std::array<Matrix, size_t(TransformType::Count)> Transforms{};
+    Material CurrentMaterial;
+    std::array<Light, MaxLights> Lights{};
+    std::array<bool, MaxLights> LightsEnabled{};
+    Texture* StageTexture = nullptr;
+    uint32_t CurrentFVF = 0;
+    ViewportRect CurrentViewport;
+    bool SceneOpen = false;
+    uint64_t Presents = 0;
+};
+
+} // namespace platform::gfx
