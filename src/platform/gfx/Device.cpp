@@ -6,8 +6,7 @@
 
 namespace platform::gfx {
 
-Device::Device(int32_t width, int32_t height)
-    : BackBufferSurface(width, height), AutoDepth(width, height) {
+Device::Device(int32_t width, int32_t height) : BackBufferSurface(width, height), AutoDepth(width, height) {
     Reset();
 }
 
@@ -63,7 +62,10 @@ void Device::Reset() {
     SceneOpen = false;
 }
 
-void Device::SetRenderState(RenderState state, uint32_t value) { RenderStates[size_t(state)] = value; }
+void Device::SetRenderState(RenderState state, uint32_t value) {
+    RenderStates[size_t(state)] = value;
+    ++RenderStateCalls;
+}
 
 void Device::SetTextureStageState(int32_t stage, TextureStageState state, uint32_t value) {
     if (stage == 0) StageStates[size_t(state)] = value; // only stage 0 exists in this subset
@@ -81,13 +83,17 @@ uint32_t Device::GetSamplerState(int32_t sampler, SamplerState state) const {
     return sampler == 0 ? SamplerStates[size_t(state)] : 0;
 }
 
-void Device::SetTransform(TransformType type, const Matrix& matrix) { Transforms[size_t(type)] = matrix; }
+void Device::SetTransform(TransformType type, const Matrix& matrix) {
+    Transforms[size_t(type)] = matrix;
+}
 
 void Device::SetLight(int32_t index, const Light& light) {
     if (index >= 0 && index < MaxLights) Lights[size_t(index)] = light;
 }
 
-const Light& Device::GetLight(int32_t index) const { return Lights.at(size_t(index)); }
+const Light& Device::GetLight(int32_t index) const {
+    return Lights.at(size_t(index));
+}
 
 void Device::LightEnable(int32_t index, bool enable) {
     if (index >= 0 && index < MaxLights) LightsEnabled[size_t(index)] = enable;
@@ -101,9 +107,13 @@ void Device::SetTexture(int32_t stage, Texture* texture) {
     if (stage == 0) StageTexture = texture;
 }
 
-Texture* Device::GetTexture(int32_t stage) const { return stage == 0 ? StageTexture : nullptr; }
+Texture* Device::GetTexture(int32_t stage) const {
+    return stage == 0 ? StageTexture : nullptr;
+}
 
-void Device::SetViewport(const ViewportRect& viewport) { CurrentViewport = viewport; }
+void Device::SetViewport(const ViewportRect& viewport) {
+    CurrentViewport = viewport;
+}
 
 void Device::SetRenderTarget(Surface* target) {
     RenderTarget = target ? target : &BackBufferSurface;
@@ -130,8 +140,21 @@ void Device::Clear(uint32_t flags, uint32_t color, float z, uint32_t /*stencil: 
     }
 }
 
-void Device::BeginScene() { SceneOpen = true; }
-void Device::EndScene() { SceneOpen = false; }
+std::unique_ptr<DepthSurface> Device::CreateDepthStencilSurface(int32_t width, int32_t height) const {
+    return std::make_unique<DepthSurface>(width, height);
+}
+
+void Device::DrawPrimitiveUP(PrimitiveType /*type*/, uint32_t /*primitiveCount*/, const void* /*vertices*/,
+                             uint32_t /*stride*/) {
+    ++DrawCalls;
+}
+
+void Device::BeginScene() {
+    SceneOpen = true;
+}
+void Device::EndScene() {
+    SceneOpen = false;
+}
 
 void Device::Present() {
     ++Presents;

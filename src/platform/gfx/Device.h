@@ -64,6 +64,14 @@ public:
     Surface& BackBuffer() { return BackBufferSurface; }
     DepthSurface& AutoDepthSurface() { return AutoDepth; }
 
+    // A depth surface of its own for a render target; it may be larger than the target, which then uses
+    // its top-left corner.
+    std::unique_ptr<DepthSurface> CreateDepthStencilSurface(int32_t width, int32_t height) const;
+
+    // Draws primitiveCount triangles from caller memory in the current vertex format (FvfVertex2D or
+    // FvfVertex3D; anything else draws nothing), vertices stride bytes apart.
+    void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+
     // Clears the viewport rectangle of the bound target and depth surface.
     void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil);
     void BeginScene();
@@ -73,6 +81,9 @@ public:
     void Present();
     void SetPresenter(IPresenter* presenter) { Presenter = presenter; }
     uint64_t PresentCount() const { return Presents; }
+    // Counters for tests: draw calls and SetRenderState calls since construction.
+    uint64_t DrawCallCount() const { return DrawCalls; }
+    uint64_t RenderStateCallCount() const { return RenderStateCalls; }
 
     static constexpr int32_t MaxLights = 8;
 
@@ -95,6 +106,8 @@ private:
     ViewportRect CurrentViewport;
     bool SceneOpen = false;
     uint64_t Presents = 0;
+    uint64_t DrawCalls = 0;
+    uint64_t RenderStateCalls = 0;
 };
 
 } // namespace platform::gfx

@@ -16,7 +16,8 @@ struct Matrix {
     std::array<std::array<float, 4>, 4> m{};
     static Matrix Identity() {
         Matrix r;
-        for (int i = 0; i < 4; ++i) r.m[i][i] = 1.0f;
+        for (int i = 0; i < 4; ++i)
+            r.m[i][i] = 1.0f;
         return r;
     }
     bool operator==(const Matrix&) const = default;
@@ -84,7 +85,16 @@ enum class TextureStageState { ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1
 enum class SamplerState { MagFilter, MinFilter, MipFilter, AddressU, AddressV, Count };
 
 // Values of the states above.
-enum CompareFunc : uint32_t { CmpNever = 1, CmpLess, CmpEqual, CmpLessEqual, CmpGreater, CmpNotEqual, CmpGreaterEqual, CmpAlways };
+enum CompareFunc : uint32_t {
+    CmpNever = 1,
+    CmpLess,
+    CmpEqual,
+    CmpLessEqual,
+    CmpGreater,
+    CmpNotEqual,
+    CmpGreaterEqual,
+    CmpAlways
+};
 enum BlendFactorValue : uint32_t {
     BlendZero = 1,
     BlendOne,
@@ -107,6 +117,25 @@ enum TextureOpValue : uint32_t { TopDisable = 1, TopSelectArg1, TopSelectArg2, T
 enum TextureArgValue : uint32_t { TaDiffuse = 0, TaCurrent = 1, TaTexture = 2 };
 enum FilterValue : uint32_t { FilterNone = 0, FilterPoint = 1, FilterLinear = 2 };
 enum AddressValue : uint32_t { AddressWrap = 1, AddressMirror, AddressClamp };
+
+// A rectangle from (Left, Top) to (Right, Bottom), the right and bottom edges exclusive.
+struct Rect {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+enum class PrimitiveType : uint32_t { TriangleList = 4, TriangleStrip = 5 };
+
+// Memory layouts of the two vertex formats (callers may use their own records with the same layout).
+struct Vertex2D {
+    float X = 0, Y = 0, Z = 0, Rhw = 0;
+    uint32_t Diffuse = 0, Specular = 0;
+    float U = 0, V = 0;
+};
+struct Vertex3D {
+    float X = 0, Y = 0, Z = 0, NX = 0, NY = 0, NZ = 0, U = 0, V = 0;
+};
+static_assert(sizeof(Vertex2D) == 32 && sizeof(Vertex3D) == 32);
 
 // Flags of Device::Clear.
 enum ClearFlags : uint32_t { ClearTarget = 1, ClearZBuffer = 2, ClearStencil = 4 };

@@ -1,0 +1,15 @@
+// BMP pictures decoded into an ARGB surface with alpha 255 (the pictures of the sprite archives).
+#pragma once
+
+#include "platform/gfx/GfxTypes.h"
+
+#include <cstdint>
+#include <span>
+
+namespace platform::gfx {
+
+// Uncompressed pictures of 1, 4, 8, 16, 24 or 32 bits per pixel (BI_RGB, or BI_BITFIELDS with contiguous
+// masks), bottom-up or top-down. Raises rtl::EDataError for anything malformed or larger than maxSide.
+Surface DecodeBmp(std::span<const uint8_t> bytes, int32_t maxSide);
+
+} // namespace platform::gfx

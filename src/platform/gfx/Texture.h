@@ -1,0 +1,46 @@
+// A 32-bit ARGB texture of the software device: an image size inside an allocated surface, filled,
+// colour-keyed or loaded from a BMP picture, and usable as a render target through its surface.
+#pragma once
+
+#include "platform/gfx/GfxTypes.h"
+
+#include <cstdint>
+#include <span>
+
+namespace platform::gfx {
+
+class Texture {
+public:
+    Texture() = default;
+    Texture(int32_t width, int32_t height) { SetSize(width, height); }
+
+    // Image and allocated size become width x height; every texel is cleared to transparent black.
+    // Sizes outside 0..MaxSize raise rtl::ERangeError.
+    void SetSize(int32_t width, int32_t height);
+    // Both rectangles are clipped to the allocated surface.
+    void FillRect(const Rect& rect, uint32_t argb);
+    // Texels whose RGB equals rgb (the low 24 bits) get alpha 0; the others keep their alpha.
+    void SetColorKey(const Rect& rect, uint32_t rgb);
+    // Decodes a BMP picture (1, 4, 8, 24 or 32 bits, either row order) with alpha 255 everywhere; the
+    // texture takes the picture's size. A malformed picture raises rtl::EDataError and leaves the texture as
+    // it was.
+    void LoadBmp(std::span<const uint8_t> bytes);
+
+    int32_t ImageWidth() const { return ImageW; }
+    int32_t ImageHeight() const { return ImageH; }
+    int32_t AllocatedWidth() const { return Pixels.Width; }
+    int32_t AllocatedHeight() const { return Pixels.Height; }
+    Rect Bounds() const { return Rect{0, 0, Pixels.Width, Pixels.Height}; }
+
+    // The allocated surface; bind it with Device::SetRenderTarget to draw into the texture.
+    Surface& GetSurface() { return Pixels; }
+    const Surface& GetSurface() const { return Pixels; }
+
+    static constexpr int32_t MaxSize = 8192;
+
+private:
+    int32_t ImageW = 0, ImageH = 0;
+    Surface Pixels;
+};
+
+} // namespace platform::gfx
