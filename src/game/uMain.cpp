@@ -1,5 +1,298 @@
 #include "game/uMain.h"
 
+#include "core/Folders.h"
+#include "core/uError.h"
+#include "game/uPlayInfo.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Files.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/MessageBox.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/window/Bitmap.h"
+#include "platform/window/Window.h"
+#include "rtl/Numeric.h"
+#include "rtl/SjisText.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
 namespace game {
-int ProgramMain() { return 0; }
+
+using namespace platform::gfx;
+
+TfMain* fMain = nullptr;
+Surface* BackBufferSurface = nullptr;
+DepthSurface* DepthStencilSurface = nullptr;
+ViewportRect Viewport;
+int32_t MenuController = 1;
+bool ReuseGraphicSets = false;
+
+std::string ApplicationTitle() { return rtl::SJ("KORVALUNE [コルヴァルネ]"); }
+std::string FormCaption() { return "KORVALUNE [v1.1b]"; }
+
+platform::gfx::Device& D3DDevice() {
+    if (!fMain) throw rtl::EAccessViolation("no device");
+    return fMain->Device();
+}
+
+namespace {
+// Sixty frames fill 1000 ms: 16, then twenty times 17, 17, 16 (entry 60 closes the table).
+constexpr int32_t kFrameIntervals[61] = {16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16,
+                                         17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17,
+                                         17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17,
+                                         16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16};
+
+// DirectInput key codes of the letters A..Z.
+constexpr int32_t kLetterKeyCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+const char* const kButtonDefaults[8] = {"Z", "X", "C", "A", "S", "D", "Q", "W"};
+
+std::string ExeFileName() {
+    std::error_code ec;
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
+    return exe.empty() ? "korvalune" : exe;
+}
+} // namespace
+
+int32_t KeyLetterToScanCode(std::string_view s) {
+    std::string upper = rtl::SjisUpperCase(s);
+    if (upper.empty() || upper[0] < 'A' || upper[0] > 'Z') return 0;
+    return kLetterKeyCodes[upper[0] - 'A'];
+}
+
+TfMain::TfMain(TStartOptions options) : Options(std::move(options)) {}
+
+TfMain::~TfMain() {
+    if (fMain == this) fMain = nullptr;
+}
+
+void TfMain::FormCreate() {
+    fMain = this;
+    FullScreen = false;
+    ConfigFullScreen = false;
+    if (!Options.Headless) {
+        MainWindow = std::make_unique<platform::TWindow>();
+        if (MainWindow->Open(FormCaption(), ClientWidth, ClientHeight)) {
+            MainWindow->GetPosition(WindowLeft, WindowTop);
+            MainWindow->OnKeyDown = [this](uint16_t key) { FormKeyDown(key); };
+            MainWindow->OnClose = [this] { FormClose(); };
+            platform::Application().SetMessageSource(MainWindow.get());
+        } else {
+            MainWindow.reset();
+        }
+    }
+    DGCarad = std::make_unique<platform::gfx::Device>(ClientWidth, ClientHeight);
+    if (MainWindow) DGCarad->SetPresenter(MainWindow.get());
+    DeviceReady = true;
+
+    DDDDInit();
+
+    ReuseGraphicSets = false;
+    for (int32_t i = 0; i <= 60; ++i) FrameTable[i] = kFrameIntervals[i];
+    platform::Application().OnIdle = [this](bool& done) { AppIdle(done); };
+    platform::Application().OnTimer = [this] { tTimerTimer(); };
+}
+
+void TfMain::DDDDInit() {
+    core::HaltRequested = false;
+    Setup3D();
+    BackBufferSurface = DGCarad->GetRenderTarget();
+    DepthStencilSurface = DGCarad->GetDepthStencilSurface();
+    core::SetFolders(Options.ExeDir.empty() ? platform::ExeFolder() : Options.ExeDir);
+    core::ErrorHooks().DumpFolder = core::ExeDir;
+    rtl::Randomize();
+    if (!PlayInfo) new TPlayInfo();
+    MenuController = 1;
+    LoadConfig();
+    if (ConfigFullScreen) ToggleScreenMode();
+    PlayInfo->ActiveChild = PlayInfo->Title.get();
+}
+
+void TfMain::Setup3D() { Setup3DStates(); }
+
+void TfMain::Setup3DStates() {
+    platform::gfx::Device& d = *DGCarad;
+    const ViewportRect vp{0, 0, d.Width(), d.Height(), 0.0f, 1.0f};
+    d.SetViewport(vp);
+    Viewport = ViewportRect{0, 0, d.Width(), d.Height(), 0.0f, 1.0f};
+
+    const float nearZ = 2.0f, farZ = 10000.0f;
+    const float q = farZ / (farZ - nearZ);
+    Matrix projection;
+    projection.m[0][0] = 1.0f;
+    projection.m[1][1] = 4.0f / 3.0f;
+    projection.m[2][2] = q;
+    projection.m[2][3] = 1.0f;
+    projection.m[3][2] = -q * nearZ;
+    d.SetTransform(TransformType::Projection, projection);
+
+    Material material;
+    material.Power = 1.0f;
+    d.SetMaterial(material);
+
+    Light light;
+    light.Type = LightType::Directional;
+    light.Diffuse = ColorValue{0.1f, 0.1f, 0.1f, 0.0f};
+    light.Ambient = ColorValue{0.6f, 0.6f, 0.6f, 0.0f};
+    light.Direction = Vector3{50.0f, -10.0f, 32.0f};
+    light.Range = 0.0f;
+    d.SetLight(0, light);
+    d.LightEnable(0, true);
+
+    d.SetTexture(0, nullptr);
+
+    d.SetRenderState(RenderState::ZEnable, 1);
+    d.SetRenderState(RenderState::ZWriteEnable, 1);
+    d.SetRenderState(RenderState::ZFunc, CmpLessEqual);
+    d.SetRenderState(RenderState::AlphaTestEnable, 1);
+    d.SetRenderState(RenderState::AlphaRef, 0);
+    d.SetRenderState(RenderState::AlphaFunc, CmpGreater);
+    d.SetRenderState(RenderState::ShadeMode, ShadeFlat);
+    d.SetRenderState(RenderState::AntialiasedLineEnable, 0);
+    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+
+    d.SetTextureStageState(0, TextureStageState::AlphaArg1, TaTexture);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg2, TaDiffuse);
+    d.SetTextureStageState(0, TextureStageState::AlphaOp, TopModulate);
+}
+
+bool TfMain::WaitNextFrame() {
+    auto& clock = platform::Clock();
+    uint64_t now = clock.NowMs();
+    if (static_cast<int64_t>(now) - SecondStart >= 1000) {
+        FramesPerSecond = FrameIndex;
+        FrameIndex = 0;
+        SecondStart = static_cast<int64_t>(clock.NowMs());
+        LastFrameTime64 = static_cast<uint64_t>(SecondStart);
+        LastFrameTime = static_cast<uint32_t>(LastFrameTime64);
+    }
+    while (LastFrameTime64 + static_cast<uint64_t>(FrameTable[FrameIndex]) > clock.NowMs()) {
+        platform::Application().ProcessMessages();
+        if (platform::Application().IsTerminated()) break;
+        clock.Idle();
+    }
+    LastFrameTime64 = clock.NowMs();
+    LastFrameTime = static_cast<uint32_t>(LastFrameTime64);
+    // Sixty intervals always fill a second, so the window restarts before entry 60 could be passed; the
+    // guard only matters for a clock that stands still.
+    if (FrameIndex < 60) FrameIndex += 1;
+    return true;
+}
+
+void TfMain::AppIdle(bool& done) {
+    WaitNextFrame();
+    if (platform::Application().IsTerminated()) return;
+    core::RunGuarded([] {
+        if (PlayInfo) PlayInfo->Step();
+    });
+    done = false;
+    if (OnFrameDone) OnFrameDone();
+    if (core::HaltRequested) FormClose();
+}
+
+void TfMain::ToggleScreenMode() {
+    if (!DeviceReady) return;
+    const bool offered = MainWindow && MainWindow->FullScreenOffered();
+    if (!FullScreen) {
+        if (offered) {
+            MainWindow->GetPosition(WindowLeft, WindowTop);
+            MainWindow->SetBusyCursor(true);
+            if (MainWindow->SetFullScreen(true)) {
+                DGCarad->Reset();
+                FullScreen = true;
+            }
+            MainWindow->SetBusyCursor(false);
+        }
+    } else if (MainWindow) {
+        MainWindow->SetFullScreen(false);
+        DGCarad->Reset();
+        FullScreen = false;
+        MainWindow->SetPosition(WindowLeft, WindowTop);
+    }
+    BackBufferSurface = DGCarad->GetRenderTarget();
+    DepthStencilSurface = DGCarad->GetDepthStencilSurface();
+    if (MainWindow) MainWindow->ShowCursor(!FullScreen);
+    Setup3D();
+    if (PlayInfo) PlayInfo->ReturnToTitle();
+}
+
+void TfMain::SaveScreenshot() {
+    const std::string folder = core::ExeDir + "capture";
+    if (!platform::ForceDirectories(folder)) return;
+    for (int32_t n = 1; n <= 999; ++n) {
+        std::string name = folder + "/capture" + std::to_string(n) + ".bmp";
+        if (platform::FileExists(name)) continue;
+        // The frame is read back from the device: what was drawn last, not what a window system kept.
+        platform::SaveBitmap24(DGCarad->BackBuffer(), name);
+        return;
+    }
+}
+
+void TfMain::LoadConfig() {
+    platform::TIniFile ini(core::ExeDir + "config.ini");
+    for (int32_t b = 0; b <= 7; ++b) {
+        std::string letter = ini.ReadString("keyboard", "btn" + std::to_string(b), kButtonDefaults[b]);
+        KeyboardButtons[b] = KeyLetterToScanCode(letter);
+    }
+    ConfigFullScreen = ini.ReadBool("window", "fullscreen", false);
+}
+
+void TfMain::FormKeyDown(uint16_t key) {
+    if (PlayInfo && PlayInfo->ActiveChild) {
+        core::RunGuarded([&] { PlayInfo->ActiveChild->KeyDown(key); });
+    }
+    if (key == 113) SaveScreenshot();
+}
+
+void TfMain::FormClose() {
+    if (MainWindow) MainWindow->Hide();
+    platform::Application().Terminate();
+}
+
+void TfMain::FormDestroy() {
+    if (PlayInfo) PlayInfo->ShuttingDown = 1;
+    delete PlayInfo;
+    PlayInfo = nullptr;
+    BackBufferSurface = nullptr;
+    DepthStencilSurface = nullptr;
+    platform::Application().OnIdle = nullptr;
+    platform::Application().OnTimer = nullptr;
+    platform::Application().SetMessageSource(nullptr);
+    if (DGCarad) DGCarad->SetPresenter(nullptr);
+    MainWindow.reset();
+}
+
+void TfMain::tTimerTimer() {
+    if (PlayInfo) PlayInfo->TickPlayTime();
+}
+
+int ProgramMain() {
+    platform::TSingleInstance instance(ExeFileName());
+    switch (instance.Result()) {
+    case platform::TSingleInstance::TResult::OtherRaised:
+        return 0;
+    case platform::TSingleInstance::TResult::Failed:
+        platform::ShowMessageBox(rtl::SJ("起動できません"));
+        return 1;
+    default:
+        break;
+    }
+    TfMain form{TStartOptions{}};
+    try {
+        form.FormCreate();
+    } catch (const std::exception& e) {
+        // The original ended silently here; a line on standard error says why the program did not start.
+        std::fprintf(stderr, "start-up failed: %s\n", rtl::SjisToUtf8(e.what()).c_str());
+        form.FormDestroy();
+        return 1;
+    }
+    if (form.Window()) form.Window()->Instance = &instance;
+    platform::Application().Run();
+    form.FormDestroy();
+    return 0;
+}
+
 } // namespace game

@@ -1,0 +1,23 @@
+// A small scene in the title's place until the title screen exists: it shows that frames run (a moving
+// square, the frame count as bars, the controller's buttons when pressed) and takes F12 to close the program.
+#pragma once
+
+#include "core/uObject.h"
+
+#include <cstdint>
+
+namespace game {
+
+class TStandInTitle : public core::TManagementObject {
+public:
+    void Step() override;
+    void Update() override;
+    void Draw() override;
+    void KeyDown(uint16_t key) override;
+
+    int32_t Frames = 0;
+    int32_t BoxX = 40, BoxY = 60, SpeedX = 3, SpeedY = 2;
+    uint16_t LastKey = 0;
+};
+
+} // namespace game
