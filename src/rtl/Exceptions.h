@@ -19,8 +19,10 @@ public:
 
 #define KV_DECLARE_EXCEPTION(Name, Base)                                                                               \
     class Name : public Base {                                                                                         \
+        using TBase = Base;                                                                                            \
+                                                                                                                       \
     public:                                                                                                            \
-        using Base::Base;                                                                                              \
+        using TBase::TBase;                                                                                            \
         const char* ClassName() const override { return #Name; }                                                       \
     }
 
