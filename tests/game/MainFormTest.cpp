@@ -225,7 +225,7 @@ TEST(SingleInstance, ASecondStartAsksTheFirstAndALeftoverNeverBlocks) {
 TEST(SingleInstance, TheProgramEndsWhenAnotherCopyRuns) {
     platform::TSingleInstance first("korvalune");
     ASSERT_EQ(first.Result(), platform::TSingleInstance::TResult::First);
-    const std::string exe = std::string(KV_BINARY_DIR) + "/src/korvalune";
+    const std::string exe = std::string(KV_BINARY_DIR) + "/demo/korvalune";
     int status = std::system(("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 " + exe).c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
