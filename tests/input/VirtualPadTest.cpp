@@ -124,3 +124,15 @@ TEST_F(VirtualPads, APadPluggedInAgainTakesTheLowestFreeNumber) {
     EXPECT_TRUE(Frame(1).ButtonPressed(0, 40));
     EXPECT_FALSE(Frame(2).ButtonPressed(0, 40));
 }
+
+TEST_F(VirtualPads, AFifthPadWaitsForAFreeNumber) {
+    int32_t pads[5];
+    for (int32_t& pad : pads) {
+        pad = Attach(TVirtualPadKind::GameController);
+        ASSERT_GE(pad, 0);
+    }
+    SetVirtualPadButton(pads[4], 2, true);
+    EXPECT_FALSE(Frame(3).ButtonPressed(2, 40));
+    Detach(pads[2]);
+    EXPECT_TRUE(Frame(3).ButtonPressed(2, 40)) << "the fifth pad took number 4";
+}

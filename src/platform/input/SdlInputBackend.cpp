@@ -80,7 +80,12 @@ struct TSdlInputBackend::TPads {
         if (event.type == SDL_JOYDEVICEADDED) {
             Open(event.jdevice.which);
         } else if (event.type == SDL_JOYDEVICEREMOVED) {
-            if (TPad* pad = Find(event.jdevice.which)) Close(*pad);
+            if (TPad* pad = Find(event.jdevice.which)) {
+                Close(*pad);
+                // A pad beyond the fourth may take the number just freed.
+                for (int i = 0; i < SDL_NumJoysticks(); ++i)
+                    Open(i);
+            }
         }
     }
 
