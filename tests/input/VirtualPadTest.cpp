@@ -109,6 +109,11 @@ TEST_F(VirtualPads, APlainJoystickReadsItsRawButtons) {
     input::TInputData& c = Frame(1);
     EXPECT_TRUE(c.PhysicalButtonPressed(7, 40));
     EXPECT_EQ(c.Direction, 8);
+    SetVirtualPadHat(pad, 3); // the hat wins over the stick
+    EXPECT_EQ(Frame(1).Direction, 3);
+    SetVirtualPadHat(pad, 5);
+    SetVirtualPadAxis(pad, 1, 0);
+    EXPECT_EQ(Frame(1).Direction, 5);
 }
 
 TEST_F(VirtualPads, APadPluggedInAgainTakesTheLowestFreeNumber) {
@@ -135,4 +140,33 @@ TEST_F(VirtualPads, AFifthPadWaitsForAFreeNumber) {
     EXPECT_FALSE(Frame(3).ButtonPressed(2, 40));
     Detach(pads[2]);
     EXPECT_TRUE(Frame(3).ButtonPressed(2, 40)) << "the fifth pad took number 4";
+}
+
+TEST_F(VirtualPads, AGameControllerPutsFaceButtonsShouldersBackAndStartOnZeroToSeven) {
+    const int32_t pad = Attach(TVirtualPadKind::GameController);
+    ASSERT_GE(pad, 0);
+    // SDL's controller buttons: 0 A, 1 B, 2 X, 3 Y, 4 back, 5 guide, 6 start, 9 left and 10 right shoulder.
+    const int32_t sdlButtonOfPhysical[8] = {0, 1, 2, 3, 9, 10, 4, 6};
+    for (int32_t p = 0; p < 8; ++p) {
+        SetVirtualPadButton(pad, sdlButtonOfPhysical[p], true);
+        input::TInputData& c = Frame(1);
+        for (int32_t q = 0; q < 8; ++q)
+            EXPECT_EQ(c.Buttons[q].Down, q == p) << "physical " << p << ", " << q;
+        SetVirtualPadButton(pad, sdlButtonOfPhysical[p], false);
+    }
+    SetVirtualPadButton(pad, 5, true); // the guide button serves nothing
+    EXPECT_EQ(Frame(1).Direction, 5);
+    for (int32_t q = 0; q < 8; ++q)
+        EXPECT_FALSE(Controllers[0]->Buttons[q].Down);
+}
+
+TEST_F(VirtualPads, TheDPadWinsOverTheStickOnEachAxis) {
+    const int32_t pad = Attach(TVirtualPadKind::GameController);
+    ASSERT_GE(pad, 0);
+    SetVirtualPadAxis(pad, 0, 32767);
+    SetVirtualPadAxis(pad, 1, 32767);
+    SetVirtualPadButton(pad, 13, true); // d-pad left
+    EXPECT_EQ(Frame(1).Direction, 1);   // left from the d-pad, down from the stick
+    SetVirtualPadButton(pad, 11, true); // and up
+    EXPECT_EQ(Frame(1).Direction, 7);
 }

@@ -8,7 +8,7 @@ namespace platform::input {
 
 namespace {
 
-constexpr int VirtualButtons = 11;
+constexpr int VirtualButtons = 15;
 constexpr int VirtualAxes = 6;
 constexpr int VirtualHats = 1;
 
@@ -44,6 +44,14 @@ void SetVirtualPadButton(int32_t pad, int32_t button, bool down) {
 
 void SetVirtualPadAxis(int32_t pad, int32_t axis, int16_t value) {
     if (SDL_Joystick* joystick = Opened(pad)) SDL_JoystickSetVirtualAxis(joystick, axis, value);
+}
+
+void SetVirtualPadHat(int32_t pad, int32_t direction) {
+    static constexpr Uint8 Hats[10] = {SDL_HAT_CENTERED, SDL_HAT_LEFTDOWN, SDL_HAT_DOWN,  SDL_HAT_RIGHTDOWN,
+                                       SDL_HAT_LEFT,     SDL_HAT_CENTERED, SDL_HAT_RIGHT, SDL_HAT_LEFTUP,
+                                       SDL_HAT_UP,       SDL_HAT_RIGHTUP};
+    if (direction < 0 || direction > 9) direction = 5;
+    if (SDL_Joystick* joystick = Opened(pad)) SDL_JoystickSetVirtualHat(joystick, 0, Hats[direction]);
 }
 
 bool DetachVirtualPad(int32_t pad) {
