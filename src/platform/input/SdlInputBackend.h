@@ -11,7 +11,7 @@ union SDL_Event;
 
 namespace platform::input {
 
-// A stick or trigger axis counts as pushed from half of its travel on.
+// A stick counts as pushed from half of its travel on; a d-pad or hat wins over it on each axis.
 constexpr int32_t PadDeadZone = 16384;
 
 class TSdlInputBackend : public IInputBackend {
