@@ -92,7 +92,10 @@ void TfMain::FormCreate() {
 
     ReuseGraphicSets = false;
     for (int32_t i = 0; i <= 60; ++i) FrameTable[i] = kFrameIntervals[i];
+    // Attaching the idle handler after start-up also undoes a report's detach: a fatal report raised during
+    // start-up then closes the form at the first frame.
     platform::Application().OnIdle = [this](bool& done) { AppIdle(done); };
+    platform::Application().IdleAttached = true;
     platform::Application().OnTimer = [this] { tTimerTimer(); };
 }
 
