@@ -3,6 +3,8 @@
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "game/uPlayInfo.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/input/SdlInputBackend.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Files.h"
@@ -26,6 +28,8 @@ TfMain* fMain = nullptr;
 Surface* BackBufferSurface = nullptr;
 DepthSurface* DepthStencilSurface = nullptr;
 ViewportRect Viewport;
+rtl::Array1<input::TInputData*, 1, 4> InputData;
+input::TInputData* MainInput = nullptr;
 int32_t MenuController = 1;
 bool ReuseGraphicSets = false;
 
@@ -44,10 +48,6 @@ constexpr int32_t kFrameIntervals[61] = {16, 17, 17, 16, 17, 17, 16, 17, 17, 16,
                                          17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17,
                                          16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16};
 
-// DirectInput key codes of the letters A..Z.
-constexpr int32_t kLetterKeyCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 const char* const kButtonDefaults[8] = {"Z", "X", "C", "A", "S", "D", "Q", "W"};
 
 std::string ExeFileName() {
@@ -59,8 +59,7 @@ std::string ExeFileName() {
 
 int32_t KeyLetterToScanCode(std::string_view s) {
     std::string upper = rtl::SjisUpperCase(s);
-    if (upper.empty() || upper[0] < 'A' || upper[0] > 'Z') return 0;
-    return kLetterKeyCodes[upper[0] - 'A'];
+    return upper.empty() ? 0 : platform::input::DikCodeOfLetter(upper[0]);
 }
 
 TfMain::TfMain(TStartOptions options) : Options(std::move(options)) {}
@@ -84,6 +83,13 @@ void TfMain::FormCreate() {
             MainWindow.reset();
         }
     }
+    // Headless starts read no real devices, so a run depends on its script alone.
+    if (!Options.InputBackend) {
+        if (Options.Headless) PadBackend = std::make_unique<platform::input::TFixedInputBackend>();
+        else PadBackend = std::make_unique<platform::input::TSdlInputBackend>();
+    }
+    DDIDEX = std::make_unique<platform::input::TInputDevices>(Options.InputBackend ? Options.InputBackend
+                                                                                   : PadBackend.get());
     DGCarad = std::make_unique<platform::gfx::Device>(ClientWidth, ClientHeight);
     if (MainWindow) DGCarad->SetPresenter(MainWindow.get());
     DeviceReady = true;
@@ -108,6 +114,12 @@ void TfMain::DDDDInit() {
     core::ErrorHooks().DumpFolder = core::ExeDir;
     rtl::Randomize();
     if (!PlayInfo) new TPlayInfo();
+    for (int32_t k = 1; k <= 4; ++k) {
+        OwnedInputData[k] = std::make_unique<input::TInputData>(DDIDEX.get());
+        OwnedInputData[k]->DeviceNumber = k + 1;
+        InputData[k] = OwnedInputData[k].get();
+    }
+    MainInput = InputData[1];
     MenuController = 1;
     LoadConfig();
     if (ConfigFullScreen) ToggleScreenMode();
@@ -238,7 +250,7 @@ void TfMain::LoadConfig() {
     platform::TIniFile ini(core::ExeDir + "config.ini");
     for (int32_t b = 0; b <= 7; ++b) {
         std::string letter = ini.ReadString("keyboard", "btn" + std::to_string(b), kButtonDefaults[b]);
-        KeyboardButtons[b] = KeyLetterToScanCode(letter);
+        DDIDEX->SetKeyboardButton(b, KeyLetterToScanCode(letter));
     }
     ConfigFullScreen = ini.ReadBool("window", "fullscreen", false);
 }
@@ -259,6 +271,11 @@ void TfMain::FormDestroy() {
     if (PlayInfo) PlayInfo->ShuttingDown = 1;
     delete PlayInfo;
     PlayInfo = nullptr;
+    for (int32_t k = 1; k <= 4; ++k) {
+        InputData[k] = nullptr;
+        OwnedInputData[k].reset();
+    }
+    MainInput = nullptr;
     BackBufferSurface = nullptr;
     DepthStencilSurface = nullptr;
     platform::Application().OnIdle = nullptr;

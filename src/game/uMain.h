@@ -2,7 +2,9 @@
 // the exception guard, the screen-mode switch, screenshots, "config.ini", and shut-down in its order.
 #pragma once
 
+#include "input/uInput.h"
 #include "platform/gfx/Device.h"
+#include "platform/input/InputDevices.h"
 #include "rtl/Array1.h"
 #include "rtl/Object.h"
 
@@ -25,6 +27,9 @@ struct TStartOptions {
     std::string ExeDir;
     // No window and no presentation; frames still run and the back buffer can be read.
     bool Headless = false;
+    // Where the controllers' states come from instead of the keyboard and pads (not owned); the headless
+    // runner passes its script here.
+    platform::input::IInputBackend* InputBackend = nullptr;
 };
 
 class TfMain : public rtl::TObject {
@@ -51,6 +56,7 @@ public:
     void LoadConfig();
 
     platform::gfx::Device& Device() { return *DGCarad; }
+    platform::input::TInputDevices& InputComponent() { return *DDIDEX; }
     platform::TWindow* Window() { return MainWindow.get(); }
 
     uint32_t LastFrameTime = 0;
@@ -62,8 +68,6 @@ public:
     bool ConfigFullScreen = false;
     int32_t FrameIndex = 0;
     int32_t FramesPerSecond = 0;
-    // Key codes "config.ini" put on the keyboard's buttons 0..7.
-    rtl::Array1<int32_t, 0, 7> KeyboardButtons;
 
     // Called after every frame the idle handler ran (the headless runner counts and captures frames here).
     std::function<void()> OnFrameDone;
@@ -76,7 +80,10 @@ private:
     uint64_t LastFrameTime64 = 0;
 
     TStartOptions Options;
+    std::unique_ptr<platform::input::IInputBackend> PadBackend;
+    std::unique_ptr<platform::input::TInputDevices> DDIDEX;
     std::unique_ptr<platform::gfx::Device> DGCarad;
+    rtl::Array1<std::unique_ptr<input::TInputData>, 1, 4> OwnedInputData;
     std::unique_ptr<platform::TWindow> MainWindow;
 };
 
@@ -93,6 +100,10 @@ platform::gfx::Device& D3DDevice();
 extern platform::gfx::Surface* BackBufferSurface;
 extern platform::gfx::DepthSurface* DepthStencilSurface;
 extern platform::gfx::ViewportRect Viewport;
+// One input object per controller (device numbers 2..5); MainInput is controller 1's, which the field, the
+// title and the windows read.
+extern rtl::Array1<input::TInputData*, 1, 4> InputData;
+extern input::TInputData* MainInput;
 extern int32_t MenuController;
 extern bool ReuseGraphicSets;
 

@@ -4,6 +4,8 @@
 #include "game/uPlayInfo.h"
 #include "platform/gfx/Device.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -25,12 +27,29 @@ void TStandInTitle::Step() {
     if (draw) Draw();
 }
 
+void TStandInTitle::Input() {
+    if (!MainInput) return;
+    MainInput->PollWithKeyboard();
+    MainInput->UpdateDirection();
+    MainInput->UpdateButtons();
+    for (int32_t b = 0; b < 8; ++b) Held[b] = MainInput->Buttons[b].Down;
+    if (MainInput->ButtonPressed(0, 40)) ++Presses;
+    // The direction steers the square while it is held.
+    const int32_t d = MainInput->Direction;
+    if (d != 0 && d != 5) {
+        SpeedX = (d % 3 == 0) ? 3 : (d % 3 == 1) ? -3 : 0;
+        SpeedY = (d <= 3) ? 3 : (d >= 7) ? -3 : 0;
+    }
+}
+
 void TStandInTitle::Update() {
     ++Frames;
     BoxX += SpeedX;
     BoxY += SpeedY;
     if (BoxX < 0 || BoxX > 640 - 64) SpeedX = -SpeedX;
     if (BoxY < 40 || BoxY > 480 - 64) SpeedY = -SpeedY;
+    BoxX = std::clamp(BoxX, 0, 640 - 64);
+    BoxY = std::clamp(BoxY, 40, 480 - 64);
 }
 
 void TStandInTitle::Draw() {
@@ -39,6 +58,8 @@ void TStandInTitle::Draw() {
     FillBox(8, 8, (Frames / 60) % 60 * 10, 6, 0xFF80C0FFu);
     FillBox(8, 18, Frames % 60 * 10, 6, 0xFFFFC040u);
     FillBox(BoxX, BoxY, 64, 64, 0xFFE04060u);
+    for (int32_t b = 0; b < 8; ++b) FillBox(8 + b * 20, 446, 16, 16, Held[b] ? 0xFF60E060u : 0xFF304030u);
+    FillBox(180, 446, (Presses % 40) * 10, 16, 0xFF6080E0u);
     if (LastKey != 0) FillBox(600, 8, 32, 16, 0xFF000000u | (uint32_t(LastKey) * 0x010203u & 0xFFFFFFu));
 }
 

@@ -1,5 +1,5 @@
 // A small scene in the title's place until the title screen exists: it shows that frames run (a moving
-// square, the frame count as bars, the controller's buttons when pressed) and takes F12 to close the program.
+// square, the frame count as bars, controller 1's buttons and direction) and takes F12 to close the program.
 #pragma once
 
 #include "core/uObject.h"
@@ -13,11 +13,15 @@ public:
     void Step() override;
     void Update() override;
     void Draw() override;
+    void Input() override;
     void KeyDown(uint16_t key) override;
 
     int32_t Frames = 0;
     int32_t BoxX = 40, BoxY = 60, SpeedX = 3, SpeedY = 2;
     uint16_t LastKey = 0;
+    // Physical buttons 0..7 of controller 1 as last read, and presses counted with the menu's repeat wait.
+    bool Held[8] = {};
+    int32_t Presses = 0;
 };
 
 } // namespace game

@@ -116,7 +116,8 @@ TEST_F(MainForm, ConfigIniAssignsKeysAndFullScreen) {
         std::filesystem::remove(Tree.Path() / "config.ini");
         if (c.ini) Tree.Write("config.ini", c.ini);
         Start();
-        for (int b = 0; b < 8; ++b) EXPECT_EQ(Form->KeyboardButtons[b], c.keys[size_t(b)]) << (c.ini ? c.ini : "-") << b;
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ(Form->InputComponent().KeyboardButtons()[size_t(b)], c.keys[size_t(b)]) << (c.ini ? c.ini : "-") << b;
         EXPECT_EQ(Form->ConfigFullScreen, c.fullScreen) << (c.ini ? c.ini : "-");
         // Headless there is no full-screen mode; the title is shown all the same.
         EXPECT_FALSE(Form->FullScreen);

@@ -1,5 +1,6 @@
 #include "platform/window/Window.h"
 
+#include "platform/input/SdlInputEvents.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/SingleInstance.h"
 #include "rtl/SjisText.h"
@@ -110,7 +111,8 @@ void TWindow::PresentFrame(const gfx::Surface& frame) {
 void TWindow::ProcessMessages() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (OnEvent) OnEvent(&e);
+        // Pads coming and going reach the input devices.
+        input::ProcessEvent(e);
         switch (e.type) {
         case SDL_QUIT:
             if (OnClose) OnClose();

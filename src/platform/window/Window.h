@@ -44,8 +44,6 @@ public:
     std::function<void()> OnClose;
     // Requests of later starts to show this window.
     TSingleInstance* Instance = nullptr;
-    // Every event is also offered here (the input devices watch pads come and go).
-    std::function<void(const void* sdlEvent)> OnEvent;
 
 private:
     struct TImpl;
