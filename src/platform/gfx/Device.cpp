@@ -1,12 +1,16 @@
 #include "platform/gfx/Device.h"
 
+#include "platform/gfx/DeviceDraw.h"
+#include "platform/gfx/PixelOps.h"
+
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 
 namespace platform::gfx {
 
-Device::Device(int32_t width, int32_t height) : BackBufferSurface(width, height), AutoDepth(width, height) {
+Device::Device(int32_t width, int32_t height)
+    : Work(std::make_unique<DrawWork>()), BackBufferSurface(width, height), AutoDepth(width, height) {
     Reset();
 }
 
@@ -130,8 +134,7 @@ void Device::Clear(uint32_t flags, uint32_t color, float z, uint32_t /*stencil: 
             std::fill_n(&RenderTarget->At(x0, y), std::max(0, x1 - x0), color);
     }
     if ((flags & ClearZBuffer) && DepthTarget) {
-        const float clamped = std::clamp(z, 0.0f, 1.0f);
-        const auto depth = static_cast<uint16_t>(clamped * 65535.0f + 0.5f);
+        const uint16_t depth = DepthToU16(z);
         const int32_t x0 = std::max(v.X, 0), y0 = std::max(v.Y, 0);
         const int32_t x1 = std::min(v.X + v.Width, DepthTarget->Width);
         const int32_t y1 = std::min(v.Y + v.Height, DepthTarget->Height);
@@ -142,11 +145,6 @@ void Device::Clear(uint32_t flags, uint32_t color, float z, uint32_t /*stencil: 
 
 std::unique_ptr<DepthSurface> Device::CreateDepthStencilSurface(int32_t width, int32_t height) const {
     return std::make_unique<DepthSurface>(width, height);
-}
-
-void Device::DrawPrimitiveUP(PrimitiveType /*type*/, uint32_t /*primitiveCount*/, const void* /*vertices*/,
-                             uint32_t /*stride*/) {
-    ++DrawCalls;
 }
 
 void Device::BeginScene() {

@@ -11,6 +11,7 @@
 namespace platform::gfx {
 
 class Texture;
+struct ScreenVertex;
 
 // Receives each presented frame (the window shows it; the headless runner may keep it).
 class IPresenter {
@@ -88,6 +89,14 @@ public:
     static constexpr int32_t MaxLights = 8;
 
 private:
+    struct DrawWork;
+    struct ClipVertex;
+    struct Lighting;
+    void MakeLighting(Lighting& out) const;
+    void DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse, int cull);
+    void DrawScreenPolygon(const ScreenVertex* polygon, int count, uint32_t diffuse, int cull);
+
+    std::unique_ptr<DrawWork> Work;
     Surface BackBufferSurface;
     DepthSurface AutoDepth;
     Surface* RenderTarget = nullptr;

@@ -1,0 +1,332 @@
+// The vertex half of DrawPrimitiveUP: fetch, transform, lighting, clipping and triangle assembly.
+#include "platform/gfx/DeviceDraw.h"
+
+#include "platform/gfx/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::gfx {
+
+namespace {
+
+// Screen coordinates beyond this many pixels are clipped before the fixed-point set-up.
+constexpr float GuardBand = 16384.0f;
+constexpr uint32_t MaxPrimitives = 1u << 20;
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float sum = a.m[i][0] * b.m[0][j];
+            for (int k = 1; k < 4; ++k)
+                sum += a.m[i][k] * b.m[k][j];
+            r.m[i][j] = sum;
+        }
+    return r;
+}
+
+float ReadFloat(const uint8_t* p) {
+    float v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+uint32_t ToByte(float c) {
+    return uint32_t(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+bool Finite(const ScreenVertex& v) {
+    return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z) && std::isfinite(v.Rhw) &&
+           std::isfinite(v.U) && std::isfinite(v.V);
+}
+
+bool InsideGuardBand(const ScreenVertex& v) {
+    return v.X >= -GuardBand && v.X <= GuardBand && v.Y >= -GuardBand && v.Y <= GuardBand;
+}
+
+// Screen-space clipping keeps perspective: 1/w, u/w and v/w are the quantities linear on the screen.
+ScreenVertex LerpScreen(const ScreenVertex& a, const ScreenVertex& b, float t) {
+    auto mix = [t](float p, float q) { return p + (q - p) * t; };
+    ScreenVertex r{mix(a.X, b.X), mix(a.Y, b.Y), mix(a.Z, b.Z), mix(a.Rhw, b.Rhw), 0, 0};
+    if (a.Rhw == b.Rhw) {
+        r.U = mix(a.U, b.U);
+        r.V = mix(a.V, b.V);
+    } else {
+        r.U = mix(a.U * a.Rhw, b.U * b.Rhw) / r.Rhw;
+        r.V = mix(a.V * a.Rhw, b.V * b.Rhw) / r.Rhw;
+    }
+    return r;
+}
+
+// Sutherland-Hodgman against one plane; distance() >= 0 is inside.
+template <class Vertex, class Distance, class Lerp>
+int ClipPolygon(const Vertex* in, int count, Vertex* out, Distance distance, Lerp lerp) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& a = in[i];
+        const Vertex& b = in[(i + 1) % count];
+        const float da = distance(a), db = distance(b);
+        if (da >= 0) out[n++] = a;
+        if ((da >= 0) != (db >= 0)) out[n++] = lerp(a, b, da / (da - db));
+    }
+    return n;
+}
+
+} // namespace
+
+void Device::MakeLighting(Lighting& out) const {
+    const Material& m = CurrentMaterial;
+    const uint32_t g = RenderStates[size_t(RenderState::Ambient)];
+    float ambient[3] = {float((g >> 16) & 255u) / 255.0f, float((g >> 8) & 255u) / 255.0f, float(g & 255u) / 255.0f};
+    const Matrix& view = Transforms[size_t(TransformType::View)];
+    out.Count = 0;
+    for (int i = 0; i < MaxLights; ++i) {
+        if (!LightsEnabled[size_t(i)]) continue;
+        const Light& l = Lights[size_t(i)];
+        ambient[0] += l.Ambient.r;
+        ambient[1] += l.Ambient.g;
+        ambient[2] += l.Ambient.b;
+        if (l.Type != LightType::Directional) continue;
+        // The direction in view space, normalised, pointing towards the light.
+        const Vector3& d = l.Direction;
+        float v[3];
+        for (int j = 0; j < 3; ++j)
+            v[j] = d.x * view.m[0][j] + d.y * view.m[1][j] + d.z * view.m[2][j];
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (!(length > 0)) continue;
+        for (int j = 0; j < 3; ++j)
+            out.ToLight[out.Count][j] = -v[j] / length;
+        out.Diffuse[out.Count][0] = m.Diffuse.r * l.Diffuse.r;
+        out.Diffuse[out.Count][1] = m.Diffuse.g * l.Diffuse.g;
+        out.Diffuse[out.Count][2] = m.Diffuse.b * l.Diffuse.b;
+        ++out.Count;
+    }
+    out.Base[0] = m.Emissive.r + m.Ambient.r * ambient[0];
+    out.Base[1] = m.Emissive.g + m.Ambient.g * ambient[1];
+    out.Base[2] = m.Emissive.b + m.Ambient.b * ambient[2];
+    out.Alpha = m.Diffuse.a;
+
+    // Normals go to view space by the inverse transpose of world x view, and are not normalised.
+    const Matrix wv = Multiply(Transforms[size_t(TransformType::World)], view);
+    const auto& a = wv.m;
+    const float c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1], c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2],
+                c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
+    const float det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
+    if (det == 0 || !std::isfinite(det)) {
+        std::memset(out.NormalMatrix, 0, sizeof out.NormalMatrix);
+        return;
+    }
+    // (A^-1)^T is the cofactor matrix over the determinant; a row vector n goes to n x (A^-1)^T.
+    const float cof[3][3] = {{c00, c01, c02},
+                             {a[0][2] * a[2][1] - a[0][1] * a[2][2], a[0][0] * a[2][2] - a[0][2] * a[2][0],
+                              a[0][1] * a[2][0] - a[0][0] * a[2][1]},
+                             {a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2],
+                              a[0][0] * a[1][1] - a[0][1] * a[1][0]}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            out.NormalMatrix[i][j] = cof[i][j] / det;
+}
+
+void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+    ++DrawCalls;
+    const bool pretransformed = CurrentFVF == FvfVertex2D;
+    if (!vertices || primitiveCount == 0 || primitiveCount > MaxPrimitives || stride < sizeof(Vertex2D)) return;
+    if (!pretransformed && CurrentFVF != FvfVertex3D) return;
+    const bool strip = type == PrimitiveType::TriangleStrip;
+    if (!strip && type != PrimitiveType::TriangleList) return;
+    const size_t count = strip ? size_t(primitiveCount) + 2 : size_t(primitiveCount) * 3;
+
+    DrawSetup setup;
+    setup.Target = RenderTarget;
+    const bool zEnabled = RenderStates[size_t(RenderState::ZEnable)] != 0 && DepthTarget &&
+                          DepthTarget->Width >= RenderTarget->Width && DepthTarget->Height >= RenderTarget->Height;
+    setup.Depth = zEnabled ? DepthTarget : nullptr;
+    setup.DepthTest = zEnabled;
+    setup.DepthWrite = zEnabled && RenderStates[size_t(RenderState::ZWriteEnable)] != 0;
+    setup.DepthFunc = RenderStates[size_t(RenderState::ZFunc)];
+    const ViewportRect& vp = CurrentViewport;
+    setup.ClipX0 = std::max(vp.X, 0);
+    setup.ClipY0 = std::max(vp.Y, 0);
+    setup.ClipX1 = int32_t(std::min<int64_t>(int64_t(vp.X) + vp.Width, RenderTarget->Width));
+    setup.ClipY1 = int32_t(std::min<int64_t>(int64_t(vp.Y) + vp.Height, RenderTarget->Height));
+    if (setup.ClipX0 >= setup.ClipX1 || setup.ClipY0 >= setup.ClipY1) return;
+    setup.AlphaTest = RenderStates[size_t(RenderState::AlphaTestEnable)] != 0;
+    setup.AlphaRef = RenderStates[size_t(RenderState::AlphaRef)];
+    setup.AlphaFunc = RenderStates[size_t(RenderState::AlphaFunc)];
+    setup.Blend = RenderStates[size_t(RenderState::AlphaBlendEnable)] != 0;
+    setup.SrcBlend = RenderStates[size_t(RenderState::SrcBlend)];
+    setup.DestBlend = RenderStates[size_t(RenderState::DestBlend)];
+    setup.BlendFactor = RenderStates[size_t(RenderState::BlendFactor)];
+    setup.Texture = StageTexture ? &StageTexture->GetSurface() : nullptr;
+    setup.MagFilter = SamplerStates[size_t(SamplerState::MagFilter)];
+    setup.MinFilter = SamplerStates[size_t(SamplerState::MinFilter)];
+    setup.AddressU = SamplerStates[size_t(SamplerState::AddressU)];
+    setup.AddressV = SamplerStates[size_t(SamplerState::AddressV)];
+    setup.ColorOp = StageStates[size_t(TextureStageState::ColorOp)];
+    setup.ColorArg1 = StageStates[size_t(TextureStageState::ColorArg1)];
+    setup.ColorArg2 = StageStates[size_t(TextureStageState::ColorArg2)];
+    setup.AlphaOp = StageStates[size_t(TextureStageState::AlphaOp)];
+    setup.AlphaArg1 = StageStates[size_t(TextureStageState::AlphaArg1)];
+    setup.AlphaArg2 = StageStates[size_t(TextureStageState::AlphaArg2)];
+    Work->Raster.Begin(setup);
+
+    if (Work->Vertices.size() < count) Work->Vertices.resize(count);
+    ClipVertex* out = Work->Vertices.data();
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
+    if (pretransformed) {
+        // Screen pixels as they stand; the w of the perspective division is 1/rhw.
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* p = bytes + i * stride;
+            out[i] = ClipVertex{ReadFloat(p),      ReadFloat(p + 4),  ReadFloat(p + 8), ReadFloat(p + 12),
+                                ReadFloat(p + 24), ReadFloat(p + 28), ReadU32(p + 16)};
+        }
+    } else {
+        const Matrix m =
+            Multiply(Multiply(Transforms[size_t(TransformType::World)], Transforms[size_t(TransformType::View)]),
+                     Transforms[size_t(TransformType::Projection)]);
+        const bool lit = RenderStates[size_t(RenderState::Lighting)] != 0;
+        Lighting light;
+        if (lit) MakeLighting(light);
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* p = bytes + i * stride;
+            const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
+            float c[4];
+            for (int j = 0; j < 4; ++j)
+                c[j] = x * m.m[0][j] + y * m.m[1][j] + z * m.m[2][j] + m.m[3][j];
+            uint32_t color = 0xFFFFFFFFu; // unlit vertices without a colour are white
+            if (lit) {
+                const float n0 = ReadFloat(p + 12), n1 = ReadFloat(p + 16), n2 = ReadFloat(p + 20);
+                float n[3];
+                for (int j = 0; j < 3; ++j)
+                    n[j] =
+                        n0 * light.NormalMatrix[0][j] + n1 * light.NormalMatrix[1][j] + n2 * light.NormalMatrix[2][j];
+                float rgb[3] = {light.Base[0], light.Base[1], light.Base[2]};
+                for (int k = 0; k < light.Count; ++k) {
+                    const float dot =
+                        n[0] * light.ToLight[k][0] + n[1] * light.ToLight[k][1] + n[2] * light.ToLight[k][2];
+                    if (dot > 0)
+                        for (int j = 0; j < 3; ++j)
+                            rgb[j] += light.Diffuse[k][j] * dot;
+                }
+                color = ToByte(light.Alpha) << 24 | ToByte(rgb[0]) << 16 | ToByte(rgb[1]) << 8 | ToByte(rgb[2]);
+            }
+            out[i] = ClipVertex{c[0], c[1], c[2], c[3], ReadFloat(p + 24), ReadFloat(p + 28), color};
+        }
+    }
+
+    const uint32_t cullState = RenderStates[size_t(RenderState::CullMode)];
+    const int cull = cullState == CullClockwise ? 1 : cullState == CullCounterClockwise ? 2 : 0;
+
+    // The common case, a screen-aligned rectangle of one depth, skips the triangle set-up.
+    if (strip && primitiveCount == 2) {
+        ScreenVertex corners[4];
+        bool simple = true;
+        for (int i = 0; i < 4 && simple; ++i) {
+            const ClipVertex& v = out[i];
+            if (pretransformed) {
+                corners[i] = ScreenVertex{v.X, v.Y, v.Z, v.W, v.U, v.V};
+            } else {
+                simple = v.Z >= 0 && v.Z <= v.W && v.W > 0;
+                const float rhw = 1.0f / v.W;
+                corners[i] = ScreenVertex{float(vp.X) + (1.0f + v.X * rhw) * float(vp.Width) * 0.5f,
+                                          float(vp.Y) + (1.0f - v.Y * rhw) * float(vp.Height) * 0.5f,
+                                          vp.MinZ + v.Z * rhw * (vp.MaxZ - vp.MinZ),
+                                          rhw,
+                                          v.U,
+                                          v.V};
+            }
+            simple = simple && Finite(corners[i]) && InsideGuardBand(corners[i]);
+        }
+        if (simple && Work->Raster.Rectangle(corners, out[0].Color, Cull(cull))) return;
+    }
+
+    for (size_t t = 0; t < size_t(primitiveCount); ++t) {
+        const size_t first = strip ? t : 3 * t;
+        const ClipVertex& a = out[first];
+        const ClipVertex& b = out[first + 1];
+        const ClipVertex& c = out[first + 2];
+        // Odd triangles of a strip run the other way round; their culling is mirrored.
+        const int triangleCull = strip && (t & 1) && cull != 0 ? 3 - cull : cull;
+        if (pretransformed) {
+            const ScreenVertex polygon[3] = {
+                {a.X, a.Y, a.Z, a.W, a.U, a.V}, {b.X, b.Y, b.Z, b.W, b.U, b.V}, {c.X, c.Y, c.Z, c.W, c.U, c.V}};
+            DrawScreenPolygon(polygon, 3, a.Color, triangleCull);
+        } else {
+            DrawClipTriangle(a, b, c, a.Color, triangleCull);
+        }
+    }
+}
+
+void Device::DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse,
+                              int cull) {
+    ClipVertex polygon[8] = {a, b, c}, clipped[8];
+    int count = 3;
+    auto nearDistance = [](const ClipVertex& v) { return v.Z; };
+    auto farDistance = [](const ClipVertex& v) { return v.W - v.Z; };
+    const bool outNear = a.Z < 0 || b.Z < 0 || c.Z < 0;
+    const bool outFar = farDistance(a) < 0 || farDistance(b) < 0 || farDistance(c) < 0;
+    if (outNear || outFar) {
+        auto lerp = [](const ClipVertex& p, const ClipVertex& q, float t) {
+            auto mix = [t](float x, float y) { return x + (y - x) * t; };
+            return ClipVertex{mix(p.X, q.X), mix(p.Y, q.Y), mix(p.Z, q.Z), mix(p.W, q.W),
+                              mix(p.U, q.U), mix(p.V, q.V), p.Color};
+        };
+        if (outNear) {
+            count = ClipPolygon(polygon, count, clipped, nearDistance, lerp);
+            std::copy(clipped, clipped + count, polygon);
+        }
+        if (outFar && count >= 3) {
+            count = ClipPolygon(polygon, count, clipped, farDistance, lerp);
+            std::copy(clipped, clipped + count, polygon);
+        }
+        if (count < 3) return;
+    }
+    const ViewportRect& vp = CurrentViewport;
+    ScreenVertex screen[8];
+    for (int i = 0; i < count; ++i) {
+        const ClipVertex& v = polygon[i];
+        if (!(v.W > 0)) return;
+        const float rhw = 1.0f / v.W;
+        screen[i] = ScreenVertex{float(vp.X) + (1.0f + v.X * rhw) * float(vp.Width) * 0.5f,
+                                 float(vp.Y) + (1.0f - v.Y * rhw) * float(vp.Height) * 0.5f,
+                                 vp.MinZ + v.Z * rhw * (vp.MaxZ - vp.MinZ),
+                                 rhw,
+                                 v.U,
+                                 v.V};
+    }
+    DrawScreenPolygon(screen, count, diffuse, cull);
+}
+
+void Device::DrawScreenPolygon(const ScreenVertex* polygon, int count, uint32_t diffuse, int cull) {
+    bool inside = true;
+    for (int i = 0; i < count; ++i) {
+        if (!Finite(polygon[i])) return;
+        inside = inside && InsideGuardBand(polygon[i]);
+    }
+    ScreenVertex clipped[16], buffer[16];
+    if (!inside) {
+        std::copy(polygon, polygon + count, clipped);
+        const auto planes = {+[](const ScreenVertex& v) { return v.X + GuardBand; },
+                             +[](const ScreenVertex& v) { return GuardBand - v.X; },
+                             +[](const ScreenVertex& v) { return v.Y + GuardBand; },
+                             +[](const ScreenVertex& v) { return GuardBand - v.Y; }};
+        for (auto distance : planes) {
+            count = ClipPolygon(clipped, count, buffer, distance, LerpScreen);
+            if (count < 3) return;
+            std::copy(buffer, buffer + count, clipped);
+        }
+        polygon = clipped;
+    }
+    for (int i = 1; i + 1 < count; ++i)
+        Work->Raster.Triangle(polygon[0], polygon[i], polygon[i + 1], diffuse, Cull(cull));
+}
+
+} // namespace platform::gfx

@@ -1,0 +1,33 @@
+// Working state of Device::DrawPrimitiveUP, kept between draws so that a draw allocates nothing.
+#pragma once
+
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Raster.h"
+
+#include <vector>
+
+namespace platform::gfx {
+
+// A vertex in clip space with its texture coordinates and lit colour.
+struct Device::ClipVertex {
+    float X, Y, Z, W, U, V;
+    uint32_t Color;
+};
+
+// Fixed-function lighting reduced for one draw: the colour every vertex starts from and, per enabled
+// directional light, the direction towards the light and the diffuse product, all in view space.
+struct Device::Lighting {
+    float Base[3] = {0, 0, 0};
+    float Alpha = 0;
+    float NormalMatrix[3][3] = {};
+    int Count = 0;
+    float ToLight[MaxLights][3] = {};
+    float Diffuse[MaxLights][3] = {};
+};
+
+struct Device::DrawWork {
+    Rasterizer Raster;
+    std::vector<ClipVertex> Vertices;
+};
+
+} // namespace platform::gfx

@@ -1,0 +1,63 @@
+// 8-bit colour arithmetic of the device's pixel stage, shared by the rasteriser and the clears.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform::gfx {
+
+// round(a * b / 255) for a, b in 0..255, exactly.
+inline uint32_t Mul8(uint32_t a, uint32_t b) {
+    const uint32_t t = a * b + 128u;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Mul8 on the two channels of 0x00AA00BB at once.
+inline uint32_t Mul8Pair(uint32_t pair, uint32_t f) {
+    const uint32_t t = pair * f + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Channel-wise sum of two pairs, saturated at 255.
+inline uint32_t AddSatPair(uint32_t a, uint32_t b) {
+    uint32_t s = a + b;
+    const uint32_t over = s & 0x01000100u;
+    s |= over - (over >> 8);
+    return s & 0x00FF00FFu;
+}
+
+// Channel-wise Mul8 of two ARGB colours.
+inline uint32_t Modulate(uint32_t a, uint32_t b) {
+    return Mul8(a >> 24, b >> 24) << 24 | Mul8((a >> 16) & 255u, (b >> 16) & 255u) << 16 |
+           Mul8((a >> 8) & 255u, (b >> 8) & 255u) << 8 | Mul8(a & 255u, b & 255u);
+}
+
+// The depth-buffer value of a depth in 0..1 (values outside are clamped, NaN gives 0).
+inline uint16_t DepthToU16(float z) {
+    const float clamped = z > 0.0f ? std::min(z, 1.0f) : 0.0f;
+    return static_cast<uint16_t>(clamped * 65535.0f + 0.5f);
+}
+
+// The device's comparison functions: does value FUNC reference hold?
+inline bool ComparePasses(uint32_t func, uint32_t value, uint32_t reference) {
+    switch (func) {
+    case 1:
+        return false;
+    case 2:
+        return value < reference;
+    case 3:
+        return value == reference;
+    case 4:
+        return value <= reference;
+    case 5:
+        return value > reference;
+    case 6:
+        return value != reference;
+    case 7:
+        return value >= reference;
+    default:
+        return true;
+    }
+}
+
+} // namespace platform::gfx

@@ -1,0 +1,527 @@
+#include "platform/gfx/Raster.h"
+
+#include "platform/gfx/PixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform::gfx {
+
+namespace {
+
+// Vertex positions are snapped to 1/256 pixel, as the hardware's fixed-point set-up does.
+constexpr double SubPixel = 256.0;
+constexpr uint32_t White = 0xFFFFFFFFu;
+
+inline int64_t FloorToInt(double v) {
+    const auto t = static_cast<int64_t>(v);
+    return t - (static_cast<double>(t) > v ? 1 : 0);
+}
+
+inline int64_t Snap(float v) {
+    return FloorToInt(double(v) * SubPixel + 0.5);
+}
+
+// Smallest pixel centre at or right of a fixed-point coordinate.
+inline int64_t CeilPixel(int64_t fixed) {
+    return (fixed + 255) >> 8;
+}
+
+// Texture coordinates in texels become 1/256-texel fixed point, so that a coordinate a rounding error off a
+// texel border still picks the texel the formula means. Values beyond any texture give 0.
+inline int64_t TexelFixed(double s) {
+    if (!(s > -1e12 && s < 1e12)) return 0;
+    return FloorToInt(s * 256.0 + 0.5);
+}
+
+inline int32_t Address(int64_t i, int32_t n, uint32_t mode) {
+    switch (mode) {
+    case AddressWrap: {
+        const int64_t m = i % n;
+        return int32_t(m < 0 ? m + n : m);
+    }
+    case AddressMirror: {
+        int64_t m = i % (2 * int64_t(n));
+        if (m < 0) m += 2 * int64_t(n);
+        return int32_t(m < n ? m : 2 * int64_t(n) - 1 - m);
+    }
+    default:
+        return int32_t(std::clamp<int64_t>(i, 0, n - 1));
+    }
+}
+
+inline uint32_t Bilerp(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
+    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t v = ((c00 >> shift) & 255u) * w00 + ((c10 >> shift) & 255u) * w10 +
+                           ((c01 >> shift) & 255u) * w01 + ((c11 >> shift) & 255u) * w11;
+        out |= ((v + 32768u) >> 16) << shift;
+    }
+    return out;
+}
+
+inline bool IsTexture(uint32_t arg) {
+    return (arg & 0xFu) == TaTexture;
+}
+
+// Both channel pairs of an ARGB colour through one per-pair operation.
+template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
+    return f(a & 0x00FF00FFu, b & 0x00FF00FFu) | f((a >> 8) & 0x00FF00FFu, (b >> 8) & 0x00FF00FFu) << 8;
+}
+
+} // namespace
+
+void Rasterizer::Begin(const DrawSetup& setup) {
+    S = setup;
+    S.AlphaRef &= 255u;
+    if (!S.Blend || (S.SrcBlend == BlendOne && S.DestBlend == BlendZero))
+        Blend = BlendKind::Replace;
+    else if (S.SrcBlend == BlendSrcAlpha && S.DestBlend == BlendInvSrcAlpha)
+        Blend = BlendKind::Alpha;
+    else if (S.SrcBlend == BlendSrcAlpha && S.DestBlend == BlendOne)
+        Blend = BlendKind::Additive;
+    else if (S.SrcBlend == BlendZero && S.DestBlend == BlendInvSrcAlpha)
+        Blend = BlendKind::Shadow;
+    else if (S.SrcBlend == BlendOne && S.DestBlend == BlendInvSrcAlpha)
+        Blend = BlendKind::Premultiplied;
+    else if (S.SrcBlend == BlendZero && S.DestBlend == BlendSrcAlpha)
+        Blend = BlendKind::Darken;
+    else
+        Blend = BlendKind::General;
+
+    TexPixels = nullptr;
+    TexW = TexH = 0;
+    if (S.Texture && S.Texture->Width > 0 && S.Texture->Height > 0) {
+        TexPixels = S.Texture->Pixels.data();
+        TexW = S.Texture->Width;
+        TexH = S.Texture->Height;
+    }
+    const size_t width = size_t(std::max(S.ClipX1 - S.ClipX0, 0));
+    if (SpanTexels.size() < width) {
+        SpanTexels.resize(width);
+        SpanDepths.resize(width);
+        Columns.resize(2 * width);
+        ColumnWeights.resize(width);
+    }
+}
+
+// Reduces stage 0 for one flat colour to "texel channels times a multiplier, other channels constant"
+// where the operations allow it; an unbound stage is a constant white texel.
+Rasterizer::StageForm Rasterizer::MakeStageForm(uint32_t diffuse) const {
+    const bool bound = S.Texture != nullptr;
+    const uint32_t constantTexel = bound ? 0u : White; // a bound but empty texture reads as transparent black
+    StageForm form;
+    auto reduce = [&](uint32_t op, uint32_t arg1, uint32_t arg2, uint32_t mask) {
+        bool fromTexel = false, modulated = false;
+        uint32_t constant = diffuse;
+        switch (op) {
+        case TopDisable:
+            break;
+        case TopSelectArg1:
+            fromTexel = IsTexture(arg1);
+            break;
+        case TopSelectArg2:
+            fromTexel = IsTexture(arg2);
+            break;
+        default:
+            if (IsTexture(arg1) && IsTexture(arg2)) {
+                form.General = true;
+            } else if (IsTexture(arg1) || IsTexture(arg2)) {
+                fromTexel = modulated = true;
+            } else {
+                constant = Modulate(diffuse, diffuse);
+            }
+        }
+        if (fromTexel) {
+            form.TexelMask |= mask;
+            form.Multiplier = (form.Multiplier & ~mask) | ((modulated ? diffuse : White) & mask);
+        } else {
+            form.Constant |= constant & mask;
+        }
+    };
+    form.Multiplier = White;
+    reduce(S.ColorOp, S.ColorArg1, S.ColorArg2, 0x00FFFFFFu);
+    reduce(S.AlphaOp, S.AlphaArg1, S.AlphaArg2, 0xFF000000u);
+    if (!form.General && !TexPixels && form.TexelMask != 0) {
+        const uint32_t texel = Modulate(constantTexel, form.Multiplier);
+        form.Constant = (form.Constant & ~form.TexelMask) | (texel & form.TexelMask);
+        form.TexelMask = 0;
+    } else if (form.General && !TexPixels) {
+        form.General = false;
+        form.Constant = CombineGeneral(constantTexel, diffuse);
+        form.TexelMask = 0;
+    }
+    return form;
+}
+
+uint32_t Rasterizer::CombineGeneral(uint32_t texel, uint32_t diffuse) const {
+    auto pick = [&](uint32_t arg) { return IsTexture(arg) ? texel : diffuse; };
+    auto apply = [&](uint32_t op, uint32_t arg1, uint32_t arg2) {
+        switch (op) {
+        case TopDisable:
+            return diffuse;
+        case TopSelectArg1:
+            return pick(arg1);
+        case TopSelectArg2:
+            return pick(arg2);
+        default:
+            return Modulate(pick(arg1), pick(arg2));
+        }
+    };
+    return (apply(S.ColorOp, S.ColorArg1, S.ColorArg2) & 0x00FFFFFFu) |
+           (apply(S.AlphaOp, S.AlphaArg1, S.AlphaArg2) & 0xFF000000u);
+}
+
+Rasterizer::Sampling Rasterizer::ChooseSampling(double texelsPerPixel) const {
+    const uint32_t filter = texelsPerPixel > 1.0 ? S.MinFilter : S.MagFilter;
+    return filter >= FilterLinear ? Sampling::Bilinear : Sampling::Point;
+}
+
+uint32_t Rasterizer::BlendGeneral(uint32_t src, uint32_t dst) const {
+    auto factor = [&](uint32_t f, int shift) -> uint32_t {
+        const uint32_t sc = (src >> shift) & 255u, dc = (dst >> shift) & 255u;
+        const uint32_t as = src >> 24, ad = dst >> 24, bf = (S.BlendFactor >> shift) & 255u;
+        switch (f) {
+        case BlendZero:
+            return 0;
+        case BlendSrcColor:
+            return sc;
+        case BlendInvSrcColor:
+            return 255u - sc;
+        case BlendSrcAlpha:
+            return as;
+        case BlendInvSrcAlpha:
+            return 255u - as;
+        case BlendDestAlpha:
+            return ad;
+        case BlendInvDestAlpha:
+            return 255u - ad;
+        case BlendDestColor:
+            return dc;
+        case BlendInvDestColor:
+            return 255u - dc;
+        case BlendSrcAlphaSat:
+            return shift == 24 ? 255u : std::min(as, 255u - ad);
+        case BlendBlendFactor:
+            return bf;
+        case BlendInvBlendFactor:
+            return 255u - bf;
+        default:
+            return 255u;
+        }
+    };
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sc = (src >> shift) & 255u, dc = (dst >> shift) & 255u;
+        const uint32_t v = Mul8(sc, factor(S.SrcBlend, shift)) + Mul8(dc, factor(S.DestBlend, shift));
+        out |= std::min(v, 255u) << shift;
+    }
+    return out;
+}
+
+template <Rasterizer::BlendKind Kind>
+void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const uint32_t* texels, const uint16_t* depths,
+                             uint16_t constantDepth, const StageForm& form, uint32_t diffuse) {
+    const bool plainTexel = texels && !form.General && form.Multiplier == White;
+    const bool lessEqual = S.DepthFunc == CmpLessEqual;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t src;
+        if (form.General)
+            src = CombineGeneral(texels[i], diffuse);
+        else if (plainTexel)
+            src = (texels[i] & form.TexelMask) | form.Constant;
+        else if (texels)
+            src = (Modulate(texels[i], form.Multiplier) & form.TexelMask) | form.Constant;
+        else
+            src = form.Constant;
+
+        if (S.AlphaTest && !ComparePasses(S.AlphaFunc, src >> 24, S.AlphaRef)) continue;
+        if (zb) {
+            const uint16_t z = depths ? depths[i] : constantDepth;
+            if (lessEqual ? z > zb[i] : !ComparePasses(S.DepthFunc, z, zb[i])) continue;
+            if (S.DepthWrite) zb[i] = z;
+        }
+        const uint32_t a = src >> 24, d = dst[i];
+        if constexpr (Kind == BlendKind::Replace) {
+            dst[i] = src;
+        } else if constexpr (Kind == BlendKind::Alpha) {
+            if (a == 255u)
+                dst[i] = src;
+            else if (a != 0u)
+                dst[i] = PerPair(
+                    src, d, [a](uint32_t s, uint32_t t) { return AddSatPair(Mul8Pair(s, a), Mul8Pair(t, 255u - a)); });
+        } else if constexpr (Kind == BlendKind::Additive) {
+            if (a != 0u)
+                dst[i] = PerPair(src, d, [a](uint32_t s, uint32_t t) { return AddSatPair(Mul8Pair(s, a), t); });
+        } else if constexpr (Kind == BlendKind::Shadow) {
+            dst[i] = PerPair(src, d, [a](uint32_t, uint32_t t) { return Mul8Pair(t, 255u - a); });
+        } else if constexpr (Kind == BlendKind::Premultiplied) {
+            dst[i] = PerPair(src, d, [a](uint32_t s, uint32_t t) { return AddSatPair(s, Mul8Pair(t, 255u - a)); });
+        } else if constexpr (Kind == BlendKind::Darken) {
+            dst[i] = PerPair(src, d, [a](uint32_t, uint32_t t) { return Mul8Pair(t, a); });
+        } else {
+            dst[i] = BlendGeneral(src, d);
+        }
+    }
+}
+
+void Rasterizer::ShadeSpan(int32_t y, int32_t x0, int32_t count, const uint32_t* texels, const uint16_t* depths,
+                           uint16_t constantDepth, const StageForm& form, uint32_t diffuse) {
+    uint32_t* dst = &S.Target->At(x0, y);
+    uint16_t* zb = S.DepthTest ? &S.Depth->At(x0, y) : nullptr;
+    switch (Blend) {
+    case BlendKind::Replace:
+        ShadeSpanAs<BlendKind::Replace>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        break;
+    case BlendKind::Alpha:
+        ShadeSpanAs<BlendKind::Alpha>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        break;
+    case BlendKind::Additive:
+        ShadeSpanAs<BlendKind::Additive>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        break;
+    case BlendKind::Shadow:
+        ShadeSpanAs<BlendKind::Shadow>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        break;
+    case BlendKind::Premultiplied:
+        ShadeSpanAs<BlendKind::Premultiplied>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        break;
+    case BlendKind::Darken:
+        ShadeSpanAs<BlendKind::Darken>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        break;
+    case BlendKind::General:
+        ShadeSpanAs<BlendKind::General>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        break;
+    }
+}
+
+// g[0], g[1]: s and t in texels (times 1/w when perspective), g[2]: 1/w; all at the span's first pixel.
+void Rasterizer::FetchPoint(int32_t /*y*/, int32_t /*x0*/, int32_t count, const Gradient* g, bool perspective) {
+    for (int32_t i = 0; i < count; ++i) {
+        double s = g[0].Value + g[0].Dx * i, t = g[1].Value + g[1].Dx * i;
+        if (perspective) {
+            const double q = g[2].Value + g[2].Dx * i;
+            s /= q;
+            t /= q;
+        }
+        const int32_t tx = Address(TexelFixed(s) >> 8, TexW, S.AddressU);
+        const int32_t ty = Address(TexelFixed(t) >> 8, TexH, S.AddressV);
+        SpanTexels[size_t(i)] = TexPixels[size_t(ty) * size_t(TexW) + size_t(tx)];
+    }
+}
+
+void Rasterizer::FetchBilinear(int32_t /*y*/, int32_t /*x0*/, int32_t count, const Gradient* g, bool perspective) {
+    for (int32_t i = 0; i < count; ++i) {
+        double s = g[0].Value + g[0].Dx * i, t = g[1].Value + g[1].Dx * i;
+        if (perspective) {
+            const double q = g[2].Value + g[2].Dx * i;
+            s /= q;
+            t /= q;
+        }
+        const int64_t fs = TexelFixed(s) - 128, ft = TexelFixed(t) - 128;
+        const int32_t x0 = Address(fs >> 8, TexW, S.AddressU), x1 = Address((fs >> 8) + 1, TexW, S.AddressU);
+        const int32_t y0 = Address(ft >> 8, TexH, S.AddressV), y1 = Address((ft >> 8) + 1, TexH, S.AddressV);
+        const uint32_t* r0 = TexPixels + size_t(y0) * size_t(TexW);
+        const uint32_t* r1 = TexPixels + size_t(y1) * size_t(TexW);
+        SpanTexels[size_t(i)] = Bilerp(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(fs & 255), uint32_t(ft & 255));
+    }
+}
+
+void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse,
+                          Cull cull) {
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i)
+        X[i] = Snap(v[i]->X), Y[i] = Snap(v[i]->Y);
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (area == 0) return;
+    // Positive area is clockwise on the screen (y runs down).
+    if ((cull == Cull::Clockwise && area > 0) || (cull == Cull::CounterClockwise && area < 0)) return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        area = -area;
+    }
+
+    const int64_t minX = std::max<int64_t>(S.ClipX0, CeilPixel(std::min({X[0], X[1], X[2]})));
+    const int64_t maxX = std::min<int64_t>(S.ClipX1 - 1, std::max({X[0], X[1], X[2]}) >> 8);
+    const int64_t minY = std::max<int64_t>(S.ClipY0, CeilPixel(std::min({Y[0], Y[1], Y[2]})));
+    const int64_t maxY = std::min<int64_t>(S.ClipY1 - 1, std::max({Y[0], Y[1], Y[2]}) >> 8);
+    if (minX > maxX || minY > maxY) return;
+
+    // Edge k runs from vertex k to k + 1; a pixel centre P is inside when E(P) = A px + B py + C >= 0,
+    // the top-left rule taking the pixels exactly on left and top edges.
+    struct Edge {
+        int64_t A, B, C;
+        double InvA;
+    } edges[3];
+    for (int k = 0; k < 3; ++k) {
+        const int n = (k + 1) % 3;
+        const int64_t dx = X[n] - X[k], dy = Y[n] - Y[k];
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        edges[k].A = -dy * 256;
+        edges[k].B = dx * 256;
+        edges[k].C = dy * X[k] - dx * Y[k] - (topLeft ? 0 : 1);
+        edges[k].InvA = edges[k].A != 0 ? 1.0 / double(edges[k].A) : 0.0;
+    }
+
+    // Attribute planes over the snapped positions.
+    const double x0 = double(X[0]) / SubPixel, y0 = double(Y[0]) / SubPixel;
+    const double x10 = double(X[1] - X[0]) / SubPixel, y10 = double(Y[1] - Y[0]) / SubPixel;
+    const double x20 = double(X[2] - X[0]) / SubPixel, y20 = double(Y[2] - Y[0]) / SubPixel;
+    const double det = x10 * y20 - x20 * y10;
+    auto plane = [&](double a0, double a1, double a2) {
+        return Gradient{a0, ((a1 - a0) * y20 - (a2 - a0) * y10) / det, ((a2 - a0) * x10 - (a1 - a0) * x20) / det};
+    };
+
+    const StageForm form = MakeStageForm(diffuse);
+    const bool needsTexel = form.General || form.TexelMask != 0;
+    const bool perspective =
+        !(v[0]->Rhw == v[1]->Rhw && v[1]->Rhw == v[2]->Rhw) && v[0]->Rhw > 0 && v[1]->Rhw > 0 && v[2]->Rhw > 0;
+    Gradient tex[3] = {};
+    Sampling sampling = Sampling::None;
+    if (needsTexel) {
+        const double w = TexW, h = TexH;
+        if (perspective) {
+            tex[0] = plane(v[0]->U * w * v[0]->Rhw, v[1]->U * w * v[1]->Rhw, v[2]->U * w * v[2]->Rhw);
+            tex[1] = plane(v[0]->V * h * v[0]->Rhw, v[1]->V * h * v[1]->Rhw, v[2]->V * h * v[2]->Rhw);
+            tex[2] = plane(v[0]->Rhw, v[1]->Rhw, v[2]->Rhw);
+        } else {
+            tex[0] = plane(v[0]->U * w, v[1]->U * w, v[2]->U * w);
+            tex[1] = plane(v[0]->V * h, v[1]->V * h, v[2]->V * h);
+        }
+        const double texArea =
+            ((v[1]->U - v[0]->U) * (v[2]->V - v[0]->V) - (v[2]->U - v[0]->U) * (v[1]->V - v[0]->V)) * w * h;
+        sampling = ChooseSampling(std::abs(texArea / det));
+    }
+    const bool flatDepth = v[0]->Z == v[1]->Z && v[1]->Z == v[2]->Z;
+    const uint16_t constantDepth = DepthToU16(v[0]->Z);
+    const Gradient depth = plane(v[0]->Z, v[1]->Z, v[2]->Z);
+
+    for (int64_t py = minY; py <= maxY; ++py) {
+        int64_t left = minX, right = maxX;
+        for (const Edge& e : edges) {
+            const int64_t rowC = e.B * py + e.C;
+            if (e.A == 0) {
+                if (rowC < 0) left = maxX + 1;
+                continue;
+            }
+            const double exact = double(-rowC) * e.InvA;
+            // The estimate is off by at most one pixel; the integer tests settle it.
+            int64_t k = FloorToInt(std::clamp(exact, double(minX - 2), double(maxX + 2)));
+            if (e.A > 0) { // inside from k on
+                while (k <= maxX && e.A * k + rowC < 0)
+                    ++k;
+                while (k > minX && e.A * (k - 1) + rowC >= 0)
+                    --k;
+                left = std::max(left, k);
+            } else { // inside up to k
+                while (k >= minX && e.A * k + rowC < 0)
+                    --k;
+                while (k < maxX && e.A * (k + 1) + rowC >= 0)
+                    ++k;
+                right = std::min(right, k);
+            }
+        }
+        if (left > right) continue;
+        const auto count = int32_t(right - left + 1);
+        const double dx = double(left) - x0, dy = double(py) - y0;
+        const uint32_t* texels = nullptr;
+        if (sampling != Sampling::None) {
+            Gradient at[3];
+            for (int k = 0; k < 3; ++k)
+                at[k] = {tex[k].Value + tex[k].Dx * dx + tex[k].Dy * dy, tex[k].Dx, 0};
+            if (sampling == Sampling::Point)
+                FetchPoint(int32_t(py), int32_t(left), count, at, perspective);
+            else
+                FetchBilinear(int32_t(py), int32_t(left), count, at, perspective);
+            texels = SpanTexels.data();
+        }
+        const uint16_t* depths = nullptr;
+        if (S.DepthTest && !flatDepth) {
+            const double z = depth.Value + depth.Dx * dx + depth.Dy * dy;
+            for (int32_t i = 0; i < count; ++i)
+                SpanDepths[size_t(i)] = DepthToU16(float(z + depth.Dx * i));
+            depths = SpanDepths.data();
+        }
+        ShadeSpan(int32_t(py), int32_t(left), count, texels, depths, constantDepth, form, diffuse);
+    }
+}
+
+bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
+    int64_t X[4], Y[4];
+    for (int i = 0; i < 4; ++i)
+        X[i] = Snap(v[i].X), Y[i] = Snap(v[i].Y);
+    if (X[0] != X[2] || X[1] != X[3] || Y[0] != Y[1] || Y[2] != Y[3]) return false;
+    if (v[0].Z != v[1].Z || v[0].Z != v[2].Z || v[0].Z != v[3].Z) return false;
+    if (v[0].Rhw != v[1].Rhw || v[0].Rhw != v[2].Rhw || v[0].Rhw != v[3].Rhw) return false;
+    if (v[0].U != v[2].U || v[1].U != v[3].U || v[0].V != v[1].V || v[2].V != v[3].V) return false;
+
+    // Both triangles of the strip have the winding of the first one.
+    const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]);
+    if (area == 0) return true;
+    if ((cull == Cull::Clockwise && area > 0) || (cull == Cull::CounterClockwise && area < 0)) return true;
+
+    const int64_t left = std::max<int64_t>(S.ClipX0, CeilPixel(std::min(X[0], X[1])));
+    const int64_t right = std::min<int64_t>(S.ClipX1, CeilPixel(std::max(X[0], X[1])));
+    const int64_t top = std::max<int64_t>(S.ClipY0, CeilPixel(std::min(Y[0], Y[2])));
+    const int64_t bottom = std::min<int64_t>(S.ClipY1, CeilPixel(std::max(Y[0], Y[2])));
+    if (left >= right || top >= bottom) return true;
+    const auto count = int32_t(right - left);
+
+    const StageForm form = MakeStageForm(diffuse);
+    const uint16_t constantDepth = DepthToU16(v[0].Z);
+    if (!form.General && form.TexelMask == 0) {
+        for (int64_t y = top; y < bottom; ++y)
+            ShadeSpan(int32_t(y), int32_t(left), count, nullptr, nullptr, constantDepth, form, diffuse);
+        return true;
+    }
+
+    // u runs along x and v along y: one texel column per screen column and one texel row per screen row.
+    const double xa = double(X[0]) / SubPixel, ya = double(Y[0]) / SubPixel;
+    const double dsdx = (double(v[1].U) - v[0].U) * TexW / (double(X[1] - X[0]) / SubPixel);
+    const double dtdy = (double(v[2].V) - v[0].V) * TexH / (double(Y[2] - Y[0]) / SubPixel);
+    const double s0 = double(v[0].U) * TexW, t0 = double(v[0].V) * TexH;
+    const Sampling sampling = ChooseSampling(std::abs(dsdx * dtdy));
+    if (sampling == Sampling::Point) {
+        bool contiguous = true;
+        for (int32_t i = 0; i < count; ++i) {
+            Columns[size_t(i)] = Address(TexelFixed(s0 + dsdx * (double(left + i) - xa)) >> 8, TexW, S.AddressU);
+            contiguous = contiguous && Columns[size_t(i)] == Columns[0] + i;
+        }
+        for (int64_t y = top; y < bottom; ++y) {
+            const int32_t ty = Address(TexelFixed(t0 + dtdy * (double(y) - ya)) >> 8, TexH, S.AddressV);
+            const uint32_t* row = TexPixels + size_t(ty) * size_t(TexW);
+            const uint32_t* texels = row + Columns[0];
+            if (!contiguous) {
+                for (int32_t i = 0; i < count; ++i)
+                    SpanTexels[size_t(i)] = row[Columns[size_t(i)]];
+                texels = SpanTexels.data();
+            }
+            ShadeSpan(int32_t(y), int32_t(left), count, texels, nullptr, constantDepth, form, diffuse);
+        }
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            const int64_t fs = TexelFixed(s0 + dsdx * (double(left + i) - xa)) - 128;
+            Columns[2 * size_t(i)] = Address(fs >> 8, TexW, S.AddressU);
+            Columns[2 * size_t(i) + 1] = Address((fs >> 8) + 1, TexW, S.AddressU);
+            ColumnWeights[size_t(i)] = int32_t(fs & 255);
+        }
+        for (int64_t y = top; y < bottom; ++y) {
+            const int64_t ft = TexelFixed(t0 + dtdy * (double(y) - ya)) - 128;
+            const uint32_t* r0 = TexPixels + size_t(Address(ft >> 8, TexH, S.AddressV)) * size_t(TexW);
+            const uint32_t* r1 = TexPixels + size_t(Address((ft >> 8) + 1, TexH, S.AddressV)) * size_t(TexW);
+            const auto fy = uint32_t(ft & 255);
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t c0 = Columns[2 * size_t(i)], c1 = Columns[2 * size_t(i) + 1];
+                SpanTexels[size_t(i)] = Bilerp(r0[c0], r0[c1], r1[c0], r1[c1], uint32_t(ColumnWeights[size_t(i)]), fy);
+            }
+            ShadeSpan(int32_t(y), int32_t(left), count, SpanTexels.data(), nullptr, constantDepth, form, diffuse);
+        }
+    }
+    return true;
+}
+
+} // namespace platform::gfx

@@ -1,0 +1,83 @@
+// The device's rasteriser: triangles in screen space onto the bound surfaces, with the pixel stage
+// (texture stage 0, alpha test, depth test and write, blending). Used by Device::DrawPrimitiveUP only.
+#pragma once
+
+#include "platform/gfx/GfxTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::gfx {
+
+// A vertex after projection: pixels (centres on integers), depth 0..1, 1/w and the texture coordinates.
+struct ScreenVertex {
+    float X, Y, Z, Rhw, U, V;
+};
+
+// Everything the pixel stage reads from the device for one draw call.
+struct DrawSetup {
+    Surface* Target = nullptr;
+    DepthSurface* Depth = nullptr; // null: no depth test and no depth write
+    int32_t ClipX0 = 0, ClipY0 = 0, ClipX1 = 0, ClipY1 = 0;
+    bool DepthTest = false, DepthWrite = false;
+    uint32_t DepthFunc = 0;
+    bool AlphaTest = false;
+    uint32_t AlphaRef = 0, AlphaFunc = 0;
+    bool Blend = false;
+    uint32_t SrcBlend = 0, DestBlend = 0, BlendFactor = 0;
+    const Surface* Texture = nullptr; // null: the stage samples opaque white
+    uint32_t MagFilter = 0, MinFilter = 0, AddressU = 0, AddressV = 0;
+    uint32_t ColorOp = 0, ColorArg1 = 0, ColorArg2 = 0, AlphaOp = 0, AlphaArg1 = 0, AlphaArg2 = 0;
+};
+
+enum class Cull { None, Clockwise, CounterClockwise };
+
+class Rasterizer {
+public:
+    void Begin(const DrawSetup& setup);
+    // One triangle with the flat colour diffuse; cull names the winding (on screen, y down) to drop.
+    void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse, Cull cull);
+    // The strip TL, TR, BL, BR of a screen-aligned rectangle with one depth and one w, whose u runs along x
+    // and v along y only. Returns false (drawing nothing) when the corners are not such a rectangle.
+    bool Rectangle(const ScreenVertex* strip, uint32_t diffuse, Cull cull);
+
+    enum class BlendKind { Replace, Alpha, Additive, Shadow, Premultiplied, Darken, General };
+    enum class Sampling { None, Point, Bilinear };
+
+    // What one pixel of a triangle takes from the stage: channels in TexelMask come from the texel times
+    // Multiplier (per channel, 255 keeps the texel), the other channels are Constant.
+    struct StageForm {
+        bool General = false;
+        uint32_t TexelMask = 0, Multiplier = 0xFFFFFFFFu, Constant = 0;
+    };
+
+private:
+    struct Gradient {
+        double Value, Dx, Dy;
+    };
+
+    StageForm MakeStageForm(uint32_t diffuse) const;
+    Sampling ChooseSampling(double texelsPerPixel) const;
+    void FetchPoint(int32_t y, int32_t x0, int32_t count, const Gradient* g, bool perspective);
+    void FetchBilinear(int32_t y, int32_t x0, int32_t count, const Gradient* g, bool perspective);
+    void ShadeSpan(int32_t y, int32_t x0, int32_t count, const uint32_t* texels, const uint16_t* depths,
+                   uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
+    template <BlendKind Kind>
+    void ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const uint32_t* texels, const uint16_t* depths,
+                     uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
+    uint32_t CombineGeneral(uint32_t texel, uint32_t diffuse) const;
+    uint32_t BlendGeneral(uint32_t src, uint32_t dst) const;
+
+    DrawSetup S;
+    BlendKind Blend = BlendKind::Replace;
+    int32_t TexW = 0, TexH = 0;
+    const uint32_t* TexPixels = nullptr;
+    bool StageUsesTexel = false;
+    // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.
+    std::vector<uint32_t> SpanTexels;
+    std::vector<uint16_t> SpanDepths;
+    std::vector<int32_t> Columns;
+    std::vector<int32_t> ColumnWeights;
+};
+
+} // namespace platform::gfx

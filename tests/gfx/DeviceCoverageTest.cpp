@@ -1,0 +1,254 @@
+// Which pixels a primitive covers: fill rule, sprite path at every depth, clipping, culling and strips.
+#include "GfxTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace gfxtest;
+
+constexpr uint32_t Black = 0xFF000000u, Red = 0xFFFF0000u, Green = 0xFF00FF00u;
+
+class Coverage2D : public ::testing::Test {
+protected:
+    Coverage2D() : D(640, 480) { D.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0); }
+    Device D;
+};
+
+struct RectCase {
+    float Left, Top, Right, Bottom;
+    int32_t X0, Y0, X1, Y1; // covered pixels, inclusive
+};
+
+TEST_F(Coverage2D, RectangleCoversLeftToRightMinusOneOnBothPaths) {
+    const RectCase cases[] = {
+        {10, 20, 42, 36, 10, 20, 41, 35},             // whole pixels: L..R-1, T..B-1
+        {10.5f, 20.5f, 12.5f, 22.5f, 11, 21, 12, 22}, // half pixels: centres strictly inside or on the top-left
+        {9.99f, 19.99f, 11.01f, 21.01f, 10, 20, 11, 21},
+        {-5, -5, 3, 2, 0, 0, 2, 1}, // clipped at the target's edge
+        {630, 470, 700, 500, 630, 470, 639, 479},
+    };
+    for (bool list : {false, true})
+        for (const RectCase& c : cases) {
+            D.Clear(ClearTarget, Black, 1.0f, 0);
+            const auto quad = Quad2D(c.Left, c.Top, c.Right, c.Bottom, 0, Red);
+            list ? Draw2DAsList(D, quad) : Draw2D(D, quad);
+            const Coverage cov = CoverageOf(D.BackBuffer(), Black);
+            SCOPED_TRACE(::testing::Message() << "rect " << c.Left << "," << c.Top << " list " << list);
+            EXPECT_EQ(cov.Left, c.X0);
+            EXPECT_EQ(cov.Top, c.Y0);
+            EXPECT_EQ(cov.Right, c.X1);
+            EXPECT_EQ(cov.Bottom, c.Y1);
+            EXPECT_EQ(cov.Count, int64_t(c.X1 - c.X0 + 1) * (c.Y1 - c.Y0 + 1)); // no holes, no double cover
+        }
+}
+
+TEST_F(Coverage2D, AdjacentTrianglesShareTheirEdgeWithoutGapOrOverlap) {
+    // A fan of triangles with slanted shared edges, drawn additively: overlap would show as brighter pixels.
+    D.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    SetBlend(D, BlendOne, BlendOne);
+    D.SetRenderState(RenderState::CullMode, CullNone);
+    const uint32_t c = 0xFF101010u;
+    const Vertex2D centre{100.3f, 100.7f, 0, 0.5f, c, 0, 0, 0};
+    Vertex2D ring[8];
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * 3.14159265358979 / 4 + 0.1;
+        ring[i] = Vertex2D{float(100.3 + 40.13 * std::cos(a)), float(100.7 + 37.9 * std::sin(a)), 0, 0.5f, c, 0, 0, 0};
+    }
+    Vertex2D list[24];
+    for (int i = 0; i < 8; ++i)
+        list[3 * i] = centre, list[3 * i + 1] = ring[i], list[3 * i + 2] = ring[(i + 1) % 8];
+    D.SetFVF(FvfVertex2D);
+    D.DrawPrimitiveUP(PrimitiveType::TriangleList, 8, list, sizeof(Vertex2D));
+    for (int32_t y = 50; y < 150; ++y)
+        for (int32_t x = 50; x < 150; ++x) {
+            const uint32_t p = D.BackBuffer().At(x, y);
+            ASSERT_TRUE(p == Black || p == (Black | 0x101010u)) << x << "," << y;
+        }
+    // The octagon's inside is solid.
+    for (int32_t y = 80; y < 120; ++y)
+        for (int32_t x = 80; x < 120; ++x)
+            ASSERT_EQ(D.BackBuffer().At(x, y), Black | 0x101010u) << x << "," << y;
+}
+
+TEST_F(Coverage2D, MirroredQuadSpansLeftOfItsAnchorWithReversedTexels) {
+    Texture t(32, 4);
+    for (int32_t x = 0; x < 32; ++x)
+        t.FillRect({x, 0, x + 1, 4}, 0xFF100000u | uint32_t(x * 8));
+    D.SetTexture(0, &t);
+    const auto quad = Quad2D(100 - 32, 10, 100, 14, 0, 0xFFFFFFFFu, 1, 0, 0, 1);
+    Draw2D(D, quad);
+    const Coverage cov = CoverageOf(D.BackBuffer(), Black);
+    EXPECT_EQ(cov.Left, 68);
+    EXPECT_EQ(cov.Right, 99);
+    // Pixel 68 + k samples u = 1 - k / 32, texel 32 - k: the first pixel sits on the texture's right border and
+    // wraps to texel 0, as on the original device.
+    for (int32_t x = 68; x <= 99; ++x)
+        EXPECT_EQ(D.BackBuffer().At(x, 11), 0xFF100000u | uint32_t((32 - (x - 68)) % 32 * 8)) << x;
+}
+
+TEST_F(Coverage2D, StripWindingAndCulling) {
+    struct Case {
+        uint32_t CullMode;
+        bool Reversed; // TR, TL, BR, BL: counter-clockwise on the screen
+        bool Visible;
+    };
+    const Case cases[] = {{CullCounterClockwise, false, true},
+                          {CullCounterClockwise, true, false},
+                          {CullClockwise, false, false},
+                          {CullClockwise, true, true},
+                          {CullNone, false, true},
+                          {CullNone, true, true}};
+    for (const Case& c : cases) {
+        D.Clear(ClearTarget, Black, 1.0f, 0);
+        D.SetRenderState(RenderState::CullMode, c.CullMode);
+        auto quad = Quad2D(10, 10, 30, 20, 0, Red);
+        if (c.Reversed) std::swap(quad[0], quad[1]), std::swap(quad[2], quad[3]);
+        for (bool list : {false, true}) {
+            D.Clear(ClearTarget, Black, 1.0f, 0);
+            list ? Draw2DAsList(D, quad) : Draw2D(D, quad);
+            EXPECT_EQ(CoverageOf(D.BackBuffer(), Black).Count, c.Visible ? 200 : 0)
+                << "cull " << c.CullMode << " reversed " << c.Reversed << " list " << list;
+        }
+    }
+    // A strip of four triangles (two quads side by side): every odd triangle is mirrored and still drawn.
+    D.Clear(ClearTarget, Black, 1.0f, 0);
+    D.SetRenderState(RenderState::CullMode, CullCounterClockwise);
+    const Vertex2D strip[6] = {{0, 0, 0, 0.5f, Red, 0, 0, 0},  {10, 0, 0, 0.5f, Red, 0, 0, 0},
+                               {0, 10, 0, 0.5f, Red, 0, 0, 0}, {10, 10, 0, 0.5f, Red, 0, 0, 0},
+                               {0, 20, 0, 0.5f, Red, 0, 0, 0}, {10, 20, 0, 0.5f, Red, 0, 0, 0}};
+    D.SetFVF(FvfVertex2D);
+    D.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 4, strip, sizeof(Vertex2D));
+    EXPECT_EQ(CoverageOf(D.BackBuffer(), Black).Count, 200);
+}
+
+TEST_F(Coverage2D, ViewportScissorsTheDraw) {
+    D.SetViewport(ViewportRect{20, 30, 10, 5, 0, 1});
+    Draw2D(D, Quad2D(0, 0, 640, 480, 0, Red));
+    const Coverage cov = CoverageOf(D.BackBuffer(), Black);
+    EXPECT_EQ(cov.Left, 20);
+    EXPECT_EQ(cov.Top, 30);
+    EXPECT_EQ(cov.Right, 29);
+    EXPECT_EQ(cov.Bottom, 34);
+    EXPECT_EQ(cov.Count, 50);
+}
+
+TEST_F(Coverage2D, MalformedDrawsDrawNothingAndDoNotCrash) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const auto quad = Quad2D(0, 0, 100, 100, 0, Red);
+    D.SetFVF(FvfVertex2D);
+    D.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, nullptr, sizeof(Vertex2D));
+    D.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad.data(), 8); // stride too small
+    D.SetFVF(12345);
+    D.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad.data(), sizeof(Vertex2D));
+    D.SetFVF(FvfVertex2D);
+    for (float bad : {nan, inf, -inf}) {
+        auto q = Quad2D(0, 0, 100, 100, 0, Red);
+        q[1].X = bad;
+        Draw2D(D, q);
+    }
+    EXPECT_EQ(CoverageOf(D.BackBuffer(), Black).Count, 0);
+    // Huge coordinates are clipped, not overflowed: the whole screen is covered exactly once.
+    Draw2D(D, Quad2D(-1e9f, -1e9f, 1e9f, 1e9f, 0, Red));
+    EXPECT_EQ(CoverageOf(D.BackBuffer(), Black).Count, 640 * 480);
+}
+
+class SpritePath : public ::testing::Test {
+protected:
+    SpritePath() : D(640, 480) {
+        ApplyGameStates(D);
+        D.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+    }
+    void DrawSprite(int x, int y, float w, float h, float depth, uint32_t color, double rotationX = 0) {
+        const SpriteQuad q = SetSpriteTransforms(D, x, y, w, h, depth, 1, 1, rotationX);
+        SetMaterialColor(D, color);
+        D.SetRenderState(RenderState::AlphaBlendEnable, 1);
+        SetBlend(D, BlendSrcAlpha, BlendInvSrcAlpha);
+        Draw3D(D, q);
+    }
+    Device D;
+};
+
+TEST_F(SpritePath, QuadLandsOnItsPixelsAtEveryDepth) {
+    for (float depth : {0.0f, 480.0f, -50.0f, -97.0f, 9899.0f}) {
+        D.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+        DrawSprite(100, 50, 32, 16, depth, Red);
+        const Coverage cov = CoverageOf(D.BackBuffer(), Black);
+        EXPECT_EQ(cov.Left, 100) << depth;
+        EXPECT_EQ(cov.Top, 50) << depth;
+        EXPECT_EQ(cov.Right, 131) << depth;
+        EXPECT_EQ(cov.Bottom, 65) << depth;
+        EXPECT_EQ(cov.Count, 32 * 16) << depth;
+    }
+}
+
+TEST_F(SpritePath, DepthsOutsideNearAndFarAreClipped) {
+    for (float depth : {9901.0f, -99.0f, 20000.0f, -500.0f}) {
+        DrawSprite(100, 50, 32, 16, depth, Red);
+        EXPECT_EQ(CoverageOf(D.BackBuffer(), Black).Count, 0) << depth;
+    }
+}
+
+TEST_F(SpritePath, DepthBufferHoldsTheSixteenBitValueOfTheDepth) {
+    DrawSprite(100, 50, 32, 16, 480, Red);
+    const double q = 10000.0 / 9998.0;
+    EXPECT_NEAR(D.AutoDepthSurface().At(110, 55), q * (1 - 2.0 / 580) * 65535, 1.0);
+    DrawSprite(200, 50, 32, 16, 0, Red);
+    EXPECT_NEAR(D.AutoDepthSurface().At(210, 55), q * (1 - 2.0 / 100) * 65535, 1.0);
+}
+
+TEST_F(SpritePath, EqualDepthsLetTheLaterDrawWinAndNearerHides) {
+    DrawSprite(100, 50, 32, 16, 480, Red);
+    DrawSprite(110, 55, 32, 16, 480, Green);
+    EXPECT_EQ(D.BackBuffer().At(120, 60), Green);
+    // Depths closer than one step of the 16-bit buffer compare equal as well.
+    DrawSprite(110, 55, 32, 16, 480.2f, Red);
+    EXPECT_EQ(D.AutoDepthSurface().At(120, 60), D.AutoDepthSurface().At(105, 52));
+    EXPECT_EQ(D.BackBuffer().At(120, 60), Red);
+    // A nearer sprite drawn first hides a farther one drawn later.
+    DrawSprite(300, 50, 32, 16, 0, Green);
+    DrawSprite(300, 50, 32, 16, 480, Red);
+    EXPECT_EQ(D.BackBuffer().At(310, 55), Green);
+}
+
+TEST_F(SpritePath, NearPlaneCutsAFloorReachingBehindTheCamera) {
+    // A floor in view space at y = -1 from z = 0.5 to z = 20: only the part beyond the near plane (z >= 2)
+    // shows, ending at the screen row of z = 2 (row 400); unclipped it would reach the bottom of the screen.
+    D.SetTransform(TransformType::World, Matrix::Identity());
+    D.SetTransform(TransformType::View, Matrix::Identity());
+    SetMaterialColor(D, Red);
+    D.SetRenderState(RenderState::CullMode, CullNone);
+    const Vertex3D floor[4] = {{-1, -1, 20, 0, 1, 0, 0, 0},
+                               {1, -1, 20, 0, 1, 0, 0, 0},
+                               {-1, -1, 0.5f, 0, 1, 0, 0, 0},
+                               {1, -1, 0.5f, 0, 1, 0, 0, 0}};
+    D.SetFVF(FvfVertex3D);
+    D.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, floor, sizeof(Vertex3D));
+    const Coverage cov = CoverageOf(D.BackBuffer(), Black);
+    EXPECT_EQ(cov.Top, 256);    // 240 + 240 * (4/3) / 20
+    EXPECT_EQ(cov.Bottom, 399); // 240 + 240 * (4/3) / 2 = 400, exclusive
+    EXPECT_EQ(D.BackBuffer().At(320, 399), Red);
+    EXPECT_EQ(D.BackBuffer().At(320, 400), Black);
+}
+
+TEST_F(SpritePath, RotationAboutXShowsPerspective) {
+    Texture checker(8, 8);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            checker.GetSurface().At(x, y) = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF2040C0u;
+    D.SetTexture(0, &checker);
+    DrawSprite(320, 240, 256, 128, 100, 0xFFFFFFFFu, 50);
+    D.SetTexture(0, nullptr);
+    // The far edge (top) is narrower than the near edge (bottom).
+    const Coverage cov = CoverageOf(D.BackBuffer(), Black);
+    auto rowWidth = [&](int32_t y) {
+        int32_t n = 0;
+        for (int32_t x = 0; x < 640; ++x)
+            n += D.BackBuffer().At(x, y) != Black;
+        return n;
+    };
+    EXPECT_LT(rowWidth(cov.Top + 1), rowWidth(cov.Bottom - 1));
+    EXPECT_EQ(cov.Top, 240); // the anchor stays on its pixel
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+// The pixel stage: blend factors, alpha test, texture stage 0, sampling, lighting.
+#include "GfxTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace gfxtest;
+
+constexpr uint32_t Black = 0xFF000000u;
+
+class PixelStage : public ::testing::Test {
+protected:
+    PixelStage() : D(64, 64) {
+        ApplyGameStates(D);
+        D.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+    }
+    uint32_t DrawOver(uint32_t background, uint32_t src) {
+        D.Clear(ClearTarget | ClearZBuffer, background, 1.0f, 0);
+        Draw2D(D, Quad2D(0, 0, 8, 8, 0, src));
+        return D.BackBuffer().At(3, 3);
+    }
+    Device D;
+};
+
+// Src (A 128, R 200, G 100, B 50) over Dst (A 100, R 40, G 80, B 160); products rounded to the nearest.
+TEST_F(PixelStage, BlendFactorsApplyToEveryChannelIncludingAlpha) {
+    struct Case {
+        uint32_t Src, Dst, Expected;
+    };
+    const Case cases[] = {
+        {BlendSrcAlpha, BlendOne, 0xA48C82B9u},          // additive
+        {BlendSrcAlpha, BlendInvSrcAlpha, 0x72785A69u},  // ordinary transparency
+        {BlendZero, BlendInvSrcAlpha, 0x32142850u},      // shadow
+        {BlendOne, BlendInvSrcAlpha, 0xB2DC8C82u},       // premultiplied
+        {BlendZero, BlendSrcColor, 0x321F1F1Fu},         // multiply
+        {BlendInvDestColor, BlendZero, 0x4EA94513u},     // invert
+        {BlendSrcAlpha, BlendInvSrcColor, 0x726D639Au},  // screen-like glow
+        {BlendZero, BlendSrcAlpha, 0x32142850u},         // darken by alpha
+        {BlendZero, BlendInvSrcColor, 0x32093181u},      // subtract brightness
+        {BlendBlendFactor, BlendDestColor, 0xA7CE7D96u}, // default factor: opaque white
+        {BlendZero, BlendZero, 0x00000000u},             // black
+        {BlendSrcColor, BlendZero, 0x409D270Au},         // square
+        {BlendOne, BlendZero, 0x80C86432u},              // the device's initial factors
+    };
+    for (const Case& c : cases) {
+        SetBlend(D, c.Src, c.Dst);
+        EXPECT_EQ(DrawOver(0x642850A0u, 0x80C86432u), c.Expected) << c.Src << " / " << c.Dst;
+    }
+    D.SetRenderState(RenderState::AlphaBlendEnable, 0);
+    SetBlend(D, BlendZero, BlendZero);
+    EXPECT_EQ(DrawOver(0x642850A0u, 0x80C86432u), 0x80C86432u); // blending off replaces
+    D.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    SetBlend(D, BlendSrcAlpha, BlendOne);
+    EXPECT_EQ(DrawOver(0xFFC8C8C8u, 0xFFC8C8C8u), 0xFFFFFFFFu); // the sum saturates
+}
+
+TEST_F(PixelStage, AlphaTestRejectsBeforeTheDepthWrite) {
+    Texture keyed(2, 1);
+    keyed.GetSurface().At(0, 0) = 0x00FFFFFFu; // colour-keyed
+    keyed.GetSurface().At(1, 0) = 0xFFFFFFFFu;
+    SetBlend(D, BlendSrcAlpha, BlendInvSrcAlpha);
+    D.Clear(ClearTarget | ClearZBuffer, 0xFF102030u, 1.0f, 0);
+    D.SetTexture(0, &keyed);
+    Draw2D(D, Quad2D(0, 0, 8, 8, 0.25f, 0xFFFFFFFFu)); // left half transparent
+    EXPECT_EQ(D.BackBuffer().At(1, 1), 0xFF102030u);
+    EXPECT_EQ(D.AutoDepthSurface().At(1, 1), 65535); // rejected: no depth either
+    EXPECT_EQ(D.BackBuffer().At(6, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(D.AutoDepthSurface().At(6, 1), uint16_t(16384));
+
+    // With the test off the transparent half blends to nothing visible but writes depth, hiding what
+    // is drawn behind it afterwards.
+    D.Clear(ClearTarget | ClearZBuffer, 0xFF102030u, 1.0f, 0);
+    D.SetRenderState(RenderState::AlphaTestEnable, 0);
+    Draw2D(D, Quad2D(0, 0, 8, 8, 0.25f, 0xFFFFFFFFu));
+    EXPECT_EQ(D.BackBuffer().At(1, 1), 0xFF102030u);
+    EXPECT_EQ(D.AutoDepthSurface().At(1, 1), uint16_t(16384));
+    D.SetTexture(0, nullptr);
+    Draw2D(D, Quad2D(0, 0, 8, 8, 0.5f, 0xFFFF0000u));
+    EXPECT_EQ(D.BackBuffer().At(1, 1), 0xFF102030u);
+
+    // The reference and function are honoured on the 8-bit stage alpha.
+    D.SetRenderState(RenderState::AlphaTestEnable, 1);
+    D.SetRenderState(RenderState::AlphaRef, 0x80);
+    D.SetRenderState(RenderState::AlphaFunc, CmpGreaterEqual);
+    D.SetRenderState(RenderState::ZEnable, 0);
+    EXPECT_EQ(DrawOver(Black, 0x7FFF0000u), Black);
+    EXPECT_NE(DrawOver(Black, 0x80FF0000u), Black);
+}
+
+TEST_F(PixelStage, DepthStatesCompareAndWrite) {
+    SetBlend(D, BlendOne, BlendZero);
+    struct Case {
+        uint32_t ZEnable, ZWrite, Func;
+        float First, Second;
+        bool SecondShows;
+        uint16_t DepthAfter;
+    };
+    const uint16_t a = 16384, b = 32768; // 0.25 and 0.5 of 65535, rounded
+    const Case cases[] = {
+        {1, 1, CmpLessEqual, 0.5f, 0.5f, true, b},      {1, 1, CmpLessEqual, 0.25f, 0.5f, false, a},
+        {1, 1, CmpLess, 0.5f, 0.5f, false, b},          {1, 1, CmpGreaterEqual, 0.25f, 0.5f, true, b},
+        {1, 0, CmpLessEqual, 0.5f, 0.25f, true, 65535}, {0, 1, CmpLessEqual, 0.25f, 0.5f, true, 65535},
+        {1, 1, CmpNever, 0.5f, 0.5f, false, b},         {1, 1, CmpAlways, 0.25f, 0.5f, true, b},
+    };
+    for (const Case& c : cases) {
+        D.SetRenderState(RenderState::ZEnable, c.ZEnable);
+        D.SetRenderState(RenderState::ZWriteEnable, c.ZWrite);
+        D.SetRenderState(RenderState::ZFunc, CmpLessEqual);
+        D.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+        Draw2D(D, Quad2D(0, 0, 8, 8, c.First, 0xFFFF0000u));
+        D.SetRenderState(RenderState::ZFunc, c.Func);
+        Draw2D(D, Quad2D(0, 0, 8, 8, c.Second, 0xFF00FF00u));
+        SCOPED_TRACE(::testing::Message() << "z " << c.ZEnable << " write " << c.ZWrite << " func " << c.Func);
+        EXPECT_EQ(D.BackBuffer().At(2, 2), c.SecondShows ? 0xFF00FF00u : 0xFFFF0000u);
+        EXPECT_EQ(D.AutoDepthSurface().At(2, 2), c.DepthAfter);
+    }
+}
+
+TEST_F(PixelStage, UnboundStageSamplesOpaqueWhite) {
+    SetBlend(D, BlendOne, BlendZero);
+    EXPECT_EQ(DrawOver(Black, 0x80336699u), 0x80336699u); // diffuse x white
+    // The 3D path: the material colour alone.
+    const SpriteQuad q = SetSpriteTransforms(D, 0, 0, 8, 8, 0);
+    SetMaterialColor(D, 0xFF0A141Eu);
+    D.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+    Draw3D(D, q);
+    // The sprite path maps 640 x 480 screen units onto this 64 x 64 target's viewport; only the first pixel is
+    // certain to be inside the quad.
+    EXPECT_EQ(D.BackBuffer().At(0, 0), 0xFF0A141Eu);
+}
+
+TEST_F(PixelStage, StageOperationsSelectAndModulate) {
+    Texture t(1, 1);
+    t.GetSurface().At(0, 0) = 0x80FF8040u;
+    D.SetTexture(0, &t);
+    SetBlend(D, BlendOne, BlendZero);
+    const uint32_t diffuse = 0xC0808080u;
+    struct Case {
+        uint32_t ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2, Expected;
+    };
+    const Case cases[] = {
+        {TopModulate, TaTexture, TaCurrent, TopModulate, TaTexture, TaDiffuse, 0x60804020u},
+        {TopModulate, TaTexture, TaCurrent, TopSelectArg1, TaTexture, TaDiffuse, 0x80804020u}, // device default
+        {TopSelectArg1, TaTexture, TaCurrent, TopSelectArg2, TaTexture, TaDiffuse, 0xC0FF8040u},
+        {TopSelectArg2, TaTexture, TaDiffuse, TopSelectArg1, TaDiffuse, TaTexture, 0xC0808080u},
+        {TopModulate, TaTexture, TaTexture, TopModulate, TaTexture, TaTexture, 0x40FF4010u},
+        {TopDisable, TaTexture, TaCurrent, TopDisable, TaTexture, TaDiffuse, 0xC0808080u},
+    };
+    D.SetRenderState(RenderState::AlphaTestEnable, 0);
+    for (const Case& c : cases) {
+        D.SetTextureStageState(0, TextureStageState::ColorOp, c.ColorOp);
+        D.SetTextureStageState(0, TextureStageState::ColorArg1, c.ColorArg1);
+        D.SetTextureStageState(0, TextureStageState::ColorArg2, c.ColorArg2);
+        D.SetTextureStageState(0, TextureStageState::AlphaOp, c.AlphaOp);
+        D.SetTextureStageState(0, TextureStageState::AlphaArg1, c.AlphaArg1);
+        D.SetTextureStageState(0, TextureStageState::AlphaArg2, c.AlphaArg2);
+        for (bool list : {false, true}) {
+            D.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+            const auto quad = Quad2D(0, 0, 8, 8, 0, diffuse);
+            list ? Draw2DAsList(D, quad) : Draw2D(D, quad);
+            EXPECT_EQ(D.BackBuffer().At(3, 3), c.Expected) << c.ColorOp << " " << c.AlphaOp << " list " << list;
+        }
+    }
+}
+
+// A 2 x 1 texture (black, white) stretched over 8 pixels: pixel i samples s = i / 4 texels.
+TEST_F(PixelStage, PointAndBilinearSamplingWithWrapAndClamp) {
+    Texture t(2, 1);
+    t.GetSurface().At(0, 0) = 0xFF000000u;
+    t.GetSurface().At(1, 0) = 0xFFFFFFFFu;
+    D.SetTexture(0, &t);
+    SetBlend(D, BlendOne, BlendZero);
+    struct Case {
+        uint32_t Filter, Address;
+        float U1; // u runs 0 .. U1 over the 8 pixels
+        uint8_t Expected[8];
+    };
+    const Case cases[] = {
+        {FilterPoint, AddressClamp, 1, {0, 0, 0, 0, 255, 255, 255, 255}},
+        {FilterPoint, AddressWrap, 2, {0, 0, 255, 255, 0, 0, 255, 255}},
+        {FilterPoint, AddressClamp, 2, {0, 0, 255, 255, 255, 255, 255, 255}},
+        {FilterLinear, AddressClamp, 1, {0, 0, 0, 64, 128, 191, 255, 255}},
+        {FilterLinear, AddressWrap, 1, {128, 64, 0, 64, 128, 191, 255, 191}},
+        {FilterPoint, AddressMirror, 2, {0, 0, 255, 255, 255, 255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        D.SetSamplerState(0, SamplerState::MagFilter, c.Filter);
+        D.SetSamplerState(0, SamplerState::MinFilter, c.Filter);
+        D.SetSamplerState(0, SamplerState::AddressU, c.Address);
+        D.SetSamplerState(0, SamplerState::AddressV, c.Address);
+        for (bool list : {false, true}) {
+            D.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+            const auto quad = Quad2D(0, 0, 8, 2, 0, 0xFFFFFFFFu, 0, 0, c.U1, 1);
+            list ? Draw2DAsList(D, quad) : Draw2D(D, quad);
+            for (int32_t x = 0; x < 8; ++x)
+                EXPECT_EQ(D.BackBuffer().At(x, 0) & 255u, c.Expected[x])
+                    << "filter " << c.Filter << " address " << c.Address << " x " << x << " list " << list;
+        }
+    }
+}
+
+TEST_F(PixelStage, ScreenAlignedFastPathMatchesTheTrianglePath) {
+    // Odd sizes, fractional corners, a tiled and a stretched texture, both filters, several blend pairs:
+    // the rectangle path and the two-triangle list must produce the same pixels.
+    Texture t(5, 3);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 5; ++x)
+            t.GetSurface().At(x, y) = uint32_t((x * 53 + y * 97) & 255) << 24 | uint32_t(x * 40) << 16 |
+                                      uint32_t(y * 90) << 8 | uint32_t(200 - x * 20);
+    D.SetTexture(0, &t);
+    const std::pair<uint32_t, uint32_t> blends[] = {
+        {BlendSrcAlpha, BlendInvSrcAlpha}, {BlendSrcAlpha, BlendOne}, {BlendInvDestColor, BlendZero}};
+    const std::array<float, 8> rects[] = {
+        {3, 4, 40, 30, 0, 0, 1, 1}, {2.5f, 7.25f, 61.75f, 50.5f, -0.5f, 0.25f, 3, 2}, {10, 10, 17, 13, 0, 0, 1, 1}};
+    for (uint32_t filter : {FilterPoint, FilterLinear})
+        for (const auto& [src, dst] : blends)
+            for (const auto& r : rects) {
+                D.SetSamplerState(0, SamplerState::MagFilter, filter);
+                D.SetSamplerState(0, SamplerState::MinFilter, filter);
+                SetBlend(D, src, dst);
+                Surface results[2];
+                for (int list = 0; list < 2; ++list) {
+                    D.Clear(ClearTarget | ClearZBuffer, 0x80406080u, 1.0f, 0);
+                    const auto quad = Quad2D(r[0], r[1], r[2], r[3], 0.3f, 0xE0C0A0FFu, r[4], r[5], r[6], r[7]);
+                    list ? Draw2DAsList(D, quad) : Draw2D(D, quad);
+                    results[list] = D.BackBuffer();
+                }
+                ASSERT_EQ(results[0].Pixels, results[1].Pixels)
+                    << "filter " << filter << " blend " << src << "/" << dst;
+            }
+}
+
+// Lit terrain: material white (diffuse = ambient = 1), the start-up light, normals not normalised.
+TEST_F(PixelStage, DirectionalLightWithUnnormalisedNormalsAndFlatShading) {
+    Device d(640, 480);
+    ApplyGameStates(d);
+    Material m;
+    m.Diffuse = m.Ambient = {1, 1, 1, 1};
+    m.Power = 1;
+    d.SetMaterial(m);
+    d.SetTransform(TransformType::World, Matrix::Identity());
+    d.SetTransform(TransformType::View, Translation(0, 0, 100));
+    SetBlend(d, BlendOne, BlendZero);
+    struct Case {
+        Vector3 Normal;
+        uint32_t Expected;
+    };
+    // 0.6 + 0.1 x max(0, N . -L/|L|), with -L/|L| = (-50, 10, -32) / sqrt(3624), saturated.
+    const Case cases[] = {{{0, 16, 0}, 0xFFDDDDDDu},  // 0.866
+                          {{0, -16, 0}, 0xFF999999u}, // 0.6
+                          {{0, 450, 0}, 0xFFFFFFFFu}, // 1.0
+                          {{0, 1, 0}, 0xFF9D9D9Du}};  // 0.617
+    for (const Case& c : cases) {
+        d.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+        const Vector3 n = c.Normal;
+        // Later vertices carry another normal: flat shading takes the first vertex's.
+        const Vertex3D tri[3] = {
+            {-10, 10, 0, n.x, n.y, n.z, 0, 0}, {10, 10, 0, 0, -99, 0, 0, 0}, {-10, -10, 0, 0, 99, 0, 0, 0}};
+        d.SetFVF(FvfVertex3D);
+        d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(Vertex3D));
+        EXPECT_EQ(d.BackBuffer().At(300, 230), c.Expected) << c.Normal.y;
+    }
+    // Alpha is the material's diffuse alpha; without lighting an unlit vertex is white.
+    m.Diffuse.a = 0.5f;
+    d.SetMaterial(m);
+    d.SetRenderState(RenderState::AlphaBlendEnable, 0);
+    const Vertex3D tri[3] = {
+        {-10, 10, 0, 0, -16, 0, 0, 0}, {10, 10, 0, 0, -16, 0, 0, 0}, {-10, -10, 0, 0, -16, 0, 0, 0}};
+    d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(Vertex3D));
+    EXPECT_EQ(d.BackBuffer().At(300, 230), 0x80999999u);
+    d.SetRenderState(RenderState::Lighting, 0);
+    d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(Vertex3D));
+    EXPECT_EQ(d.BackBuffer().At(300, 230), 0xFFFFFFFFu);
+}
+
+} // namespace
