@@ -3,6 +3,7 @@
 #include "rtl/BinaryIO.h"
 #include "rtl/Exceptions.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -129,6 +130,11 @@ Surface DecodeBmp(std::span<const uint8_t> bytes, int32_t maxSide) {
         const uint32_t maxEntries = 1u << h.BitCount;
         paletteCount = h.PaletteCount == 0 ? maxEntries : h.PaletteCount;
         if (paletteCount > maxEntries) paletteCount = maxEntries;
+        // Writers of the small header often store fewer entries than the depth implies: take what lies
+        // before the pixels.
+        if (pixelOffset > h.PaletteOffset && pixelOffset <= bytes.size())
+            paletteCount =
+                std::min<uint32_t>(paletteCount, uint32_t((pixelOffset - h.PaletteOffset) / h.PaletteEntrySize));
         if (h.PaletteOffset + size_t(paletteCount) * h.PaletteEntrySize > bytes.size()) Fail("truncated palette");
         for (uint32_t i = 0; i < paletteCount; ++i) {
             const uint8_t* e = bytes.data() + h.PaletteOffset + size_t(i) * h.PaletteEntrySize;
