@@ -34,6 +34,12 @@ void TBattleRequestSlot::Write(rtl::TRecordWriter& w) const {
         w.WriteU8(s);
 }
 
+bool TBattleRequest::operator==(const TBattleRequest& o) const {
+    return Party.Items == o.Party.Items && Reserve.Items == o.Reserve.Items && Enemies.Items == o.Enemies.Items &&
+           BattleType == o.BattleType && Stage == o.Stage && Music == o.Music && EscapeAllowed == o.EscapeAllowed &&
+           GameOverOnDefeat == o.GameOverOnDefeat && ItemsForbidden == o.ItemsForbidden;
+}
+
 void TBattleRequest::Read(rtl::TRecordReader& r) {
     for (auto& s : Party)
         s.Read(r);

@@ -42,7 +42,7 @@ struct TBattleRequest {
     // 1: a lost battle returns to the title; 0: the field goes on.
     uint8_t GameOverOnDefeat = 0;
     uint8_t ItemsForbidden = 0;
-    bool operator==(const TBattleRequest&) const = default;
+    bool operator==(const TBattleRequest& other) const;
 
     static constexpr size_t FileSize = 812;
     void Read(rtl::TRecordReader& r);
