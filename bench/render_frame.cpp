@@ -17,29 +17,6 @@ using namespace render;
 
 namespace {
 
-// The fixed states of the main form at device start.
-void SetupStates(platform::gfx::Device& d) {
-    Matrix projection;
-    const float q = 10000.0f / 9998.0f;
-    projection.m[0][0] = 1.0f;
-    projection.m[1][1] = 4.0f / 3.0f;
-    projection.m[2][2] = q;
-    projection.m[2][3] = 1.0f;
-    projection.m[3][2] = -2.0f * q;
-    d.SetTransform(TransformType::Projection, projection);
-    d.SetRenderState(RenderState::ZEnable, 1);
-    d.SetRenderState(RenderState::ZWriteEnable, 1);
-    d.SetRenderState(RenderState::ZFunc, CmpLessEqual);
-    d.SetRenderState(RenderState::AlphaTestEnable, 1);
-    d.SetRenderState(RenderState::AlphaRef, 0);
-    d.SetRenderState(RenderState::AlphaFunc, CmpGreater);
-    d.SetRenderState(RenderState::ShadeMode, ShadeFlat);
-    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg1, TaTexture);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg2, TaDiffuse);
-    d.SetTextureStageState(0, TextureStageState::AlphaOp, TopModulate);
-}
-
 // A 64 x 64 sprite: a disc with soft colour bands, black (transparent) outside as the sprite sets key it.
 std::unique_ptr<Texture> SpriteTexture(uint32_t tint) {
     auto t = std::make_unique<Texture>(64, 64);
@@ -65,7 +42,7 @@ struct Sprite {
 class HeavyFrame {
 public:
     HeavyFrame() : Dev(640, 480) {
-        SetupStates(Dev);
+        ApplyFixedStates(Dev);
         SetDevice(&Dev);
         SetNumberGlyphs(&Glyphs);
 

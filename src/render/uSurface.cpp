@@ -83,6 +83,43 @@ bool HasDevice() {
     return TheDevice != nullptr;
 }
 
+void ApplyFixedStates(platform::gfx::Device& d) {
+    d.SetViewport(ViewportRect{0, 0, d.Width(), d.Height(), 0.0f, 1.0f});
+    const float nearZ = 2.0f, farZ = 10000.0f;
+    const float q = farZ / (farZ - nearZ);
+    TMatrix4 projection;
+    projection.m[0][0] = 1.0f;
+    projection.m[1][1] = 4.0f / 3.0f;
+    projection.m[2][2] = q;
+    projection.m[2][3] = 1.0f;
+    projection.m[3][2] = -q * nearZ;
+    d.SetTransform(TransformType::Projection, projection);
+    Material material;
+    material.Power = 1.0f;
+    d.SetMaterial(material);
+    Light light;
+    light.Type = LightType::Directional;
+    light.Diffuse = ColorValue{0.1f, 0.1f, 0.1f, 0.0f};
+    light.Ambient = ColorValue{0.6f, 0.6f, 0.6f, 0.0f};
+    light.Direction = Vector3{50.0f, -10.0f, 32.0f};
+    light.Range = 0.0f;
+    d.SetLight(0, light);
+    d.LightEnable(0, true);
+    d.SetTexture(0, nullptr);
+    d.SetRenderState(RenderState::ZEnable, 1);
+    d.SetRenderState(RenderState::ZWriteEnable, 1);
+    d.SetRenderState(RenderState::ZFunc, CmpLessEqual);
+    d.SetRenderState(RenderState::AlphaTestEnable, 1);
+    d.SetRenderState(RenderState::AlphaRef, 0);
+    d.SetRenderState(RenderState::AlphaFunc, CmpGreater);
+    d.SetRenderState(RenderState::ShadeMode, ShadeFlat);
+    d.SetRenderState(RenderState::AntialiasedLineEnable, 0);
+    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg1, TaTexture);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg2, TaDiffuse);
+    d.SetTextureStageState(0, TextureStageState::AlphaOp, TopModulate);
+}
+
 void SetNumberGlyphs(const INumberGlyphs* glyphs) {
     TheNumberGlyphs = glyphs;
 }

@@ -34,6 +34,12 @@ void SetDevice(platform::gfx::Device* device);
 platform::gfx::Device& Device(); // raises rtl::EAccessViolation while no device is set
 bool HasDevice();
 
+// The fixed states every routine relies on, as the main form sets them when the device starts and after map
+// changes and battles: viewport, projection (near 2, far 10000), a black material, the directional light, depth
+// test and writes, the alpha test, flat shading, blending on, stage 0 alpha = texture x diffuse. The blend
+// factors and CurrentBlendMode are left as they are.
+void ApplyFixedStates(platform::gfx::Device& device);
+
 // The last mode SetBlendMode sent; the main form sets it to -1 after a device restart.
 extern int8_t CurrentBlendMode;
 // The texture last bound by the terrain routines.

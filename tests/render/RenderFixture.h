@@ -11,9 +11,6 @@
 
 namespace kvtest {
 
-// The fixed states the main form sets at device start (viewport, projection, material, light, render states).
-void ApplyFixedStates(platform::gfx::Device& device);
-
 // A texture of the given size whose texel (i, j) is opaque ARGB (8i, 16j, 255 - 8i).
 std::unique_ptr<platform::gfx::Texture> PatternTexture(int32_t width, int32_t height);
 // A texture filled with one ARGB value.

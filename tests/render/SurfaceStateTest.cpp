@@ -189,7 +189,7 @@ TEST_F(RenderTest, RepeatedBlendModeIsFilteredUntilTheDeviceRestarts) {
     EXPECT_EQ(Dev.RenderStateCallCount(), calls);
     // A restart puts the device's defaults back; the main form then forgets the remembered mode.
     Dev.Reset();
-    kvtest::ApplyFixedStates(Dev);
+    ApplyFixedStates(Dev);
     CurrentBlendMode = -1;
     SetBlendMode(1);
     EXPECT_GT(Dev.RenderStateCallCount(), calls);
@@ -203,7 +203,7 @@ TEST_F(RenderTest, RepeatedBlendModeIsFilteredUntilTheDeviceRestarts) {
 TEST_F(RenderTest, BlendingOffReachesTheDeviceAfterTheFixedStatesSwitchedItOn) {
     SetBlendMode(4);
     SetBlendMode(-1);
-    kvtest::ApplyFixedStates(Dev); // after a map change or a battle: blending on, remembered mode still -1
+    ApplyFixedStates(Dev); // after a map change or a battle: blending on, remembered mode still -1
     ASSERT_EQ(Dev.GetRenderState(RenderState::AlphaBlendEnable), 1u);
     SetBlendMode(-1);
     EXPECT_EQ(Dev.GetRenderState(RenderState::AlphaBlendEnable), 0u);
