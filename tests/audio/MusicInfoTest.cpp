@@ -16,8 +16,6 @@
 
 using namespace audio;
 using namespace audiotest;
-using demo::audio::MakeDemoSong;
-using demo::audio::MakeDemoSound;
 using platform::audio::MixRate;
 using platform::audio::TMixer;
 using platform::audio::TWave;
@@ -30,8 +28,8 @@ std::shared_ptr<const TWave> Level(float level, double seconds) {
     return wave;
 }
 
-// A data tree with the four system sounds (one of them named in capitals), sound 119 in "wave.exd", song 1
-// as a loose file and song 11 in "music.exd".
+// The demo tree's audio files: the four system sounds (one of them renamed to capitals), battle sounds in
+// "wave.exd", song 1 as a loose file and songs 2 and 11 in "music.exd".
 class MusicInfoTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { Shared = new TMixer(); }
@@ -41,11 +39,9 @@ protected:
     }
 
     void SetUp() override {
-        for (int n = 1; n <= 4; ++n)
-            Tree.Write(n == 3 ? "wave/3.WAV" : "wave/" + std::to_string(n) + ".wav", Sound(n));
-        Tree.Write("data/wave.exd", AsString(core::BuildQDAArchive({{"119.wav", MakeDemoSound(119)}}, true)));
-        Tree.Write("data/music/korvalune1.mid", AsString(MakeDemoSong(1)));
-        Tree.Write("data/music.exd", AsString(core::BuildQDAArchive({{"korvalune11.mid", MakeDemoSong(11)}}, true)));
+        for (const auto& file : demo::audio::DemoAudioFiles())
+            Tree.Write(file.Path, AsString(file.Bytes));
+        std::filesystem::rename(Tree.Path() / "wave/3.wav", Tree.Path() / "wave/3.WAV");
         core::SetFolders(Tree.Dir());
 
         Mixer().Music().Stop();
@@ -69,7 +65,6 @@ protected:
         platform::Application().IdleAttached = true;
     }
 
-    static std::string Sound(int n) { return AsString(MakeDemoSound(n)); }
     static TMixer& Mixer() { return *Shared; }
     static bool MusicHeard() { return Mixer().Music().Audible(); }
 
@@ -108,17 +103,18 @@ TEST_F(MusicInfoTest, CreationLoadsTheFourSystemSounds) {
 TEST_F(MusicInfoTest, SoundsComeFromTheWaveFolderOrTheArchiveAndBadOnesStayEmpty) {
     Tree.Write("wave/7.wav", "RIFF\x10\0\0\0WAVEfmt junk");
     Music->LoadWave(7);   // a bad header: a line on standard error, no sound
-    Music->LoadWave(120); // neither a file nor a member
+    Music->LoadWave(121); // neither a file nor a member
     Music->LoadWave(0);   // no such slot
     Music->LoadWave(256);
     EXPECT_FALSE(Music->Waves[7]);
-    EXPECT_FALSE(Music->Waves[120]);
+    EXPECT_FALSE(Music->Waves[121]);
     EXPECT_EQ(Music->PlaySoundPriority(7, 100), -1);
 
     TMusicInfo::TWaveSet set;
-    set[119] = set[120] = set[4] = true;
+    set[119] = set[121] = set[4] = true;
     Music->LoadWaveSet(set);
     ASSERT_TRUE(Music->Waves[119]);
+    EXPECT_FALSE(Music->Waves[120]); // in the archive, not in the set
     auto kept = Music->Waves[119];
     Music->LoadWave(119); // loaded sounds are kept, not read again
     EXPECT_EQ(Music->Waves[119], kept);
@@ -345,4 +341,19 @@ TEST_F(MusicInfoTest, AVolumeRequestChangesThePlayingSong) {
         Render(Mixer(), 1.0);
     }
     EXPECT_NEAR(rms[1] / rms[0], 0.6, 0.03);
+}
+
+TEST_F(MusicInfoTest, EveryDemoSongAndSoundLoads) {
+    for (int32_t song : {1, 2, 11}) {
+        Music->PlayBGM(song);
+        EXPECT_EQ(Music->CurrentBgm, song);
+        EXPECT_TRUE(Music->BgmPlaying);
+    }
+    TMusicInfo::TWaveSet set;
+    for (int32_t n : {110, 119, 120, 150, 151, 152, 153})
+        set[size_t(n)] = true;
+    Music->LoadWaveSet(set);
+    for (int32_t n : {110, 119, 120, 150, 151, 152, 153})
+        EXPECT_TRUE(Music->Waves[n]) << n;
+    EXPECT_TRUE(Boxes.empty());
 }

@@ -1,6 +1,7 @@
 #include "DemoAudio.h"
 
 #include "audio/uMusic.h"
+#include "core/QDAPack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -217,6 +218,21 @@ TBytes MakeDemoSound(int32_t n) {
         return Encode(22050, 16, 1, s, s);
     }
     }
+}
+
+std::vector<TDemoFile> DemoAudioFiles() {
+    std::vector<TDemoFile> files;
+    for (int32_t n = 1; n <= 4; ++n)
+        files.push_back({"wave/" + std::to_string(n) + ".wav", MakeDemoSound(n)});
+    std::vector<core::TQDAPackEntry> sounds, songs;
+    for (int32_t n : {110, 119, 120, 150, 151, 152, 153})
+        sounds.push_back({std::to_string(n) + ".wav", MakeDemoSound(n)});
+    for (int32_t n : {2, 11})
+        songs.push_back({"korvalune" + std::to_string(n) + ".mid", MakeDemoSong(n)});
+    files.push_back({"data/wave.exd", core::BuildQDAArchive(sounds, true)});
+    files.push_back({"data/music/korvalune1.mid", MakeDemoSong(1)});
+    files.push_back({"data/music.exd", core::BuildQDAArchive(songs, true)});
+    return files;
 }
 
 } // namespace demo::audio

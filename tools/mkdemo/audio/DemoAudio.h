@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace demo::audio {
@@ -47,5 +48,16 @@ TBytes MakeDemoSong(int32_t n);
 // percussive hit of its own pitch. The four system sounds use different formats (8 and 16 bits, mono and
 // stereo, 11025 to 44100 Hz) so the tree exercises the conversion to the device format.
 TBytes MakeDemoSound(int32_t n);
+
+// Every audio file of the demo tree, with its path below the tree's root ("/"-separated):
+//   wave/1.wav .. wave/4.wav          the system sounds, loose
+//   data/wave.exd                     the battle's common sounds 110, 119, 120 and 150..153 ("<n>.wav")
+//   data/music/korvalune1.mid         song 1, loose (loops from bar 1.5)
+//   data/music.exd                    songs 2 and 11 ("korvalune<n>.mid"; 11 is the encounter music)
+struct TDemoFile {
+    std::string Path;
+    TBytes Bytes;
+};
+std::vector<TDemoFile> DemoAudioFiles();
 
 } // namespace demo::audio
