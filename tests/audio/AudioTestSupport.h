@@ -3,9 +3,12 @@
 
 #include "platform/audio/Mixer.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,36 @@ inline double Peak(const std::vector<float>& frames) {
         peak = std::max(peak, double(std::fabs(v)));
     return peak;
 }
+
+// A sound of `seconds` at a constant level on both sides.
+inline std::shared_ptr<const platform::audio::TWave> Level(float level, double seconds) {
+    auto wave = std::make_shared<platform::audio::TWave>();
+    wave->Samples.assign(2 * size_t(seconds * platform::audio::MixRate), level);
+    return wave;
+}
+
+// Tests of one suite share a mixer, so the soundfont is loaded once. Each test starts with the music
+// stopped and faded out, and every channel empty at full volume.
+class SharedMixerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Shared = new platform::audio::TMixer(); }
+    static void TearDownTestSuite() {
+        delete Shared;
+        Shared = nullptr;
+    }
+    void SetUp() override {
+        Mixer().Music().Stop();
+        Render(Mixer(), 0.3); // the last test's release tails die away
+        for (int ch = 0; ch < platform::audio::TMixer::ChannelCount; ++ch) {
+            Mixer().Attach(ch, nullptr);
+            Mixer().SetVolume(ch, 0);
+        }
+    }
+    static platform::audio::TMixer& Mixer() { return *Shared; }
+
+private:
+    static inline platform::audio::TMixer* Shared = nullptr;
+};
 
 inline std::string AsString(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());

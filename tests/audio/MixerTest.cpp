@@ -12,13 +12,6 @@ using platform::audio::TMixer;
 using platform::audio::TWave;
 
 namespace {
-// A sound of `seconds` at a constant level on both sides.
-std::shared_ptr<const TWave> Level(float level, double seconds) {
-    auto wave = std::make_shared<TWave>();
-    wave->Samples.assign(2 * size_t(seconds * MixRate), level);
-    return wave;
-}
-
 // Songs run at 480 quarters per minute (a bar is half a second) so tests render little.
 constexpr uint32_t Bar = 4 * DemoTicksPerQuarter;
 constexpr double BarSeconds = 0.5;
@@ -39,22 +32,8 @@ std::vector<uint8_t> RestThenNote(uint16_t ticksPerQuarter = DemoTicksPerQuarter
     return BuildMidiFile(ticksPerQuarter, {t});
 }
 
-class MixerTest : public testing::Test {
+class MixerTest : public SharedMixerTest {
 protected:
-    static void SetUpTestSuite() { Shared = new TMixer(); }
-    static void TearDownTestSuite() {
-        delete Shared;
-        Shared = nullptr;
-    }
-    void SetUp() override {
-        Mixer().Music().Stop();
-        Render(Mixer(), 0.3); // let the last test's release tails die away
-        for (int ch = 0; ch < TMixer::ChannelCount; ++ch) {
-            Mixer().Attach(ch, nullptr);
-            Mixer().SetVolume(ch, 0);
-        }
-    }
-    static TMixer& Mixer() { return *Shared; }
     int32_t PlaySong(const std::vector<uint8_t>& smf, int32_t loopTick, int32_t volume = 100) {
         int32_t handle = 0;
         EXPECT_EQ(Mixer().Music().Load(smf, handle), 0);
@@ -63,8 +42,6 @@ protected:
         EXPECT_EQ(Mixer().Music().Play(handle), 0);
         return handle;
     }
-
-    static inline TMixer* Shared = nullptr;
 };
 } // namespace
 

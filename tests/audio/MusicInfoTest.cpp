@@ -18,34 +18,20 @@ using namespace audio;
 using namespace audiotest;
 using platform::audio::MixRate;
 using platform::audio::TMixer;
-using platform::audio::TWave;
 using rtl::SJ;
 
 namespace {
-std::shared_ptr<const TWave> Level(float level, double seconds) {
-    auto wave = std::make_shared<TWave>();
-    wave->Samples.assign(2 * size_t(seconds * MixRate), level);
-    return wave;
-}
-
 // The demo tree's audio files: the four system sounds (one of them renamed to capitals), battle sounds in
 // "wave.exd", song 1 as a loose file and songs 2 and 11 in "music.exd".
-class MusicInfoTest : public testing::Test {
+class MusicInfoTest : public SharedMixerTest {
 protected:
-    static void SetUpTestSuite() { Shared = new TMixer(); }
-    static void TearDownTestSuite() {
-        delete Shared;
-        Shared = nullptr;
-    }
-
     void SetUp() override {
+        SharedMixerTest::SetUp();
         for (const auto& file : demo::audio::DemoAudioFiles())
             Tree.Write(file.Path, AsString(file.Bytes));
         std::filesystem::rename(Tree.Path() / "wave/3.wav", Tree.Path() / "wave/3.WAV");
         core::SetFolders(Tree.Dir());
 
-        Mixer().Music().Stop();
-        Render(Mixer(), 0.3);
         core::HaltRequested = false;
         core::ClearErrorContext();
         platform::Application().IdleAttached = true;
@@ -65,7 +51,6 @@ protected:
         platform::Application().IdleAttached = true;
     }
 
-    static TMixer& Mixer() { return *Shared; }
     static bool MusicHeard() { return Mixer().Music().Audible(); }
 
     kvtest::TempDir Tree;
@@ -73,8 +58,6 @@ protected:
     std::unique_ptr<TMusicInfo> Music;
     std::vector<std::string> Boxes;
     bool IdleDuringBox = true;
-
-    static inline TMixer* Shared = nullptr;
 };
 } // namespace
 
