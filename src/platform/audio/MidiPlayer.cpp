@@ -12,8 +12,8 @@
 namespace platform::audio {
 
 namespace {
-// Synthesiser gain at 100 percent: General MIDI songs mixed by the soundfont's own levels reach about -6 dB,
-// which leaves room for the sound effects on top.
+// Synthesiser gain at 100 percent: General MIDI songs at their own levels peak around -10 dB with it, which
+// leaves room for the sound effects on top.
 constexpr float FullGain = 0.5f;
 constexpr int MidiChannels = 16;
 

@@ -36,6 +36,7 @@ public:
     TMidiPlayer& Music() { return MusicPlayer; }
 
     // Mixes `frames` frames into `out` (2 x frames floats, overwritten) and advances every clock by as much.
+    // One thread renders: the device's callback, or the test or tool that has no device.
     void Render(float* out, size_t frames);
 
     // The linear gain of a volume in hundredths of a decibel: 10^(centibels / 2000).
