@@ -1,5 +1,6 @@
 #include "DemoTree.h"
 
+#include "audio/DemoAudio.h"
 #include "rtl/SjisText.h"
 
 #include <filesystem>
@@ -59,6 +60,8 @@ void BuildDemoTree(const std::string& sourceFolder, const std::string& outputFol
         const std::string bytes = ReadFile(entry.path());
         WriteFile(output / relative, IsText(relative) ? ToDataText(bytes) : bytes);
     }
+    for (const auto& file : demo::audio::DemoAudioFiles())
+        WriteFile(output / file.Path, std::string(file.Bytes.begin(), file.Bytes.end()));
 }
 
 } // namespace mkdemo
