@@ -19,18 +19,9 @@ namespace {
 platform::gfx::Device* TheDevice = nullptr;
 const INumberGlyphs* TheNumberGlyphs = nullptr;
 
-constexpr long double DegToRad = 3.14159265358979323846264338327950288L / 180.0L;
-
-// Sine and cosine of an angle in degrees, each rounded to a Single.
-void SinCos(float degrees, float& s, float& c) {
-    const float radians = float(degrees * DegToRad);
-    s = float(std::sin(static_cast<long double>(radians)));
-    c = float(std::cos(static_cast<long double>(radians)));
-}
-
 TMatrix4 RotationX(float degrees) {
     float s, c;
-    SinCos(degrees, s, c);
+    SinCosDegrees(degrees, s, c);
     TMatrix4 r = TMatrix4::Identity();
     r.m[1][1] = c, r.m[1][2] = s;
     r.m[2][1] = -s, r.m[2][2] = c;
@@ -39,7 +30,7 @@ TMatrix4 RotationX(float degrees) {
 
 TMatrix4 RotationY(float degrees) {
     float s, c;
-    SinCos(degrees, s, c);
+    SinCosDegrees(degrees, s, c);
     TMatrix4 r = TMatrix4::Identity();
     r.m[0][0] = c, r.m[0][2] = -s;
     r.m[2][0] = s, r.m[2][2] = c;
@@ -48,7 +39,7 @@ TMatrix4 RotationY(float degrees) {
 
 TMatrix4 RotationZ(float degrees) {
     float s, c;
-    SinCos(degrees, s, c);
+    SinCosDegrees(degrees, s, c);
     TMatrix4 r = TMatrix4::Identity();
     r.m[0][0] = c, r.m[0][1] = s;
     r.m[1][0] = -s, r.m[1][1] = c;
@@ -168,9 +159,16 @@ float CameraYTo3D(double v) {
     return float(v / 320.0 * 100.0);
 }
 
+void SinCosDegrees(float degrees, float& sine, float& cosine) {
+    constexpr long double degToRad = 3.14159265358979323846264338327950288L / 180.0L;
+    const float radians = float(degrees * degToRad);
+    sine = float(std::sin(static_cast<long double>(radians)));
+    cosine = float(std::cos(static_cast<long double>(radians)));
+}
+
 void RotatePoint(const TPoint& src, TPoint& dst, float degrees) {
     float s, c;
-    SinCos(degrees, s, c);
+    SinCosDegrees(degrees, s, c);
     const float x = float(src.X), y = float(src.Y);
     const auto rx = int32_t(rtl::Round(x * c - y * s));
     const auto ry = int32_t(rtl::Round(x * s + y * c));
@@ -179,7 +177,7 @@ void RotatePoint(const TPoint& src, TPoint& dst, float degrees) {
 
 void RotatePointF(const TPointF& src, TPointF& dst, float degrees) {
     float s, c;
-    SinCos(degrees, s, c);
+    SinCosDegrees(degrees, s, c);
     const float rx = src.X * c - src.Y * s;
     const float ry = src.X * s + src.Y * c;
     dst = TPointF{rx, ry};

@@ -102,6 +102,9 @@ float ScreenZTo3D(double v);
 float CameraXTo3D(double v);
 float CameraYTo3D(double v);
 
+// Sine and cosine of an angle in degrees, each rounded to a Single, as the rotations and SetWorldTransform take them.
+void SinCosDegrees(float degrees, float& sine, float& cosine);
+
 void RotatePoint(const TPoint& src, TPoint& dst, float degrees);
 void RotatePointF(const TPointF& src, TPointF& dst, float degrees);
 

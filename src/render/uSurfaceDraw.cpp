@@ -5,7 +5,6 @@
 #include "platform/gfx/Texture.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace render {
 
@@ -85,16 +84,10 @@ struct Rotation {
 };
 
 Rotation RotationOf(const TVec3& angles) {
-    constexpr long double degToRad = 3.14159265358979323846264338327950288L / 180.0L;
-    auto sc = [](float degrees, float& s, float& c) {
-        const float radians = float(degrees * degToRad);
-        s = float(std::sin(static_cast<long double>(radians)));
-        c = float(std::cos(static_cast<long double>(radians)));
-    };
     Rotation r;
-    sc(angles.X, r.SinX, r.CosX);
-    sc(angles.Y, r.SinY, r.CosY);
-    sc(angles.Z, r.SinZ, r.CosZ);
+    SinCosDegrees(angles.X, r.SinX, r.CosX);
+    SinCosDegrees(angles.Y, r.SinY, r.CosY);
+    SinCosDegrees(angles.Z, r.SinZ, r.CosZ);
     return r;
 }
 
