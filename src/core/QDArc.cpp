@@ -11,6 +11,7 @@
 namespace core {
 
 void TQDAMemorySource::ReadAt(uint64_t offset, std::span<uint8_t> dst) {
+    if (dst.empty()) return;
     std::memcpy(dst.data(), Bytes.data() + offset, dst.size());
 }
 
