@@ -3,6 +3,7 @@
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "game/uPlayInfo.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/system/Application.h"
@@ -90,6 +91,8 @@ void TfMain::FormCreate() {
     }
     DDIDEX = std::make_unique<platform::input::TInputDevices>(Options.InputBackend ? Options.InputBackend
                                                                                    : PadBackend.get());
+    // The sound component: without a device (headless, or none present) the game runs silent.
+    if (!Options.Headless) platform::audio::StartAudioOutput();
     DGCarad = std::make_unique<platform::gfx::Device>(ClientWidth, ClientHeight);
     if (MainWindow) DGCarad->SetPresenter(MainWindow.get());
     DeviceReady = true;
@@ -283,6 +286,7 @@ void TfMain::FormDestroy() {
     platform::Application().SetMessageSource(nullptr);
     if (DGCarad) DGCarad->SetPresenter(nullptr);
     MainWindow.reset();
+    platform::audio::StopAudioOutput();
 }
 
 void TfMain::tTimerTimer() {
