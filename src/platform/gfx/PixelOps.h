@@ -38,26 +38,4 @@ inline uint16_t DepthToU16(float z) {
     return static_cast<uint16_t>(clamped * 65535.0f + 0.5f);
 }
 
-// The device's comparison functions: does value FUNC reference hold?
-inline bool ComparePasses(uint32_t func, uint32_t value, uint32_t reference) {
-    switch (func) {
-    case 1:
-        return false;
-    case 2:
-        return value < reference;
-    case 3:
-        return value == reference;
-    case 4:
-        return value <= reference;
-    case 5:
-        return value > reference;
-    case 6:
-        return value != reference;
-    case 7:
-        return value >= reference;
-    default:
-        return true;
-    }
-}
-
 } // namespace platform::gfx

@@ -41,7 +41,7 @@ public:
     // and v along y only. Returns false (drawing nothing) when the corners are not such a rectangle.
     bool Rectangle(const ScreenVertex* strip, uint32_t diffuse, Cull cull);
 
-    enum class BlendKind { Replace, Alpha, Additive, Shadow, Premultiplied, Darken, General };
+    enum class BlendKind { Replace, Alpha, Additive, Shadow, Premultiplied, Darken, Multiply, Glow, General };
     enum class Sampling { None, Point, Bilinear };
 
     // What one pixel of a triangle takes from the stage: channels in TexelMask come from the texel times
@@ -62,13 +62,26 @@ private:
     void FetchBilinear(int32_t y, int32_t x0, int32_t count, const Gradient* g, bool perspective);
     void ShadeSpan(int32_t y, int32_t x0, int32_t count, const uint32_t* texels, const uint16_t* depths,
                    uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
+    enum class Source { Constant, Texel, Modulated, General };
     template <BlendKind Kind>
+    void ShadeSpanBlended(uint32_t* dst, uint16_t* zb, int32_t count, const uint32_t* texels, const uint16_t* depths,
+                          uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
+    template <BlendKind Kind, Source From>
     void ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const uint32_t* texels, const uint16_t* depths,
                      uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
     uint32_t CombineGeneral(uint32_t texel, uint32_t diffuse) const;
     uint32_t BlendGeneral(uint32_t src, uint32_t dst) const;
 
+    // The alpha and depth tests of the draw in branch-free form: alpha a passes when
+    // (a - AlphaLow <= AlphaSpan) != AlphaInvert; depth by which orderings pass.
+    struct PixelTests {
+        uint32_t AlphaLow = 0, AlphaSpan = 255;
+        bool AlphaInvert = false;
+        bool DepthLess = true, DepthEqual = true, DepthGreater = true;
+    };
+
     DrawSetup S;
+    PixelTests Tests;
     BlendKind Blend = BlendKind::Replace;
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;

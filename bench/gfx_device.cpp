@@ -1,0 +1,90 @@
+// Fill rate of the software device: a clear, a full-screen textured quad, and a heavy frame of sprites.
+#include "../tests/gfx/GfxTestUtil.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace gfxtest;
+
+// A picture whose alpha is opaque, or mixed: a quarter transparent, a quarter half-transparent.
+Texture MakePicture(int32_t w, int32_t h, bool mixedAlpha) {
+    Texture t(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t alpha = 255;
+            if (mixedAlpha) alpha = (x / 8 + y / 8) % 4 == 0 ? 0 : (x / 8 + y / 8) % 4 == 1 ? 128 : 255;
+            t.GetSurface().At(x, y) = alpha << 24 | uint32_t(x * 255 / w) << 16 | uint32_t(y * 255 / h) << 8 | 0x40u;
+        }
+    return t;
+}
+
+// A round sprite: transparent corners (colour key), a soft edge, an opaque middle.
+Texture MakeSprite(int32_t size) {
+    Texture t(size, size);
+    const float r = size / 2.0f;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r, d = std::sqrt(dx * dx + dy * dy);
+            const uint32_t alpha = d >= r ? 0 : d > r - 4 ? uint32_t((r - d) * 63) : 255;
+            t.GetSurface().At(x, y) = alpha << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0xC0u;
+        }
+    return t;
+}
+
+void DrawPicture(Device& d, Texture& t, int x, int y, float depth, uint32_t color, uint32_t src, uint32_t dst) {
+    const SpriteQuad q = SetSpriteTransforms(d, x, y, float(t.ImageWidth()), float(t.ImageHeight()), depth);
+    SetMaterialColor(d, color);
+    SetBlend(d, src, dst);
+    d.SetTexture(0, &t);
+    Draw3D(d, q);
+    d.SetTexture(0, nullptr);
+}
+
+void BM_ClearFullScreen(benchmark::State& state) {
+    Device d(640, 480);
+    for (auto _ : state) {
+        d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClearFullScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_FullScreenQuadBlend1(benchmark::State& state) {
+    Device d(640, 480);
+    ApplyGameStates(d);
+    Texture picture = MakePicture(640, 480, state.range(0) != 0);
+    for (auto _ : state) {
+        DrawPicture(d, picture, 0, 0, 0, 0xFFFFFFFFu, BlendSrcAlpha, BlendInvSrcAlpha);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(0) ? "mixed alpha" : "opaque");
+}
+BENCHMARK(BM_FullScreenQuadBlend1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Clear, a full-screen background, then 300 sprites of 64 x 64 at mixed depths in mixed blend modes.
+void BM_HeavyFrame(benchmark::State& state) {
+    Device d(640, 480);
+    ApplyGameStates(d);
+    Texture background = MakePicture(640, 480, false);
+    Texture sprite = MakeSprite(64);
+    const std::pair<uint32_t, uint32_t> modes[] = {
+        {BlendSrcAlpha, BlendInvSrcAlpha}, {BlendSrcAlpha, BlendInvSrcAlpha}, {BlendSrcAlpha, BlendOne},
+        {BlendZero, BlendInvSrcAlpha},     {BlendOne, BlendInvSrcAlpha},     {BlendSrcAlpha, BlendInvSrcColor},
+        {BlendZero, BlendSrcColor}};
+    const uint32_t colors[] = {0xFFFFFFFFu, 0xC0FFFFFFu, 0xFFFF8080u, 0x80FFFFFFu};
+    for (auto _ : state) {
+        d.BeginScene();
+        d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
+        DrawPicture(d, background, 0, 0, 500, 0xFFFFFFFFu, BlendSrcAlpha, BlendInvSrcAlpha);
+        for (int i = 0; i < 300; ++i) {
+            const auto& [src, dst] = modes[i % 7];
+            DrawPicture(d, sprite, (i * 97) % 600 - 10, (i * 61) % 440 - 10, float((i * 37) % 480), colors[i % 4], src, dst);
+        }
+        d.EndScene();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_HeavyFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
