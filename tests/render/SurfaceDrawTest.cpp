@@ -389,3 +389,19 @@ TEST_F(RenderTest, LitTerrainColour) {
     const Covered level = CoveredArea(Frame());
     EXPECT_EQ(level.Right - level.Left + 1, 32);
 }
+
+TEST_F(RenderTest, SpriteInTheCallersTransformsShowsPerspectiveAwayFromDepthZero) {
+    auto t = kvtest::PatternTexture(32, 16);
+    SetWorldTranslation(0, 0, 0);
+    SetDefaultView();
+    SetMaterialColor(ColorWhite);
+    DrawSprite(100, 50, t.get(), 0.0f, 1.0f, 1.0f, ColorWhite);
+    Covered c = CoveredArea(Frame());
+    EXPECT_EQ(std::tuple(c.Left, c.Top, c.Right, c.Bottom, c.Count), std::tuple(100, 50, 131, 65, int64_t(512)));
+    EXPECT_EQ(Rgb(Pixel(131, 65)), Rgb(t->GetSurface().At(31, 15)));
+    // Twice as far: half the size, drawn towards the screen's centre.
+    ClearFrame();
+    DrawSprite(100, 50, t.get(), 100.0f, 2.0f, 2.0f, ColorWhite);
+    c = CoveredArea(Frame());
+    EXPECT_EQ(std::tuple(c.Left, c.Top, c.Right, c.Bottom), std::tuple(210, 145, 241, 160));
+}
