@@ -19,31 +19,23 @@ namespace {
 platform::gfx::Device* TheDevice = nullptr;
 const INumberGlyphs* TheNumberGlyphs = nullptr;
 
+// The rotation for row vectors that turns axis a towards axis b: about X (1, 2), about Y (2, 0), about Z (0, 1).
+TMatrix4 AxisRotation(int a, int b, float degrees) {
+    float s, c;
+    SinCosDegrees(degrees, s, c);
+    TMatrix4 r = TMatrix4::Identity();
+    r.m[a][a] = c, r.m[a][b] = s;
+    r.m[b][a] = -s, r.m[b][b] = c;
+    return r;
+}
 TMatrix4 RotationX(float degrees) {
-    float s, c;
-    SinCosDegrees(degrees, s, c);
-    TMatrix4 r = TMatrix4::Identity();
-    r.m[1][1] = c, r.m[1][2] = s;
-    r.m[2][1] = -s, r.m[2][2] = c;
-    return r;
+    return AxisRotation(1, 2, degrees);
 }
-
 TMatrix4 RotationY(float degrees) {
-    float s, c;
-    SinCosDegrees(degrees, s, c);
-    TMatrix4 r = TMatrix4::Identity();
-    r.m[0][0] = c, r.m[0][2] = -s;
-    r.m[2][0] = s, r.m[2][2] = c;
-    return r;
+    return AxisRotation(2, 0, degrees);
 }
-
 TMatrix4 RotationZ(float degrees) {
-    float s, c;
-    SinCosDegrees(degrees, s, c);
-    TMatrix4 r = TMatrix4::Identity();
-    r.m[0][0] = c, r.m[0][1] = s;
-    r.m[1][0] = -s, r.m[1][1] = c;
-    return r;
+    return AxisRotation(0, 1, degrees);
 }
 
 // The translation row the world setters share: the battle camera shifts it, scale turns it into world units.
