@@ -114,9 +114,11 @@ bool Opposite(int32_t s, int32_t t) {
     return (s > 0 && t < 0) || (s < 0 && t > 0);
 }
 
+// 64-bit arithmetic that wraps as the original's did.
 int64_t Line(TPoint a, TPoint b, TPoint q) {
-    return int64_t{q.X} * (int64_t{a.Y} - b.Y) + int64_t{q.Y} * (int64_t{b.X} - a.X) + int64_t{a.X} * b.Y -
-           int64_t{b.X} * a.Y;
+    auto u = [](int32_t v) { return static_cast<uint64_t>(static_cast<int64_t>(v)); };
+    return static_cast<int64_t>(u(q.X) * (u(a.Y) - u(b.Y)) + u(q.Y) * (u(b.X) - u(a.X)) + u(a.X) * u(b.Y) -
+                                u(b.X) * u(a.Y));
 }
 int Sign(int64_t v) {
     return (v > 0) - (v < 0);
@@ -133,7 +135,7 @@ bool PointInTriangle(TPoint p, const TPoint corners[3]) {
     if (Line(corners[0], corners[1], corners[2]) == 0) return false;
     for (int i = 0; i < 3; ++i) {
         TPoint a = corners[i], b = corners[(i + 1) % 3], opposite = corners[(i + 2) % 3];
-        // The products can pass 64 bits; only their signs matter.
+        // Only the signs matter: their product is not formed.
         if (Sign(Line(a, b, p)) * Sign(Line(a, b, opposite)) < 0) return false;
     }
     return true;
@@ -273,7 +275,10 @@ TPoint RectQuadContactPoint(const TRect& r, const TPoint q[4]) {
         minY = std::min(minY, q[i].Y);
         maxY = std::max(maxY, q[i].Y);
     }
-    auto half = [](int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); };
+    // (a + b) div 2 with the sum wrapping in 32 bits, as the original's did.
+    auto half = [](int32_t a, int32_t b) {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)) / 2;
+    };
     return TPoint{half(half(r.Left, r.Right), half(minX, maxX)), half(half(r.Top, r.Bottom), half(minY, maxY))};
 }
 
