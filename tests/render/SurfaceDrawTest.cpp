@@ -329,6 +329,13 @@ TEST_F(RenderTest, RotationAboutXShowsPerspective) {
     EXPECT_NEAR(z.Count, 64 * 64, 130);
     EXPECT_NEAR(z.Bottom, 240, 1); // the top row now runs upwards from the anchor
     EXPECT_NEAR(z.Top, 240 - 63, 1);
+    EXPECT_NEAR(z.Left, 320, 1);
+    // The image's top row runs up the column at the anchor: texel (i, 0) lands near (320, 240 - i).
+    auto pattern = kvtest::PatternTexture(32, 32);
+    ClearFrame();
+    DrawTextureRotated(320, 240, pattern.get(), 200.0f, ColorWhite, TVec3{0, 0, 90.0f}, TPoint{0, 0});
+    for (int32_t i = 2; i < 30; i += 3)
+        EXPECT_NEAR(Red(Pixel(321, 239 - i)), 8 * i, 8 + 1) << i;
 }
 
 TEST_F(RenderTest, TiledTextureRepeats) {
