@@ -60,11 +60,14 @@ std::string Join(const std::vector<std::string>& parts, size_t count, const char
     return s;
 }
 
+std::unique_ptr<TDataTextFile> LinesOf(const std::vector<uint8_t>& bytes) {
+    return std::make_unique<TDataTextFile>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 std::unique_ptr<TDataTextFile> ReadLooseFile(const std::string& fileName) {
     auto bytes = platform::ReadWholeFile(fileName);
     if (!bytes) throw rtl::EInOutError("Cannot read file \"" + fileName + "\"");
-    return std::make_unique<TDataTextFile>(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return LinesOf(*bytes);
 }
 } // namespace
 
@@ -73,19 +76,18 @@ std::unique_ptr<TDataTextFile> LoadTextFile(const std::string& path) {
     bool inDataDir = !DataDir.empty() && path.compare(0, DataDir.size(), DataDir) == 0;
     std::vector<std::string> parts = PathParts(inDataDir ? std::string_view(path).substr(DataDir.size()) : path);
 
-    // A name built from data may not leave the data tree; such a name is treated as missing.
     if (!inDataDir) {
+        // Outside the data folder there is no archive to fall back on.
         if (platform::FileExists(path + ".dat")) return ReadLooseFile(path + ".dat");
-    } else if (IsSafe(parts)) {
+    } else if (IsSafe(parts)) { // a name built from data that would leave the data tree counts as missing
+
         std::string loose = DataDir + Join(parts, parts.size(), "/") + ".dat";
         if (platform::FileExists(loose)) return ReadLooseFile(loose);
         std::string archive =
             DataDir + (parts.size() == 1 ? std::string("data") : Join(parts, parts.size() - 1, "_")) + ".exd";
         if (platform::FileExists(archive)) {
             TErrorScope scope(nullptr, "LoadTextFile", DataFileErrorMessage());
-            std::vector<uint8_t> bytes = LoadQDAEntry(archive, parts.back());
-            return std::make_unique<TDataTextFile>(
-                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            return LinesOf(LoadQDAEntry(archive, parts.back()));
         }
     }
     ReportFileNotFound(path);
