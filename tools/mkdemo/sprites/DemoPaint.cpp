@@ -1,0 +1,149 @@
+#include "DemoPaint.h"
+
+#include "rtl/BinaryIO.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mkdemo::sprites {
+
+namespace {
+constexpr float Pi = 3.14159265358979f;
+
+float SegmentDistance(float px, float py, const TPt& a, const TPt& b) {
+    const float dx = b.X - a.X, dy = b.Y - a.Y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((px - a.X) * dx + (py - a.Y) * dy) / len2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float qx = a.X + t * dx - px, qy = a.Y + t * dy - py;
+    return std::sqrt(qx * qx + qy * qy);
+}
+
+uint32_t Channel(uint32_t rgb, int shift) {
+    return (rgb >> shift) & 0xFF;
+}
+} // namespace
+
+Surface NewCanvas(int32_t width, int32_t height) {
+    return Surface(width, height);
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, float t) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const float v = float(Channel(a, shift)) + (float(Channel(b, shift)) - float(Channel(a, shift))) * t;
+        out |= uint32_t(std::lround(std::clamp(v, 0.0f, 255.0f))) << shift;
+    }
+    return out == 0 ? 0x010101 : out;
+}
+
+uint32_t Shade(uint32_t rgb, float factor) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        out |= uint32_t(std::clamp(std::lround(float(Channel(rgb, shift)) * factor), 1l, 255l)) << shift;
+    return out;
+}
+
+TPath Arc(float cx, float cy, float rx, float ry, float fromDeg, float toDeg, int32_t steps) {
+    TPath p;
+    for (int32_t i = 0; i <= steps; ++i) {
+        const float a = (fromDeg + (toDeg - fromDeg) * float(i) / float(steps)) * Pi / 180.0f;
+        p.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+    }
+    return p;
+}
+
+TPath Join(TPath a, const TPath& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+void Stroke(Surface& c, const std::vector<TPath>& paths, float halfWidth, float outline, uint32_t fill, uint32_t edge) {
+    for (int32_t y = 0; y < c.Height; ++y)
+        for (int32_t x = 0; x < c.Width; ++x) {
+            float d = 1e9f;
+            for (const TPath& path : paths)
+                for (size_t i = 0; i < path.size(); ++i)
+                    d = std::min(d, SegmentDistance(float(x) + 0.5f, float(y) + 0.5f, path[i],
+                                                    path[std::min(i + 1, path.size() - 1)]));
+            if (d > halfWidth + outline) continue;
+            const float inside = std::clamp(halfWidth + 0.5f - d, 0.0f, 1.0f);
+            c.At(x, y) = Mix(edge, fill, inside);
+        }
+}
+
+void FillPolygon(Surface& c, const TPath& polygon, const std::function<uint32_t(int32_t, int32_t)>& colour) {
+    for (int32_t y = 0; y < c.Height; ++y)
+        for (int32_t x = 0; x < c.Width; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            bool inside = false;
+            for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+                const TPt &a = polygon[i], &b = polygon[j];
+                if ((a.Y > py) != (b.Y > py) && px < (b.X - a.X) * (py - a.Y) / (b.Y - a.Y) + a.X) inside = !inside;
+            }
+            if (inside) c.At(x, y) = colour(x, y);
+        }
+}
+
+void FillPolygon(Surface& c, const TPath& polygon, uint32_t rgb) {
+    FillPolygon(c, polygon, [rgb](int32_t, int32_t) { return rgb; });
+}
+
+void FillEllipse(Surface& c, float cx, float cy, float rx, float ry, uint32_t rgb) {
+    FillPolygon(c, Arc(cx, cy, rx, ry, 0, 360, 48), rgb);
+}
+
+void FillRect(Surface& c, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) {
+    for (int32_t y = std::max(top, 0); y < std::min(bottom, c.Height); ++y)
+        for (int32_t x = std::max(left, 0); x < std::min(right, c.Width); ++x)
+            c.At(x, y) = rgb;
+}
+
+void AddOutline(Surface& c, uint32_t rgb) {
+    const Surface before = c;
+    for (int32_t y = 0; y < c.Height; ++y)
+        for (int32_t x = 0; x < c.Width; ++x) {
+            if (before.At(x, y) != Transparent) continue;
+            bool near = false;
+            for (int32_t dy = -1; dy <= 1 && !near; ++dy)
+                for (int32_t dx = -1; dx <= 1 && !near; ++dx) {
+                    const int32_t nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < c.Width && ny < c.Height && before.At(nx, ny) != Transparent;
+                }
+            if (near) c.At(x, y) = rgb;
+        }
+}
+
+TBytes EncodeBmp24(const Surface& c) {
+    const uint32_t rowBytes = (uint32_t(c.Width) * 3 + 3) & ~3u;
+    const uint32_t imageBytes = rowBytes * uint32_t(c.Height);
+    rtl::TRecordWriter w;
+    w.WriteU8('B');
+    w.WriteU8('M');
+    w.WriteU32(54 + imageBytes);
+    w.WriteU32(0);
+    w.WriteU32(54);
+    w.WriteU32(40);
+    w.WriteI32(c.Width);
+    w.WriteI32(c.Height);
+    w.WriteU16(1);
+    w.WriteU16(24);
+    w.WriteU32(0);
+    w.WriteU32(imageBytes);
+    w.WriteI32(2835);
+    w.WriteI32(2835);
+    w.WriteU32(0);
+    w.WriteU32(0);
+    for (int32_t y = c.Height - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < c.Width; ++x) {
+            const uint32_t p = c.At(x, y);
+            w.WriteU8(uint8_t(p));
+            w.WriteU8(uint8_t(p >> 8));
+            w.WriteU8(uint8_t(p >> 16));
+        }
+        w.WriteZeros(rowBytes - uint32_t(c.Width) * 3);
+    }
+    return w.Bytes;
+}
+
+} // namespace mkdemo::sprites

@@ -1,0 +1,38 @@
+#include "DemoSprites.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace mkdemo::sprites {
+
+namespace {
+namespace fs = std::filesystem;
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void WriteArchive(const fs::path& path, const TMembers& members) {
+    // Byte-pair coded, as the game's own archives are.
+    const std::vector<uint8_t> archive = core::BuildQDAArchive(members, true);
+    WriteBytes(path, std::string(archive.begin(), archive.end()));
+}
+} // namespace
+
+void BuildDemoSprites(const std::string& outputTree) {
+    const fs::path spr = fs::path(outputTree) / "spr";
+    WriteArchive(spr / "system" / "number.spr", NumberFontMembers());
+    WriteArchive(spr / "status" / "status.spr", WindowPieceMembers());
+    WriteArchive(spr / "system" / "icon.spr", IconMembers());
+    WriteArchive(spr / "battle" / "battle.spr", BattleMembers());
+    WriteArchive(spr / "system" / "system.spr", SystemMembers());
+    WriteArchive(spr / "battle" / "chr" / "chr1.spr", CharacterMembers());
+    const fs::path table = fs::path(outputTree) / "data" / "battle" / "chr" / "chr1.dat";
+    if (!fs::exists(table)) WriteBytes(table, CharacterFrameTable());
+}
+
+} // namespace mkdemo::sprites
