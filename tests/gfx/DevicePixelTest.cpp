@@ -1,5 +1,6 @@
 // The pixel stage: blend factors, alpha test, texture stage 0, sampling, lighting.
 #include "GfxTestUtil.h"
+#include "platform/gfx/RasterWide.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,56 @@ TEST_F(PixelStage, DirectionalLightWithUnnormalisedNormalsAndFlatShading) {
     d.SetRenderState(RenderState::Lighting, 0);
     d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(Vertex3D));
     EXPECT_EQ(d.BackBuffer().At(300, 230), 0xFFFFFFFFu);
+}
+
+} // namespace
+
+namespace {
+
+using namespace gfxtest;
+
+// The stage shades eight, four or one pixel at a time; all widths must give the same pixels for every
+// blend factor pair, source form and depth state. Spans of 37 pixels exercise every width's remainder.
+TEST(ShadingWidths, EveryWidthDrawsTheSamePixels) {
+    const uint32_t factors[] = {BlendZero,          BlendOne,          BlendSrcColor,    BlendInvSrcColor,
+                                BlendSrcAlpha,      BlendInvSrcAlpha,  BlendDestAlpha,   BlendInvDestAlpha,
+                                BlendDestColor,     BlendInvDestColor, BlendSrcAlphaSat, BlendBlendFactor,
+                                BlendInvBlendFactor};
+    Texture t(37, 5);
+    uint32_t random = 12345;
+    auto next = [&random] { return random = random * 1103515245u + 12345u, random >> 1; };
+    for (uint32_t& p : t.GetSurface().Pixels)
+        p = next() % 4 == 0 ? 0x00FFFFFFu & next() : next() % 3 == 0 ? 0xFF000000u | next() : next();
+    Surface background(64, 16);
+    for (uint32_t& p : background.Pixels)
+        p = next();
+    const uint32_t diffuses[] = {0xFFFFFFFFu, 0x80C0FF40u};
+    auto draw = [&](ShadingWidth width, uint32_t src, uint32_t dst, uint32_t diffuse, bool depth) {
+        SetShadingWidth(width);
+        Device d(64, 16);
+        ApplyGameStates(d);
+        d.SetRenderState(RenderState::BlendFactor, 0x40C08020u);
+        d.SetRenderState(RenderState::ZEnable, depth ? 1 : 0);
+        d.SetRenderState(RenderState::AlphaRef, 0x30);
+        d.BackBuffer() = background;
+        d.Clear(ClearZBuffer, 0, 0.5f, 0);
+        SetBlend(d, src, dst);
+        d.SetTexture(0, &t);
+        Draw2D(d, Quad2D(3, 2, 40, 7, 0.25f, diffuse));                    // rectangle, texels as they are
+        Draw2DAsList(d, Quad2D(5, 8, 42, 13, 0.75f, diffuse, 1, 0, 0, 1)); // triangles, mirrored, behind
+        d.SetTexture(0, nullptr);
+        Draw2D(d, Quad2D(20, 0, 57, 16, 0.5f, diffuse)); // constant colour, equal depth
+        return d.BackBuffer().Pixels;
+    };
+    for (uint32_t src : factors)
+        for (uint32_t dst : factors)
+            for (uint32_t diffuse : diffuses)
+                for (bool depth : {false, true}) {
+                    const auto one = draw(ShadingWidth::One, src, dst, diffuse, depth);
+                    ASSERT_EQ(draw(ShadingWidth::Four, src, dst, diffuse, depth), one) << src << "/" << dst;
+                    ASSERT_EQ(draw(ShadingWidth::Eight, src, dst, diffuse, depth), one) << src << "/" << dst;
+                }
+    SetShadingWidth(ShadingWidth::Eight);
 }
 
 } // namespace

@@ -78,9 +78,10 @@ template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
 
 #if defined(__SSE2__)
 // Four pixels at a time; every formula is the scalar one, so both give the same pixels.
+// round(a b / 255): with t = a b + 128, (t + (t >> 8)) >> 8 equals (t x 257) >> 16.
 inline __m128i Mul8x8(__m128i a, __m128i b) {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // The alpha of each of the two pixels in 16-bit lanes, repeated over its four channels.
@@ -98,6 +99,7 @@ inline __m128i Lanes16(uint32_t argb) {
 void Rasterizer::Begin(const DrawSetup& setup) {
     S = setup;
     S.AlphaRef &= 255u;
+    Width = CurrentShadingWidth();
     if (!S.Blend || (S.SrcBlend == BlendOne && S.DestBlend == BlendZero))
         Blend = BlendKind::Replace;
     else if (S.SrcBlend == BlendSrcAlpha && S.DestBlend == BlendInvSrcAlpha)
@@ -294,6 +296,22 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
     const bool alphaInvert = Tests.AlphaInvert, less = Tests.DepthLess, equal = Tests.DepthEqual,
                greater = Tests.DepthGreater, depthWrite = S.DepthWrite;
     int32_t i = 0;
+    if constexpr (From != Source::General) {
+        if (Width == ShadingWidth::Eight && count >= 8) {
+            const SpanJob job{dst,          zb,
+                              texels,       depths,
+                              count,        constantDepth,
+                              Kind,         From == Source::Modulated,
+                              mask,         multiplier,
+                              constant,     alphaLow,
+                              alphaSpan,    alphaInvert,
+                              less,         equal,
+                              greater,      depthWrite,
+                              S.SrcBlend,   S.DestBlend,
+                              S.BlendFactor};
+            i = ShadeWide(job);
+        }
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
     const __m128i maskV = _mm_set1_epi32(int32_t(mask)), constantV = _mm_set1_epi32(int32_t(constant));
@@ -354,7 +372,7 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
         else
             return _mm_add_epi16(Mul8x8(s, factor(S.SrcBlend, s, d, a)), Mul8x8(d, factor(S.DestBlend, s, d, a)));
     };
-    for (; i + 4 <= count; i += 4) {
+    for (; Width != ShadingWidth::One && i + 4 <= count; i += 4) {
         __m128i src;
         if constexpr (From == Source::Constant) {
             src = constantV;
@@ -691,11 +709,15 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
     const double s0 = double(v[0].U) * TexW, t0 = double(v[0].V) * TexH;
     const Sampling sampling = ChooseSampling(std::abs(dsdx * dtdy));
     if (sampling == Sampling::Point) {
-        bool contiguous = true;
-        for (int32_t i = 0; i < count; ++i) {
-            Columns[size_t(i)] = Address(TexelFixed(s0 + dsdx * (double(left + i) - xa)) >> 8, TexW, S.AddressU);
-            contiguous = contiguous && Columns[size_t(i)] == Columns[0] + i;
-        }
+        // The column map is monotonic, so when its ends lie count - 1 texels apart inside the texture every
+        // column in between is the next texel: the common case of a sprite at its own size.
+        const int64_t first = TexelFixed(s0 + dsdx * (double(left) - xa)) >> 8;
+        const int64_t last = TexelFixed(s0 + dsdx * (double(left + count - 1) - xa)) >> 8;
+        const bool contiguous = first >= 0 && last < TexW && last - first == count - 1;
+        Columns[0] = int32_t(first);
+        if (!contiguous)
+            for (int32_t i = 0; i < count; ++i)
+                Columns[size_t(i)] = Address(TexelFixed(s0 + dsdx * (double(left + i) - xa)) >> 8, TexW, S.AddressU);
         for (int64_t y = top; y < bottom; ++y) {
             const int32_t ty = Address(TexelFixed(t0 + dtdy * (double(y) - ya)) >> 8, TexH, S.AddressV);
             const uint32_t* row = TexPixels + size_t(ty) * size_t(TexW);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/RasterWide.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,7 +42,7 @@ public:
     // and v along y only. Returns false (drawing nothing) when the corners are not such a rectangle.
     bool Rectangle(const ScreenVertex* strip, uint32_t diffuse, Cull cull);
 
-    enum class BlendKind { Replace, Alpha, Additive, Shadow, Premultiplied, Darken, Multiply, Glow, General };
+    using BlendKind = platform::gfx::BlendKind;
     enum class Sampling { None, Point, Bilinear };
 
     // What one pixel of a triangle takes from the stage: channels in TexelMask come from the texel times
@@ -83,6 +84,7 @@ private:
     DrawSetup S;
     PixelTests Tests;
     BlendKind Blend = BlendKind::Replace;
+    ShadingWidth Width = ShadingWidth::Four;
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     bool StageUsesTexel = false;
