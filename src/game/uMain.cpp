@@ -6,6 +6,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/SdlInputBackend.h"
+#include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Files.h"
@@ -13,7 +14,10 @@
 #include "platform/system/MessageBox.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/window/Bitmap.h"
+#include "platform/text/TextWriter.h"
 #include "platform/window/Window.h"
+#include "render/uSurface.h"
+#include "render/uSurfaceSets.h"
 #include "rtl/Numeric.h"
 #include "rtl/SjisText.h"
 
@@ -32,6 +36,12 @@ ViewportRect Viewport;
 rtl::Array1<input::TInputData*, 1, 4> InputData;
 input::TInputData* MainInput = nullptr;
 int32_t MenuController = 1;
+platform::text::Font* Font12 = nullptr;
+platform::text::Font* Font14 = nullptr;
+platform::text::Font* Font16 = nullptr;
+platform::text::Font* Font18 = nullptr;
+platform::text::Font* Font24 = nullptr;
+platform::text::TextWriter* TextWriter = nullptr;
 bool ReuseGraphicSets = false;
 
 std::string ApplicationTitle() { return rtl::SJ("KORVALUNE [コルヴァルネ]"); }
@@ -110,11 +120,33 @@ void TfMain::FormCreate() {
 
 void TfMain::DDDDInit() {
     core::HaltRequested = false;
+    render::SetDevice(DGCarad.get());
     Setup3D();
+    // The new device has its initial blend factors.
+    render::CurrentBlendMode = -1;
     BackBufferSurface = DGCarad->GetRenderTarget();
     DepthStencilSurface = DGCarad->GetDepthStencilSurface();
     core::SetFolders(Options.ExeDir.empty() ? platform::ExeFolder() : Options.ExeDir);
     core::ErrorHooks().DumpFolder = core::ExeDir;
+
+    const int32_t cells[5] = {12, 14, 16, 18, 24};
+    platform::text::Font** fonts[5] = {&Font12, &Font14, &Font16, &Font18, &Font24};
+    for (int32_t i = 0; i < 5; ++i) {
+        OwnedFonts[i + 1] = platform::text::CreateFont(cells[i]);
+        *fonts[i] = OwnedFonts[i + 1].get();
+    }
+    // The text writer's texture format was probed with a picture of the system archive; textures here are
+    // always 32-bit, but the picture is still read so a tree without it fails at start as it did.
+    {
+        const std::string archive = core::SprDir + "system\\system.spr";
+        platform::gfx::Texture probe;
+        render::TSpriteArchive system(archive);
+        if (!system.LoadTexture(probe, "title-item1")) core::ReportGraphicNotFound(archive, 0);
+    }
+    OwnedTextWriter = std::make_unique<platform::text::TextWriter>();
+    TextWriter = OwnedTextWriter.get();
+    TextWriter->SetFont(Font16);
+
     rtl::Randomize();
     if (!PlayInfo) new TPlayInfo();
     for (int32_t k = 1; k <= 4; ++k) {
@@ -132,49 +164,8 @@ void TfMain::DDDDInit() {
 void TfMain::Setup3D() { Setup3DStates(); }
 
 void TfMain::Setup3DStates() {
-    platform::gfx::Device& d = *DGCarad;
-    const ViewportRect vp{0, 0, d.Width(), d.Height(), 0.0f, 1.0f};
-    d.SetViewport(vp);
-    Viewport = ViewportRect{0, 0, d.Width(), d.Height(), 0.0f, 1.0f};
-
-    const float nearZ = 2.0f, farZ = 10000.0f;
-    const float q = farZ / (farZ - nearZ);
-    Matrix projection;
-    projection.m[0][0] = 1.0f;
-    projection.m[1][1] = 4.0f / 3.0f;
-    projection.m[2][2] = q;
-    projection.m[2][3] = 1.0f;
-    projection.m[3][2] = -q * nearZ;
-    d.SetTransform(TransformType::Projection, projection);
-
-    Material material;
-    material.Power = 1.0f;
-    d.SetMaterial(material);
-
-    Light light;
-    light.Type = LightType::Directional;
-    light.Diffuse = ColorValue{0.1f, 0.1f, 0.1f, 0.0f};
-    light.Ambient = ColorValue{0.6f, 0.6f, 0.6f, 0.0f};
-    light.Direction = Vector3{50.0f, -10.0f, 32.0f};
-    light.Range = 0.0f;
-    d.SetLight(0, light);
-    d.LightEnable(0, true);
-
-    d.SetTexture(0, nullptr);
-
-    d.SetRenderState(RenderState::ZEnable, 1);
-    d.SetRenderState(RenderState::ZWriteEnable, 1);
-    d.SetRenderState(RenderState::ZFunc, CmpLessEqual);
-    d.SetRenderState(RenderState::AlphaTestEnable, 1);
-    d.SetRenderState(RenderState::AlphaRef, 0);
-    d.SetRenderState(RenderState::AlphaFunc, CmpGreater);
-    d.SetRenderState(RenderState::ShadeMode, ShadeFlat);
-    d.SetRenderState(RenderState::AntialiasedLineEnable, 0);
-    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-
-    d.SetTextureStageState(0, TextureStageState::AlphaArg1, TaTexture);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg2, TaDiffuse);
-    d.SetTextureStageState(0, TextureStageState::AlphaOp, TopModulate);
+    render::ApplyFixedStates(*DGCarad);
+    Viewport = ViewportRect{0, 0, DGCarad->Width(), DGCarad->Height(), 0.0f, 1.0f};
 }
 
 bool TfMain::WaitNextFrame() {
@@ -234,6 +225,7 @@ void TfMain::ToggleScreenMode() {
     DepthStencilSurface = DGCarad->GetDepthStencilSurface();
     if (MainWindow) MainWindow->ShowCursor(!FullScreen);
     Setup3D();
+    render::CurrentBlendMode = -1;
     if (PlayInfo) PlayInfo->ReturnToTitle();
 }
 
@@ -272,6 +264,10 @@ void TfMain::FormClose() {
 
 void TfMain::FormDestroy() {
     if (PlayInfo) PlayInfo->ShuttingDown = 1;
+    Font12 = Font14 = Font16 = Font18 = Font24 = nullptr;
+    for (auto& font : OwnedFonts) font.reset();
+    TextWriter = nullptr;
+    OwnedTextWriter.reset();
     delete PlayInfo;
     PlayInfo = nullptr;
     for (int32_t k = 1; k <= 4; ++k) {
@@ -286,6 +282,7 @@ void TfMain::FormDestroy() {
     platform::Application().SetMessageSource(nullptr);
     if (DGCarad) DGCarad->SetPresenter(nullptr);
     MainWindow.reset();
+    render::SetDevice(nullptr);
     platform::audio::StopAudioOutput();
 }
 

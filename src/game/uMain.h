@@ -17,6 +17,10 @@
 namespace platform {
 class TWindow;
 class TSingleInstance;
+namespace text {
+class Font;
+class TextWriter;
+} // namespace text
 } // namespace platform
 
 namespace game {
@@ -83,6 +87,8 @@ private:
     std::unique_ptr<platform::input::IInputBackend> PadBackend;
     std::unique_ptr<platform::input::TInputDevices> DDIDEX;
     std::unique_ptr<platform::gfx::Device> DGCarad;
+    rtl::Array1<std::unique_ptr<platform::text::Font>, 1, 5> OwnedFonts;
+    std::unique_ptr<platform::text::TextWriter> OwnedTextWriter;
     rtl::Array1<std::unique_ptr<input::TInputData>, 1, 4> OwnedInputData;
     std::unique_ptr<platform::TWindow> MainWindow;
 };
@@ -105,6 +111,13 @@ extern platform::gfx::ViewportRect Viewport;
 extern rtl::Array1<input::TInputData*, 1, 4> InputData;
 extern input::TInputData* MainInput;
 extern int32_t MenuController;
+// The five fonts ("ＭＳ ゴシック" in the original) by cell height, and the writer that renders text into textures.
+extern platform::text::Font* Font12;
+extern platform::text::Font* Font14;
+extern platform::text::Font* Font16;
+extern platform::text::Font* Font18;
+extern platform::text::Font* Font24;
+extern platform::text::TextWriter* TextWriter;
 extern bool ReuseGraphicSets;
 
 // The application title the single-instance rule looks for, and the form's caption (Shift-JIS).

@@ -23,6 +23,7 @@ protected:
         platform::SetClock(&Clock);
         platform::Application().Restart();
         platform::Application().IdleAttached = true;
+        Tree.CopyDemoTree();
     }
     void TearDown() override {
         if (Form) Form->FormDestroy();

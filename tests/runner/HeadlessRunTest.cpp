@@ -13,6 +13,7 @@ uint32_t PixelAt(const std::string& png, int32_t x, int32_t y) {
 
 TEST(HeadlessRun, SixHundredFramesTakeTenSecondsOfGameTimeAndWriteAFrame) {
     kvtest::TempDir dir;
+    dir.CopyDemoTree();
     kvrun::TRunOptions options;
     options.DataTree = dir.Dir();
     options.Frames = 600;
@@ -29,6 +30,7 @@ TEST(HeadlessRun, SixHundredFramesTakeTenSecondsOfGameTimeAndWriteAFrame) {
 
 TEST(HeadlessRun, ScriptedPadsAndKeysReachTheScene) {
     kvtest::TempDir dir;
+    dir.CopyDemoTree();
     dir.Write("input.txt", "# hold button 3 of controller 1 from frame 10 to 20, then F12\n"
                            "10 1 button 3 down\n"
                            "20 1 button 3 up\n"
@@ -49,6 +51,7 @@ TEST(HeadlessRun, ScriptedPadsAndKeysReachTheScene) {
 
 TEST(HeadlessRun, ABadScriptIsAClearError) {
     kvtest::TempDir dir;
+    dir.CopyDemoTree();
     dir.Write("input.txt", "10 1 button 9 down\n");
     kvrun::TRunOptions options;
     options.DataTree = dir.Dir();

@@ -31,6 +31,15 @@ void TempDir::Write(const std::string& relative, const std::string& bytes) const
     out << bytes;
 }
 
+void TempDir::CopyDemoTree() const {
+    const std::filesystem::path demo = std::filesystem::path(KV_BINARY_DIR) / "demo";
+    for (const char* folder : {"data", "spr", "wave"}) {
+        if (!std::filesystem::exists(demo / folder)) continue;
+        std::filesystem::copy(demo / folder, Root / folder,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
 std::string TempDir::Read(const std::string& relative) const {
     std::ifstream in(Root / relative, std::ios::binary);
     std::ostringstream s;

@@ -1,6 +1,7 @@
 #include "DemoTree.h"
 
 #include "audio/DemoAudio.h"
+#include "sprites/DemoSprites.h"
 #include "rtl/SjisText.h"
 
 #include <filesystem>
@@ -60,6 +61,7 @@ void BuildDemoTree(const std::string& sourceFolder, const std::string& outputFol
         const std::string bytes = ReadFile(entry.path());
         WriteFile(output / relative, IsText(relative) ? ToDataText(bytes) : bytes);
     }
+    mkdemo::sprites::BuildDemoSprites(outputFolder);
     for (const auto& file : demo::audio::DemoAudioFiles())
         WriteFile(output / file.Path, std::string(file.Bytes.begin(), file.Bytes.end()));
 }
