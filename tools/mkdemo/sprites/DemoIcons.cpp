@@ -19,8 +19,8 @@ void Potion(Surface& c, uint32_t colour) {
 }
 
 void Leaf(Surface& c, uint32_t colour) {
-    FillPolygon(c, Join(Arc(3.0f, 13.0f, 11.0f, 11.0f, 10, 80, 8), Arc(14.0f, 2.0f, 11.0f, 11.0f, 190, 260, 8)),
-                colour);
+    // A lens from the lower left to the upper right between two arcs, with its midrib and stem.
+    FillPolygon(c, Join(Arc(13.0f, 13.0f, 10.0f, 10.0f, 180, 90, 8), Arc(3.0f, 3.0f, 10.0f, 10.0f, 0, -90, 8)), colour);
     Stroke(c, {{{3.5f, 12.5f}, {12.0f, 4.0f}}}, 0.4f, 0.0f, Shade(colour, 0.6f), Shade(colour, 0.6f));
     Stroke(c, {{{1.5f, 14.5f}, {4.0f, 12.0f}}}, 0.6f, 0.0f, 0x806030, 0x806030);
 }
