@@ -44,18 +44,22 @@ TSpriteArchive::TSpriteArchive(const std::string& archivePath) {
 
 TSpriteArchive::~TSpriteArchive() = default;
 
-bool TSpriteArchive::HasMember(std::string_view id) const {
-    if (!Source) return false;
+const core::TQDAEntry* TSpriteArchive::Find(std::string_view id) const {
+    if (!Source) return nullptr;
     auto it = Index.find(rtl::SjisLowerCase(id));
-    return it != Index.end() && Directory->Entries[it->second].Offset != 0;
+    if (it == Index.end() || Directory->Entries[it->second].Offset == 0) return nullptr;
+    return &Directory->Entries[it->second];
+}
+
+bool TSpriteArchive::HasMember(std::string_view id) const {
+    return Find(id) != nullptr;
 }
 
 bool TSpriteArchive::LoadTexture(Texture& texture, std::string_view id) {
-    if (!HasMember(id)) return false;
+    const core::TQDAEntry* entry = Find(id);
+    if (!entry) return false;
     try {
-        const core::TQDAEntry& entry = Directory->Entries[Index.find(rtl::SjisLowerCase(id))->second];
-        const std::vector<uint8_t> bytes = core::ReadQDAEntryData(*Source, *Directory, entry);
-        texture.LoadBmp(bytes);
+        texture.LoadBmp(core::ReadQDAEntryData(*Source, *Directory, *entry));
     } catch (const rtl::Exception&) {
         return false;
     }

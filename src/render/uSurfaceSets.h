@@ -20,6 +20,7 @@ namespace core {
 class TDataTextFile;
 class TQDAFileSource;
 struct TQDADirectory;
+struct TQDAEntry;
 } // namespace core
 
 namespace render {
@@ -59,6 +60,8 @@ public:
     bool LoadTexture(platform::gfx::Texture& texture, std::string_view id);
 
 private:
+    const core::TQDAEntry* Find(std::string_view id) const;
+
     std::unique_ptr<core::TQDAFileSource> Source;
     std::unique_ptr<core::TQDADirectory> Directory;
     std::unordered_map<std::string, size_t> Index; // lower-case name -> first entry of that name
