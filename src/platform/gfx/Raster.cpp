@@ -172,6 +172,8 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         Columns.resize(2 * width);
         ColumnWeights.resize(width);
     }
+    const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
+    if (RowTexels.size() < height) RowTexels.resize(height);
 }
 
 // Reduces stage 0 for one flat colour to "texel channels times a multiplier, other channels constant"
@@ -296,22 +298,6 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
     const bool alphaInvert = Tests.AlphaInvert, less = Tests.DepthLess, equal = Tests.DepthEqual,
                greater = Tests.DepthGreater, depthWrite = S.DepthWrite;
     int32_t i = 0;
-    if constexpr (From != Source::General) {
-        if (Width == ShadingWidth::Eight && count >= 8) {
-            const SpanJob job{dst,          zb,
-                              texels,       depths,
-                              count,        constantDepth,
-                              Kind,         From == Source::Modulated,
-                              mask,         multiplier,
-                              constant,     alphaLow,
-                              alphaSpan,    alphaInvert,
-                              less,         equal,
-                              greater,      depthWrite,
-                              S.SrcBlend,   S.DestBlend,
-                              S.BlendFactor};
-            i = ShadeWide(job);
-        }
-    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
     const __m128i maskV = _mm_set1_epi32(int32_t(mask)), constantV = _mm_set1_epi32(int32_t(constant));
@@ -470,51 +456,87 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
     }
 }
 
-template <Rasterizer::BlendKind Kind>
-void Rasterizer::ShadeSpanBlended(uint32_t* dst, uint16_t* zb, int32_t count, const uint32_t* texels,
-                                  const uint16_t* depths, uint16_t constantDepth, const StageForm& form,
-                                  uint32_t diffuse) {
-    if (form.General)
-        ShadeSpanAs<Kind, Source::General>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
-    else if (!texels || form.TexelMask == 0)
-        ShadeSpanAs<Kind, Source::Constant>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
-    else if (form.Multiplier == White)
-        ShadeSpanAs<Kind, Source::Texel>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
-    else
-        ShadeSpanAs<Kind, Source::Modulated>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+template <Rasterizer::BlendKind Kind, Rasterizer::Source From>
+void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t diffuse) {
+    if (From != Source::General && Width == ShadingWidth::Eight) {
+        SpanJob job;
+        job.Dst = &S.Target->At(span.X0, span.Y);
+        job.Depth = S.DepthTest ? &S.Depth->At(span.X0, span.Y) : nullptr;
+        job.Texels = From == Source::Constant ? nullptr : span.Texels;
+        job.TexelRows = From == Source::Constant ? nullptr : span.TexelRows;
+        job.Depths = span.Depths;
+        job.Count = span.Count;
+        job.Rows = span.Rows;
+        job.DstStride = S.Target->Width;
+        job.DepthStride = S.DepthTest ? S.Depth->Width : 0;
+        job.ConstantDepth = span.ConstantDepth;
+        job.Kind = Kind;
+        job.Modulated = From == Source::Modulated;
+        job.Mask = form.TexelMask;
+        job.Multiplier = form.Multiplier;
+        job.Constant = form.Constant;
+        job.AlphaLow = Tests.AlphaLow;
+        job.AlphaSpan = Tests.AlphaSpan;
+        job.AlphaInvert = Tests.AlphaInvert;
+        job.Less = Tests.DepthLess;
+        job.Equal = Tests.DepthEqual;
+        job.Greater = Tests.DepthGreater;
+        job.DepthWrite = S.DepthWrite;
+        job.SrcBlend = S.SrcBlend;
+        job.DestBlend = S.DestBlend;
+        job.BlendFactor = S.BlendFactor;
+        ShadeWide(job);
+        return;
+    }
+    for (int32_t row = 0; row < span.Rows; ++row) {
+        uint32_t* dst = &S.Target->At(span.X0, span.Y + row);
+        uint16_t* zb = S.DepthTest ? &S.Depth->At(span.X0, span.Y + row) : nullptr;
+        const uint32_t* texels = span.TexelRows ? span.TexelRows[row] : span.Texels;
+        ShadeSpanAs<Kind, From>(dst, zb, span.Count, texels, span.Depths, span.ConstantDepth, form, diffuse);
+    }
 }
 
-void Rasterizer::ShadeSpan(int32_t y, int32_t x0, int32_t count, const uint32_t* texels, const uint16_t* depths,
-                           uint16_t constantDepth, const StageForm& form, uint32_t diffuse) {
-    uint32_t* dst = &S.Target->At(x0, y);
-    uint16_t* zb = S.DepthTest ? &S.Depth->At(x0, y) : nullptr;
+template <Rasterizer::BlendKind Kind>
+void Rasterizer::ShadeSpanBlended(const Span& span, const StageForm& form, uint32_t diffuse) {
+    const bool texels = span.Texels || span.TexelRows;
+    if (form.General)
+        ShadeRows<Kind, Source::General>(span, form, diffuse);
+    else if (!texels || form.TexelMask == 0)
+        ShadeRows<Kind, Source::Constant>(span, form, diffuse);
+    else if (form.Multiplier == White)
+        ShadeRows<Kind, Source::Texel>(span, form, diffuse);
+    else
+        ShadeRows<Kind, Source::Modulated>(span, form, diffuse);
+}
+
+void Rasterizer::ShadeSpan(const Span& span, const StageForm& form, uint32_t diffuse) {
     switch (Blend) {
     case BlendKind::Replace:
-        ShadeSpanBlended<BlendKind::Replace>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpanBlended<BlendKind::Replace>(span, form, diffuse);
         break;
     case BlendKind::Alpha:
-        ShadeSpanBlended<BlendKind::Alpha>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpanBlended<BlendKind::Alpha>(span, form, diffuse);
         break;
     case BlendKind::Additive:
-        ShadeSpanBlended<BlendKind::Additive>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpanBlended<BlendKind::Additive>(span, form, diffuse);
         break;
     case BlendKind::Shadow:
-        ShadeSpanBlended<BlendKind::Shadow>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpanBlended<BlendKind::Shadow>(span, form, diffuse);
         break;
     case BlendKind::Premultiplied:
-        ShadeSpanBlended<BlendKind::Premultiplied>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpanBlended<BlendKind::Premultiplied>(span, form, diffuse);
         break;
     case BlendKind::Darken:
-        ShadeSpanBlended<BlendKind::Darken>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpanBlended<BlendKind::Darken>(span, form, diffuse);
         break;
     case BlendKind::Multiply:
-        ShadeSpanBlended<BlendKind::Multiply>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpanBlended<BlendKind::Multiply>(span, form, diffuse);
         break;
     case BlendKind::Glow:
-        ShadeSpanBlended<BlendKind::Glow>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpanBlended<BlendKind::Glow>(span, form, diffuse);
         break;
     case BlendKind::General:
-        ShadeSpanBlended<BlendKind::General>(dst, zb, count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpanBlended<BlendKind::General>(span, form, diffuse);
         break;
     }
 }
@@ -669,7 +691,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 SpanDepths[size_t(i)] = DepthToU16(float(z + depth.Dx * i));
             depths = SpanDepths.data();
         }
-        ShadeSpan(int32_t(py), int32_t(left), count, texels, depths, constantDepth, form, diffuse);
+        ShadeSpan(Span{int32_t(py), int32_t(left), count, 1, nullptr, texels, depths, constantDepth}, form, diffuse);
     }
 }
 
@@ -697,8 +719,9 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
     const StageForm form = MakeStageForm(diffuse);
     const uint16_t constantDepth = DepthToU16(v[0].Z);
     if (!form.General && form.TexelMask == 0) {
-        for (int64_t y = top; y < bottom; ++y)
-            ShadeSpan(int32_t(y), int32_t(left), count, nullptr, nullptr, constantDepth, form, diffuse);
+        ShadeSpan(
+            Span{int32_t(top), int32_t(left), count, int32_t(bottom - top), nullptr, nullptr, nullptr, constantDepth},
+            form, diffuse);
         return true;
     }
 
@@ -721,14 +744,20 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
         for (int64_t y = top; y < bottom; ++y) {
             const int32_t ty = Address(TexelFixed(t0 + dtdy * (double(y) - ya)) >> 8, TexH, S.AddressV);
             const uint32_t* row = TexPixels + size_t(ty) * size_t(TexW);
-            const uint32_t* texels = row + Columns[0];
-            if (!contiguous) {
-                for (int32_t i = 0; i < count; ++i)
-                    SpanTexels[size_t(i)] = row[Columns[size_t(i)]];
-                texels = SpanTexels.data();
+            if (contiguous) {
+                RowTexels[size_t(y - top)] = row + Columns[0];
+                continue;
             }
-            ShadeSpan(int32_t(y), int32_t(left), count, texels, nullptr, constantDepth, form, diffuse);
+            for (int32_t i = 0; i < count; ++i)
+                SpanTexels[size_t(i)] = row[Columns[size_t(i)]];
+            ShadeSpan(Span{int32_t(y), int32_t(left), count, 1, nullptr, SpanTexels.data(), nullptr, constantDepth},
+                      form, diffuse);
         }
+        // Rows straight from the texture go to the stage all at once.
+        if (contiguous)
+            ShadeSpan(Span{int32_t(top), int32_t(left), count, int32_t(bottom - top), RowTexels.data(), nullptr,
+                           nullptr, constantDepth},
+                      form, diffuse);
     } else {
         for (int32_t i = 0; i < count; ++i) {
             const int64_t fs = TexelFixed(s0 + dsdx * (double(left + i) - xa)) - 128;
@@ -745,7 +774,8 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
                 const int32_t c0 = Columns[2 * size_t(i)], c1 = Columns[2 * size_t(i) + 1];
                 SpanTexels[size_t(i)] = Bilerp(r0[c0], r0[c1], r1[c0], r1[c1], uint32_t(ColumnWeights[size_t(i)]), fy);
             }
-            ShadeSpan(int32_t(y), int32_t(left), count, SpanTexels.data(), nullptr, constantDepth, form, diffuse);
+            ShadeSpan(Span{int32_t(y), int32_t(left), count, 1, nullptr, SpanTexels.data(), nullptr, constantDepth},
+                      form, diffuse);
         }
     }
     return true;

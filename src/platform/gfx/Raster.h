@@ -61,12 +61,19 @@ private:
     Sampling ChooseSampling(double texelsPerPixel) const;
     void FetchPoint(int32_t y, int32_t x0, int32_t count, const Gradient* g, bool perspective);
     void FetchBilinear(int32_t y, int32_t x0, int32_t count, const Gradient* g, bool perspective);
-    void ShadeSpan(int32_t y, int32_t x0, int32_t count, const uint32_t* texels, const uint16_t* depths,
-                   uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
+    // Rows rows of Count pixels from (X0, Y) down; row r reads TexelRows[r], or Texels for every row, or
+    // no texels at all.
+    struct Span {
+        int32_t Y = 0, X0 = 0, Count = 0, Rows = 1;
+        const uint32_t* const* TexelRows = nullptr;
+        const uint32_t* Texels = nullptr;
+        const uint16_t* Depths = nullptr;
+        uint16_t ConstantDepth = 0;
+    };
+    void ShadeSpan(const Span& span, const StageForm& form, uint32_t diffuse);
     enum class Source { Constant, Texel, Modulated, General };
-    template <BlendKind Kind>
-    void ShadeSpanBlended(uint32_t* dst, uint16_t* zb, int32_t count, const uint32_t* texels, const uint16_t* depths,
-                          uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
+    template <BlendKind Kind> void ShadeSpanBlended(const Span& span, const StageForm& form, uint32_t diffuse);
+    template <BlendKind Kind, Source From> void ShadeRows(const Span& span, const StageForm& form, uint32_t diffuse);
     template <BlendKind Kind, Source From>
     void ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const uint32_t* texels, const uint16_t* depths,
                      uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
@@ -93,6 +100,7 @@ private:
     std::vector<uint16_t> SpanDepths;
     std::vector<int32_t> Columns;
     std::vector<int32_t> ColumnWeights;
+    std::vector<const uint32_t*> RowTexels;
 };
 
 } // namespace platform::gfx

@@ -85,69 +85,104 @@ template <BlendKind Kind> KV_WIDE __m256i Blend(__m256i s, __m256i d, const Span
                                 Mul8(d, Factor(job.DestBlend, s, d, a, job.BlendFactor)));
 }
 
-template <BlendKind Kind> KV_WIDE_ENTRY int32_t Shade(const SpanJob& job) {
-    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
-    const __m256i mask = _mm256_set1_epi32(int32_t(job.Mask)), constant = _mm256_set1_epi32(int32_t(job.Constant));
-    const __m256i multiplier = Lanes16(job.Multiplier), alphaLow = _mm256_set1_epi32(int32_t(job.AlphaLow));
-    const __m256i alphaSpan = _mm256_set1_epi32(int32_t(job.AlphaSpan)), alphaKeep = job.AlphaInvert ? zero : ones;
-    const __m128i zero128 = _mm_setzero_si128(), ones128 = _mm_set1_epi32(-1);
-    const __m128i less = job.Less ? ones128 : zero128, equal = job.Equal ? ones128 : zero128,
-                  greater = job.Greater ? ones128 : zero128;
-    const __m128i bias = _mm_set1_epi16(int16_t(0x8000)), constantDepth = _mm_set1_epi16(int16_t(job.ConstantDepth));
-    // Locals, so that the stores of the loop cannot be taken to change them.
-    uint32_t* const dst = job.Dst;
-    uint16_t* const depth = job.Depth;
-    const uint32_t* const texels = job.Texels;
-    const uint16_t* const depths = job.Depths;
-    const bool modulated = job.Modulated, depthWrite = job.DepthWrite;
-    const int32_t groups = job.Count / 8 * 8;
-    for (int32_t i = 0; i < groups; i += 8) {
-        __m256i src = constant;
-        if (texels) {
-            const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
-            if (modulated) {
-                const __m256i lo = Mul8(_mm256_unpacklo_epi8(t, zero), multiplier);
-                const __m256i hi = Mul8(_mm256_unpackhi_epi8(t, zero), multiplier);
-                src = _mm256_or_si256(_mm256_and_si256(_mm256_packus_epi16(lo, hi), mask), constant);
-            } else {
-                src = _mm256_or_si256(_mm256_and_si256(t, mask), constant);
-            }
+// The draw's constants in vector form.
+struct Constants {
+    __m256i Zero, Ones, Mask, Constant, Multiplier, AlphaLow, AlphaSpan, AlphaKeep;
+    __m128i Less, Equal, Greater, Bias, ConstantDepth;
+};
+
+// Eight pixels: dst, texels (or none) and depths (or the constant depth) of one group.
+template <BlendKind Kind>
+KV_WIDE void Group(const SpanJob& job, const Constants& c, uint32_t* dst, uint16_t* depth, const uint32_t* texels,
+                   const uint16_t* depths) {
+    __m256i src = c.Constant;
+    if (texels) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+        if (job.Modulated) {
+            const __m256i lo = Mul8(_mm256_unpacklo_epi8(t, c.Zero), c.Multiplier);
+            const __m256i hi = Mul8(_mm256_unpackhi_epi8(t, c.Zero), c.Multiplier);
+            src = _mm256_or_si256(_mm256_and_si256(_mm256_packus_epi16(lo, hi), c.Mask), c.Constant);
+        } else {
+            src = _mm256_or_si256(_mm256_and_si256(t, c.Mask), c.Constant);
         }
-        const __m256i relative = _mm256_sub_epi32(_mm256_srli_epi32(src, 24), alphaLow);
-        const __m256i outside =
-            _mm256_or_si256(_mm256_cmpgt_epi32(relative, alphaSpan), _mm256_cmpgt_epi32(zero, relative));
-        __m256i pass = _mm256_xor_si256(outside, alphaKeep);
-        if (depth) {
-            const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + i));
-            const __m128i z = depths ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(depths + i)) : constantDepth;
-            const __m128i zs = _mm_xor_si128(z, bias), ss = _mm_xor_si128(stored, bias);
-            const __m128i ok = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(ss, zs), less),
-                                                         _mm_and_si128(_mm_cmpeq_epi16(z, stored), equal)),
-                                            _mm_and_si128(_mm_cmpgt_epi16(zs, ss), greater));
-            pass = _mm256_and_si256(pass, _mm256_cvtepi16_epi32(ok));
-            if (depthWrite) {
-                const __m128i pass16 = _mm_packs_epi32(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + i),
-                                 _mm_or_si128(_mm_and_si128(pass16, z), _mm_andnot_si128(pass16, stored)));
-            }
-        }
-        if (_mm256_testz_si256(pass, pass)) continue;
-        __m256i* target = reinterpret_cast<__m256i*>(dst + i);
-        const __m256i d = _mm256_loadu_si256(target);
-        __m256i out = src;
-        if constexpr (Kind == BlendKind::Alpha) {
-            const __m256i alpha = _mm256_srli_epi32(src, 24);
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) != -1)
-                out = _mm256_packus_epi16(
-                    Blend<Kind>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(d, zero), job),
-                    Blend<Kind>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(d, zero), job));
-        } else if constexpr (Kind != BlendKind::Replace) {
-            out = _mm256_packus_epi16(Blend<Kind>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(d, zero), job),
-                                      Blend<Kind>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(d, zero), job));
-        }
-        _mm256_storeu_si256(target, _mm256_or_si256(_mm256_and_si256(pass, out), _mm256_andnot_si256(pass, d)));
     }
-    return groups;
+    const __m256i relative = _mm256_sub_epi32(_mm256_srli_epi32(src, 24), c.AlphaLow);
+    const __m256i outside =
+        _mm256_or_si256(_mm256_cmpgt_epi32(relative, c.AlphaSpan), _mm256_cmpgt_epi32(c.Zero, relative));
+    __m256i pass = _mm256_xor_si256(outside, c.AlphaKeep);
+    if (depth) {
+        const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth));
+        const __m128i z = depths ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(depths)) : c.ConstantDepth;
+        const __m128i zs = _mm_xor_si128(z, c.Bias), ss = _mm_xor_si128(stored, c.Bias);
+        const __m128i ok = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(ss, zs), c.Less),
+                                                     _mm_and_si128(_mm_cmpeq_epi16(z, stored), c.Equal)),
+                                        _mm_and_si128(_mm_cmpgt_epi16(zs, ss), c.Greater));
+        pass = _mm256_and_si256(pass, _mm256_cvtepi16_epi32(ok));
+        if (job.DepthWrite) {
+            const __m128i pass16 = _mm_packs_epi32(_mm256_castsi256_si128(pass), _mm256_extracti128_si256(pass, 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(depth),
+                             _mm_or_si128(_mm_and_si128(pass16, z), _mm_andnot_si128(pass16, stored)));
+        }
+    }
+    if (_mm256_testz_si256(pass, pass)) return;
+    __m256i* target = reinterpret_cast<__m256i*>(dst);
+    const __m256i d = _mm256_loadu_si256(target);
+    __m256i out = src;
+    if constexpr (Kind != BlendKind::Replace) {
+        // Opaque texels of ordinary transparency need no arithmetic.
+        const bool opaque =
+            Kind == BlendKind::Alpha &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), _mm256_set1_epi32(255))) == -1;
+        if (!opaque)
+            out = _mm256_packus_epi16(
+                Blend<Kind>(_mm256_unpacklo_epi8(src, c.Zero), _mm256_unpacklo_epi8(d, c.Zero), job),
+                Blend<Kind>(_mm256_unpackhi_epi8(src, c.Zero), _mm256_unpackhi_epi8(d, c.Zero), job));
+    }
+    _mm256_storeu_si256(target, _mm256_or_si256(_mm256_and_si256(pass, out), _mm256_andnot_si256(pass, d)));
+}
+
+template <BlendKind Kind> KV_WIDE_ENTRY void Shade(const SpanJob& job) {
+    Constants c;
+    c.Zero = _mm256_setzero_si256();
+    c.Ones = _mm256_set1_epi32(-1);
+    c.Mask = _mm256_set1_epi32(int32_t(job.Mask));
+    c.Constant = _mm256_set1_epi32(int32_t(job.Constant));
+    c.Multiplier = Lanes16(job.Multiplier);
+    c.AlphaLow = _mm256_set1_epi32(int32_t(job.AlphaLow));
+    c.AlphaSpan = _mm256_set1_epi32(int32_t(job.AlphaSpan));
+    c.AlphaKeep = job.AlphaInvert ? c.Zero : c.Ones;
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
+    c.Less = job.Less ? ones : zero;
+    c.Equal = job.Equal ? ones : zero;
+    c.Greater = job.Greater ? ones : zero;
+    c.Bias = _mm_set1_epi16(int16_t(0x8000));
+    c.ConstantDepth = _mm_set1_epi16(int16_t(job.ConstantDepth));
+    const int32_t count = job.Count, groups = count / 8 * 8, tail = count - groups;
+    for (int32_t row = 0; row < job.Rows; ++row) {
+        uint32_t* const dst = job.Dst + ptrdiff_t(row) * job.DstStride;
+        uint16_t* const depth = job.Depth ? job.Depth + ptrdiff_t(row) * job.DepthStride : nullptr;
+        const uint32_t* const texels = job.TexelRows ? job.TexelRows[row] : job.Texels;
+        const uint16_t* const depths = job.Depths;
+        for (int32_t i = 0; i < groups; i += 8)
+            Group<Kind>(job, c, dst + i, depth ? depth + i : nullptr, texels ? texels + i : nullptr,
+                        depths ? depths + i : nullptr);
+        if (tail == 0) continue;
+        // The last pixels of the row go through a group of copies; only they are written back.
+        alignas(32) uint32_t tailDst[8] = {}, tailTexels[8] = {};
+        alignas(16) uint16_t tailDepth[8] = {}, tailDepths[8] = {};
+        for (int32_t k = 0; k < tail; ++k) {
+            tailDst[k] = dst[groups + k];
+            if (texels) tailTexels[k] = texels[groups + k];
+            if (depth) tailDepth[k] = depth[groups + k];
+            if (depths) tailDepths[k] = depths[groups + k];
+        }
+        Group<Kind>(job, c, tailDst, depth ? tailDepth : nullptr, texels ? tailTexels : nullptr,
+                    depths ? tailDepths : nullptr);
+        for (int32_t k = 0; k < tail; ++k) {
+            dst[groups + k] = tailDst[k];
+            if (depth) depth[groups + k] = tailDepth[k];
+        }
+    }
 }
 
 } // namespace
@@ -165,28 +200,36 @@ ShadingWidth CurrentShadingWidth() {
     return Requested == ShadingWidth::Eight && !wide ? ShadingWidth::Four : Requested;
 }
 
-int32_t ShadeWide(const SpanJob& job) {
+void ShadeWide(const SpanJob& job) {
     switch (job.Kind) {
     case BlendKind::Replace:
-        return Shade<BlendKind::Replace>(job);
+        Shade<BlendKind::Replace>(job);
+        break;
     case BlendKind::Alpha:
-        return Shade<BlendKind::Alpha>(job);
+        Shade<BlendKind::Alpha>(job);
+        break;
     case BlendKind::Additive:
-        return Shade<BlendKind::Additive>(job);
+        Shade<BlendKind::Additive>(job);
+        break;
     case BlendKind::Shadow:
-        return Shade<BlendKind::Shadow>(job);
+        Shade<BlendKind::Shadow>(job);
+        break;
     case BlendKind::Premultiplied:
-        return Shade<BlendKind::Premultiplied>(job);
+        Shade<BlendKind::Premultiplied>(job);
+        break;
     case BlendKind::Darken:
-        return Shade<BlendKind::Darken>(job);
+        Shade<BlendKind::Darken>(job);
+        break;
     case BlendKind::Multiply:
-        return Shade<BlendKind::Multiply>(job);
+        Shade<BlendKind::Multiply>(job);
+        break;
     case BlendKind::Glow:
-        return Shade<BlendKind::Glow>(job);
+        Shade<BlendKind::Glow>(job);
+        break;
     case BlendKind::General:
-        return Shade<BlendKind::General>(job);
+        Shade<BlendKind::General>(job);
+        break;
     }
-    return 0;
 }
 
 #else
@@ -203,9 +246,7 @@ ShadingWidth CurrentShadingWidth() {
     return Requested == ShadingWidth::Eight ? ShadingWidth::Four : Requested;
 }
 
-int32_t ShadeWide(const SpanJob&) {
-    return 0;
-}
+void ShadeWide(const SpanJob&) {}
 
 #endif
 

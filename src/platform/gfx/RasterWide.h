@@ -11,18 +11,20 @@ enum class BlendKind { Replace, Alpha, Additive, Shadow, Premultiplied, Darken, 
 
 // One span of the pixel stage, as the rasteriser has reduced it.
 struct SpanJob {
-    uint32_t* Dst;
-    uint16_t* Depth;        // null: no depth test
-    const uint32_t* Texels; // null: the constant source
-    const uint16_t* Depths; // null: ConstantDepth everywhere
-    int32_t Count;
-    uint16_t ConstantDepth;
-    BlendKind Kind;
-    bool Modulated; // texels times Multiplier (else texels as they are)
-    uint32_t Mask, Multiplier, Constant;
-    uint32_t AlphaLow, AlphaSpan;
-    bool AlphaInvert, Less, Equal, Greater, DepthWrite;
-    uint32_t SrcBlend, DestBlend, BlendFactor;
+    uint32_t* Dst = nullptr;
+    uint16_t* Depth = nullptr;                  // null: no depth test
+    const uint32_t* Texels = nullptr;           // null (and no TexelRows): the constant source
+    const uint32_t* const* TexelRows = nullptr; // the texels of each row, or null: Texels for every row
+    const uint16_t* Depths = nullptr;           // null: ConstantDepth everywhere; only with one row
+    int32_t Count = 0, Rows = 1;
+    int32_t DstStride = 0, DepthStride = 0; // pixels from one row to the next
+    uint16_t ConstantDepth = 0;
+    BlendKind Kind = BlendKind::Replace;
+    bool Modulated = false; // texels times Multiplier (else texels as they are)
+    uint32_t Mask = 0, Multiplier = 0, Constant = 0;
+    uint32_t AlphaLow = 0, AlphaSpan = 0;
+    bool AlphaInvert = false, Less = false, Equal = false, Greater = false, DepthWrite = false;
+    uint32_t SrcBlend = 0, DestBlend = 0, BlendFactor = 0;
 };
 
 // How many pixels the stage shades at once: eight where the processor allows, else four. Tests lower it to
@@ -31,7 +33,7 @@ enum class ShadingWidth { One = 1, Four = 4, Eight = 8 };
 void SetShadingWidth(ShadingWidth width);
 // The width in use: the one set, limited by the processor.
 ShadingWidth CurrentShadingWidth();
-// Shades the leading multiple of eight pixels of the span and returns how many it shaded.
-int32_t ShadeWide(const SpanJob& job);
+// Shades Rows rows of Count pixels.
+void ShadeWide(const SpanJob& job);
 
 } // namespace platform::gfx
