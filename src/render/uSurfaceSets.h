@@ -42,7 +42,8 @@ constexpr int32_t MaxSpriteFrame = 512;
 // extra column on each side: the rectangle grows by a pixel left and right and the anchor moves right by one.
 TSpriteData MakeSpriteData(int32_t x, int32_t y, int32_t w, int32_t h, int32_t ax, int32_t ay, bool margin);
 
-// The first match of an archive's members by name without regard to letter case.
+// A sprite archive opened once for a batch of pictures; members are found by name without regard to letter
+// case, the first of equal names counting.
 class TSpriteArchive {
 public:
     // `archivePath` is SprDir followed by a relative name with its extension ("\" or "/" between folders).
