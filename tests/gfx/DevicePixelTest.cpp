@@ -281,9 +281,9 @@ namespace {
 
 using namespace gfxtest;
 
-// The stage shades eight, four or one pixel at a time; all widths must give the same pixels for every
-// blend factor pair, source form and depth state. Spans of 37 pixels exercise every width's remainder.
-TEST(ShadingWidths, EveryWidthDrawsTheSamePixels) {
+// The stage shades eight pixels or one at a time; both must give the same pixels for every blend factor
+// pair, source form and depth state. Spans of 37 pixels leave a remainder after the groups of eight.
+TEST(ShadingWidths, GroupsOfEightDrawTheSamePixelsAsSinglePixels) {
     const uint32_t factors[] = {BlendZero,          BlendOne,          BlendSrcColor,    BlendInvSrcColor,
                                 BlendSrcAlpha,      BlendInvSrcAlpha,  BlendDestAlpha,   BlendInvDestAlpha,
                                 BlendDestColor,     BlendInvDestColor, BlendSrcAlphaSat, BlendBlendFactor,
@@ -319,7 +319,6 @@ TEST(ShadingWidths, EveryWidthDrawsTheSamePixels) {
             for (uint32_t diffuse : diffuses)
                 for (bool depth : {false, true}) {
                     const auto one = draw(ShadingWidth::One, src, dst, diffuse, depth);
-                    ASSERT_EQ(draw(ShadingWidth::Four, src, dst, diffuse, depth), one) << src << "/" << dst;
                     ASSERT_EQ(draw(ShadingWidth::Eight, src, dst, diffuse, depth), one) << src << "/" << dst;
                 }
     SetShadingWidth(ShadingWidth::Eight);

@@ -11,6 +11,7 @@
 namespace platform::gfx {
 
 class Texture;
+struct ClipVertex;
 struct ScreenVertex;
 
 // Receives each presented frame (the window shows it; the headless runner may keep it).
@@ -69,8 +70,11 @@ public:
     // its top-left corner.
     std::unique_ptr<DepthSurface> CreateDepthStencilSurface(int32_t width, int32_t height) const;
 
-    // Draws primitiveCount triangles from caller memory in the current vertex format (FvfVertex2D or
-    // FvfVertex3D; anything else draws nothing), vertices stride bytes apart.
+    // Draws primitiveCount triangles from caller memory in the current vertex format, vertices stride bytes
+    // apart. FvfVertex2D vertices are screen pixels as they stand; FvfVertex3D vertices go through world,
+    // view and projection, are clipped at the near and far planes and lit by the enabled directional lights
+    // (flat: a triangle takes its first vertex's colour). Any other format draws nothing. Specular light is
+    // not drawn, and a depth surface smaller than the target leaves the draw without depth test.
     void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
 
     // Clears the viewport rectangle of the bound target and depth surface.
@@ -90,7 +94,6 @@ public:
 
 private:
     struct DrawWork;
-    struct ClipVertex;
     struct Lighting;
     void MakeLighting(Lighting& out) const;
     void DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse, int cull);

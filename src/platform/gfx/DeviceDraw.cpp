@@ -52,6 +52,17 @@ bool InsideGuardBand(const ScreenVertex& v) {
     return v.X >= -GuardBand && v.X <= GuardBand && v.Y >= -GuardBand && v.Y <= GuardBand;
 }
 
+// The viewport mapping: x and y over the viewport with pixel centres on whole numbers, z into its depth range.
+ScreenVertex ToScreen(const ClipVertex& v, const ViewportRect& vp) {
+    const float rhw = 1.0f / v.W;
+    return ScreenVertex{float(vp.X) + (1.0f + v.X * rhw) * float(vp.Width) * 0.5f,
+                        float(vp.Y) + (1.0f - v.Y * rhw) * float(vp.Height) * 0.5f,
+                        vp.MinZ + v.Z * rhw * (vp.MaxZ - vp.MinZ),
+                        rhw,
+                        v.U,
+                        v.V};
+}
+
 // Screen-space clipping keeps perspective: 1/w, u/w and v/w are the quantities linear on the screen.
 ScreenVertex LerpScreen(const ScreenVertex& a, const ScreenVertex& b, float t) {
     auto mix = [t](float p, float q) { return p + (q - p) * t; };
@@ -235,13 +246,7 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
                 corners[i] = ScreenVertex{v.X, v.Y, v.Z, v.W, v.U, v.V};
             } else {
                 simple = v.Z >= 0 && v.Z <= v.W && v.W > 0;
-                const float rhw = 1.0f / v.W;
-                corners[i] = ScreenVertex{float(vp.X) + (1.0f + v.X * rhw) * float(vp.Width) * 0.5f,
-                                          float(vp.Y) + (1.0f - v.Y * rhw) * float(vp.Height) * 0.5f,
-                                          vp.MinZ + v.Z * rhw * (vp.MaxZ - vp.MinZ),
-                                          rhw,
-                                          v.U,
-                                          v.V};
+                corners[i] = ToScreen(v, vp);
             }
             simple = simple && Finite(corners[i]) && InsideGuardBand(corners[i]);
         }
@@ -294,13 +299,7 @@ void Device::DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const Cl
     for (int i = 0; i < count; ++i) {
         const ClipVertex& v = polygon[i];
         if (!(v.W > 0)) return;
-        const float rhw = 1.0f / v.W;
-        screen[i] = ScreenVertex{float(vp.X) + (1.0f + v.X * rhw) * float(vp.Width) * 0.5f,
-                                 float(vp.Y) + (1.0f - v.Y * rhw) * float(vp.Height) * 0.5f,
-                                 vp.MinZ + v.Z * rhw * (vp.MaxZ - vp.MinZ),
-                                 rhw,
-                                 v.U,
-                                 v.V};
+        screen[i] = ToScreen(v, vp);
     }
     DrawScreenPolygon(screen, count, diffuse, cull);
 }

@@ -9,7 +9,7 @@
 namespace platform::gfx {
 
 // A vertex in clip space with its texture coordinates and lit colour.
-struct Device::ClipVertex {
+struct ClipVertex {
     float X, Y, Z, W, U, V;
     uint32_t Color;
 };

@@ -6,10 +6,6 @@
 #include <cmath>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace platform::gfx {
 
 namespace {
@@ -76,48 +72,27 @@ template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
     return f(a & 0x00FF00FFu, b & 0x00FF00FFu) | f((a >> 8) & 0x00FF00FFu, (b >> 8) & 0x00FF00FFu) << 8;
 }
 
-#if defined(__SSE2__)
-// Four pixels at a time; every formula is the scalar one, so both give the same pixels.
-// round(a b / 255): with t = a b + 128, (t + (t >> 8)) >> 8 equals (t x 257) >> 16.
-inline __m128i Mul8x8(__m128i a, __m128i b) {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
-}
-
-// The alpha of each of the two pixels in 16-bit lanes, repeated over its four channels.
-inline __m128i AlphaLanes(__m128i x) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF);
-}
-
-inline __m128i Lanes16(uint32_t argb) {
-    return _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(argb)), _mm_setzero_si128());
-}
-#endif
-
 } // namespace
 
 void Rasterizer::Begin(const DrawSetup& setup) {
     S = setup;
     S.AlphaRef &= 255u;
     Width = CurrentShadingWidth();
-    if (!S.Blend || (S.SrcBlend == BlendOne && S.DestBlend == BlendZero))
-        Blend = BlendKind::Replace;
-    else if (S.SrcBlend == BlendSrcAlpha && S.DestBlend == BlendInvSrcAlpha)
-        Blend = BlendKind::Alpha;
-    else if (S.SrcBlend == BlendSrcAlpha && S.DestBlend == BlendOne)
-        Blend = BlendKind::Additive;
-    else if (S.SrcBlend == BlendZero && S.DestBlend == BlendInvSrcAlpha)
-        Blend = BlendKind::Shadow;
-    else if (S.SrcBlend == BlendOne && S.DestBlend == BlendInvSrcAlpha)
-        Blend = BlendKind::Premultiplied;
-    else if (S.SrcBlend == BlendZero && S.DestBlend == BlendSrcAlpha)
-        Blend = BlendKind::Darken;
-    else if (S.SrcBlend == BlendZero && S.DestBlend == BlendSrcColor)
-        Blend = BlendKind::Multiply;
-    else if (S.SrcBlend == BlendSrcAlpha && S.DestBlend == BlendInvSrcColor)
-        Blend = BlendKind::Glow;
-    else
-        Blend = BlendKind::General;
+    struct NamedPair {
+        uint32_t Src, Dest;
+        BlendKind Kind;
+    };
+    static constexpr NamedPair Pairs[] = {{BlendOne, BlendZero, BlendKind::Replace},
+                                          {BlendSrcAlpha, BlendInvSrcAlpha, BlendKind::Alpha},
+                                          {BlendSrcAlpha, BlendOne, BlendKind::Additive},
+                                          {BlendZero, BlendInvSrcAlpha, BlendKind::Shadow},
+                                          {BlendOne, BlendInvSrcAlpha, BlendKind::Premultiplied},
+                                          {BlendZero, BlendSrcAlpha, BlendKind::Darken},
+                                          {BlendZero, BlendSrcColor, BlendKind::Multiply},
+                                          {BlendSrcAlpha, BlendInvSrcColor, BlendKind::Glow}};
+    Blend = S.Blend ? BlendKind::General : BlendKind::Replace;
+    for (const NamedPair& p : Pairs)
+        if (S.Blend && S.SrcBlend == p.Src && S.DestBlend == p.Dest) Blend = p.Kind;
 
     // Alpha test as a range of passing alphas, possibly inverted.
     int32_t low = 0, high = 255;
@@ -298,123 +273,6 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
     const bool alphaInvert = Tests.AlphaInvert, less = Tests.DepthLess, equal = Tests.DepthEqual,
                greater = Tests.DepthGreater, depthWrite = S.DepthWrite;
     int32_t i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
-    const __m128i maskV = _mm_set1_epi32(int32_t(mask)), constantV = _mm_set1_epi32(int32_t(constant));
-    const __m128i multiplierV = Lanes16(multiplier), alphaLowV = _mm_set1_epi32(int32_t(alphaLow));
-    const __m128i alphaSpanV = _mm_set1_epi32(int32_t(alphaSpan)), alphaKeep = alphaInvert ? zero : ones;
-    const __m128i lessV = less ? ones : zero, equalV = equal ? ones : zero, greaterV = greater ? ones : zero;
-    const __m128i bias = _mm_set1_epi16(int16_t(0x8000)), constantDepthV = _mm_set1_epi16(int16_t(constantDepth));
-    const __m128i c255 = _mm_set1_epi16(255);
-    auto factor = [&](uint32_t f, __m128i s, __m128i d, __m128i as) -> __m128i {
-        switch (f) {
-        case BlendZero:
-            return zero;
-        case BlendSrcColor:
-            return s;
-        case BlendInvSrcColor:
-            return _mm_sub_epi16(c255, s);
-        case BlendSrcAlpha:
-            return as;
-        case BlendInvSrcAlpha:
-            return _mm_sub_epi16(c255, as);
-        case BlendDestAlpha:
-            return AlphaLanes(d);
-        case BlendInvDestAlpha:
-            return _mm_sub_epi16(c255, AlphaLanes(d));
-        case BlendDestColor:
-            return d;
-        case BlendInvDestColor:
-            return _mm_sub_epi16(c255, d);
-        case BlendSrcAlphaSat: {
-            const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-            const __m128i sat = _mm_min_epi16(as, _mm_sub_epi16(c255, AlphaLanes(d)));
-            return _mm_or_si128(_mm_andnot_si128(alphaLanes, sat), _mm_and_si128(alphaLanes, c255));
-        }
-        case BlendBlendFactor:
-            return Lanes16(S.BlendFactor);
-        case BlendInvBlendFactor:
-            return _mm_sub_epi16(c255, Lanes16(S.BlendFactor));
-        default:
-            return c255;
-        }
-    };
-    auto blend = [&](__m128i s, __m128i d) -> __m128i {
-        const __m128i a = AlphaLanes(s);
-        if constexpr (Kind == BlendKind::Alpha)
-            return _mm_add_epi16(Mul8x8(s, a), Mul8x8(d, _mm_sub_epi16(c255, a)));
-        else if constexpr (Kind == BlendKind::Additive)
-            return _mm_add_epi16(Mul8x8(s, a), d);
-        else if constexpr (Kind == BlendKind::Shadow)
-            return Mul8x8(d, _mm_sub_epi16(c255, a));
-        else if constexpr (Kind == BlendKind::Premultiplied)
-            return _mm_add_epi16(s, Mul8x8(d, _mm_sub_epi16(c255, a)));
-        else if constexpr (Kind == BlendKind::Darken)
-            return Mul8x8(d, a);
-        else if constexpr (Kind == BlendKind::Multiply)
-            return Mul8x8(d, s);
-        else if constexpr (Kind == BlendKind::Glow)
-            return _mm_add_epi16(Mul8x8(s, a), Mul8x8(d, _mm_sub_epi16(c255, s)));
-        else
-            return _mm_add_epi16(Mul8x8(s, factor(S.SrcBlend, s, d, a)), Mul8x8(d, factor(S.DestBlend, s, d, a)));
-    };
-    for (; Width != ShadingWidth::One && i + 4 <= count; i += 4) {
-        __m128i src;
-        if constexpr (From == Source::Constant) {
-            src = constantV;
-        } else if constexpr (From == Source::Texel) {
-            src = _mm_or_si128(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), maskV),
-                               constantV);
-        } else if constexpr (From == Source::Modulated) {
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
-            const __m128i lo = Mul8x8(_mm_unpacklo_epi8(t, zero), multiplierV);
-            const __m128i hi = Mul8x8(_mm_unpackhi_epi8(t, zero), multiplierV);
-            src = _mm_or_si128(_mm_and_si128(_mm_packus_epi16(lo, hi), maskV), constantV);
-        } else {
-            alignas(16) uint32_t combined[4];
-            for (int k = 0; k < 4; ++k)
-                combined[k] = CombineGeneral(texels[i + k], diffuse);
-            src = _mm_load_si128(reinterpret_cast<const __m128i*>(combined));
-        }
-        const __m128i relative = _mm_sub_epi32(_mm_srli_epi32(src, 24), alphaLowV);
-        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(relative, alphaSpanV), _mm_cmplt_epi32(relative, zero));
-        __m128i pass = _mm_xor_si128(outside, alphaKeep);
-        if (zb) {
-            const __m128i stored = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(zb + i));
-            const __m128i z = depths ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depths + i)) : constantDepthV;
-            const __m128i zs = _mm_xor_si128(z, bias), ss = _mm_xor_si128(stored, bias);
-            const __m128i ok = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(ss, zs), lessV),
-                                                         _mm_and_si128(_mm_cmpeq_epi16(z, stored), equalV)),
-                                            _mm_and_si128(_mm_cmpgt_epi16(zs, ss), greaterV));
-            pass = _mm_and_si128(pass, _mm_unpacklo_epi16(ok, ok));
-            if (depthWrite) {
-                const __m128i pass16 = _mm_packs_epi32(pass, pass);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(zb + i),
-                                 _mm_or_si128(_mm_and_si128(pass16, z), _mm_andnot_si128(pass16, stored)));
-            }
-        }
-        if (_mm_movemask_epi8(pass) == 0) continue;
-        __m128i* target = reinterpret_cast<__m128i*>(dst + i);
-        const __m128i d = _mm_loadu_si128(target);
-        __m128i out;
-        // Opaque and transparent texels of the alpha-weighted modes need no arithmetic.
-        if constexpr (Kind == BlendKind::Alpha) {
-            const __m128i opaque = _mm_cmpeq_epi32(_mm_or_si128(src, _mm_set1_epi32(0x00FFFFFF)), ones);
-            if (_mm_movemask_epi8(opaque) == 0xFFFF) {
-                _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(pass, src), _mm_andnot_si128(pass, d)));
-                continue;
-            }
-        }
-        if constexpr (Kind == BlendKind::Alpha || Kind == BlendKind::Additive || Kind == BlendKind::Shadow)
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero)) == 0xFFFF) continue;
-        if constexpr (Kind == BlendKind::Replace)
-            out = src;
-        else
-            out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(d, zero)),
-                                   blend(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(d, zero)));
-        _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(pass, out), _mm_andnot_si128(pass, d)));
-    }
-#endif
     for (; i < count; ++i) {
         uint32_t src;
         if constexpr (From == Source::Constant)
@@ -510,35 +368,7 @@ void Rasterizer::ShadeSpanBlended(const Span& span, const StageForm& form, uint3
 }
 
 void Rasterizer::ShadeSpan(const Span& span, const StageForm& form, uint32_t diffuse) {
-    switch (Blend) {
-    case BlendKind::Replace:
-        ShadeSpanBlended<BlendKind::Replace>(span, form, diffuse);
-        break;
-    case BlendKind::Alpha:
-        ShadeSpanBlended<BlendKind::Alpha>(span, form, diffuse);
-        break;
-    case BlendKind::Additive:
-        ShadeSpanBlended<BlendKind::Additive>(span, form, diffuse);
-        break;
-    case BlendKind::Shadow:
-        ShadeSpanBlended<BlendKind::Shadow>(span, form, diffuse);
-        break;
-    case BlendKind::Premultiplied:
-        ShadeSpanBlended<BlendKind::Premultiplied>(span, form, diffuse);
-        break;
-    case BlendKind::Darken:
-        ShadeSpanBlended<BlendKind::Darken>(span, form, diffuse);
-        break;
-    case BlendKind::Multiply:
-        ShadeSpanBlended<BlendKind::Multiply>(span, form, diffuse);
-        break;
-    case BlendKind::Glow:
-        ShadeSpanBlended<BlendKind::Glow>(span, form, diffuse);
-        break;
-    case BlendKind::General:
-        ShadeSpanBlended<BlendKind::General>(span, form, diffuse);
-        break;
-    }
+    WithBlendKind(Blend, [&](auto kind) { ShadeSpanBlended<decltype(kind)::value>(span, form, diffuse); });
 }
 
 // g[0], g[1]: s and t in texels (times 1/w when perspective), g[2]: 1/w; all at the span's first pixel.

@@ -91,7 +91,7 @@ private:
     DrawSetup S;
     PixelTests Tests;
     BlendKind Blend = BlendKind::Replace;
-    ShadingWidth Width = ShadingWidth::Four;
+    ShadingWidth Width = ShadingWidth::One;
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     bool StageUsesTexel = false;

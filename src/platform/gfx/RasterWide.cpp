@@ -197,53 +197,19 @@ void SetShadingWidth(ShadingWidth width) {
 
 ShadingWidth CurrentShadingWidth() {
     static const bool wide = __builtin_cpu_supports("avx2");
-    return Requested == ShadingWidth::Eight && !wide ? ShadingWidth::Four : Requested;
+    return wide ? Requested : ShadingWidth::One;
 }
 
 void ShadeWide(const SpanJob& job) {
-    switch (job.Kind) {
-    case BlendKind::Replace:
-        Shade<BlendKind::Replace>(job);
-        break;
-    case BlendKind::Alpha:
-        Shade<BlendKind::Alpha>(job);
-        break;
-    case BlendKind::Additive:
-        Shade<BlendKind::Additive>(job);
-        break;
-    case BlendKind::Shadow:
-        Shade<BlendKind::Shadow>(job);
-        break;
-    case BlendKind::Premultiplied:
-        Shade<BlendKind::Premultiplied>(job);
-        break;
-    case BlendKind::Darken:
-        Shade<BlendKind::Darken>(job);
-        break;
-    case BlendKind::Multiply:
-        Shade<BlendKind::Multiply>(job);
-        break;
-    case BlendKind::Glow:
-        Shade<BlendKind::Glow>(job);
-        break;
-    case BlendKind::General:
-        Shade<BlendKind::General>(job);
-        break;
-    }
+    WithBlendKind(job.Kind, [&job](auto kind) { Shade<decltype(kind)::value>(job); });
 }
 
 #else
 
-namespace {
-ShadingWidth Requested = ShadingWidth::Four;
-}
-
-void SetShadingWidth(ShadingWidth width) {
-    Requested = width;
-}
+void SetShadingWidth(ShadingWidth) {}
 
 ShadingWidth CurrentShadingWidth() {
-    return Requested == ShadingWidth::Eight ? ShadingWidth::Four : Requested;
+    return ShadingWidth::One;
 }
 
 void ShadeWide(const SpanJob&) {}

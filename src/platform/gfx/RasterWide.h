@@ -3,11 +3,46 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace platform::gfx {
 
 // The blend factor pairs the pixel stage has its own arithmetic for; General reads the factors.
 enum class BlendKind { Replace, Alpha, Additive, Shadow, Premultiplied, Darken, Multiply, Glow, General };
+
+// Calls f with the kind as a compile-time constant (std::integral_constant), for the templates of each kind.
+template <class F> void WithBlendKind(BlendKind kind, F&& f) {
+    using K = BlendKind;
+    switch (kind) {
+    case K::Replace:
+        f(std::integral_constant<K, K::Replace>{});
+        break;
+    case K::Alpha:
+        f(std::integral_constant<K, K::Alpha>{});
+        break;
+    case K::Additive:
+        f(std::integral_constant<K, K::Additive>{});
+        break;
+    case K::Shadow:
+        f(std::integral_constant<K, K::Shadow>{});
+        break;
+    case K::Premultiplied:
+        f(std::integral_constant<K, K::Premultiplied>{});
+        break;
+    case K::Darken:
+        f(std::integral_constant<K, K::Darken>{});
+        break;
+    case K::Multiply:
+        f(std::integral_constant<K, K::Multiply>{});
+        break;
+    case K::Glow:
+        f(std::integral_constant<K, K::Glow>{});
+        break;
+    case K::General:
+        f(std::integral_constant<K, K::General>{});
+        break;
+    }
+}
 
 // One span of the pixel stage, as the rasteriser has reduced it.
 struct SpanJob {
@@ -27,9 +62,9 @@ struct SpanJob {
     uint32_t SrcBlend = 0, DestBlend = 0, BlendFactor = 0;
 };
 
-// How many pixels the stage shades at once: eight where the processor allows, else four. Tests lower it to
-// compare the widths.
-enum class ShadingWidth { One = 1, Four = 4, Eight = 8 };
+// How many pixels the stage shades at once: eight where the processor allows, else one. Tests lower it to
+// compare the two.
+enum class ShadingWidth { One = 1, Eight = 8 };
 void SetShadingWidth(ShadingWidth width);
 // The width in use: the one set, limited by the processor.
 ShadingWidth CurrentShadingWidth();
