@@ -5,7 +5,7 @@
 
 namespace platform {
 
-bool SaveBitmap24(const gfx::Surface& surface, std::string_view path) {
+std::vector<uint8_t> EncodeBitmap24(const gfx::Surface& surface) {
     const uint32_t rowBytes = (uint32_t(surface.Width) * 3 + 3) & ~3u;
     const uint32_t imageBytes = rowBytes * uint32_t(surface.Height);
     rtl::TRecordWriter w;
@@ -35,7 +35,11 @@ bool SaveBitmap24(const gfx::Surface& surface, std::string_view path) {
         }
         w.WriteZeros(rowBytes - uint32_t(surface.Width) * 3);
     }
-    return WriteFileAtomic(path, w.Bytes);
+    return w.Bytes;
+}
+
+bool SaveBitmap24(const gfx::Surface& surface, std::string_view path) {
+    return WriteFileAtomic(path, EncodeBitmap24(surface));
 }
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "DemoPaint.h"
 
-#include "rtl/BinaryIO.h"
+#include "platform/window/Bitmap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,36 +114,6 @@ void AddOutline(Surface& c, uint32_t rgb) {
         }
 }
 
-TBytes EncodeBmp24(const Surface& c) {
-    const uint32_t rowBytes = (uint32_t(c.Width) * 3 + 3) & ~3u;
-    const uint32_t imageBytes = rowBytes * uint32_t(c.Height);
-    rtl::TRecordWriter w;
-    w.WriteU8('B');
-    w.WriteU8('M');
-    w.WriteU32(54 + imageBytes);
-    w.WriteU32(0);
-    w.WriteU32(54);
-    w.WriteU32(40);
-    w.WriteI32(c.Width);
-    w.WriteI32(c.Height);
-    w.WriteU16(1);
-    w.WriteU16(24);
-    w.WriteU32(0);
-    w.WriteU32(imageBytes);
-    w.WriteI32(2835);
-    w.WriteI32(2835);
-    w.WriteU32(0);
-    w.WriteU32(0);
-    for (int32_t y = c.Height - 1; y >= 0; --y) {
-        for (int32_t x = 0; x < c.Width; ++x) {
-            const uint32_t p = c.At(x, y);
-            w.WriteU8(uint8_t(p));
-            w.WriteU8(uint8_t(p >> 8));
-            w.WriteU8(uint8_t(p >> 16));
-        }
-        w.WriteZeros(rowBytes - uint32_t(c.Width) * 3);
-    }
-    return w.Bytes;
-}
+TBytes EncodeBmp24(const Surface& c) { return platform::EncodeBitmap24(c); }
 
 } // namespace mkdemo::sprites
