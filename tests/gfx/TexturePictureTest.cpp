@@ -176,6 +176,41 @@ TEST(BmpPicture, OneAndSixteenBitPictures) {
     EXPECT_EQ(t.GetSurface().At(1, 0), 0xFF0084FFu); // green 16 of 31
 }
 
+// Run-length pictures: a 6 x 3 picture whose rows hold runs, a literal stretch, a jump and an early row end.
+TEST(BmpPicture, RunLengthPicturesAtEightAndFourBits) {
+    const std::vector<uint32_t> palette = {0x000000u, 0x0000FFu, 0x00FF00u, 0xFF0000u};
+    auto picture = [&](uint16_t bits, uint32_t compression, std::vector<uint8_t> data) {
+        Bmp b;
+        b.Width = 6, b.Height = 3, b.Bits = bits, b.Compression = compression, b.Palette = palette;
+        b.Value = [](int32_t, int32_t) { return 0u; };
+        std::vector<uint8_t> bytes = b.Bytes();
+        bytes.resize(14 + 40 + palette.size() * 4); // the header and palette, then the coded pixels
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        return bytes;
+    };
+    const uint32_t B = 0xFF000000u, Bl = 0xFF0000FFu, G = 0xFF00FF00u, R = 0xFFFF0000u;
+    // Bottom row: 3 x index 1, literal 2 3 2; middle row: jump 2 right, 2 x index 3, end of row; top row: 6 x 2.
+    const std::vector<uint8_t> rle8 = {3, 1, 0, 3, 2, 3, 2, 0, 0, 0, 0, 2, 2, 0, 2, 3, 0, 0, 6, 2, 0, 1};
+    // The same at four bits: runs alternate the two nibbles of their value.
+    const std::vector<uint8_t> rle4 = {3, 0x11, 0, 3, 0x23, 0x20, 0, 0, 0, 2, 2, 0, 2, 0x33, 0, 0, 6, 0x22, 0, 1};
+    const uint32_t expected[3][6] = {{G, G, G, G, G, G}, {B, B, R, R, B, B}, {Bl, Bl, Bl, G, R, G}};
+    for (const auto& [name, bytes] :
+         {std::pair{"8 bits", picture(8, 1, rle8)}, std::pair{"4 bits", picture(4, 2, rle4)}}) {
+        Texture t;
+        t.LoadBmp(bytes);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 6; ++x)
+                EXPECT_EQ(t.GetSurface().At(x, y), expected[y][x]) << name << " " << x << "," << y;
+        std::vector<uint8_t> cut = bytes;
+        cut.resize(cut.size() - 2); // no end-of-picture mark
+        EXPECT_THROW(t.LoadBmp(cut), rtl::EDataError) << name;
+    }
+    // Runs past the right edge or the top are dropped, not written outside the picture.
+    Texture t;
+    t.LoadBmp(picture(8, 1, {255, 1, 0, 2, 200, 200, 255, 3, 0, 1}));
+    EXPECT_EQ(t.GetSurface().At(5, 2), Bl);
+}
+
 TEST(BmpPicture, MalformedPicturesAreRejectedAndLeaveTheTexture) {
     Bmp good;
     good.Value = [](int32_t x, int32_t y) { return Expected(x, y); };
@@ -198,7 +233,7 @@ TEST(BmpPicture, MalformedPicturesAreRejectedAndLeaveTheTexture) {
         {"pixel offset inside the header", patched(10, {20, 0, 0, 0})},
         {"unknown header size", patched(14, {41, 0, 0, 0})},
         {"bit depth 7", patched(28, {7, 0})},
-        {"run-length compression", patched(30, {1, 0, 0, 0})},
+        {"run-length compression at 24 bits", patched(30, {1, 0, 0, 0})},
         {"two planes", patched(26, {2, 0})},
     };
     Bmp shortPalette;

@@ -11,7 +11,7 @@ namespace platform::gfx {
 
 namespace {
 
-constexpr uint32_t BiRgb = 0, BiBitfields = 3, BiAlphaBitfields = 6;
+constexpr uint32_t BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiAlphaBitfields = 6;
 
 [[noreturn]] void Fail(const std::string& why) {
     throw rtl::EDataError("BMP picture: " + why);
@@ -88,6 +88,48 @@ Header ReadHeader(std::span<const uint8_t> bytes, uint32_t& pixelOffset) {
     return h;
 }
 
+// Run-length pixels, bottom row first: runs of one index (two alternating ones at 4 bits), and escapes for
+// the end of a row, the end of the picture, a jump ahead and a literal stretch. Pixels it skips stay black.
+template <class Color>
+Surface DecodeRunLength(std::span<const uint8_t> data, int32_t width, int32_t height, bool fourBits, Color color) {
+    Surface out(width, height);
+    std::fill(out.Pixels.begin(), out.Pixels.end(), 0xFF000000u);
+    int64_t x = 0, y = 0;
+    auto put = [&](uint32_t index) {
+        if (x < width && y < height) out.At(int32_t(x), int32_t(height - 1 - y)) = color(index);
+        ++x;
+    };
+    size_t pos = 0;
+    auto need = [&](size_t n) {
+        if (data.size() - pos < n) Fail("truncated run-length data");
+    };
+    for (;;) {
+        need(2);
+        const uint32_t count = data[pos], value = data[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            for (uint32_t i = 0; i < count; ++i)
+                put(fourBits ? (i % 2 == 0 ? value >> 4 : value & 15u) : value);
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            return out;
+        } else if (value == 2) {
+            need(2);
+            x += data[pos];
+            y += data[pos + 1];
+            pos += 2;
+        } else {
+            const size_t bytes = fourBits ? (value + 1) / 2 : value;
+            need(bytes + bytes % 2);
+            for (uint32_t i = 0; i < value; ++i)
+                put(fourBits ? (i % 2 == 0 ? data[pos + i / 2] >> 4 : data[pos + i / 2] & 15u) : data[pos + i]);
+            pos += bytes + bytes % 2;
+        }
+    }
+}
+
 } // namespace
 
 Surface DecodeBmp(std::span<const uint8_t> bytes, int32_t maxSide) {
@@ -101,11 +143,14 @@ Surface DecodeBmp(std::span<const uint8_t> bytes, int32_t maxSide) {
     if (h.Width <= 0 || h.Height <= 0) Fail("empty or negative size");
     if (h.Width > maxSide || h.Height > maxSide)
         Fail("size " + std::to_string(h.Width) + " x " + std::to_string(h.Height) + " is too large");
+    const bool runLength = (h.BitCount == 8 && h.Compression == BiRle8) || (h.BitCount == 4 && h.Compression == BiRle4);
+    if (runLength && h.TopDown) Fail("run-length pictures cannot be top-down");
     switch (h.BitCount) {
     case 1:
     case 4:
     case 8:
-        if (h.Compression != BiRgb) Fail("compressed pictures are not supported");
+        if (h.Compression != BiRgb && !runLength)
+            Fail("compression " + std::to_string(h.Compression) + " is not supported");
         break;
     case 16:
     case 24:
@@ -144,8 +189,13 @@ Surface DecodeBmp(std::span<const uint8_t> bytes, int32_t maxSide) {
     const Channel red = Channel::FromMask(h.Masks[0]), green = Channel::FromMask(h.Masks[1]),
                   blue = Channel::FromMask(h.Masks[2]);
 
-    const size_t rowBytes = (size_t(h.Width) * h.BitCount + 31) / 32 * 4;
     if (pixelOffset < h.PaletteOffset || pixelOffset > bytes.size()) Fail("pixel data offset outside the file");
+    auto color = [&](uint32_t index) {
+        return index < paletteCount ? palette[index] : 0xFF000000u; // as the system shows such indices
+    };
+    if (runLength) return DecodeRunLength(bytes.subspan(pixelOffset), h.Width, h.Height, h.BitCount == 4, color);
+
+    const size_t rowBytes = (size_t(h.Width) * h.BitCount + 31) / 32 * 4;
     // The last row need not carry its padding.
     const size_t lastRow = (size_t(h.Width) * h.BitCount + 7) / 8;
     if (bytes.size() - pixelOffset < rowBytes * size_t(h.Height - 1) + lastRow) Fail("truncated pixel data");
@@ -159,7 +209,7 @@ Surface DecodeBmp(std::span<const uint8_t> bytes, int32_t maxSide) {
             if (h.BitCount <= 8) {
                 const uint32_t bit = uint32_t(x) * h.BitCount;
                 const uint32_t index = (src[bit / 8] >> (8 - h.BitCount - bit % 8)) & ((1u << h.BitCount) - 1u);
-                argb = index < paletteCount ? palette[index] : 0xFF000000u; // as the system shows such indices
+                argb = color(index);
             } else {
                 const uint8_t* p = src + size_t(x) * (h.BitCount / 8);
                 uint32_t v = p[0] | uint32_t(p[1]) << 8;

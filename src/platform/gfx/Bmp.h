@@ -8,8 +8,9 @@
 
 namespace platform::gfx {
 
-// Uncompressed pictures of 1, 4, 8, 16, 24 or 32 bits per pixel (BI_RGB, or BI_BITFIELDS with contiguous
-// masks), bottom-up or top-down. Raises rtl::EDataError for anything malformed or larger than maxSide.
+// Pictures of 1, 4, 8, 16, 24 or 32 bits per pixel, bottom-up or top-down: uncompressed (BI_RGB, or
+// BI_BITFIELDS with contiguous masks) or run-length coded at 4 and 8 bits. Raises rtl::EDataError for
+// anything malformed or larger than maxSide.
 Surface DecodeBmp(std::span<const uint8_t> bytes, int32_t maxSide);
 
 } // namespace platform::gfx

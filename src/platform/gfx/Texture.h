@@ -21,9 +21,9 @@ public:
     void FillRect(const Rect& rect, uint32_t argb);
     // Texels whose RGB equals rgb (the low 24 bits) get alpha 0; the others keep their alpha.
     void SetColorKey(const Rect& rect, uint32_t rgb);
-    // Decodes a BMP picture (1, 4, 8, 24 or 32 bits, either row order) with alpha 255 everywhere; the
-    // texture takes the picture's size. A malformed picture raises rtl::EDataError and leaves the texture as
-    // it was.
+    // Decodes a BMP picture (1, 4, 8, 16, 24 or 32 bits, either row order, run-length coded at 4 and 8 bits)
+    // with alpha 255 everywhere; the texture takes the picture's size. A malformed picture raises
+    // rtl::EDataError and leaves the texture as it was.
     void LoadBmp(std::span<const uint8_t> bytes);
 
     int32_t ImageWidth() const { return ImageW; }
