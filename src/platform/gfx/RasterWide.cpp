@@ -110,6 +110,7 @@ KV_WIDE void Group(const SpanJob& job, const Constants& c, uint32_t* dst, uint16
     const __m256i outside =
         _mm256_or_si256(_mm256_cmpgt_epi32(relative, c.AlphaSpan), _mm256_cmpgt_epi32(c.Zero, relative));
     __m256i pass = _mm256_xor_si256(outside, c.AlphaKeep);
+    if (_mm256_testz_si256(pass, pass)) return; // colour-keyed texels touch neither buffer
     if (depth) {
         const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth));
         const __m128i z = depths ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(depths)) : c.ConstantDepth;
