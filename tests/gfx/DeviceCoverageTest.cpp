@@ -252,3 +252,82 @@ TEST_F(SpritePath, RotationAboutXShowsPerspective) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace gfxtest;
+
+// Random primitives, states, viewports and transforms on a small target with a depth surface that may be
+// larger: every pixel written lies on the surfaces (the sanitiser build checks the memory), and the pixels
+// outside the viewport keep their colour.
+TEST(RasterRobustness, RandomDrawsStayInsideTheViewport) {
+    uint32_t random = 2024;
+    auto next = [&random] { return random = random * 1664525u + 1013904223u; };
+    auto coordinate = [&]() -> float {
+        switch (next() % 8) {
+        case 0:
+            return float(int32_t(next() % 2000000) - 1000000);
+        case 1:
+            return std::numeric_limits<float>::quiet_NaN();
+        case 2:
+            return 0.0f;
+        default:
+            return float(int32_t(next() % 200) - 70) + float(next() % 256) / 256.0f;
+        }
+    };
+    Device d(37, 23);
+    ApplyGameStates(d);
+    Texture t(5, 7), target(29, 31);
+    for (uint32_t& p : t.GetSurface().Pixels)
+        p = next();
+    const std::unique_ptr<DepthSurface> depth = d.CreateDepthStencilSurface(40, 40);
+    for (int round = 0; round < 400; ++round) {
+        const bool toTexture = round % 3 == 0;
+        d.SetRenderTarget(toTexture ? &target.GetSurface() : nullptr);
+        d.SetDepthStencilSurface(toTexture ? depth.get() : &d.AutoDepthSurface());
+        Surface& s = *d.GetRenderTarget();
+        const ViewportRect vp{
+            int32_t(next() % 20) - 5, int32_t(next() % 20) - 5, int32_t(next() % 30), int32_t(next() % 30), 0, 1};
+        d.SetViewport(vp);
+        std::fill(s.Pixels.begin(), s.Pixels.end(), 0x12345678u);
+        d.SetRenderState(RenderState::CullMode, 1 + next() % 3);
+        d.SetRenderState(RenderState::AlphaBlendEnable, next() % 2);
+        SetBlend(d, 1 + next() % 15, 1 + next() % 15);
+        d.SetRenderState(RenderState::ZFunc, 1 + next() % 8);
+        d.SetRenderState(RenderState::AlphaFunc, 1 + next() % 8);
+        d.SetSamplerState(0, SamplerState::MagFilter, next() % 3);
+        d.SetSamplerState(0, SamplerState::AddressU, 1 + next() % 3);
+        d.SetTexture(0, next() % 4 ? &t : nullptr);
+        if (next() % 2) {
+            Vertex2D v[6];
+            for (Vertex2D& x : v)
+                x = Vertex2D{coordinate(),
+                             coordinate(),
+                             float(next() % 100) / 50.0f - 0.5f,
+                             next() % 5 ? 0.5f : coordinate(),
+                             next(),
+                             0,
+                             coordinate() / 10,
+                             coordinate() / 10};
+            d.SetFVF(FvfVertex2D);
+            d.DrawPrimitiveUP(next() % 2 ? PrimitiveType::TriangleStrip : PrimitiveType::TriangleList,
+                              next() % 2 ? 2 : 4, v, sizeof(Vertex2D));
+        } else {
+            Vertex3D v[6];
+            for (Vertex3D& x : v)
+                x = Vertex3D{coordinate(),      coordinate(),     coordinate(), coordinate(), coordinate(), 1,
+                             coordinate() / 10, coordinate() / 10};
+            d.SetTransform(TransformType::View, Translation(coordinate() / 10, coordinate() / 10, coordinate()));
+            d.SetFVF(FvfVertex3D);
+            d.DrawPrimitiveUP(next() % 2 ? PrimitiveType::TriangleStrip : PrimitiveType::TriangleList,
+                              next() % 2 ? 2 : 4, v, sizeof(Vertex3D));
+        }
+        for (int32_t y = 0; y < s.Height; ++y)
+            for (int32_t x = 0; x < s.Width; ++x) {
+                const bool outside = x < vp.X || y < vp.Y || x >= vp.X + vp.Width || y >= vp.Y + vp.Height;
+                ASSERT_TRUE(!outside || s.At(x, y) == 0x12345678u) << "round " << round << " at " << x << "," << y;
+            }
+    }
+}
+
+} // namespace

@@ -39,8 +39,10 @@ uint32_t ReadU32(const uint8_t* p) {
     return v;
 }
 
+// A lit colour channel to 8 bits, saturated; NaN gives 0.
 uint32_t ToByte(float c) {
-    return uint32_t(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+    const float clamped = c > 0.0f ? std::min(c, 1.0f) : 0.0f;
+    return uint32_t(clamped * 255.0f + 0.5f);
 }
 
 bool Finite(const ScreenVertex& v) {
