@@ -231,6 +231,28 @@ TEST_F(SpritePath, NearPlaneCutsAFloorReachingBehindTheCamera) {
     EXPECT_EQ(D.BackBuffer().At(320, 400), Black);
 }
 
+TEST_F(SpritePath, TextureCoordinatesArePerspectiveCorrect) {
+    // A floor at view y = -1 from z = 10 (v = 1) to z = 30 (v = 0): screen row 240 + 320 / z shows depth z, so
+    // row 260 (z = 16) must show v = 0.7 and row 265 (z = 12.8) v = 0.86; straight screen interpolation would
+    // give 0.44 and 0.67.
+    Texture rows(1, 16);
+    for (int32_t y = 0; y < 16; ++y)
+        rows.GetSurface().At(0, y) = 0xFF000000u | uint32_t(y * 16);
+    D.SetTexture(0, &rows);
+    D.SetTransform(TransformType::World, Matrix::Identity());
+    D.SetTransform(TransformType::View, Matrix::Identity());
+    SetMaterialColor(D, 0xFFFFFFFFu);
+    D.SetRenderState(RenderState::CullMode, CullNone);
+    const Vertex3D floor[4] = {{-1, -1, 30, 0, 1, 0, 0, 0},
+                               {1, -1, 30, 0, 1, 0, 1, 0},
+                               {-1, -1, 10, 0, 1, 0, 0, 1},
+                               {1, -1, 10, 0, 1, 0, 1, 1}};
+    D.SetFVF(FvfVertex3D);
+    D.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, floor, sizeof(Vertex3D));
+    EXPECT_EQ(D.BackBuffer().At(320, 260), 0xFF000000u | 11 * 16); // v 0.7: texel 11
+    EXPECT_EQ(D.BackBuffer().At(320, 265), 0xFF000000u | 13 * 16); // v 0.86: texel 13
+}
+
 TEST_F(SpritePath, RotationAboutXShowsPerspective) {
     Texture checker(8, 8);
     for (int32_t y = 0; y < 8; ++y)
