@@ -12,6 +12,7 @@ namespace platform::gfx {
 
 class Texture;
 struct ClipVertex;
+struct DrawSetup;
 struct ScreenVertex;
 
 // Receives each presented frame (the window shows it; the headless runner may keep it).
@@ -95,6 +96,7 @@ public:
 private:
     struct DrawWork;
     struct Lighting;
+    bool MakeDrawSetup(DrawSetup& setup) const;
     void MakeLighting(Lighting& out) const;
     void DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse, int cull);
     void DrawScreenPolygon(const ScreenVertex* polygon, int count, uint32_t diffuse, int cull);

@@ -148,16 +148,8 @@ void Device::MakeLighting(Lighting& out) const {
             out.NormalMatrix[i][j] = cof[i][j] / det;
 }
 
-void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
-    ++DrawCalls;
-    const bool pretransformed = CurrentFVF == FvfVertex2D;
-    if (!vertices || primitiveCount == 0 || primitiveCount > MaxPrimitives || stride < sizeof(Vertex2D)) return;
-    if (!pretransformed && CurrentFVF != FvfVertex3D) return;
-    const bool strip = type == PrimitiveType::TriangleStrip;
-    if (!strip && type != PrimitiveType::TriangleList) return;
-    const size_t count = strip ? size_t(primitiveCount) + 2 : size_t(primitiveCount) * 3;
-
-    DrawSetup setup;
+// The pixel stage's view of the device state; false when the viewport leaves nothing of the target.
+bool Device::MakeDrawSetup(DrawSetup& setup) const {
     setup.Target = RenderTarget;
     const bool zEnabled = RenderStates[size_t(RenderState::ZEnable)] != 0 && DepthTarget &&
                           DepthTarget->Width >= RenderTarget->Width && DepthTarget->Height >= RenderTarget->Height;
@@ -170,7 +162,6 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     setup.ClipY0 = std::max(vp.Y, 0);
     setup.ClipX1 = int32_t(std::min<int64_t>(int64_t(vp.X) + vp.Width, RenderTarget->Width));
     setup.ClipY1 = int32_t(std::min<int64_t>(int64_t(vp.Y) + vp.Height, RenderTarget->Height));
-    if (setup.ClipX0 >= setup.ClipX1 || setup.ClipY0 >= setup.ClipY1) return;
     setup.AlphaTest = RenderStates[size_t(RenderState::AlphaTestEnable)] != 0;
     setup.AlphaRef = RenderStates[size_t(RenderState::AlphaRef)];
     setup.AlphaFunc = RenderStates[size_t(RenderState::AlphaFunc)];
@@ -189,13 +180,28 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     setup.AlphaOp = StageStates[size_t(TextureStageState::AlphaOp)];
     setup.AlphaArg1 = StageStates[size_t(TextureStageState::AlphaArg1)];
     setup.AlphaArg2 = StageStates[size_t(TextureStageState::AlphaArg2)];
+    return setup.ClipX0 < setup.ClipX1 && setup.ClipY0 < setup.ClipY1;
+}
+
+void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+    ++DrawCalls;
+    const bool pretransformed = CurrentFVF == FvfVertex2D;
+    if (!vertices || primitiveCount == 0 || primitiveCount > MaxPrimitives || stride < sizeof(Vertex2D)) return;
+    if (!pretransformed && CurrentFVF != FvfVertex3D) return;
+    const bool strip = type == PrimitiveType::TriangleStrip;
+    if (!strip && type != PrimitiveType::TriangleList) return;
+    const size_t count = strip ? size_t(primitiveCount) + 2 : size_t(primitiveCount) * 3;
+
+    DrawSetup setup;
+    if (!MakeDrawSetup(setup)) return;
     Work->Raster.Begin(setup);
+    const ViewportRect& vp = CurrentViewport;
 
     if (Work->Vertices.size() < count) Work->Vertices.resize(count);
     ClipVertex* out = Work->Vertices.data();
     const auto* bytes = static_cast<const uint8_t*>(vertices);
     if (pretransformed) {
-        // Screen pixels as they stand; the w of the perspective division is 1/rhw.
+        // Screen pixels as they stand; W carries the rhw.
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* p = bytes + i * stride;
             out[i] = ClipVertex{ReadFloat(p),      ReadFloat(p + 4),  ReadFloat(p + 8), ReadFloat(p + 12),

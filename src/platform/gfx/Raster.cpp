@@ -372,7 +372,7 @@ void Rasterizer::ShadeSpan(const Span& span, const StageForm& form, uint32_t dif
 }
 
 // g[0], g[1]: s and t in texels (times 1/w when perspective), g[2]: 1/w; all at the span's first pixel.
-void Rasterizer::FetchPoint(int32_t /*y*/, int32_t /*x0*/, int32_t count, const Gradient* g, bool perspective) {
+void Rasterizer::FetchPoint(int32_t count, const Gradient* g, bool perspective) {
     for (int32_t i = 0; i < count; ++i) {
         double s = g[0].Value + g[0].Dx * i, t = g[1].Value + g[1].Dx * i;
         if (perspective) {
@@ -386,7 +386,7 @@ void Rasterizer::FetchPoint(int32_t /*y*/, int32_t /*x0*/, int32_t count, const 
     }
 }
 
-void Rasterizer::FetchBilinear(int32_t /*y*/, int32_t /*x0*/, int32_t count, const Gradient* g, bool perspective) {
+void Rasterizer::FetchBilinear(int32_t count, const Gradient* g, bool perspective) {
     for (int32_t i = 0; i < count; ++i) {
         double s = g[0].Value + g[0].Dx * i, t = g[1].Value + g[1].Dx * i;
         if (perspective) {
@@ -509,9 +509,9 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             for (int k = 0; k < 3; ++k)
                 at[k] = {tex[k].Value + tex[k].Dx * dx + tex[k].Dy * dy, tex[k].Dx, 0};
             if (sampling == Sampling::Point)
-                FetchPoint(int32_t(py), int32_t(left), count, at, perspective);
+                FetchPoint(count, at, perspective);
             else
-                FetchBilinear(int32_t(py), int32_t(left), count, at, perspective);
+                FetchBilinear(count, at, perspective);
             texels = SpanTexels.data();
         }
         const uint16_t* depths = nullptr;

@@ -59,8 +59,9 @@ private:
 
     StageForm MakeStageForm(uint32_t diffuse) const;
     Sampling ChooseSampling(double texelsPerPixel) const;
-    void FetchPoint(int32_t y, int32_t x0, int32_t count, const Gradient* g, bool perspective);
-    void FetchBilinear(int32_t y, int32_t x0, int32_t count, const Gradient* g, bool perspective);
+    // The texels of one span into SpanTexels, from s and t (g[0], g[1]) and, with perspective, 1/w (g[2]).
+    void FetchPoint(int32_t count, const Gradient* g, bool perspective);
+    void FetchBilinear(int32_t count, const Gradient* g, bool perspective);
     // Rows rows of Count pixels from (X0, Y) down; row r reads TexelRows[r], or Texels for every row, or
     // no texels at all.
     struct Span {
@@ -94,7 +95,6 @@ private:
     ShadingWidth Width = ShadingWidth::One;
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
-    bool StageUsesTexel = false;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.
     std::vector<uint32_t> SpanTexels;
     std::vector<uint16_t> SpanDepths;
