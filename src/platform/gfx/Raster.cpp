@@ -571,8 +571,14 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
         if (!contiguous)
             for (int32_t i = 0; i < count; ++i)
                 Columns[size_t(i)] = Address(TexelFixed(s0 + dsdx * (double(left + i) - xa)) >> 8, TexW, S.AddressU);
+        // Rows follow the same rule as the columns.
+        const int64_t rows = bottom - top;
+        const int64_t firstRow = TexelFixed(t0 + dtdy * (double(top) - ya)) >> 8;
+        const int64_t lastRow = TexelFixed(t0 + dtdy * (double(bottom - 1) - ya)) >> 8;
+        const bool rowsInOrder = firstRow >= 0 && lastRow < TexH && lastRow - firstRow == rows - 1;
         for (int64_t y = top; y < bottom; ++y) {
-            const int32_t ty = Address(TexelFixed(t0 + dtdy * (double(y) - ya)) >> 8, TexH, S.AddressV);
+            const int32_t ty = rowsInOrder ? int32_t(firstRow + (y - top))
+                                           : Address(TexelFixed(t0 + dtdy * (double(y) - ya)) >> 8, TexH, S.AddressV);
             const uint32_t* row = TexPixels + size_t(ty) * size_t(TexW);
             if (contiguous) {
                 RowTexels[size_t(y - top)] = row + Columns[0];
