@@ -3,6 +3,7 @@
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "game/uPlayInfo.h"
+#include "game/uSaveLoad.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/SdlInputBackend.h"
@@ -157,6 +158,7 @@ void TfMain::DDDDInit() {
     MainInput = InputData[1];
     MenuController = 1;
     LoadConfig();
+    LoadSystemFile();
     if (ConfigFullScreen) ToggleScreenMode();
     PlayInfo->ActiveChild = PlayInfo->Title.get();
 }

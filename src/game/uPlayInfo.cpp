@@ -1,55 +1,166 @@
 #include "game/uPlayInfo.h"
 
+#include "battle/uBattleInfo.h"
 #include "core/uError.h"
+#include "field/uFieldInfo.h"
+#include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uStandInTitle.h"
+#include "menu/uStatusInfo.h"
+#include "menu/uTownScreens.h"
 #include "platform/gfx/Device.h"
 #include "platform/system/Application.h"
+#include "render/uSurface.h"
+#include "rtl/Numeric.h"
+
+#include <algorithm>
 
 namespace game {
 
 TPlayInfo* PlayInfo = nullptr;
 
+namespace {
+// The option bytes with their ranges, in file order.
+struct TOptionRange {
+    uint8_t TOptions::*Field;
+    uint8_t Low, High;
+};
+constexpr TOptionRange kOptionRanges[] = {
+    {&TOptions::FrameSkip, 1, 6},        {&TOptions::ShowSilhouettes, 1, 2},  {&TOptions::DashMode, 1, 3},
+    {&TOptions::NamePlatePosition, 1, 4}, {&TOptions::Spare4, 0, 255},       {&TOptions::SaveConfirm, 1, 2},
+    {&TOptions::ShowControlGuide, 1, 2}, {&TOptions::ShowFrameRate, 1, 2},    {&TOptions::Difficulty, 1, 3},
+    {&TOptions::EscapeGuard, 1, 2},      {&TOptions::DamageDisplay, 1, 3},    {&TOptions::MusicVolume, 1, 11},
+    {&TOptions::SoundVolume, 1, 11},     {&TOptions::WalkAvoidance, 1, 3},    {&TOptions::MagicDoubleTap, 1, 2},
+    {&TOptions::SkipLoadTab, 1, 2},      {&TOptions::EquipCompareMode, 1, 2}, {&TOptions::EquipParamView, 1, 2},
+    {&TOptions::WorldMapBlur, 1, 3},     {&TOptions::MinimapSize, 1, 4},      {&TOptions::MagicAutoTarget, 1, 2},
+};
+
+void ReadControl(rtl::TRecordReader& r, input::TControlSettings& c) {
+    c.AttackInputType = r.ReadU8();
+    c.MoveInputType = r.ReadU8();
+    c.MagicInputType = r.ReadU8();
+    for (auto& b : c.MainButtons) b = r.ReadU8();
+    for (auto& b : c.Spare) b = r.ReadU8();
+    for (auto& b : c.ExtraButtons) b = r.ReadU8();
+}
+
+void WriteControl(rtl::TRecordWriter& w, const input::TControlSettings& c) {
+    w.WriteU8(c.AttackInputType);
+    w.WriteU8(c.MoveInputType);
+    w.WriteU8(c.MagicInputType);
+    for (auto b : c.MainButtons) w.WriteU8(b);
+    for (auto b : c.Spare) w.WriteU8(b);
+    for (auto b : c.ExtraButtons) w.WriteU8(b);
+}
+} // namespace
+
 void TOptions::Read(rtl::TRecordReader& r) {
-    for (uint8_t* b = &FrameSkip; b <= &MagicAutoTarget; ++b) *b = r.ReadU8();
+    for (const auto& o : kOptionRanges) this->*o.Field = r.ReadU8();
     for (auto& b : Spare) b = r.ReadU8();
-    for (auto& c : Controllers) {
-        c.AttackInputType = r.ReadU8();
-        c.MoveInputType = r.ReadU8();
-        c.MagicInputType = r.ReadU8();
-        for (auto& b : c.MainButtons) b = r.ReadU8();
-        for (auto& b : c.Spare) b = r.ReadU8();
-        for (auto& b : c.ExtraButtons) b = r.ReadU8();
-    }
+    for (auto& c : Controllers) ReadControl(r, c);
 }
 
 void TOptions::Write(rtl::TRecordWriter& w) const {
-    for (const uint8_t* b = &FrameSkip; b <= &MagicAutoTarget; ++b) w.WriteU8(*b);
+    for (const auto& o : kOptionRanges) w.WriteU8(this->*o.Field);
     for (auto b : Spare) w.WriteU8(b);
-    for (const auto& c : Controllers) {
-        w.WriteU8(c.AttackInputType);
-        w.WriteU8(c.MoveInputType);
-        w.WriteU8(c.MagicInputType);
-        for (auto b : c.MainButtons) w.WriteU8(b);
-        for (auto b : c.Spare) w.WriteU8(b);
-        for (auto b : c.ExtraButtons) w.WriteU8(b);
+    for (const auto& c : Controllers) WriteControl(w, c);
+}
+
+void TOptions::Sanitize() {
+    const TOptions defaults;
+    for (const auto& o : kOptionRanges)
+        if (this->*o.Field < o.Low || this->*o.Field > o.High) this->*o.Field = defaults.*o.Field;
+    const input::TControlSettings controlDefaults;
+    for (auto& c : Controllers) {
+        if (c.AttackInputType < 1 || c.AttackInputType > 3) c.AttackInputType = controlDefaults.AttackInputType;
+        if (c.MoveInputType < 1 || c.MoveInputType > 2) c.MoveInputType = controlDefaults.MoveInputType;
+        if (c.MagicInputType < 1 || c.MagicInputType > 3) c.MagicInputType = controlDefaults.MagicInputType;
     }
+}
+
+void TPlayStatistics::Read(rtl::TRecordReader& r) {
+    for (int32_t* v : {&BattleCount, &EscapeCount, &MaxComboCount, &MaxComboDamage, &MaxDamage, &DefeatCount})
+        *v = r.ReadI32();
+}
+
+void TPlayStatistics::Write(rtl::TRecordWriter& w) const {
+    for (int32_t v : {BattleCount, EscapeCount, MaxComboCount, MaxComboDamage, MaxDamage, DefeatCount}) w.WriteI32(v);
+}
+
+void TPartyPreset::Read(rtl::TRecordReader& r) {
+    Map = r.ReadI16();
+    X = r.ReadI32();
+    Y = r.ReadI32();
+    Layer = r.ReadU8();
+    Spare = r.ReadU8();
+    for (auto& m : Members) m = r.ReadI16();
+    MemberCount = r.ReadI16();
+    ActiveCount = r.ReadI16();
+}
+
+void TPartyPreset::Write(rtl::TRecordWriter& w) const {
+    w.WriteI16(Map);
+    w.WriteI32(X);
+    w.WriteI32(Y);
+    w.WriteU8(Layer);
+    w.WriteU8(Spare);
+    for (auto m : Members) w.WriteI16(m);
+    w.WriteI16(MemberCount);
+    w.WriteI16(ActiveCount);
 }
 
 TPlayInfo::TPlayInfo() {
     PlayInfo = this;
+    LoadAll();
+    Party = TPartyState{};
+    Party.Control.Fill(2);
+    Party.Joined[1] = 1;
+    Party.Order[1] = 1;
+    Party.MemberCount = 1;
+    Party.Active[1] = 1;
+    Party.Control[1] = 1;
+    CreateNameTextures();
+    ShipX = 0;
+    ShipY = 0;
+    ShipFacing = 2;
+    SurfaceBox = std::make_unique<render::TSurfaceBox>();
+    ItemBox.Clear();
+    Map = std::make_unique<field::TMapInfo>();
+    StatusInfo = std::make_unique<menu::TStatusInfo>();
     Music = std::make_unique<audio::TMusicInfo>(audio::TVolumeOptions{&Options.MusicVolume, &Options.SoundVolume});
     core::ErrorHooks().StopMusic = [this] { Music->StopForReport(); };
+    core::ErrorHooks().DumpBattle = [this](std::vector<std::string>& lines) {
+        if (!Battle) return false;
+        Battle->DumpObjects(lines);
+        return true;
+    };
     Title = std::make_unique<TStandInTitle>();
+    Transition.reset();
+    PlayTime = TPlayTime{};
+    Options = TOptions{};
+    FrameCount = 0;
+    ShuttingDown = 0;
+    ReturnToTitleRequest = 0;
+    Switches[0] = 0;
     platform::Application().EnableTimer(true);
 }
 
 TPlayInfo::~TPlayInfo() {
-    platform::Application().EnableTimer(false);
     ActiveChild = nullptr;
-    Title.reset();
     core::ErrorHooks().StopMusic = nullptr;
+    core::ErrorHooks().DumpBattle = nullptr;
+    // The battle goes before the sprite cache and the map, whose pictures its actors still refer to.
+    Battle.reset();
+    SurfaceBox.reset();
+    Map.reset();
     Music.reset();
+    StatusInfo.reset();
+    Shop.reset();
+    Training.reset();
+    Transition.reset();
+    PartyScreen.reset();
+    Title.reset();
+    platform::Application().EnableTimer(false);
     if (PlayInfo == this) PlayInfo = nullptr;
 }
 
@@ -62,6 +173,44 @@ void TPlayInfo::Step() {
     Music->Update();
     if (Switches[0] == 0) {
         if (ActiveChild) ActiveChild->Step();
+        if (Shop && ActiveChild == Shop.get() && Shop->Finished) {
+            ActiveChild = Shop->ReturnTo;
+            Shop.reset();
+        }
+        if (Training && ActiveChild == Training.get() && Training->Finished) {
+            ActiveChild = Training->ReturnTo;
+            Training.reset();
+        }
+        if (Transition) {
+            Transition->Step();
+            if (Transition->Finished) {
+                auto completion = std::move(Transition->OnFinished);
+                Transition.reset();
+                if (completion) completion();
+            }
+        }
+        if (BattleStartRequest) {
+            if (Map) Map->BattlePending = true;
+            if (!Transition) {
+                BattleStartRequest = 0;
+                StartCoverTransition([this] { StartBattle(); });
+            }
+        } else if (BattleEndRequest) {
+            // A running transition keeps the request until it has finished, so the end of a battle is never lost.
+            if (!Transition) {
+                BattleEndRequest = 0;
+                if (Map) Map->BattlePending = false;
+                if (BattleRequest.BattleType == 14 && LastBattleResult == 1) {
+                    Transition = std::make_unique<TTransInfo10>(0, core::TBlendColor{1, 0, 255, 255, 255}, 1.0f, 120);
+                    Transition->OnFinished = [this] { EndBattle(); };
+                } else {
+                    StartCoverTransition([this] { EndBattle(); });
+                }
+            }
+        } else if (MapChangeRequest) {
+            ChangeMap(MapChangeTarget);
+            MapChangeRequest = 0;
+        }
         if (ReturnToTitleRequest) {
             ReturnToTitleRequest = 0;
             ReturnToTitle();
@@ -71,26 +220,248 @@ void TPlayInfo::Step() {
     if (IsDrawFrame()) device.Present();
 }
 
+void TPlayInfo::StartCoverTransition(std::function<void()> completion) {
+    const int32_t r = rtl::Random(2);
+    if (r == 0) Transition = std::make_unique<TTransInfo1>(0, 4);
+    else Transition = std::make_unique<TTransInfo2>(0, 8);
+    Transition->OnFinished = std::move(completion);
+}
+
 bool TPlayInfo::IsDrawFrame() const {
-    const uint32_t s = Options.FrameSkip;
-    if (s <= 1 || s > 6) return true;
-    return FrameCount % (8 - s) != 0;
+    const int32_t s = Options.FrameSkip;
+    if (field::WorldMap && ActiveChild == field::WorldMap) return FrameCount % (s + 1) == 0;
+    if (s <= 1) return true;
+    return FrameCount % (8 - std::min(s, 7)) != 0;
+}
+
+void TPlayInfo::DrawFrameRate() {
+    if (Options.ShowFrameRate != 1 || !fMain) return;
+    D3DDevice().SetRenderState(platform::gfx::RenderState::ZEnable, 0);
+    render::DrawNumber(4, 464, fMain->FramesPerSecond, 3, 12, core::TBlendColor{1, 160, 255, 255, 255});
 }
 
 void TPlayInfo::TickPlayTime() {
-    if (++PlaySeconds >= 60) {
-        PlaySeconds -= 60;
-        if (++PlayMinutes >= 60) {
-            PlayMinutes -= 60;
-            if (PlayHours < 999) ++PlayHours;
+    if (++PlayTime.Seconds >= 60) {
+        PlayTime.Seconds -= 60;
+        if (++PlayTime.Minutes >= 60) {
+            PlayTime.Minutes -= 60;
+            if (PlayTime.Hours < 999) ++PlayTime.Hours;
         }
     }
 }
 
-void TPlayInfo::ReturnToTitle() {
+void TPlayInfo::AddMoney(int32_t delta) {
+    const int64_t sum = int64_t(Money) + delta;
+    Money = int32_t(std::clamp<int64_t>(sum, 0, MaxMoney));
+}
+
+void TPlayInfo::RequestBattle(const TBattleRequest& request) {
+    BattleRequest = request;
+    BattleStartRequest = 1;
+    if (Map) Map->BattleInProgress = true;
+}
+
+void TPlayInfo::NewGame() {
+    Title.reset();
+    ResetNewGameData();
+    Map->StartX = 400;
+    Map->StartY = 400;
+    Map->StartLayer = 1;
+    Map->StartFacing = 2;
+    ChangeMap(1);
+}
+
+void TPlayInfo::OpenLoad() {
+    Title.reset();
+    ActiveChild = StatusInfo.get();
+    StatusInfo->ActiveChild = StatusInfo->SystemManager.get();
+    StatusInfo->SystemManager->OpenLoadFromTitle();
+}
+
+void TPlayInfo::OpenConfig() {
+    Title.reset();
+    ActiveChild = StatusInfo.get();
+    StatusInfo->ActiveChild = StatusInfo->SystemManager.get();
+    StatusInfo->SystemManager->OpenConfigFromTitle();
+}
+
+void TPlayInfo::ChangeMap(int32_t n) {
+    field::TMapInfo& old = *Map;
+    const int32_t startX = old.StartX, startY = old.StartY;
+    const uint8_t layer = old.StartLayer, facing = old.StartFacing;
+    const field::TScreenFade fade = old.Fade;
+    const float fraction = old.EncounterMax == 0 ? 1.0f : float(old.EncounterCountdown) / float(old.EncounterMax);
+    const bool hasPlayer = old.Player != nullptr;
+    const bool visible = hasPlayer && old.Player->Visible;
+
+    if (n == 0) {
+        Map.reset();
+        Map = std::make_unique<field::TFieldInfo>();
+        fMain->Setup3DStates();
+    } else if (old.MapNumber == 0) {
+        Map.reset();
+        Map = std::make_unique<field::TMapInfo>();
+        fMain->Setup3D();
+    }
+    Map->StartX = startX;
+    Map->StartY = startY;
+    Map->StartLayer = layer;
+    Map->StartFacing = facing;
+    Map->Fade = fade;
+    Map->LoadMap(n, false);
+    Map->EncounterCountdown =
+        int32_t(rtl::Round(float(Map->EncounterCountdown) * std::min(fraction + 0.1f, 1.0f)));
+    if (hasPlayer && Map->Player) Map->Player->Visible = visible;
+    ActiveChild = Map.get();
+    Map->InputLock = true;
+    Map->RefreshEventPages();
+}
+
+void TPlayInfo::StartBattle() {
+    BattleStartRequest = 0;
+    BattleEndRequest = 0;
+    SurfaceBox->ClearGraphicSets();
+    Map->ClearChipSet();
+    StatusInfo->LoadObjectSprites();
+    StatusInfo->AttachObjectSprites();
+    fMain->Setup3DStates();
+    Battle = std::make_unique<battle::TBattleInfo>();
+    Battle->Setup(BattleRequest);
+    ActiveChild = Battle.get();
+    Transition = std::make_unique<TTransInfo1>(1, 4);
+    Statistics.BattleCount += 1;
+}
+
+void TPlayInfo::EndBattle() {
+    BattleStartRequest = 0;
+    BattleEndRequest = 0;
+    if (LastBattleResult == 2 && BattleRequest.GameOverOnDefeat) {
+        ReturnToTitleRequest = 1;
+        ActiveChild = nullptr;
+        Battle.reset();
+        return;
+    }
     ActiveChild = nullptr;
+    Battle.reset();
+    SurfaceBox->ClearGraphicSets();
+    for (field::TCharaObject* c : Map->Characters) c->SetGraphic(c->Graphic);
+    Map->LoadChipSet(Map->ChipSet);
+    Map->LoadObjectSprites();
+    StatusInfo->LoadObjectSprites();
+    StatusInfo->AttachObjectSprites();
+    if (Map->MapNumber == 0) fMain->Setup3DStates();
+    else fMain->Setup3D();
+    ActiveChild = Map.get();
+    Map->RefreshEventPages();
+    Map->InputLock = true;
+    Map->BattleInProgress = false;
+    if (Map->MapNumber != 0 && Map->Player) Map->Player->SetGraphic(Map->PlayerGraphic(CurrentPartyPreset));
+    if (Map->EventMusic >= 0) Music->StopBGM();
+    else Music->PlayBGM(Map->MusicNumber());
+    Transition = std::make_unique<TTransInfo1>(1, 4);
+    Music->SoundsMuted = false;
+}
+
+void TPlayInfo::ReturnToTitle() {
+    Music->PlayBGM(0);
+    ActiveChild = nullptr;
+    Battle.reset();
+    Transition.reset();
+    Map.reset();
+    PartyScreen.reset();
+    // Nothing of the game left behind may act on the new title.
+    Shop.reset();
+    Training.reset();
+    BattleStartRequest = 0;
+    BattleEndRequest = 0;
+    MapChangeRequest = 0;
+    Music->SoundsMuted = false;
+    Map = std::make_unique<field::TMapInfo>();
+    Title.reset();
     Title = std::make_unique<TStandInTitle>();
     ActiveChild = Title.get();
 }
+
+void TPlayInfo::ShowTitle(int32_t cursor) {
+    Title.reset();
+    auto title = std::make_unique<TStandInTitle>();
+    title->Cursor = cursor;
+    Title = std::move(title);
+    ActiveChild = Title.get();
+}
+
+void TPlayInfo::PartyOfCharacterOne() {
+    // Reserve and Control keep their values.
+    Party.Joined.Fill(0);
+    Party.Order.Fill(0);
+    Party.Active.Fill(0);
+    Party.Joined[1] = 1;
+    Party.Order[1] = 1;
+    Party.Active[1] = 1;
+    Party.MemberCount = 1;
+}
+
+void TPlayInfo::ResetNewGameData() {
+    LoadCharacters();
+    PartyOfCharacterOne();
+    for (int32_t s = 1; s <= 1024; ++s) Switches[s] = 0;
+    Variables.Fill(0);
+    ItemBox.Clear();
+    ItemBox.AddItem(1, 5);
+    Money = 0;
+    PlayTime = TPlayTime{};
+    ClearStatistics();
+}
+
+void TPlayInfo::ResetKeepingGrowth() {
+    PartyOfCharacterOne();
+    for (int32_t s = 1; s <= 1024; ++s)
+        if (s < 800 || s > 899) Switches[s] = 0;
+    for (int32_t v = 1; v <= 128; ++v)
+        if (v != 51) Variables[v] = 0;
+    static constexpr int32_t kDroppedItems[] = {50,  51,  52,  53,  54,  55,  56,  57,  219, 229, 239,
+                                                257, 258, 259, 269, 284, 299, 309, 319, 328, 329, 510};
+    for (auto& slot : ItemBox.Slots)
+        if (std::find(std::begin(kDroppedItems), std::end(kDroppedItems), slot.ItemId) != std::end(kDroppedItems))
+            slot = core::TItemBoxSlot{};
+    ClearStatistics();
+    ShipX = 0;
+    ShipY = 0;
+    ShipFacing = 2;
+}
+
+void TPlayInfo::ClearStatistics() { Statistics = TPlayStatistics{}; }
+
+void TPlayInfo::ApplyPartyPreset(int32_t n) {
+    if (n < 1 || n > 3) return;
+    Party.Joined.Fill(0);
+    Party.Order.Fill(0);
+    Party.Active.Fill(0);
+    Party.MemberCount = 0;
+    CurrentPartyPreset = uint8_t(n);
+    const TPartyPreset& preset = PartyPresets[n];
+    for (int32_t i = 1; i <= std::min<int32_t>(preset.MemberCount, 12); ++i) {
+        const int32_t c = preset.Members[i];
+        if (c < 1 || c > 12) continue; // a damaged preset never writes outside the party
+        Party.Joined[c] = 1;
+        Party.Order[i] = uint8_t(c);
+        Party.MemberCount += 1;
+        if (i <= preset.ActiveCount && i <= 4) Party.Active[i] = uint8_t(c);
+    }
+}
+
+int32_t TPlayInfo::CountEquippedInParty(int32_t item) const {
+    (void)item;
+    return 0;
+}
+
+bool TPlayInfo::IsActiveMember(int32_t chara) const {
+    if (chara < 1 || chara > 12) return false;
+    for (int32_t k = 1; k <= 4; ++k)
+        if (Party.Active[k] == chara) return true;
+    return false;
+}
+
+void TPlayInfo::CreateNameTextures() {}
 
 } // namespace game

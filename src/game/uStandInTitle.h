@@ -17,6 +17,8 @@ public:
     void KeyDown(uint16_t key) override;
 
     int32_t Frames = 0;
+    // The entry the cursor rests on (1 new game, 2 continue, 3 configuration).
+    int32_t Cursor = 1;
     int32_t BoxX = 40, BoxY = 60, SpeedX = 3, SpeedY = 2;
     uint16_t LastKey = 0;
     // Physical buttons 0..7 of controller 1 as last read, and presses counted with the menu's repeat wait.

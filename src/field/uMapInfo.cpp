@@ -1,0 +1,164 @@
+#include "field/uMapInfo.h"
+
+#include "game/uBattleRequest.h"
+#include "game/uMain.h"
+#include "game/uPlayInfo.h"
+#include "menu/uStatusInfo.h"
+#include "render/uSurface.h"
+#include "rtl/Numeric.h"
+
+#include <algorithm>
+
+namespace field {
+
+namespace {
+constexpr int32_t kTile = 32;
+} // namespace
+
+TMapInfo::TMapInfo() = default;
+TMapInfo::~TMapInfo() = default;
+
+void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
+    MapNumber = number;
+    MapName = number == 0 ? "World" : "Map " + std::to_string(number);
+    Player = std::make_unique<TCharaObject>();
+    Player->Position = core::TVec3{float(StartX), float(StartY), 0};
+    Player->Direction = StartFacing;
+    Player->Layer = StartLayer;
+    Player->SetGraphic(PlayerGraphic(-1));
+    Characters = {Player.get()};
+    // Each demo map has as many events as its number, standing in a row.
+    for (auto& e : Events) e.reset();
+    for (int32_t n = 1; n <= std::min(number, 8); ++n) {
+        auto e = std::make_unique<TEventObject>();
+        e->Number = n;
+        e->Position = core::TVec3{float(80 + n * 64), 120.0f, 0};
+        e->Direction = 2;
+        e->SetGraphic(n);
+        Events[n] = std::move(e);
+    }
+    EncounterMax = 300 + rtl::Random(300);
+    EncounterCountdown = EncounterMax;
+    LoadChipSet(number);
+    if (restartMusic && game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlayBGM(MusicNumber());
+}
+
+void TMapInfo::LoadObjectSprites() {}
+
+void TMapInfo::UpdateEvents() {
+    if (EventPassSuppressed) return;
+    // The event pass releases the input lock the root object sets after a scene change.
+    InputLock = false;
+}
+
+void TMapInfo::RefreshEventPages() {
+    for (auto& e : Events)
+        if (e) e->CurrentPage = 1;
+}
+
+int32_t TMapInfo::PlayerGraphic(int32_t preset) const {
+    auto* play = game::PlayInfo;
+    if (preset < 0 && play) preset = play->CurrentPartyPreset;
+    int32_t n = 0;
+    if (preset >= 1 && preset <= 3 && play) n = play->PartyPresets[preset].Members[1];
+    else if (Player) n = Player->Graphic;
+    return n == 0 ? 1 : n;
+}
+
+int32_t TMapInfo::MusicNumber() const { return MapNumber == 0 ? 2 : 1; }
+
+void TMapInfo::ClearChipSet() { ChipSetLoaded = false; }
+
+void TMapInfo::LoadChipSet(int32_t number) {
+    ChipSet = number;
+    ChipSetLoaded = true;
+}
+
+int32_t TMapInfo::EventCount() const {
+    int32_t count = 0;
+    for (const auto& e : Events) count += e ? 1 : 0;
+    return count;
+}
+
+void TMapInfo::Step() {
+    const bool draw = !game::PlayInfo || game::PlayInfo->IsDrawFrame();
+    UpdateEvents();
+    if (!BattlePending && !BattleInProgress && !InputLock) Input();
+    if (!BattlePending) Update();
+    if (draw) Draw();
+}
+
+void TMapInfo::Input() {
+    auto* in = game::MainInput;
+    auto* play = game::PlayInfo;
+    if (!in || !play || !Player) return;
+    in->PollWithKeyboard();
+    in->UpdateDirection();
+    in->UpdateButtons();
+    const int32_t d = in->Direction;
+    const float speed = Player->Speed;
+    Player->Velocity = core::TVec3{};
+    if (d == 3 || d == 6 || d == 9) Player->Velocity.X = speed;
+    if (d == 1 || d == 4 || d == 7) Player->Velocity.X = -speed;
+    if (d >= 1 && d <= 3) Player->Velocity.Y = speed;
+    if (d >= 7 && d <= 9) Player->Velocity.Y = -speed;
+    if (d != 0 && d != 5) Player->Direction = uint32_t(d);
+
+    if (in->ButtonPressed(0, 3600)) {
+        game::TBattleRequest request;
+        int32_t active[4], reserve[4];
+        for (int32_t k = 1; k <= 4; ++k) {
+            active[k - 1] = play->Party.Active[k];
+            reserve[k - 1] = play->Party.Reserve[k];
+        }
+        game::FillPartySlots(request, std::span<const int32_t, 4>(active), std::span<const int32_t, 4>(reserve));
+        game::FillEnemySlots(request, play->EnemyParties[1]);
+        game::SetEncounterRules(request, 1);
+        play->RequestBattle(request);
+    } else if (in->ButtonPressed(1, 3600)) {
+        play->MapChangeTarget = MapNumber % 3 + 1;
+        play->MapChangeRequest = 1;
+    } else if (in->ButtonPressed(5, 3600) && play->StatusInfo) {
+        play->ActiveChild = play->StatusInfo.get();
+    }
+}
+
+void TMapInfo::Update() {
+    ++Frames;
+    if (!Player) return;
+    Player->Update();
+    Player->Position.X = std::clamp(Player->Position.X, 0.0f, 640.0f - kTile);
+    Player->Position.Y = std::clamp(Player->Position.Y, 0.0f, 480.0f - kTile);
+    for (auto& e : Events)
+        if (e) e->Update();
+    if (FollowPlayer) {
+        ViewX = 0;
+        ViewY = 0;
+    }
+}
+
+void TMapInfo::Draw() {
+    using render::MakeColor;
+    // A floor of tiles whose colour tells the maps apart.
+    const uint8_t hue = uint8_t(40 + (MapNumber * 53) % 120);
+    for (int32_t ty = 0; ty < 480 / kTile; ++ty)
+        for (int32_t tx = 0; tx < 640 / kTile; ++tx) {
+            const uint8_t shade = ((tx + ty) & 1) ? hue : uint8_t(hue + 16);
+            render::FillRect(core::TRect{tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile},
+                             MakeColor(1, 255, uint8_t(shade / 2), shade, uint8_t(shade / 2)), 0.0f);
+        }
+    for (const auto& e : Events) {
+        if (!e) continue;
+        const int32_t x = int32_t(e->Position.X), y = int32_t(e->Position.Y);
+        render::FillRect(core::TRect{x, y, x + 24, y + 24}, MakeColor(1, 255, 220, 200, 80), 0.0f);
+    }
+    const int32_t px = int32_t(Player->Position.X), py = int32_t(Player->Position.Y);
+    render::FillRect(core::TRect{px, py, px + kTile, py + kTile}, MakeColor(1, 255, 240, 80, 100), 0.0f);
+    render::DrawNumber(8, 8, MapNumber, 3, 16, MakeColor(1, 255, 255, 255, 255));
+}
+
+void TMapInfo::KeyDown(uint16_t key) {
+    if (key == 123 && game::PlayInfo) game::PlayInfo->ReturnToTitleRequest = 1;
+}
+
+} // namespace field

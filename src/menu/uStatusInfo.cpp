@@ -1,0 +1,118 @@
+#include "menu/uStatusInfo.h"
+
+#include "field/uMapInfo.h"
+#include "game/uMain.h"
+#include "game/uPlayInfo.h"
+#include "render/uSurface.h"
+
+namespace menu {
+
+namespace {
+void PollMenuInput() {
+    auto* in = game::MainInput;
+    in->PollWithKeyboard();
+    in->UpdateDirection();
+    in->UpdateButtons();
+}
+
+bool DrawFrame() { return !game::PlayInfo || game::PlayInfo->IsDrawFrame(); }
+} // namespace
+
+void TStSystemManager::OpenLoadFromTitle() {
+    Tab = TTab::Load;
+    TitleMode = true;
+    Cursor = 1;
+}
+
+void TStSystemManager::OpenConfigFromTitle() {
+    Tab = TTab::Config;
+    TitleMode = true;
+}
+
+void TStSystemManager::Step() {
+    const bool draw = DrawFrame();
+    Input();
+    if (draw) Draw();
+}
+
+void TStSystemManager::Input() {
+    auto* in = game::MainInput;
+    auto* play = game::PlayInfo;
+    if (!in || !play) return;
+    PollMenuInput();
+    if (Tab == TTab::Load && in->DirectionRepeat(12, 4)) {
+        if (in->IsUp()) Cursor = Cursor == 1 ? 20 : Cursor - 1;
+        if (in->IsDown()) Cursor = Cursor == 20 ? 1 : Cursor + 1;
+        play->Music->PlaySound(1, 0);
+    }
+    if (in->ButtonPressed(1, 40)) {
+        play->Music->PlaySound(3, 0);
+        if (TitleMode) play->ShowTitle(Tab == TTab::Load ? 2 : 3);
+        else Owner.ActiveChild = nullptr;
+    }
+}
+
+void TStSystemManager::Draw() {
+    using render::MakeColor;
+    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 20, 30, 60), 0.0f);
+    if (Tab == TTab::Load) {
+        for (int32_t slot = 1; slot <= 20; ++slot) {
+            const int32_t y = 20 + (slot - 1) * 22;
+            const bool current = slot == Cursor;
+            render::FillRect(core::TRect{40, y, 600, y + 18},
+                             current ? MakeColor(1, 255, 90, 110, 170) : MakeColor(1, 255, 40, 50, 90), 0.0f);
+            render::DrawNumber(48, y + 1, slot, 2, 16, MakeColor(1, 255, 255, 255, 255));
+        }
+    } else {
+        render::FillRect(core::TRect{120, 120, 520, 360}, MakeColor(1, 255, 40, 50, 90), 0.0f);
+        render::DrawNumber(136, 136, game::PlayInfo ? game::PlayInfo->Options.FrameSkip : 1, 1, 16,
+                           MakeColor(1, 255, 255, 255, 255));
+    }
+}
+
+TStatusInfo::TStatusInfo() : SystemManager(std::make_unique<TStSystemManager>(*this)) {}
+TStatusInfo::~TStatusInfo() = default;
+
+void TStatusInfo::Step() {
+    if (ActiveChild) {
+        ActiveChild->Step();
+        return;
+    }
+    const bool draw = DrawFrame();
+    Input();
+    if (draw) Draw();
+}
+
+void TStatusInfo::Input() {
+    auto* in = game::MainInput;
+    auto* play = game::PlayInfo;
+    if (!in || !play) return;
+    PollMenuInput();
+    if (in->DirectionRepeat(12, 4) && (in->IsUp() || in->IsDown())) {
+        EntryCursor = in->IsUp() ? (EntryCursor == 1 ? 8 : EntryCursor - 1) : (EntryCursor == 8 ? 1 : EntryCursor + 1);
+        play->Music->PlaySound(1, 0);
+    }
+    if (in->ButtonPressed(0, 40) && EntryCursor == 8) {
+        play->Music->PlaySound(2, 0);
+        SystemManager->Tab = TStSystemManager::TTab::Load;
+        SystemManager->TitleMode = false;
+        ActiveChild = SystemManager.get();
+    } else if (in->ButtonPressed(1, 40) && play->Map) {
+        play->Music->PlaySound(3, 0);
+        play->ActiveChild = play->Map.get();
+    }
+}
+
+void TStatusInfo::Draw() {
+    using render::MakeColor;
+    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 30, 30, 50), 0.0f);
+    for (int32_t entry = 1; entry <= 8; ++entry) {
+        const int32_t y = 40 + (entry - 1) * 48;
+        const bool current = entry == EntryCursor;
+        render::FillRect(core::TRect{32, y, 200, y + 40},
+                         current ? MakeColor(1, 255, 120, 120, 200) : MakeColor(1, 255, 60, 60, 100), 0.0f);
+        render::DrawNumber(40, y + 12, entry, 1, 16, MakeColor(1, 255, 255, 255, 255));
+    }
+}
+
+} // namespace menu

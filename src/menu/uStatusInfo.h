@@ -1,0 +1,57 @@
+// The camp menu scene as the root game object, the title and the battle see it: its entry cursor, its system
+// screen that also serves the title's load and configuration entries, and the sprite reload after battles.
+// Until the camp menu is built, it shows its eight entries as a column; the system screen lists the twenty save
+// slots to load (load tab) or shows the options (configuration tab); cancel goes back.
+#pragma once
+
+#include "core/uObject.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace menu {
+
+class TStatusInfo;
+
+// The system screen: save, load and configuration tabs.
+class TStSystemManager : public core::TManagementObject {
+public:
+    explicit TStSystemManager(TStatusInfo& owner) : Owner(owner) {}
+    void Step() override;
+    void Update() override {}
+    void Draw() override;
+    void Input() override;
+
+    void OpenLoadFromTitle();
+    void OpenConfigFromTitle();
+
+    enum class TTab { Save, Load, Config };
+    TTab Tab = TTab::Load;
+    // Opened from the title: backing out returns to a new title.
+    bool TitleMode = false;
+    int32_t Cursor = 1; // slot 1..20 on the load tab
+
+private:
+    TStatusInfo& Owner;
+};
+
+class TStatusInfo : public core::TManagementObject {
+public:
+    TStatusInfo();
+    ~TStatusInfo() override;
+
+    void Step() override;
+    void Update() override {}
+    void Draw() override;
+    void Input() override;
+
+    void LoadObjectSprites() {}
+    void AttachObjectSprites() {}
+    void SnapEntries(int32_t n) { EntryCursor = n; }
+
+    // 1..8; 8 is the system entry.
+    int32_t EntryCursor = 1;
+    std::unique_ptr<TStSystemManager> SystemManager;
+};
+
+} // namespace menu

@@ -1,0 +1,308 @@
+#include "battle/uBattleInfo.h"
+#include "core/uError.h"
+#include "field/uFieldInfo.h"
+#include "field/uMapInfo.h"
+#include "game/uMain.h"
+#include "game/uPlayInfo.h"
+#include "menu/uStatusInfo.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "rtl/Numeric.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+
+namespace {
+class RootObject : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetClock(&Clock);
+        platform::Application().Restart();
+        Tree.CopyDemoTree();
+        Form = std::make_unique<TfMain>(TStartOptions{Tree.Dir(), true});
+        Form->FormCreate();
+        ASSERT_FALSE(core::HaltRequested);
+    }
+    void TearDown() override {
+        Form->FormDestroy();
+        Form.reset();
+        platform::SetClock(nullptr);
+        core::HaltRequested = false;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) PlayInfo->Step();
+    }
+    // Runs frames until `done` holds, at most `limit`; the frames it took.
+    template <typename F> int FramesUntil(F done, int limit = 2000) {
+        for (int i = 1; i <= limit; ++i) {
+            PlayInfo->Step();
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    kvtest::TempDir Tree;
+    platform::TVirtualClock Clock;
+    std::unique_ptr<TfMain> Form;
+};
+
+// A scene that records what reaches it.
+class TRecorder : public core::TManagementObject {
+public:
+    void Step() override { ++Steps; }
+    void Update() override {}
+    void Draw() override {}
+    int Steps = 0;
+};
+} // namespace
+
+TEST_F(RootObject, StartsWithCharacterOneOnTheTitleAndDefaults) {
+    TPlayInfo& p = *PlayInfo;
+    EXPECT_EQ(p.ActiveChild, p.Title.get());
+    EXPECT_EQ(p.Party.Joined[1], 1);
+    EXPECT_EQ(p.Party.Active[1], 1);
+    EXPECT_EQ(p.Party.Control[1], 1);
+    EXPECT_EQ(p.Party.Control[2], 2);
+    EXPECT_EQ(p.Party.MemberCount, 1);
+    EXPECT_EQ(p.ShipFacing, 2);
+    EXPECT_EQ(p.Options.MusicVolume, 8);
+    EXPECT_EQ(p.Options.Difficulty, 2);
+    EXPECT_EQ(p.Options.Controllers[4].ExtraButtons[3], 3);
+    EXPECT_NE(p.Items[1], nullptr) << "the start-up tables are loaded";
+    EXPECT_NE(p.Characters[12], nullptr);
+    ASSERT_NE(p.Map, nullptr);
+    EXPECT_EQ(p.Map->MapNumber, 0);
+}
+
+TEST_F(RootObject, MoneyAndPlayTimeClamp) {
+    TPlayInfo& p = *PlayInfo;
+    p.Money = 300;
+    p.AddMoney(-500);
+    EXPECT_EQ(p.Money, 0);
+    p.Money = 99999998;
+    p.AddMoney(5);
+    EXPECT_EQ(p.Money, 99999999);
+    p.PlayTime = TPlayTime{999, 59, 59};
+    p.TickPlayTime();
+    EXPECT_EQ(p.PlayTime, (TPlayTime{999, 0, 0}));
+    p.PlayTime = TPlayTime{1, 59, 59};
+    p.TickPlayTime();
+    EXPECT_EQ(p.PlayTime, (TPlayTime{2, 0, 0}));
+}
+
+TEST_F(RootObject, FrameSkipDecidesWhichFramesAreDrawn) {
+    TPlayInfo& p = *PlayInfo;
+    struct Case {
+        uint8_t skip;
+        bool worldMap;
+        std::vector<int> skipped; // of frames 1..12
+    } cases[] = {{1, false, {}},
+                 {2, false, {6, 12}},
+                 {4, false, {4, 8, 12}},
+                 {6, false, {2, 4, 6, 8, 10, 12}},
+                 {1, true, {1, 3, 5, 7, 9, 11}},
+                 {2, true, {1, 2, 4, 5, 7, 8, 10, 11}}};
+    for (const auto& c : cases) {
+        p.Options.FrameSkip = c.skip;
+        if (c.worldMap) p.ChangeMap(0);
+        std::vector<int> skipped;
+        for (int f = 1; f <= 12; ++f) {
+            p.FrameCount = f;
+            if (!p.IsDrawFrame()) skipped.push_back(f);
+        }
+        EXPECT_EQ(skipped, c.skipped) << int(c.skip) << (c.worldMap ? " world map" : "");
+    }
+}
+
+TEST_F(RootObject, ThePauseSwitchFreezesTheSceneOnABlackScreen) {
+    TRecorder scene;
+    PlayInfo->ActiveChild = &scene;
+    PlayInfo->Switches[0] = 1;
+    const auto presents = Form->Device().PresentCount();
+    Frames(3);
+    EXPECT_EQ(scene.Steps, 0);
+    EXPECT_EQ(Form->Device().PresentCount(), presents + 3);
+    EXPECT_EQ(Form->Device().BackBuffer().At(320, 240), 0xFF000000u);
+    PlayInfo->Switches[0] = 0;
+    Frames(1);
+    EXPECT_EQ(scene.Steps, 1);
+    PlayInfo->ActiveChild = PlayInfo->Title.get();
+}
+
+TEST_F(RootObject, ANewGameStartsOnMapOneWithTheStartParty) {
+    TPlayInfo& p = *PlayInfo;
+    p.Money = 50;
+    p.Switches[5] = 1;
+    p.NewGame();
+    EXPECT_EQ(p.Title, nullptr);
+    ASSERT_NE(p.Map, nullptr);
+    EXPECT_EQ(p.ActiveChild, p.Map.get());
+    EXPECT_EQ(p.Map->MapNumber, 1);
+    EXPECT_EQ(p.Map->Player->Position, (core::TVec3{400, 400, 0}));
+    EXPECT_EQ(p.Money, 0);
+    EXPECT_EQ(p.Switches[5], 0);
+    EXPECT_EQ(p.ItemBox.Slots[1], (core::TItemBoxSlot{1, 5, 0}));
+}
+
+TEST_F(RootObject, ChangeMapKeepsTheObjectBetweenTownsAndMakesNewOnesForTheWorldMap) {
+    TPlayInfo& p = *PlayInfo;
+    p.NewGame();
+    field::TMapInfo* town = p.Map.get();
+    p.Map->Fade.Active = true;
+    p.Map->EncounterMax = 400;
+    p.Map->EncounterCountdown = 200; // half left
+    p.ChangeMap(2);
+    EXPECT_EQ(p.Map.get(), town) << "town to town reuses the scene";
+    EXPECT_TRUE(p.Map->Fade.Active);
+    EXPECT_EQ(p.Map->EncounterCountdown, int32_t(rtl::Round(float(p.Map->EncounterMax) * 0.6f)));
+    p.ChangeMap(0);
+    EXPECT_NE(field::WorldMap, nullptr);
+    EXPECT_EQ(p.Map.get(), field::WorldMap);
+    p.ChangeMap(3);
+    EXPECT_EQ(field::WorldMap, nullptr);
+    EXPECT_EQ(p.Map->MapNumber, 3);
+    EXPECT_TRUE(p.Map->InputLock);
+}
+
+TEST_F(RootObject, ABattleRunsFromRequestToTheFieldAgain) {
+    TPlayInfo& p = *PlayInfo;
+    p.NewGame();
+    TBattleRequest request;
+    request.Party[1].Id = 1;
+    request.Enemies[1].Id = 3;
+    p.RequestBattle(request);
+    EXPECT_TRUE(p.Map->BattleInProgress);
+    Frames(1);
+    EXPECT_TRUE(p.Map->BattlePending);
+    ASSERT_NE(p.Transition, nullptr) << "a cover transition starts at the end of the request's frame";
+    const int toBattle = FramesUntil([&] { return p.Battle != nullptr; });
+    EXPECT_GT(toBattle, 30);
+    EXPECT_EQ(p.ActiveChild, p.Battle.get());
+    EXPECT_EQ(p.Battle->Request.Enemies[1].Id, 3);
+    EXPECT_EQ(p.Statistics.BattleCount, 1);
+    ASSERT_NE(p.Transition, nullptr) << "the battle is revealed";
+    // The stand-in battle is won after its time; the field comes back under a reveal.
+    const int toField = FramesUntil([&] { return p.Battle == nullptr; });
+    EXPECT_GT(toField, 300);
+    EXPECT_EQ(p.LastBattleResult, 1);
+    EXPECT_EQ(p.ActiveChild, p.Map.get());
+    EXPECT_FALSE(p.Map->BattleInProgress);
+    EXPECT_FALSE(p.Map->BattlePending);
+}
+
+TEST_F(RootObject, ABattleRequestWaitsForARunningTransition) {
+    TPlayInfo& p = *PlayInfo;
+    p.NewGame();
+    p.Transition = std::make_unique<TTransInfo1>(1, 2);
+    p.RequestBattle(TBattleRequest{});
+    Frames(1);
+    EXPECT_EQ(p.BattleStartRequest, 1) << "the request stays raised while the transition runs";
+    EXPECT_TRUE(p.Map->BattlePending);
+    FramesUntil([&] { return p.BattleStartRequest == 0; });
+    EXPECT_NE(p.Transition, nullptr);
+}
+
+TEST_F(RootObject, ABattleEndIsNeverLostToARunningTransition) {
+    TPlayInfo& p = *PlayInfo;
+    p.NewGame();
+    p.RequestBattle(TBattleRequest{});
+    FramesUntil([&] { return p.Battle != nullptr; });
+    ASSERT_NE(p.Transition, nullptr) << "the reveal runs";
+    p.LastBattleResult = 1;
+    p.BattleEndRequest = 1;
+    Frames(1);
+    EXPECT_EQ(p.BattleEndRequest, 1);
+    EXPECT_NE(FramesUntil([&] { return p.Battle == nullptr; }), -1) << "the battle still ends";
+}
+
+TEST_F(RootObject, ALostBattleThatEndsTheGameGoesStraightToTheTitle) {
+    TPlayInfo& p = *PlayInfo;
+    p.NewGame();
+    TBattleRequest request;
+    request.GameOverOnDefeat = 1;
+    p.RequestBattle(request);
+    FramesUntil([&] { return p.Battle != nullptr; });
+    p.Battle->Result = 2;
+    p.LastBattleResult = 2;
+    p.BattleEndRequest = 1;
+    FramesUntil([&] { return p.Battle == nullptr; });
+    EXPECT_EQ(p.ActiveChild, p.Title.get()) << "in the same frame the cover finished";
+    EXPECT_EQ(p.Map->MapNumber, 0);
+}
+
+TEST_F(RootObject, ReturnToTitleLeavesNothingBehind) {
+    TPlayInfo& p = *PlayInfo;
+    p.NewGame();
+    p.RequestBattle(TBattleRequest{});
+    p.MapChangeRequest = 1;
+    p.Music->SoundsMuted = true;
+    p.ReturnToTitleRequest = 1;
+    Frames(1);
+    EXPECT_EQ(p.ActiveChild, p.Title.get());
+    EXPECT_EQ(p.Battle, nullptr);
+    EXPECT_EQ(p.Transition, nullptr);
+    EXPECT_EQ(p.BattleStartRequest, 0);
+    EXPECT_EQ(p.MapChangeRequest, 0);
+    EXPECT_FALSE(p.Music->SoundsMuted);
+    EXPECT_EQ(p.Map->MapNumber, 0);
+    Frames(5);
+    EXPECT_EQ(p.ActiveChild, p.Title.get()) << "no stale request acts on the new title";
+}
+
+TEST_F(RootObject, F12OnAMapAsksForTheTitle) {
+    PlayInfo->NewGame();
+    Form->FormKeyDown(123);
+    EXPECT_EQ(PlayInfo->ReturnToTitleRequest, 1);
+    Frames(1);
+    EXPECT_EQ(PlayInfo->ActiveChild, PlayInfo->Title.get());
+}
+
+TEST_F(RootObject, PartyPresetsAndMemberQueries) {
+    TPlayInfo& p = *PlayInfo;
+    TPartyPreset& preset = p.PartyPresets[2];
+    preset.Members[1] = 4;
+    preset.Members[2] = 7;
+    preset.Members[3] = 99; // damaged: no such character
+    preset.MemberCount = 3;
+    preset.ActiveCount = 1;
+    p.ApplyPartyPreset(2);
+    EXPECT_EQ(p.CurrentPartyPreset, 2);
+    EXPECT_EQ(p.Party.Joined[4], 1);
+    EXPECT_EQ(p.Party.Joined[7], 1);
+    EXPECT_EQ(p.Party.Joined[1], 0);
+    EXPECT_EQ(p.Party.Order[2], 7);
+    EXPECT_EQ(p.Party.Active[1], 4);
+    EXPECT_EQ(p.Party.Active[2], 0);
+    EXPECT_EQ(p.Party.MemberCount, 2);
+    EXPECT_TRUE(p.IsActiveMember(4));
+    EXPECT_FALSE(p.IsActiveMember(7));
+    EXPECT_FALSE(p.IsActiveMember(0));
+    EXPECT_FALSE(p.IsActiveMember(13));
+}
+
+TEST_F(RootObject, RestartKeepingGrowthKeepsTheStorySwitchesAndDropsTheStoryItems) {
+    TPlayInfo& p = *PlayInfo;
+    p.Switches[799] = 1;
+    p.Switches[800] = 1;
+    p.Switches[899] = 1;
+    p.Variables[51] = 9;
+    p.Variables[50] = 9;
+    p.Money = 1234;
+    p.ItemBox.AddItem(50, 1);
+    p.ItemBox.AddItem(7, 2);
+    p.ItemBox.AddItem(510, 1);
+    p.ShipX = 5;
+    p.ResetKeepingGrowth();
+    EXPECT_EQ(p.Switches[799], 0);
+    EXPECT_EQ(p.Switches[800], 1);
+    EXPECT_EQ(p.Switches[899], 1);
+    EXPECT_EQ(p.Variables[51], 9);
+    EXPECT_EQ(p.Variables[50], 0);
+    EXPECT_EQ(p.Money, 1234);
+    EXPECT_LE(p.ItemBox.FindSlot(50), 0);
+    EXPECT_LE(p.ItemBox.FindSlot(510), 0);
+    EXPECT_GT(p.ItemBox.FindSlot(7), 0);
+    EXPECT_EQ(p.ShipX, 0);
+}

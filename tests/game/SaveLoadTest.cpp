@@ -1,0 +1,270 @@
+#include "core/Folders.h"
+#include "core/uError.h"
+#include "field/uMapInfo.h"
+#include "game/uMain.h"
+#include "game/uPlayInfo.h"
+#include "game/uSaveLoad.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/system/MessageBox.h"
+#include "rtl/SjisText.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace game;
+
+namespace {
+// A headless game on a copy of the demo tree, standing on map 3 (three events).
+class SaveFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetClock(&Clock);
+        platform::Application().Restart();
+        Tree.CopyDemoTree();
+        platform::SetMessageBoxHandler([this](const std::string& text) { Boxes.push_back(text); });
+        Form = std::make_unique<TfMain>(TStartOptions{Tree.Dir(), true});
+        Form->FormCreate();
+        ASSERT_FALSE(core::HaltRequested);
+        PlayInfo->ChangeMap(3);
+    }
+    void TearDown() override {
+        Form->FormDestroy();
+        Form.reset();
+        platform::SetMessageBoxHandler(nullptr);
+        platform::SetClock(nullptr);
+        core::HaltRequested = false;
+    }
+
+    // A game state that touches every record.
+    void FillState() {
+        TPlayInfo& p = *PlayInfo;
+        p.Money = 123456;
+        p.Party.Joined[3] = 1;
+        p.Party.Order[2] = 3;
+        p.Party.Active[2] = 3;
+        p.Party.Reserve[1] = 5;
+        p.Party.MemberCount = 2;
+        p.PlayTime = TPlayTime{12, 34, 56};
+        p.Options.FrameSkip = 3;
+        p.Options.Controllers[2].MainButtons[0] = 7;
+        p.Statistics.MaxDamage = 9999;
+        p.CurrentPartyPreset = 2;
+        p.PartyPresets[2].Map = 5;
+        p.PartyPresets[2].Members[1] = 4;
+        p.PartyPresets[2].MemberCount = 1;
+        p.ShipX = 700;
+        p.ShipY = -3;
+        p.ShipFacing = 8;
+        p.Switches[1] = 1;
+        p.Switches[9] = 1;
+        p.Switches[1024] = 1;
+        p.Variables[1] = -5;
+        p.Variables[128] = 32000;
+        p.ItemBox.AddItem(7, 3);
+        p.ItemBox.Slots[256] = core::TItemBoxSlot{512, 99, 0};
+        field::TMapInfo& map = *p.Map;
+        map.StartX = 64;
+        map.Tint = core::TBlendColor{1, 80, 10, 20, 30};
+        map.Fade.Active = true;
+        map.Fade.Color = core::TBlendColor{2, 9, 8, 7, 6};
+        map.EncountersOff = 1;
+        map.Player->Position = core::TVec3{100.5f, 200.25f, 0};
+        map.Player->Age = 77;
+        map.Player->Speed = 3.5f;
+        map.Player->WalkQueue.push_back(std::make_unique<field::TWalkStep>(map.Player.get(), 6, 40));
+        map.Player->WalkQueue.push_back(std::make_unique<field::TWalkDest>(map.Player.get(), 320, -16));
+        map.Events[2]->Position.X = 333;
+        map.Events[2]->Visible = false;
+        p.Characters[1]->Level = 42;
+        p.Characters[1]->Experience = 987654;
+        p.Characters[12]->Growth.MaxHP = 31;
+    }
+
+    std::string SlotBytes(int slot) { return Tree.Read("save/save" + std::to_string(slot) + ".dat"); }
+
+    kvtest::TempDir Tree;
+    platform::TVirtualClock Clock;
+    std::unique_ptr<TfMain> Form;
+    std::vector<std::string> Boxes;
+};
+} // namespace
+
+TEST_F(SaveFiles, AGameOnAMapWithThreeEventsHoldsSixtySixRecords) {
+    ASSERT_TRUE(SaveGame(1));
+    const std::string bytes = SlotBytes(1);
+    EXPECT_EQ(bytes.size(), 66u * 256u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x03" "1.1", 4));
+    EXPECT_TRUE(std::filesystem::exists(Tree.Path() / "save/savesys.dat"));
+    EXPECT_EQ(Tree.Read("save/savesys.dat").size(), 256u);
+}
+
+TEST_F(SaveFiles, SwitchesAreBitsOfRecordThree) {
+    PlayInfo->Switches[9] = 1;
+    PlayInfo->Switches[1024] = 1;
+    ASSERT_TRUE(SaveGame(2));
+    const std::string bytes = SlotBytes(2);
+    EXPECT_EQ(uint8_t(bytes[3 * 256 + 1]), 0x01) << "switch 9: bit 0 of byte 1";
+    EXPECT_EQ(uint8_t(bytes[3 * 256 + 127]), 0x80) << "switch 1024: bit 7 of byte 127";
+}
+
+TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
+    FillState();
+    ASSERT_TRUE(SaveGame(3));
+    EXPECT_EQ(SlotBytes(3).size(), 68u * 256u) << "the player's two walk orders take two records";
+
+    // Change everything, then load.
+    PlayInfo->ResetNewGameData();
+    PlayInfo->Options = TOptions{};
+    PlayInfo->ChangeMap(1);
+    PlayInfo->Party.Control[2] = 1;
+    ASSERT_TRUE(LoadGame(3));
+
+    TPlayInfo& p = *PlayInfo;
+    EXPECT_EQ(p.Money, 123456);
+    EXPECT_EQ(p.Party.Active[2], 3);
+    EXPECT_EQ(p.Party.Reserve[1], 5);
+    EXPECT_EQ(p.Party.MemberCount, 2);
+    EXPECT_EQ(p.Party.Control[1], 1);
+    EXPECT_EQ(p.Party.Control[2], 2) << "slots 2..4 go back to the behaviour rules";
+    EXPECT_EQ(p.PlayTime, (TPlayTime{12, 34, 56}));
+    EXPECT_EQ(p.Options.FrameSkip, 3);
+    EXPECT_EQ(p.Options.Controllers[2].MainButtons[0], 7);
+    EXPECT_EQ(InputData[2]->LogicalMap[0], 7) << "the controllers get the saved mapping";
+    EXPECT_EQ(p.Statistics.MaxDamage, 9999);
+    EXPECT_EQ(p.CurrentPartyPreset, 2);
+    EXPECT_EQ(p.PartyPresets[2].Map, 5);
+    EXPECT_EQ(p.PartyPresets[2].Members[1], 4);
+    EXPECT_EQ(p.ShipX, 700);
+    EXPECT_EQ(p.ShipY, -3);
+    EXPECT_EQ(p.ShipFacing, 8);
+    EXPECT_EQ(p.Switches[1], 1);
+    EXPECT_EQ(p.Switches[9], 1);
+    EXPECT_EQ(p.Switches[1024], 1);
+    EXPECT_EQ(p.Switches[2], 0);
+    EXPECT_EQ(p.Variables[1], -5);
+    EXPECT_EQ(p.Variables[128], 32000);
+    EXPECT_EQ(p.ItemBox.FindSlot(7), 1) << "item 1 of the new game is gone; the saved box is back";
+    EXPECT_EQ(p.ItemBox.Slots[256], (core::TItemBoxSlot{512, 99, 0}));
+
+    field::TMapInfo& map = *p.Map;
+    EXPECT_EQ(map.MapNumber, 3);
+    EXPECT_EQ(p.ActiveChild, p.Map.get());
+    EXPECT_EQ(map.StartX, 64);
+    EXPECT_EQ(map.Tint, (core::TBlendColor{1, 80, 10, 20, 30}));
+    EXPECT_TRUE(map.Fade.Active);
+    EXPECT_EQ(map.Fade.Color, (core::TBlendColor{2, 9, 8, 7, 6}));
+    EXPECT_EQ(map.EncountersOff, 1);
+    EXPECT_EQ(map.Player->Position, (core::TVec3{100.5f, 200.25f, 0}));
+    EXPECT_EQ(map.Player->Age, 77);
+    EXPECT_EQ(map.Player->Speed, 3.5f);
+    ASSERT_EQ(map.Player->WalkQueue.size(), 2u);
+    auto* step = dynamic_cast<field::TWalkStep*>(map.Player->WalkQueue[0].get());
+    auto* dest = dynamic_cast<field::TWalkDest*>(map.Player->WalkQueue[1].get());
+    ASSERT_TRUE(step && dest);
+    EXPECT_EQ(step->Direction, 6);
+    EXPECT_EQ(step->Frames, 40);
+    EXPECT_EQ(dest->X, 320);
+    EXPECT_EQ(dest->Z, -16);
+    EXPECT_EQ(map.Events[2]->Position.X, 333.0f);
+    EXPECT_FALSE(map.Events[2]->Visible);
+    EXPECT_EQ(p.Characters[1]->Level, 42);
+    EXPECT_EQ(p.Characters[1]->Experience, 987654u);
+    EXPECT_EQ(p.Characters[12]->Growth.MaxHP, 31);
+}
+
+TEST_F(SaveFiles, VersionsChooseTheLayout) {
+    PlayInfo->Money = 777;
+    ASSERT_TRUE(SaveGame(4));
+    std::string bytes = SlotBytes(4);
+
+    struct Case {
+        std::string version;
+        bool current;
+        std::string shown;
+    } cases[] = {{"1.1", true, "1.1"}, {"1.0b", true, "1.0b"}, {"1.0a", true, "1.0a"}, {"0.9", false, "1.0"}};
+    for (const auto& c : cases) {
+        std::string file = bytes;
+        if (!c.current) file = file.substr(256); // the older layout lacks the version record
+        else file.replace(0, 9, std::string(1, char(c.version.size())) + c.version + std::string(8 - c.version.size(), '\0'));
+        Tree.Write("save/save5.dat", file);
+        TSaveSlotInfo info;
+        ASSERT_TRUE(ReadSaveSummary(5, info)) << c.version;
+        EXPECT_EQ(info.Version, c.shown);
+        EXPECT_EQ(info.Money, 777) << c.version;
+        EXPECT_EQ(info.Members[0], 1);
+        PlayInfo->Money = 0;
+        ASSERT_TRUE(LoadGame(5)) << c.version;
+        EXPECT_EQ(PlayInfo->Money, 777) << c.version;
+    }
+}
+
+TEST_F(SaveFiles, TheOlderLayoutTurnsWeakFogOff) {
+    PlayInfo->Options.WorldMapBlur = 2;
+    ASSERT_TRUE(SaveGame(6));
+    Tree.Write("save/save6.dat", SlotBytes(6).substr(256));
+    ASSERT_TRUE(LoadGame(6));
+    EXPECT_EQ(PlayInfo->Options.WorldMapBlur, 3);
+}
+
+TEST_F(SaveFiles, ADamagedSlotIsUnreadableAndChangesNothing) {
+    FillState();
+    ASSERT_TRUE(SaveGame(7));
+    const std::string good = SlotBytes(7);
+    std::string tooManyEvents = good;
+    tooManyEvents[37 * 256 + 40] = char(0xFF); // EventCount 0x7FFF > 256
+    tooManyEvents[37 * 256 + 41] = char(0x7F);
+    std::string badParty = good;
+    badParty[256 + 4] = 9; // Joined[1] must be 0 or 1
+    const std::string files[] = {good.substr(0, 1000), good.substr(0, 40 * 256), std::string(5000, '\x5A'),
+                                 tooManyEvents, badParty, ""};
+    PlayInfo->Money = 5;
+    for (const auto& f : files) {
+        Tree.Write("save/save8.dat", f);
+        EXPECT_FALSE(LoadGame(8)) << f.size();
+        EXPECT_EQ(PlayInfo->Money, 5) << "nothing of the game changed";
+        TSaveSlotInfo info;
+        if (f.size() < 512 || f == badParty) {
+            EXPECT_FALSE(ReadSaveSummary(8, info)) << f.size();
+        }
+    }
+    EXPECT_FALSE(LoadGame(9)) << "a slot without a file";
+    EXPECT_EQ(ReadSaveVersion(9), "");
+    EXPECT_TRUE(Boxes.empty()) << "damaged slots are no failure reports";
+}
+
+TEST_F(SaveFiles, TheSystemFileCarriesTheOptionsAndDamagedValuesGiveDefaults) {
+    PlayInfo->Options.FrameSkip = 4;
+    PlayInfo->Options.MusicVolume = 11;
+    PlayInfo->Options.Controllers[1].ExtraButtons[3] = 6;
+    ASSERT_TRUE(SaveSystemFile());
+    PlayInfo->Options = TOptions{};
+    ASSERT_TRUE(LoadSystemFile());
+    EXPECT_EQ(PlayInfo->Options.FrameSkip, 4);
+    EXPECT_EQ(PlayInfo->Options.MusicVolume, 11);
+    EXPECT_EQ(InputData[1]->LogicalMap[15], 6);
+
+    std::string sys = Tree.Read("save/savesys.dat");
+    sys[91] = 0;           // frame skip 0 would divide by zero in the frame-skip rule
+    sys[91 + 11] = char(200); // music volume out of range
+    Tree.Write("save/savesys.dat", sys);
+    ASSERT_TRUE(LoadSystemFile());
+    EXPECT_EQ(PlayInfo->Options.FrameSkip, 1);
+    EXPECT_EQ(PlayInfo->Options.MusicVolume, 8);
+    EXPECT_EQ(PlayInfo->Options.Controllers[1].ExtraButtons[3], 6) << "sound values are kept";
+
+    Tree.Write("save/savesys.dat", "short");
+    ASSERT_TRUE(LoadSystemFile());
+    EXPECT_EQ(PlayInfo->Options.FrameSkip, 1);
+    std::filesystem::remove(Tree.Path() / "save/savesys.dat");
+    EXPECT_FALSE(LoadSystemFile());
+}
+
+TEST_F(SaveFiles, ASaveFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
+    Tree.Write("save", "a file in the folder's place");
+    EXPECT_FALSE(SaveGame(1));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], rtl::SJ("セーブデータ用フォルダを作成できません"));
+    EXPECT_FALSE(core::HaltRequested) << "play goes on";
+}
