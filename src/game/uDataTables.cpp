@@ -239,12 +239,14 @@ void TDataTables::ReadCharacters(const TDataTextFile& lines) {
         int32_t line = records[static_cast<size_t>(n - 1)];
         TRecord r("initial", line, lines[line]);
         auto& c = Characters[n];
-        if (!c) c = std::make_unique<TPlayerDataObject>();
+        const bool created = !c;
+        if (created) c = std::make_unique<TPlayerDataObject>(this);
         c->CharacterNo = n;
         c->Level = 1;
         c->Experience = 0;
         c->Name = r.Text(1, 16);
         c->SecondName = r.Text(2, 32);
+        if (created) c->CreateNameTextures();
         auto base = r.Ints(3, 9);
         c->HP = c->MaxHPBase = base[0];
         c->MP = c->MaxMPBase = base[1];

@@ -1,0 +1,145 @@
+// The table records' name textures, list drawing and battle effects, and the characters' name textures.
+#include "core/Folders.h"
+#include "core/uDataTextFile.h"
+#include "game/uMain.h"
+#include "game/uPlayInfo.h"
+#include "game/uPlayerData.h"
+#include "platform/text/TextWriter.h"
+#include "render/uSurface.h"
+#include "render/uSurfaceSets.h"
+
+#include <string>
+
+namespace game {
+
+using platform::gfx::Texture;
+
+namespace {
+TActionScriptLoader ScriptLoader = nullptr;
+
+// Until the battle engine reads whole scripts, the frame section gives the set its pictures.
+std::unique_ptr<TActionScript> LoadFrameSection(const std::string& path, render::TGraphicSet& set, TSoundSet*) {
+    set.FreeFrames();
+    if (auto file = core::LoadTextFile(path)) render::ReadFrameLines(set, *file);
+    return nullptr;
+}
+
+std::unique_ptr<TActionScript> LoadScript(const std::string& path, render::TGraphicSet& set, TSoundSet* sounds) {
+    return (ScriptLoader ? ScriptLoader : LoadFrameSection)(path, set, sounds);
+}
+
+// A transparent texture of the given size with `text` written at (x, 0) in `font`; without the main form's
+// writer (tools, some tests) it stays blank.
+void RenderText(std::unique_ptr<Texture>& texture, int32_t width, int32_t height, platform::text::Font* font, int32_t x,
+                const std::string& text) {
+    if (!texture) texture = std::make_unique<Texture>(width, height);
+    texture->FillRect(texture->Bounds(), 0);
+    texture->SetColorKey(texture->Bounds(), 0);
+    if (!TextWriter || !font) return;
+    TextWriter->SetFont(font);
+    TextWriter->TextOut(*texture, x, 0, text);
+}
+
+render::TSurfaceBox* SharedPictures() {
+    return PlayInfo ? PlayInfo->SurfaceBox.get() : nullptr;
+}
+
+void DrawLabelWithIcon(int32_t x, int32_t y, Texture* label, int32_t icon, const core::TBlendColor& textColour,
+                       const core::TBlendColor& outlineColour) {
+    if (label) render::DrawLabel2D(x, y, label, textColour, outlineColour, false);
+    // An icon number outside the list draws no icon.
+    render::TSurfaceBox* box = SharedPictures();
+    if (box && box->Icons.InRange(icon) && box->Icons[icon])
+        render::DrawTexture(x, y, box->Icons[icon].get(), 0, textColour);
+}
+
+constexpr int32_t NameWidth = 256, NameHeight = 16;
+// Room for the 16-pixel icon before item and spell names.
+constexpr int32_t IconRoom = 18;
+constexpr int32_t MagicIconBase = 30;
+} // namespace
+
+void SetActionScriptLoader(TActionScriptLoader loader) {
+    ScriptLoader = loader;
+}
+
+void TItemDataObject::CreateNameTexture() {
+    NameTexture = std::make_unique<Texture>(NameWidth, NameHeight);
+    RedrawNameTexture();
+}
+
+void TItemDataObject::RedrawNameTexture() {
+    RenderText(NameTexture, NameWidth, NameHeight, Font16, IconRoom, Name);
+}
+
+void TItemDataObject::DrawNameWithIcon(int32_t x, int32_t y, const core::TBlendColor& textColour,
+                                       const core::TBlendColor& outlineColour) const {
+    DrawLabelWithIcon(x, y, NameTexture.get(), Icon, textColour, outlineColour);
+}
+
+void TUseItemDataObject::LoadEffect(int32_t n) {
+    if (render::TSurfaceBox* box = SharedPictures()) LoadEffect(n, *box);
+}
+
+void TUseItemDataObject::LoadEffect(int32_t n, render::TSurfaceBox& box) {
+    const std::string name = "battle\\item\\item" + std::to_string(n);
+    bool reuse = false;
+    SpriteSet = box.GetGraphicSet(core::SprDir + name, reuse);
+    // An item's script sounds are not collected.
+    Script = LoadScript(core::DataDir + name, *SpriteSet, nullptr);
+    SpriteSet->LoadTextures();
+}
+
+void TMagicDataObject::CreateNameTexture() {
+    NameTexture = std::make_unique<Texture>(NameWidth, NameHeight);
+    RedrawNameTexture();
+}
+
+void TMagicDataObject::RedrawNameTexture() {
+    RenderText(NameTexture, NameWidth, NameHeight, Font16, IconRoom, Name);
+}
+
+void TMagicDataObject::DrawNameWithIcon(int32_t x, int32_t y, const core::TBlendColor& textColour,
+                                        const core::TBlendColor& outlineColour) const {
+    DrawLabelWithIcon(x, y, NameTexture.get(), Icon + MagicIconBase, textColour, outlineColour);
+}
+
+void TMagicDataObject::LoadEffect(int32_t n) {
+    if (render::TSurfaceBox* box = SharedPictures()) LoadEffect(n, *box);
+}
+
+void TMagicDataObject::LoadEffect(int32_t n, render::TSurfaceBox& box) {
+    const std::string name = "battle\\magic\\magic" + std::to_string(n);
+    Sounds.reset();
+    bool reuse = false;
+    SpriteSet = box.GetGraphicSet(core::SprDir + name, reuse);
+    Script = LoadScript(core::DataDir + name, *SpriteSet, &Sounds);
+    SpriteSet->LoadTextures();
+}
+
+void TSkillDataObject::CreateNameTexture() {
+    NameTexture = std::make_unique<Texture>(NameWidth, NameHeight);
+    RedrawNameTexture();
+}
+
+void TSkillDataObject::RedrawNameTexture() {
+    RenderText(NameTexture, NameWidth, NameHeight, Font16, 0, Name);
+}
+
+void TSkillDataObject::DrawName(int32_t x, int32_t y, const core::TBlendColor& textColour,
+                                const core::TBlendColor& outlineColour) const {
+    if (NameTexture) render::DrawLabel2D(x, y, NameTexture.get(), textColour, outlineColour, false);
+}
+
+void TPlayerDataObject::CreateNameTextures() {
+    NameTexture = std::make_unique<Texture>(128, 16);
+    NameTextureLarge = std::make_unique<Texture>(128, 32);
+    RedrawNameTextures();
+}
+
+void TPlayerDataObject::RedrawNameTextures() {
+    RenderText(NameTexture, 128, 16, Font16, 0, Name);
+    RenderText(NameTextureLarge, 128, 32, Font18, 0, Name);
+}
+
+} // namespace game
