@@ -6,6 +6,7 @@
 #include "rtl/SjisText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace game {
@@ -52,23 +53,23 @@ std::array<int16_t*, 6> HitValues(core::TStatBlock& s) {
     return {&s.Accuracy, &s.Evasion, &s.Critical, &s.MagicAccuracy, &s.MagicEvasion, &s.MagicCritical};
 }
 
-// The shares of the unequipped parameters that replace the bonus of the items that have them.
+// The shares of the unequipped parameters that replace the bonus of the items that have them; a factor of 0
+// keeps the item's own bonus for that parameter.
 struct TEquipShare {
     int32_t Item;
-    long double Factors[7]; // per parameter 1..6; 0 keeps the item's own bonus
-    bool Replaces[7];
+    long double Factors[7]; // per parameter 1..6
 };
 
 constexpr TEquipShare EquipShares[] = {
-    {219, {0, 0.1L, 0.1L, 0.1L, 0.1L, 0.1L, 0.1L}, {false, true, true, true, true, true, true}},
-    {267, {0, 0.5L}, {false, true}},
-    {460, {0, 0.15L}, {false, true}},
-    {461, {0, 0, 0.15L}, {false, false, true}},
-    {462, {0, 0, 0, 0.15L}, {false, false, false, true}},
-    {463, {0, 0, 0, 0, 0.15L}, {false, false, false, false, true}},
-    {464, {0, 0.05L, 0.05L, 0.05L, 0.05L}, {false, true, true, true, true}},
-    {465, {0, 0.1L, 0.1L, 0.1L, 0.1L}, {false, true, true, true, true}},
-    {466, {0, 0.2L, -0.2L, 0.2L, -0.2L}, {false, true, true, true, true}},
+    {219, {0, 0.1L, 0.1L, 0.1L, 0.1L, 0.1L, 0.1L}},
+    {267, {0, 0.5L}},
+    {460, {0, 0.15L}},
+    {461, {0, 0, 0.15L}},
+    {462, {0, 0, 0, 0.15L}},
+    {463, {0, 0, 0, 0, 0.15L}},
+    {464, {0, 0.05L, 0.05L, 0.05L, 0.05L}},
+    {465, {0, 0.1L, 0.1L, 0.1L, 0.1L}},
+    {466, {0, 0.2L, -0.2L, 0.2L, -0.2L}},
 };
 
 core::TVitalBlock GrowthRow(int32_t maxHP, int32_t maxMP, std::array<int16_t, 6> params) {
@@ -132,7 +133,7 @@ core::TVitalBlock TPlayerDataObject::ApplyEquipSpecial(const core::TVitalBlock& 
     for (const TEquipShare& share : EquipShares) {
         if (share.Item != item.Id) continue;
         for (int k = 1; k <= 6; ++k)
-            if (share.Replaces[k]) bonus.Params[k] = Wrap16(TruncScaled(base.Params[k], share.Factors[k]));
+            if (share.Factors[k] != 0) bonus.Params[k] = Wrap16(TruncScaled(base.Params[k], share.Factors[k]));
     }
     if (CharacterNo == MagicBoostCharacter && item.Kind == MagicBoostKind)
         for (int k = 1; k <= 6; ++k)
@@ -282,6 +283,7 @@ int32_t TPlayerDataObject::FindMagic(int32_t magicId) const {
 }
 
 bool TPlayerDataObject::SetMagic(int32_t magicId, bool learn) {
+    if (magicId < 1 || magicId > 255) return false;
     bool done = false;
     if (learn) {
         // An empty slot met before the spell's own slot takes it: callers that must not add a second copy
@@ -294,7 +296,7 @@ bool TPlayerDataObject::SetMagic(int32_t magicId, bool learn) {
             }
             if (Magic[i].MagicId == magicId) break;
         }
-    } else if (int32_t i = FindMagic(magicId); i != 0 && magicId != 0) {
+    } else if (int32_t i = FindMagic(magicId); i != 0) {
         Magic[i].MagicId = 0;
         done = true;
     }
@@ -308,8 +310,9 @@ bool TPlayerDataObject::SetMagic(int32_t magicId, bool learn) {
 }
 
 bool TPlayerDataObject::SetSkill(int32_t skillId, bool on) {
+    if (skillId < 1 || skillId > 255) return false;
     for (TSkillSlot& slot : Skills) {
-        if (slot.SkillId != skillId || skillId == 0) continue;
+        if (slot.SkillId != skillId) continue;
         slot.Enabled = on;
         if (on) slot.CpuAllowed = true;
         return true;

@@ -24,8 +24,14 @@ std::unique_ptr<TActionScript> LoadFrameSection(const std::string& path, render:
     return nullptr;
 }
 
-std::unique_ptr<TActionScript> LoadScript(const std::string& path, render::TGraphicSet& set, TSoundSet* sounds) {
-    return (ScriptLoader ? ScriptLoader : LoadFrameSection)(path, set, sounds);
+// A new set for the effect `name` (never one of the cache's), its script, then its textures.
+render::TGraphicSet* LoadEffectSet(render::TSurfaceBox& box, const std::string& name,
+                                   std::unique_ptr<TActionScript>& script, TSoundSet* sounds) {
+    bool reuse = false;
+    render::TGraphicSet* set = box.GetGraphicSet(core::SprDir + name, reuse);
+    script = (ScriptLoader ? ScriptLoader : LoadFrameSection)(core::DataDir + name, *set, sounds);
+    set->LoadTextures();
+    return set;
 }
 
 // A transparent texture of the given size with `text` written at (x, 0) in `font`; without the main form's
@@ -82,12 +88,8 @@ void TUseItemDataObject::LoadEffect(int32_t n) {
 }
 
 void TUseItemDataObject::LoadEffect(int32_t n, render::TSurfaceBox& box) {
-    const std::string name = "battle\\item\\item" + std::to_string(n);
-    bool reuse = false;
-    SpriteSet = box.GetGraphicSet(core::SprDir + name, reuse);
     // An item's script sounds are not collected.
-    Script = LoadScript(core::DataDir + name, *SpriteSet, nullptr);
-    SpriteSet->LoadTextures();
+    SpriteSet = LoadEffectSet(box, "battle\\item\\item" + std::to_string(n), Script, nullptr);
 }
 
 void TMagicDataObject::CreateNameTexture() {
@@ -109,12 +111,8 @@ void TMagicDataObject::LoadEffect(int32_t n) {
 }
 
 void TMagicDataObject::LoadEffect(int32_t n, render::TSurfaceBox& box) {
-    const std::string name = "battle\\magic\\magic" + std::to_string(n);
     Sounds.reset();
-    bool reuse = false;
-    SpriteSet = box.GetGraphicSet(core::SprDir + name, reuse);
-    Script = LoadScript(core::DataDir + name, *SpriteSet, &Sounds);
-    SpriteSet->LoadTextures();
+    SpriteSet = LoadEffectSet(box, "battle\\magic\\magic" + std::to_string(n), Script, &Sounds);
 }
 
 void TSkillDataObject::CreateNameTexture() {
