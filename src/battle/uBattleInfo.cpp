@@ -53,17 +53,17 @@ void TBattleInfo::Update() {
 
 void TBattleInfo::Draw() {
     using render::MakeColor;
-    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 60, 20, 30), 0.0f);
-    render::FillRect(core::TRect{0, 300, 640, 480}, MakeColor(1, 255, 90, 60, 40), 0.0f);
+    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 60, 20, 30), 1.0f);
+    render::FillRect(core::TRect{0, 300, 640, 480}, MakeColor(1, 255, 90, 60, 40), 1.0f);
     for (int32_t k = 1; k <= 4; ++k) {
         if (Request.Party[k].Id == 0) continue;
         const int32_t y = 220 + k * 40;
-        render::FillRect(core::TRect{440, y, 472, y + 32}, MakeColor(1, 255, 80, 160, 240), 0.0f);
+        render::FillRect(core::TRect{440, y, 472, y + 32}, MakeColor(1, 255, 80, 160, 240), 0.99f);
     }
     for (int32_t k = 1; k <= 32; ++k) {
         if (Request.Enemies[k].Id == 0) continue;
         const int32_t x = 60 + ((k - 1) % 8) * 40, y = 240 + ((k - 1) / 8) * 40;
-        render::FillRect(core::TRect{x, y, x + 32, y + 32}, MakeColor(1, 255, 200, 60, 60), 0.0f);
+        render::FillRect(core::TRect{x, y, x + 32, y + 32}, MakeColor(1, 255, 200, 60, 60), 0.99f);
     }
     // The frames left until the battle is won.
     render::DrawNumber(8, 8, kWinAfterFrames - Frames, 3, 16, MakeColor(1, 255, 255, 255, 255));

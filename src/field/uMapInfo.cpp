@@ -13,6 +13,9 @@ namespace field {
 
 namespace {
 constexpr int32_t kTile = 32;
+// 2D depths behind the 3D number path (which lands near 0.98), so the map number shows over the floor.
+constexpr float kFloorDepth = 1.0f;
+constexpr float kActorDepth = 0.99f;
 } // namespace
 
 TMapInfo::TMapInfo() = default;
@@ -145,15 +148,15 @@ void TMapInfo::Draw() {
         for (int32_t tx = 0; tx < 640 / kTile; ++tx) {
             const uint8_t shade = ((tx + ty) & 1) ? hue : uint8_t(hue + 16);
             render::FillRect(core::TRect{tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile},
-                             MakeColor(1, 255, uint8_t(shade / 2), shade, uint8_t(shade / 2)), 0.0f);
+                             MakeColor(1, 255, uint8_t(shade / 2), shade, uint8_t(shade / 2)), kFloorDepth);
         }
     for (const auto& e : Events) {
         if (!e) continue;
         const int32_t x = int32_t(e->Position.X), y = int32_t(e->Position.Y);
-        render::FillRect(core::TRect{x, y, x + 24, y + 24}, MakeColor(1, 255, 220, 200, 80), 0.0f);
+        render::FillRect(core::TRect{x, y, x + 24, y + 24}, MakeColor(1, 255, 220, 200, 80), kActorDepth);
     }
     const int32_t px = int32_t(Player->Position.X), py = int32_t(Player->Position.Y);
-    render::FillRect(core::TRect{px, py, px + kTile, py + kTile}, MakeColor(1, 255, 240, 80, 100), 0.0f);
+    render::FillRect(core::TRect{px, py, px + kTile, py + kTile}, MakeColor(1, 255, 240, 80, 100), kActorDepth);
     render::DrawNumber(8, 8, MapNumber, 3, 16, MakeColor(1, 255, 255, 255, 255));
 }
 

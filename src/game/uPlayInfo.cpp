@@ -5,7 +5,7 @@
 #include "field/uFieldInfo.h"
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
-#include "game/uStandInTitle.h"
+#include "game/uTitleInfo.h"
 #include "menu/uStatusInfo.h"
 #include "menu/uTownScreens.h"
 #include "platform/gfx/Device.h"
@@ -134,7 +134,7 @@ TPlayInfo::TPlayInfo() {
         Battle->DumpObjects(lines);
         return true;
     };
-    Title = std::make_unique<TStandInTitle>();
+    Title = std::make_unique<TTitleInfo>();
     Transition.reset();
     PlayTime = TPlayTime{};
     Options = TOptions{};
@@ -378,13 +378,13 @@ void TPlayInfo::ReturnToTitle() {
     Music->SoundsMuted = false;
     Map = std::make_unique<field::TMapInfo>();
     Title.reset();
-    Title = std::make_unique<TStandInTitle>();
+    Title = std::make_unique<TTitleInfo>();
     ActiveChild = Title.get();
 }
 
 void TPlayInfo::ShowTitle(int32_t cursor) {
     Title.reset();
-    auto title = std::make_unique<TStandInTitle>();
+    auto title = std::make_unique<TTitleInfo>();
     title->Cursor = cursor;
     Title = std::move(title);
     ActiveChild = Title.get();

@@ -7,6 +7,7 @@
 #include "core/uObject.h"
 #include "game/uBattleRequest.h"
 #include "game/uDataTables.h"
+#include "game/uTitleInfo.h"
 #include "game/uTransInfo.h"
 #include "input/uInput.h"
 #include "render/uSurfaceSets.h"
@@ -145,7 +146,7 @@ public:
     std::unique_ptr<menu::TShopInfo> Shop;
     std::unique_ptr<menu::TTrainingInfo> Training;
     std::unique_ptr<audio::TMusicInfo> Music;
-    std::unique_ptr<core::TManagementObject> Title;
+    std::unique_ptr<TTitleInfo> Title;
     std::unique_ptr<TTransInfo> Transition;
     std::unique_ptr<menu::TPartyInfo> PartyScreen;
     int32_t FrameCount = 0;

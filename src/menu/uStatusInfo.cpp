@@ -54,17 +54,17 @@ void TStSystemManager::Input() {
 
 void TStSystemManager::Draw() {
     using render::MakeColor;
-    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 20, 30, 60), 0.0f);
+    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 20, 30, 60), 1.0f);
     if (Tab == TTab::Load) {
         for (int32_t slot = 1; slot <= 20; ++slot) {
             const int32_t y = 20 + (slot - 1) * 22;
             const bool current = slot == Cursor;
             render::FillRect(core::TRect{40, y, 600, y + 18},
-                             current ? MakeColor(1, 255, 90, 110, 170) : MakeColor(1, 255, 40, 50, 90), 0.0f);
+                             current ? MakeColor(1, 255, 90, 110, 170) : MakeColor(1, 255, 40, 50, 90), 0.99f);
             render::DrawNumber(48, y + 1, slot, 2, 16, MakeColor(1, 255, 255, 255, 255));
         }
     } else {
-        render::FillRect(core::TRect{120, 120, 520, 360}, MakeColor(1, 255, 40, 50, 90), 0.0f);
+        render::FillRect(core::TRect{120, 120, 520, 360}, MakeColor(1, 255, 40, 50, 90), 0.99f);
         render::DrawNumber(136, 136, game::PlayInfo ? game::PlayInfo->Options.FrameSkip : 1, 1, 16,
                            MakeColor(1, 255, 255, 255, 255));
     }
@@ -105,12 +105,12 @@ void TStatusInfo::Input() {
 
 void TStatusInfo::Draw() {
     using render::MakeColor;
-    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 30, 30, 50), 0.0f);
+    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 30, 30, 50), 1.0f);
     for (int32_t entry = 1; entry <= 8; ++entry) {
         const int32_t y = 40 + (entry - 1) * 48;
         const bool current = entry == EntryCursor;
         render::FillRect(core::TRect{32, y, 200, y + 40},
-                         current ? MakeColor(1, 255, 120, 120, 200) : MakeColor(1, 255, 60, 60, 100), 0.0f);
+                         current ? MakeColor(1, 255, 120, 120, 200) : MakeColor(1, 255, 60, 60, 100), 0.99f);
         render::DrawNumber(40, y + 12, entry, 1, 16, MakeColor(1, 255, 255, 255, 255));
     }
 }

@@ -1,5 +1,5 @@
 #include "platform/audio/MidiFile.h"
-#include "../../tools/mkdemo/audio/DemoAudio.h"
+#include "mkdemo/audio/DemoAudio.h"
 
 #include <gtest/gtest.h>
 

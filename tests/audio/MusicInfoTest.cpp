@@ -1,6 +1,6 @@
 #include "AudioTestSupport.h"
 
-#include "../../tools/mkdemo/audio/DemoAudio.h"
+#include "mkdemo/audio/DemoAudio.h"
 #include "audio/uMusic.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"

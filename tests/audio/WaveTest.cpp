@@ -1,6 +1,6 @@
 #include "AudioTestSupport.h"
 
-#include "../../tools/mkdemo/audio/DemoAudio.h"
+#include "mkdemo/audio/DemoAudio.h"
 #include "platform/audio/Wave.h"
 #include "rtl/Exceptions.h"
 

@@ -5,12 +5,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-uint32_t PixelAt(const std::string& png, int32_t x, int32_t y) {
-    return platform::gfx::ReadPng(png).At(x, y) & 0xFFFFFFu;
-}
-} // namespace
-
 TEST(HeadlessRun, SixHundredFramesTakeTenSecondsOfGameTimeAndWriteAFrame) {
     kvtest::TempDir dir;
     dir.CopyDemoTree();
@@ -28,25 +22,37 @@ TEST(HeadlessRun, SixHundredFramesTakeTenSecondsOfGameTimeAndWriteAFrame) {
     EXPECT_EQ(frame.Height, 480);
 }
 
-TEST(HeadlessRun, ScriptedPadsAndKeysReachTheScene) {
+TEST(HeadlessRun, TitleNewGameF12AndBackToTheTitle) {
     kvtest::TempDir dir;
     dir.CopyDemoTree();
-    dir.Write("input.txt", "# hold button 3 of controller 1 from frame 10 to 20, then F12\n"
-                           "10 1 button 3 down\n"
-                           "20 1 button 3 up\n"
-                           "40 key 123\n");
+    dir.Write("input.txt", "# confirm on the title, walk right on the first map, F12 there, F12 on the title\n"
+                           "10 1 button 0 down\n"
+                           "12 1 button 0 up\n"
+                           "150 1 dir 6\n"
+                           "180 1 dir 5\n"
+                           "200 key 123\n"
+                           "260 key 123\n");
     kvrun::TRunOptions options;
     options.DataTree = dir.Dir();
-    options.Frames = 100;
+    options.Frames = 400;
     options.InputScript = dir.Dir() + "input.txt";
-    options.Pngs[15] = dir.Dir() + "held.png";
-    options.Pngs[25] = dir.Dir() + "released.png";
+    options.Pngs[5] = dir.Dir() + "title.png";
+    options.Pngs[60] = dir.Dir() + "sweep.png";
+    options.Pngs[190] = dir.Dir() + "map.png";
+    options.Pngs[230] = dir.Dir() + "title-again.png";
     kvrun::TRunResult r = kvrun::RunHeadless(options);
-    // The stand-in title lights button 3's lamp at (68, 446) while it is held.
-    EXPECT_EQ(PixelAt(options.Pngs[15], 70, 450), 0x60E060u);
-    EXPECT_EQ(PixelAt(options.Pngs[25], 70, 450), 0x304030u);
-    // F12 on the title closes the program: the run ends at that frame, not at 100.
-    EXPECT_EQ(r.Frames, 39);
+    EXPECT_FALSE(r.Halted);
+    // F12 on the title closes the program: the run ends there, not at 400.
+    EXPECT_EQ(r.Frames, 259);
+    const auto title = platform::gfx::ReadPng(options.Pngs[5]);
+    const auto sweep = platform::gfx::ReadPng(options.Pngs[60]);
+    const auto map = platform::gfx::ReadPng(options.Pngs[190]);
+    const auto again = platform::gfx::ReadPng(options.Pngs[230]);
+    EXPECT_EQ(title.Pixels, again.Pixels) << "the title after F12 is the title of the start";
+    EXPECT_NE(title.Pixels, sweep.Pixels);
+    EXPECT_NE(title.Pixels, map.Pixels);
+    // The stand-in map's floor is tiled: neighbouring tiles differ.
+    EXPECT_NE(map.At(16, 100), map.At(48, 100));
 }
 
 TEST(HeadlessRun, ABadScriptIsAClearError) {

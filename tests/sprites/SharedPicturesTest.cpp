@@ -2,7 +2,7 @@
 // halts with one report, and numbers, windows, icons and the fighter's frames look right on screen.
 #include "SpriteFixture.h"
 
-#include "../../tools/mkdemo/sprites/DemoSprites.h"
+#include "mkdemo/sprites/DemoSprites.h"
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "platform/gfx/Device.h"

@@ -1,6 +1,6 @@
 #include "SpriteFixture.h"
 
-#include "../../tools/mkdemo/sprites/DemoPaint.h"
+#include "mkdemo/sprites/DemoPaint.h"
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "platform/system/MessageBox.h"

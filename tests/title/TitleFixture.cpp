@@ -1,7 +1,7 @@
 #include "TitleFixture.h"
 
-#include "../../tools/mkdemo/sprites/DemoSprites.h"
-#include "../../tools/mkdemo/title/DemoTitle.h"
+#include "mkdemo/sprites/DemoSprites.h"
+#include "mkdemo/title/DemoTitle.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"
 #include "core/uError.h"

@@ -1,5 +1,7 @@
 #include "DemoSprites.h"
 
+#include "title/DemoTitle.h"
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -29,7 +31,10 @@ void BuildDemoSprites(const std::string& outputTree) {
     WriteArchive(spr / "status" / "status.spr", WindowPieceMembers());
     WriteArchive(spr / "system" / "icon.spr", IconMembers());
     WriteArchive(spr / "battle" / "battle.spr", BattleMembers());
-    WriteArchive(spr / "system" / "system.spr", SystemMembers());
+    // The title's own pictures replace the simple ones of the same names.
+    TMembers system = SystemMembers();
+    mkdemo::title::MergeTitlePictures(system);
+    WriteArchive(spr / "system" / "system.spr", system);
     WriteArchive(spr / "battle" / "chr" / "chr1.spr", CharacterMembers());
     const fs::path table = fs::path(outputTree) / "data" / "battle" / "chr" / "chr1.dat";
     if (!fs::exists(table)) WriteBytes(table, CharacterFrameTable());
