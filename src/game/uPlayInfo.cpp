@@ -341,6 +341,10 @@ void TPlayInfo::EndBattle() {
         Battle.reset();
         return;
     }
+    for (int32_t k = 1; k <= 4; ++k) {
+        const int32_t c = Party.Active[k];
+        if (c >= 1 && c <= 12 && Characters[c]) Characters[c]->BattlesFought += 1;
+    }
     ActiveChild = nullptr;
     Battle.reset();
     SurfaceBox->ClearGraphicSets();
@@ -403,6 +407,28 @@ void TPlayInfo::PartyOfCharacterOne() {
 
 void TPlayInfo::ResetNewGameData() {
     LoadCharacters();
+    static constexpr uint8_t kStartLevels[13] = {0, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 14};
+    static constexpr uint8_t kDistances[13] = {0, 1, 3, 1, 1, 1, 3, 1, 1, 2, 1, 3, 2};
+    for (int32_t n = 1; n <= 12; ++n) {
+        TPlayerDataObject* c = Characters[n].get();
+        if (!c) continue;
+        c->Experience = 0;
+        c->AddExperience(ExpTable[kStartLevels[n]]);
+        c->ClearForNewGame();
+        c->BattleSettings.Distance = kDistances[n];
+    }
+    if (TPlayerDataObject* first = Characters[1].get()) {
+        first->Equipment[1] = 200;
+        first->Equipment[2] = 350;
+        first->Equipment[3] = 400;
+        first->Equipment[4] = 0;
+        first->SetMagic(1, true);
+        first->BattleSettings.MagicShortcuts[1] = 1;
+        first->SetMagic(30, true);
+        first->BattleSettings.MagicShortcuts[2] = 30;
+        first->SetSkill(11, true);
+        first->BattleSettings.SkillShortcuts[1] = 11;
+    }
     PartyOfCharacterOne();
     for (int32_t s = 1; s <= 1024; ++s) Switches[s] = 0;
     Variables.Fill(0);
@@ -414,6 +440,19 @@ void TPlayInfo::ResetNewGameData() {
 }
 
 void TPlayInfo::ResetKeepingGrowth() {
+    for (auto& c : Characters) {
+        if (!c) continue;
+        for (auto& item : c->Equipment) {
+            if (item != 0) ItemBox.AddItem(item, 1);
+            item = 0;
+        }
+    }
+    if (TPlayerDataObject* first = Characters[1].get()) {
+        first->Equipment[1] = 200;
+        first->Equipment[2] = 350;
+        first->Equipment[3] = 400;
+        first->Equipment[4] = 0;
+    }
     PartyOfCharacterOne();
     for (int32_t s = 1; s <= 1024; ++s)
         if (s < 800 || s > 899) Switches[s] = 0;
@@ -425,6 +464,11 @@ void TPlayInfo::ResetKeepingGrowth() {
         if (std::find(std::begin(kDroppedItems), std::end(kDroppedItems), slot.ItemId) != std::end(kDroppedItems))
             slot = core::TItemBoxSlot{};
     ClearStatistics();
+    for (auto& c : Characters) {
+        if (!c) continue;
+        c->BattlesFought = 0;
+        c->EnemiesDefeated = 0;
+    }
     ShipX = 0;
     ShipY = 0;
     ShipFacing = 2;
@@ -451,8 +495,12 @@ void TPlayInfo::ApplyPartyPreset(int32_t n) {
 }
 
 int32_t TPlayInfo::CountEquippedInParty(int32_t item) const {
-    (void)item;
-    return 0;
+    int32_t count = 0;
+    for (int32_t n = 1; n <= 12; ++n) {
+        if (!Party.Joined[n] || !Characters[n]) continue;
+        for (auto slot : Characters[n]->Equipment) count += (item != 0 && slot == item) ? 1 : 0;
+    }
+    return count;
 }
 
 bool TPlayInfo::IsActiveMember(int32_t chara) const {
@@ -462,6 +510,13 @@ bool TPlayInfo::IsActiveMember(int32_t chara) const {
     return false;
 }
 
-void TPlayInfo::CreateNameTextures() {}
+void TPlayInfo::CreateNameTextures() {
+    for (auto& item : Items)
+        if (item) item->CreateNameTexture();
+    for (auto& magic : Magics)
+        if (magic) magic->CreateNameTexture();
+    for (auto& skill : Skills)
+        if (skill) skill->CreateNameTexture();
+}
 
 } // namespace game

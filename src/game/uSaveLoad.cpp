@@ -350,47 +350,6 @@ void ApplyActor(field::TCharaObject& a, const TActorRecord& rec, bool graphicOnl
 
 // ---- characters ----------------------------------------------------------------------------------------------
 
-// The two records of a character: its growth in the first, equipment, spells and techniques in the second.
-void WriteCharacterRecords(const TPlayerDataObject& c, rtl::TRecordWriter& w) {
-    const size_t start = w.Position();
-    w.WriteU8(c.Level);
-    w.WriteZeros(3);
-    w.WriteU32(c.Experience);
-    core::TVitalBlock vitals;
-    vitals.HP = c.HP;
-    vitals.MP = c.MP;
-    vitals.MaxHP = c.MaxHPBase;
-    vitals.MaxMP = c.MaxMPBase;
-    for (int k = 0; k <= 6; ++k) vitals.Params[k] = c.Params[k];
-    vitals.Write(w);
-    c.Growth.Write(w);
-    c.GrowthAccumulator.Write(w);
-    w.WriteU16(c.HpGrowthSlope);
-    c.BaseStats.Write(w);
-    c.StatGrowth.Write(w);
-    w.WriteZeros(start + 2 * SaveRecordSize - w.Position());
-}
-
-void ReadCharacterRecords(TPlayerDataObject& c, const std::string& first, const std::string& second) {
-    (void)second;
-    rtl::TRecordReader r(std::span(reinterpret_cast<const uint8_t*>(first.data()), first.size()));
-    c.Level = r.ReadU8();
-    r.Skip(3);
-    c.Experience = r.ReadU32();
-    core::TVitalBlock vitals;
-    vitals.Read(r);
-    c.HP = vitals.HP;
-    c.MP = vitals.MP;
-    c.MaxHPBase = vitals.MaxHP;
-    c.MaxMPBase = vitals.MaxMP;
-    for (int k = 0; k <= 6; ++k) c.Params[k] = vitals.Params[k];
-    c.Growth.Read(r);
-    c.GrowthAccumulator.Read(r);
-    c.HpGrowthSlope = r.ReadU16();
-    c.BaseStats.Read(r);
-    c.StatGrowth.Read(r);
-}
-
 struct TCharacterRecords {
     std::string First, Second; // the two 256-byte records as stored
 };
@@ -557,8 +516,14 @@ void ApplySlot(TSaveData& d, bool legacy) {
         if (rec.EventNumber < 1 || rec.EventNumber > 256) continue;
         if (auto& e = map.Events[rec.EventNumber]) ApplyActor(*e, rec, true);
     }
-    for (int32_t c = 1; c <= 12; ++c)
-        if (play.Characters[c]) ReadCharacterRecords(*play.Characters[c], d.Characters[c].First, d.Characters[c].Second);
+    for (int32_t c = 1; c <= 12; ++c) {
+        if (!play.Characters[c]) continue;
+        const TCharacterRecords& rec = d.Characters[c];
+        rtl::TRecordReader first(std::span(reinterpret_cast<const uint8_t*>(rec.First.data()), rec.First.size()));
+        rtl::TRecordReader second(std::span(reinterpret_cast<const uint8_t*>(rec.Second.data()), rec.Second.size()));
+        play.Characters[c]->ReadFirstRecord(first);
+        play.Characters[c]->ReadSecondRecord(second);
+    }
 
     if (d.Summary.Music != 0) play.Music->PlayBGM(d.Summary.Music);
     map.UpdateEvents();
@@ -655,8 +620,12 @@ bool SaveGame(int32_t slot) {
     for (const auto& e : map.Events)
         if (e) WriteActor(w, *e, e.get());
     for (int32_t c = 1; c <= 12; ++c) {
-        if (play.Characters[c]) WriteCharacterRecords(*play.Characters[c], w);
-        else w.WriteZeros(2 * SaveRecordSize);
+        if (play.Characters[c]) {
+            play.Characters[c]->WriteFirstRecord(w);
+            play.Characters[c]->WriteSecondRecord(w);
+        } else {
+            w.WriteZeros(2 * SaveRecordSize);
+        }
     }
     if (!platform::WriteFileAtomic(core::ExeDir + SaveSlotPath(slot), w.Bytes)) {
         std::fprintf(stderr, "save slot %d could not be written; the old slot is kept\n", slot);

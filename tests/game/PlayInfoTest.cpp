@@ -144,6 +144,19 @@ TEST_F(RootObject, ANewGameStartsOnMapOneWithTheStartParty) {
     EXPECT_EQ(p.Money, 0);
     EXPECT_EQ(p.Switches[5], 0);
     EXPECT_EQ(p.ItemBox.Slots[1], (core::TItemBoxSlot{1, 5, 0}));
+    // Character 1 at level 5 and character 12 at level 14; the others at level 1.
+    EXPECT_EQ(p.Characters[1]->Level, 5);
+    EXPECT_EQ(p.Characters[2]->Level, 1);
+    EXPECT_EQ(p.Characters[12]->Level, 14);
+    EXPECT_EQ(p.Characters[1]->Equipment[1], 200);
+    EXPECT_EQ(p.Characters[1]->Equipment[3], 400);
+    EXPECT_EQ(p.Characters[1]->BattleSettings.MagicShortcuts[2], 30);
+    EXPECT_EQ(p.Characters[1]->BattleSettings.SkillShortcuts[1], 11);
+    EXPECT_EQ(p.Characters[2]->BattleSettings.Distance, 3);
+    EXPECT_EQ(p.Characters[9]->BattleSettings.Distance, 2);
+    EXPECT_GT(p.Characters[1]->FindMagic(30), 0);
+    EXPECT_EQ(p.CountEquippedInParty(350), 1);
+    EXPECT_EQ(p.CountEquippedInParty(351), 0);
 }
 
 TEST_F(RootObject, ChangeMapKeepsTheObjectBetweenTownsAndMakesNewOnesForTheWorldMap) {
@@ -294,6 +307,17 @@ TEST_F(RootObject, RestartKeepingGrowthKeepsTheStorySwitchesAndDropsTheStoryItem
     p.ItemBox.AddItem(7, 2);
     p.ItemBox.AddItem(510, 1);
     p.ShipX = 5;
+    p.NewGame();
+    p.Characters[1]->Equipment[4] = 7;
+    p.Characters[1]->Level = 30;
+    p.Money = 1234;
+    p.Switches[799] = 1;
+    p.Switches[800] = 1;
+    p.Switches[899] = 1;
+    p.Variables[51] = 9;
+    p.Variables[50] = 9;
+    p.ItemBox.AddItem(50, 1);
+    p.ItemBox.AddItem(510, 1);
     p.ResetKeepingGrowth();
     EXPECT_EQ(p.Switches[799], 0);
     EXPECT_EQ(p.Switches[800], 1);
@@ -303,6 +327,10 @@ TEST_F(RootObject, RestartKeepingGrowthKeepsTheStorySwitchesAndDropsTheStoryItem
     EXPECT_EQ(p.Money, 1234);
     EXPECT_LE(p.ItemBox.FindSlot(50), 0);
     EXPECT_LE(p.ItemBox.FindSlot(510), 0);
-    EXPECT_GT(p.ItemBox.FindSlot(7), 0);
+    EXPECT_GT(p.ItemBox.FindSlot(7), 0) << "the equipped item went into the box";
+    EXPECT_GT(p.ItemBox.FindSlot(200), 0);
+    EXPECT_EQ(p.Characters[1]->Equipment[1], 200);
+    EXPECT_EQ(p.Characters[1]->Equipment[4], 0);
+    EXPECT_EQ(p.Characters[1]->Level, 30) << "growth stays";
     EXPECT_EQ(p.ShipX, 0);
 }

@@ -80,6 +80,9 @@ protected:
         p.Characters[1]->Level = 42;
         p.Characters[1]->Experience = 987654;
         p.Characters[12]->Growth.MaxHP = 31;
+        p.Characters[3]->Equipment[2] = 350;
+        p.Characters[3]->BattleSettings.Distance = 3;
+        p.Characters[3]->BattlesFought = 17;
     }
 
     std::string SlotBytes(int slot) { return Tree.Read("save/save" + std::to_string(slot) + ".dat"); }
@@ -172,6 +175,9 @@ TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
     EXPECT_EQ(p.Characters[1]->Level, 42);
     EXPECT_EQ(p.Characters[1]->Experience, 987654u);
     EXPECT_EQ(p.Characters[12]->Growth.MaxHP, 31);
+    EXPECT_EQ(p.Characters[3]->Equipment[2], 350);
+    EXPECT_EQ(p.Characters[3]->BattleSettings.Distance, 3);
+    EXPECT_EQ(p.Characters[3]->BattlesFought, 17);
 }
 
 TEST_F(SaveFiles, VersionsChooseTheLayout) {
