@@ -3,6 +3,7 @@
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "game/uSaveLoad.h"
 #include "render/uSurface.h"
 
 namespace menu {
@@ -18,16 +19,21 @@ void PollMenuInput() {
 bool DrawFrame() { return !game::PlayInfo || game::PlayInfo->IsDrawFrame(); }
 } // namespace
 
-void TStSystemManager::OpenLoadFromTitle() {
-    Tab = TTab::Load;
-    TitleMode = true;
-    Cursor = 1;
+void TStSystemManager::ReadSummaries() {
+    for (int32_t slot = 1; slot <= game::SaveSlotCount; ++slot)
+        Summaries[slot].Readable = game::ReadSaveSummary(slot, Summaries[slot].Info);
 }
 
-void TStSystemManager::OpenConfigFromTitle() {
-    Tab = TTab::Config;
-    TitleMode = true;
+void TStSystemManager::Open(TTab tab, bool titleMode) {
+    Tab = tab;
+    TitleMode = titleMode;
+    Cursor = 1;
+    ReadSummaries();
 }
+
+void TStSystemManager::OpenLoadFromTitle() { Open(TTab::Load, true); }
+
+void TStSystemManager::OpenConfigFromTitle() { Open(TTab::Config, true); }
 
 void TStSystemManager::Step() {
     const bool draw = DrawFrame();
@@ -40,10 +46,22 @@ void TStSystemManager::Input() {
     auto* play = game::PlayInfo;
     if (!in || !play) return;
     PollMenuInput();
-    if (Tab == TTab::Load && in->DirectionRepeat(12, 4)) {
-        if (in->IsUp()) Cursor = Cursor == 1 ? 20 : Cursor - 1;
-        if (in->IsDown()) Cursor = Cursor == 20 ? 1 : Cursor + 1;
+    const bool slots = Tab != TTab::Config;
+    if (slots && in->DirectionRepeat(12, 4) && (in->IsUp() || in->IsDown())) {
+        if (in->IsUp()) Cursor = Cursor == 1 ? game::SaveSlotCount : Cursor - 1;
+        else Cursor = Cursor == game::SaveSlotCount ? 1 : Cursor + 1;
         play->Music->PlaySound(1, 0);
+    }
+    if (slots && in->ButtonPressed(0, 40)) {
+        const bool done = Tab == TTab::Save ? game::SaveGame(Cursor) : game::LoadGame(Cursor);
+        play->Music->PlaySound(done ? 2 : 4, 0);
+        if (done && Tab == TTab::Save) ReadSummaries();
+        if (done && Tab == TTab::Load) {
+            // The loaded game is on its map now; the camp menu starts afresh next time.
+            TitleMode = false;
+            Owner.ActiveChild = nullptr;
+        }
+        return;
     }
     if (in->ButtonPressed(1, 40)) {
         play->Music->PlaySound(3, 0);
@@ -55,13 +73,18 @@ void TStSystemManager::Input() {
 void TStSystemManager::Draw() {
     using render::MakeColor;
     render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 20, 30, 60), 1.0f);
-    if (Tab == TTab::Load) {
-        for (int32_t slot = 1; slot <= 20; ++slot) {
+    if (Tab != TTab::Config) {
+        // One row per slot: its number, and for a readable slot the leader's level and the money.
+        for (int32_t slot = 1; slot <= game::SaveSlotCount; ++slot) {
             const int32_t y = 20 + (slot - 1) * 22;
             const bool current = slot == Cursor;
             render::FillRect(core::TRect{40, y, 600, y + 18},
                              current ? MakeColor(1, 255, 90, 110, 170) : MakeColor(1, 255, 40, 50, 90), 0.99f);
             render::DrawNumber(48, y + 1, slot, 2, 16, MakeColor(1, 255, 255, 255, 255));
+            if (Summaries[slot].Readable) {
+                render::DrawNumber(120, y + 1, Summaries[slot].Info.LeaderLevel, 2, 16, MakeColor(1, 255, 200, 230, 255));
+                render::DrawNumber(440, y + 1, Summaries[slot].Info.Money, 8, 16, MakeColor(1, 255, 255, 230, 120));
+            }
         }
     } else {
         render::FillRect(core::TRect{120, 120, 520, 360}, MakeColor(1, 255, 40, 50, 90), 0.99f);
@@ -94,8 +117,7 @@ void TStatusInfo::Input() {
     }
     if (in->ButtonPressed(0, 40) && EntryCursor == 8) {
         play->Music->PlaySound(2, 0);
-        SystemManager->Tab = TStSystemManager::TTab::Load;
-        SystemManager->TitleMode = false;
+        SystemManager->Open(TStSystemManager::TTab::Save, false);
         ActiveChild = SystemManager.get();
     } else if (in->ButtonPressed(1, 40) && play->Map) {
         play->Music->PlaySound(3, 0);

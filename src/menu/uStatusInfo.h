@@ -1,10 +1,13 @@
 // The camp menu scene as the root game object, the title and the battle see it: its entry cursor, its system
 // screen that also serves the title's load and configuration entries, and the sprite reload after battles.
-// Until the camp menu is built, it shows its eight entries as a column; the system screen lists the twenty save
-// slots to load (load tab) or shows the options (configuration tab); cancel goes back.
+// Until the camp menu is built, it shows its eight entries as a column; entry 8 opens the system screen, which
+// lists the twenty save slots to save into (from the map) or to load (from the title), or shows the options
+// (configuration tab); cancel goes back.
 #pragma once
 
 #include "core/uObject.h"
+#include "game/uSaveLoad.h"
+#include "rtl/Array1.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,16 +25,24 @@ public:
     void Draw() override;
     void Input() override;
 
+    enum class TTab { Save, Load, Config };
+    // Shows a tab with the slot summaries read afresh.
+    void Open(TTab tab, bool titleMode);
     void OpenLoadFromTitle();
     void OpenConfigFromTitle();
 
-    enum class TTab { Save, Load, Config };
     TTab Tab = TTab::Load;
     // Opened from the title: backing out returns to a new title.
     bool TitleMode = false;
-    int32_t Cursor = 1; // slot 1..20 on the load tab
+    int32_t Cursor = 1; // slot 1..20 on the save and load tabs
+    struct TSlotSummary {
+        bool Readable = false;
+        game::TSaveSlotInfo Info;
+    };
+    rtl::Array1<TSlotSummary, 1, game::SaveSlotCount> Summaries;
 
 private:
+    void ReadSummaries();
     TStatusInfo& Owner;
 };
 

@@ -55,6 +55,43 @@ TEST(HeadlessRun, TitleNewGameF12AndBackToTheTitle) {
     EXPECT_NE(map.At(16, 100), map.At(48, 100));
 }
 
+TEST(HeadlessRun, SaveOnTheMapThenContinueFromTheTitle) {
+    kvtest::TempDir dir;
+    dir.CopyDemoTree();
+    // New game; walk right; menu button, up to the system entry, confirm, confirm saves slot 1; back out twice;
+    // walk left; F12; the title's cursor now rests on "continue": confirm, confirm loads slot 1.
+    dir.Write("input.txt", "10 1 button 0 down\n12 1 button 0 up\n"
+                           "130 1 dir 6\n145 1 dir 5\n"
+                           "150 1 button 5 down\n152 1 button 5 up\n"
+                           "160 1 dir 8\n162 1 dir 5\n"
+                           "170 1 button 0 down\n172 1 button 0 up\n"
+                           "190 1 button 0 down\n192 1 button 0 up\n"
+                           "210 1 button 1 down\n212 1 button 1 up\n"
+                           "230 1 button 1 down\n232 1 button 1 up\n"
+                           "240 1 dir 4\n260 1 dir 5\n"
+                           "270 key 123\n"
+                           "290 1 button 0 down\n292 1 button 0 up\n"
+                           "360 1 button 0 down\n362 1 button 0 up\n");
+    kvrun::TRunOptions options;
+    options.DataTree = dir.Dir();
+    options.Frames = 420;
+    options.InputScript = dir.Dir() + "input.txt";
+    options.Pngs[148] = dir.Dir() + "saved-place.png";
+    options.Pngs[265] = dir.Dir() + "walked-away.png";
+    options.Pngs[419] = dir.Dir() + "loaded.png";
+    kvrun::TRunResult r = kvrun::RunHeadless(options);
+    EXPECT_FALSE(r.Halted);
+    EXPECT_EQ(r.Frames, 420);
+    EXPECT_EQ(dir.Read("save/save1.dat").size() % 256, 0u);
+    EXPECT_FALSE(dir.Read("save/save1.dat").empty());
+    EXPECT_EQ(dir.Read("save/savesys.dat").size(), 256u);
+    const auto saved = platform::gfx::ReadPng(options.Pngs[148]);
+    const auto away = platform::gfx::ReadPng(options.Pngs[265]);
+    const auto loaded = platform::gfx::ReadPng(options.Pngs[419]);
+    EXPECT_NE(saved.Pixels, away.Pixels);
+    EXPECT_EQ(saved.Pixels, loaded.Pixels) << "the loaded game stands where it was saved";
+}
+
 TEST(HeadlessRun, ABadScriptIsAClearError) {
     kvtest::TempDir dir;
     dir.CopyDemoTree();
