@@ -67,6 +67,7 @@ void TBattleInfo::Draw() {
     }
     // The frames left until the battle is won.
     render::DrawNumber(8, 8, kWinAfterFrames - Frames, 3, 16, MakeColor(1, 255, 255, 255, 255));
+    if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
 }
 
 void TBattleInfo::KeyDown(uint16_t key) {

@@ -158,6 +158,7 @@ void TMapInfo::Draw() {
     const int32_t px = int32_t(Player->Position.X), py = int32_t(Player->Position.Y);
     render::FillRect(core::TRect{px, py, px + kTile, py + kTile}, MakeColor(1, 255, 240, 80, 100), kActorDepth);
     render::DrawNumber(8, 8, MapNumber, 3, 16, MakeColor(1, 255, 255, 255, 255));
+    if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
 }
 
 void TMapInfo::KeyDown(uint16_t key) {

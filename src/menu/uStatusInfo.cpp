@@ -135,6 +135,7 @@ void TStatusInfo::Draw() {
                          current ? MakeColor(1, 255, 120, 120, 200) : MakeColor(1, 255, 60, 60, 100), 0.99f);
         render::DrawNumber(40, y + 12, entry, 1, 16, MakeColor(1, 255, 255, 255, 255));
     }
+    if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
 }
 
 } // namespace menu
