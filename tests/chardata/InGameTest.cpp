@@ -11,7 +11,7 @@
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
 #include "support/Golden.h"
-#include "support/TempDir.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -49,27 +49,16 @@ std::string OneFrameArchive() {
     return std::string(archive.begin(), archive.end());
 }
 
-class InGame : public testing::Test {
+class InGame : public kvtest::THeadlessGame {
 protected:
     void SetUp() override {
-        platform::SetClock(&Clock);
-        platform::Application().Restart();
-        Tree.CopyDemoTree();
-        Form = std::make_unique<TfMain>(TStartOptions{Tree.Dir(), true});
-        Form->FormCreate();
-        ASSERT_FALSE(core::HaltRequested);
+        THeadlessGame::SetUp();
+        Start();
     }
     void TearDown() override {
         SetActionScriptLoader(nullptr);
-        Form->FormDestroy();
-        Form.reset();
-        platform::SetClock(nullptr);
-        core::HaltRequested = false;
+        THeadlessGame::TearDown();
     }
-
-    kvtest::TempDir Tree;
-    platform::TVirtualClock Clock;
-    std::unique_ptr<TfMain> Form;
 };
 
 int32_t LitColumns(const platform::gfx::Texture& t) {

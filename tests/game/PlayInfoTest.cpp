@@ -8,32 +8,20 @@
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "rtl/Numeric.h"
-#include "support/TempDir.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
 using namespace game;
 
 namespace {
-class RootObject : public ::testing::Test {
+class RootObject : public kvtest::THeadlessGame {
 protected:
     void SetUp() override {
-        platform::SetClock(&Clock);
-        platform::Application().Restart();
-        Tree.CopyDemoTree();
-        Form = std::make_unique<TfMain>(TStartOptions{Tree.Dir(), true});
-        Form->FormCreate();
-        ASSERT_FALSE(core::HaltRequested);
+        THeadlessGame::SetUp();
+        Start();
     }
-    void TearDown() override {
-        Form->FormDestroy();
-        Form.reset();
-        platform::SetClock(nullptr);
-        core::HaltRequested = false;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) PlayInfo->Step();
-    }
+    void Frames(int n) { StepFrames(n); }
     // Runs frames until `done` holds, at most `limit`; the frames it took.
     template <typename F> int FramesUntil(F done, int limit = 2000) {
         for (int i = 1; i <= limit; ++i) {
@@ -42,10 +30,6 @@ protected:
         }
         return -1;
     }
-
-    kvtest::TempDir Tree;
-    platform::TVirtualClock Clock;
-    std::unique_ptr<TfMain> Form;
 };
 
 // A scene that records what reaches it.

@@ -8,7 +8,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/MessageBox.h"
 #include "rtl/SjisText.h"
-#include "support/TempDir.h"
+#include "support/HeadlessGame.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,24 +17,12 @@ using namespace game;
 
 namespace {
 // A headless game on a copy of the demo tree, standing on map 3 (three events).
-class SaveFiles : public ::testing::Test {
+class SaveFiles : public kvtest::THeadlessGame {
 protected:
     void SetUp() override {
-        platform::SetClock(&Clock);
-        platform::Application().Restart();
-        Tree.CopyDemoTree();
-        platform::SetMessageBoxHandler([this](const std::string& text) { Boxes.push_back(text); });
-        Form = std::make_unique<TfMain>(TStartOptions{Tree.Dir(), true});
-        Form->FormCreate();
-        ASSERT_FALSE(core::HaltRequested);
+        THeadlessGame::SetUp();
+        Start();
         PlayInfo->ChangeMap(3);
-    }
-    void TearDown() override {
-        Form->FormDestroy();
-        Form.reset();
-        platform::SetMessageBoxHandler(nullptr);
-        platform::SetClock(nullptr);
-        core::HaltRequested = false;
     }
 
     // A game state that touches every record.
@@ -86,11 +74,6 @@ protected:
     }
 
     std::string SlotBytes(int slot) { return Tree.Read("save/save" + std::to_string(slot) + ".dat"); }
-
-    kvtest::TempDir Tree;
-    platform::TVirtualClock Clock;
-    std::unique_ptr<TfMain> Form;
-    std::vector<std::string> Boxes;
 };
 } // namespace
 

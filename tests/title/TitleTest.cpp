@@ -17,6 +17,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/MessageBox.h"
 #include "support/Golden.h"
+#include "support/HeadlessGame.h"
 
 #include <filesystem>
 
@@ -26,28 +27,16 @@ namespace {
 
 constexpr int32_t Pad1 = platform::input::FirstPadDevice;
 
-class TitleScreen : public testing::Test {
+class TitleScreen : public kvtest::THeadlessGame {
 protected:
     void SetUp() override {
-        platform::SetClock(&Clock);
-        platform::Application().Restart();
-        platform::Application().IdleAttached = true;
-        platform::SetMessageBoxHandler([this](const std::string& text) { Boxes.push_back(text); });
-        Tree.CopyDemoTree();
+        THeadlessGame::SetUp();
         const std::vector<uint8_t> archive = kvtest::DemoSystemArchive();
         Tree.Write("spr/system/system.spr", std::string(archive.begin(), archive.end()));
     }
-    void TearDown() override {
-        if (Form) Form->FormDestroy();
-        Form.reset();
-        platform::SetClock(nullptr);
-        platform::SetMessageBoxHandler(nullptr);
-        core::HaltRequested = false;
-    }
 
     void Start() {
-        Form = std::make_unique<TfMain>(TStartOptions{Tree.Dir(), true, &Input});
-        Form->FormCreate();
+        THeadlessGame::Start(&Input);
         ASSERT_NE(PlayInfo, nullptr);
         ShowNewTitle();
     }
@@ -58,10 +47,7 @@ protected:
         PlayInfo->Title = std::move(title);
         PlayInfo->ActiveChild = Title;
     }
-    void RunFrames(int32_t count) {
-        for (int32_t i = 0; i < count; ++i)
-            PlayInfo->Step();
-    }
+    void RunFrames(int32_t count) { StepFrames(count); }
     // One frame with the pad in this state, then one frame with the pad let go.
     void Tap(int32_t x, int32_t y, bool confirm) {
         auto& pad = Input.State(Pad1);
@@ -79,11 +65,7 @@ protected:
     }
     std::string SlotFile(int32_t slot) const { return "save/save" + std::to_string(slot) + ".dat"; }
 
-    kvtest::TempDir Tree;
-    platform::TVirtualClock Clock;
     platform::input::TFixedInputBackend Input;
-    std::vector<std::string> Boxes;
-    std::unique_ptr<TfMain> Form;
     TTitleInfo* Title = nullptr;
 };
 
