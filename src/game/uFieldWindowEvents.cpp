@@ -1,6 +1,9 @@
 #include "game/uFieldWindowEvents.h"
 
+#include "core/Folders.h"
 #include "game/uMain.h"
+#include "game/uPlayInfo.h"
+#include "render/uSurfaceSets.h"
 #include "rtl/SjisText.h"
 
 namespace game {
@@ -110,6 +113,14 @@ bool TFieldLocation::Run(TFieldWindows& field) {
     return true;
 }
 
+render::TGraphicSet* LoadFieldObjectSet() {
+    if (!PlayInfo || !PlayInfo->SurfaceBox) return nullptr;
+    bool reuse = true;
+    render::TGraphicSet* set = PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + "map\\object1", reuse);
+    if (!reuse && render::LoadFrameTable(*set, core::DataDir + "map\\object1")) set->LoadTextures();
+    return set;
+}
+
 void CloseFieldWindows(TFieldWindows& field) {
     for (TMessageWindow* w : {field.MessageWindow1.get(), field.MessageWindow2.get()}) {
         if (!w) continue;
@@ -161,39 +172,38 @@ TWindowDemoEvent::TWindowDemoEvent() {
 }
 
 bool TWindowDemoEvent::Run(TFieldWindows& field) {
+    // As a script runs, a finished command lets the next one start in the same frame.
+    while (RunStage(field))
+        if (++Stage == StageCount) {
+            Stage = 0;
+            return true;
+        }
+    return false;
+}
+
+bool TWindowDemoEvent::RunStage(TFieldWindows& field) {
     using rtl::SJ;
     switch (Stage) {
     case 0:
-        if (Welcome.Run(field)) ++Stage;
-        return false;
+        return Welcome.Run(field);
     case 1:
-        if (MoneyTalk.Run(field)) ++Stage;
-        return false;
+        return MoneyTalk.Run(field);
     case 2:
-        if (!Question.Run(field)) return false;
-        if (Question.Answer == 3) return false; // asked again: the choice opens anew next frame
+        // "Ask again" opens the choice anew on the next frame.
+        if (!Question.Run(field) || Question.Answer == 3) return false;
         Reply.Lines[2] = Question.Answer == 1   ? SJ("「はい」ですね。")
                          : Question.Answer == 2 ? SJ("「いいえ」ですね。")
                                                 : SJ("取り消しましたね。");
-        ++Stage;
-        return false;
+        return true;
     case 3:
-        if (Reply.Run(field)) ++Stage;
-        return false;
+        return Reply.Run(field);
     case 4:
         CloseFieldWindows(field);
-        ++Stage;
-        return false;
+        return true;
     case 5:
-        if (Treasure.Run(field)) ++Stage;
-        return false;
-    case 6:
-        PlaceName.Run(field);
-        Stage = 0;
-        return true;
+        return Treasure.Run(field);
     default:
-        Stage = 0;
-        return true;
+        return PlaceName.Run(field);
     }
 }
 

@@ -53,6 +53,10 @@ public:
     int32_t Duration = 120;
 };
 
+// The field sprite set "map\object1" from the sprite cache, loaded on first use; its frames 1..6 animate the
+// message prompt. Nothing while the root object or its cache does not exist.
+render::TGraphicSet* LoadFieldObjectSet();
+
 // Hides both message windows and the notice window and ends what they show.
 void CloseFieldWindows(TFieldWindows& field);
 
@@ -64,9 +68,13 @@ public:
     // One frame; true once the scene has ended.
     bool Run(TFieldWindows& field);
 
+    static constexpr int32_t StageCount = 7;
     int32_t Stage = 0;
 
 private:
+    // The current stage's frame; true once it is done.
+    bool RunStage(TFieldWindows& field);
+
     TFieldMessage Welcome, MoneyTalk, Reply;
     TFieldSelect Question;
     TFieldNotice Treasure;

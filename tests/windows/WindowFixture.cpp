@@ -25,10 +25,8 @@ void WindowTest::SetUp() {
     ASSERT_FALSE(core::HaltRequested);
 
     // The field's sprite set, as the field scene loads it for the message prompt.
-    bool reuse = false;
-    CursorSet = game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + "map\\object1", reuse);
-    ASSERT_TRUE(render::LoadFrameTable(*CursorSet, core::DataDir + "map\\object1"));
-    CursorSet->LoadTextures();
+    CursorSet = game::LoadFieldObjectSet();
+    ASSERT_TRUE(CursorSet && CursorSet->Frames[6]);
     Location = std::make_unique<game::TLocationWindow>(177, 32, 286, 44);
     Windows = std::make_unique<game::TFieldWindows>();
     Windows->CreateFieldWindows(Location.get(), CursorSet);
