@@ -26,17 +26,12 @@ using core::TRect;
 
 namespace fieldwindow {
 
-struct TSkinLoader::TArchive {
-    render::TSpriteArchive Sprites{core::SprDir + MapPictureArchive};
-};
-
-TSkinLoader::TSkinLoader() : Archive(std::make_unique<TArchive>()) {}
-TSkinLoader::~TSkinLoader() = default;
+TSkinLoader::TSkinLoader() : Archive(core::SprDir + MapPictureArchive) {}
 
 std::unique_ptr<Texture> TSkinLoader::Load(std::string_view member) {
     auto texture = std::make_unique<Texture>();
     if (core::HaltRequested) return texture;
-    if (!Archive->Sprites.LoadTexture(*texture, member))
+    if (!Archive.LoadTexture(*texture, member))
         core::ReportFileNotFound(core::SprDir + MapPictureArchive + " (" + std::string(member) + ")");
     return texture;
 }
@@ -215,8 +210,8 @@ void TBannerWindow::RenderText(platform::text::Font* font, int32_t x, int32_t y)
 }
 
 void TBannerWindow::RenderLine(bool centred, int32_t left) {
-    const int32_t length = int32_t(rtl::SjisCopyLimited(Text, TextBytes).size());
-    RenderText(Font18, centred ? (Width - 9 * length) / 2 : left, 13);
+    Text = rtl::SjisCopyLimited(Text, TextBytes);
+    RenderText(Font18, centred ? (Width - 9 * int32_t(Text.size())) / 2 : left, 13);
 }
 
 void TBannerWindow::DrawBanner(const TRect& panel, int32_t labelX, std::initializer_list<int32_t> middles,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/uObject.h"
+#include "render/uSurfaceSets.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ inline constexpr const char* FaceArchive = "face\\face.spr";
 
 inline constexpr core::TBlendColor Shade{1, 96, 0, 0, 0};
 inline constexpr core::TBlendColor Outline{1, 255, 0, 0, 0};
-// Pictures and text at brightness c, and panels at brightness c.
+// Pictures and text at brightness c, and the half-transparent panels under them.
 inline constexpr core::TBlendColor PlateColor(uint8_t c) {
     return {1, 255, c, c, c};
 }
@@ -32,12 +33,10 @@ inline constexpr core::TBlendColor PanelColor(uint8_t c) {
 class TSkinLoader {
 public:
     TSkinLoader();
-    ~TSkinLoader();
     std::unique_ptr<platform::gfx::Texture> Load(std::string_view member);
 
 private:
-    struct TArchive;
-    std::unique_ptr<TArchive> Archive;
+    render::TSpriteArchive Archive;
 };
 
 // A transparent texture of the given size.
