@@ -1,12 +1,16 @@
 // The framed window, its caption and the sprites placed on a window.
 #include "WindowFixture.h"
 
+#include "core/uError.h"
+
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "platform/gfx/Texture.h"
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
 #include "rtl/SjisText.h"
+
+#include <filesystem>
 
 using namespace game;
 using platform::gfx::Texture;
@@ -209,4 +213,28 @@ TEST_F(WindowFrame, ScrollBarWithoutItsFramesDrawsNothing) {
     ClearFrame(0xFF000000u);
     bar.Put();
     EXPECT_EQ(Pixel(0, 0), 0xFF000000u);
+}
+
+TEST_F(WindowFrame, MissingPicturesAreReportedOnceAndTheWindowStillDraws) {
+    std::filesystem::remove(Tree.Path() / "spr" / "map" / "map.spr");
+    TNoticeWindow notice(117, 218, 406, 44);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("window_notice_frame"), std::string::npos);
+    EXPECT_TRUE(core::HaltRequested);
+    notice.Text = "text";
+    notice.SetText(false);
+    ClearFrame();
+    notice.Draw();
+}
+
+TEST_F(WindowFrame, MissingFaceIsReported) {
+    TMessageWindow& w = *Windows->MessageWindow1;
+    w.SetFace(2);
+    EXPECT_EQ(w.FaceTexture->ImageWidth(), 128);
+    EXPECT_EQ(w.FaceTexture->GetSurface().At(0, 0) >> 24, 0u) << "magenta is keyed out";
+    EXPECT_EQ(w.FaceTexture->GetSurface().At(50, 66), 0xFF000000u) << "the black pupil is not";
+    EXPECT_TRUE(Boxes.empty());
+    w.SetFace(99);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("face"), std::string::npos);
 }
