@@ -18,7 +18,11 @@ constexpr float kFloorDepth = 1.0f;
 constexpr float kActorDepth = 0.99f;
 } // namespace
 
-TMapInfo::TMapInfo() = default;
+TMapInfo::TMapInfo() {
+    CreateFieldWindows(game::PlayInfo ? game::PlayInfo->LocationWindow.get() : nullptr, nullptr);
+    LoadObjectSprites();
+}
+
 TMapInfo::~TMapInfo() = default;
 
 void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
@@ -46,12 +50,17 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     if (restartMusic && game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlayBGM(MusicNumber());
 }
 
-void TMapInfo::LoadObjectSprites() {}
+void TMapInfo::LoadObjectSprites() {
+    ObjectSprites = game::LoadFieldObjectSet();
+    for (game::TMessageWindow* w : {MessageWindow1.get(), MessageWindow2.get()})
+        if (w) w->CursorSet = ObjectSprites;
+}
 
 void TMapInfo::UpdateEvents() {
     if (EventPassSuppressed) return;
     // The event pass releases the input lock the root object sets after a scene change.
     InputLock = false;
+    if (DemoEvent && DemoEvent->Run(*this)) DemoEvent.reset();
 }
 
 void TMapInfo::RefreshEventPages() {
@@ -86,9 +95,11 @@ int32_t TMapInfo::EventCount() const {
 void TMapInfo::Step() {
     const bool draw = !game::PlayInfo || game::PlayInfo->IsDrawFrame();
     UpdateEvents();
-    if (!BattlePending && !BattleInProgress && !InputLock) Input();
+    if (!BattlePending && !BattleInProgress && !InputLock && !RouteWindowInput()) Input();
     if (!BattlePending) Update();
     if (draw) Draw();
+    // Every frame: the windows count their delays in their updates.
+    StepWindows();
 }
 
 void TMapInfo::Input() {
@@ -121,6 +132,8 @@ void TMapInfo::Input() {
     } else if (in->ButtonPressed(1, 3600)) {
         play->MapChangeTarget = MapNumber % 3 + 1;
         play->MapChangeRequest = 1;
+    } else if (in->ButtonPressed(2, 3600) && !DemoEvent) {
+        DemoEvent = std::make_unique<game::TWindowDemoEvent>();
     } else if (in->ButtonPressed(5, 3600) && play->StatusInfo) {
         play->ActiveChild = play->StatusInfo.get();
     }

@@ -1,12 +1,14 @@
 // The field scene of towns and dungeons, as the root game object and the save files see it: the map number, the
 // player's start, the screen fade and tint, the view, encounters, the actors and events, and the flags by which
-// the root object freezes and releases the field. Until the field world is built, a map is a plain floor on
-// which the player square walks; confirm asks for a battle, cancel changes the map, the menu button opens the
-// camp menu, F12 returns to the title.
+// the root object freezes and releases the field, and the field's windows. Until the field world is built, a map
+// is a plain floor on which the player square walks; confirm asks for a battle, cancel changes the map, button 2
+// shows the windows one after another, the menu button opens the camp menu, F12 returns to the title.
 #pragma once
 
 #include "core/uObject.h"
 #include "field/uAct.h"
+#include "game/uFieldWindow.h"
+#include "game/uFieldWindowEvents.h"
 #include "rtl/Array1.h"
 
 #include <cstdint>
@@ -24,7 +26,7 @@ struct TScreenFade {
     core::TBlendColor Color;
 };
 
-class TMapInfo : public core::TManagementObject {
+class TMapInfo : public core::TManagementObject, public game::TFieldWindows {
 public:
     TMapInfo();
     ~TMapInfo() override;
@@ -71,6 +73,9 @@ public:
     int32_t ChipSet = 0;
     bool ChipSetLoaded = false;
     int32_t Frames = 0;
+    render::TGraphicSet* ObjectSprites = nullptr;
+    // The windows' demonstration, started with button 2 on a stand-in map.
+    std::unique_ptr<game::TWindowDemoEvent> DemoEvent;
 };
 
 } // namespace field

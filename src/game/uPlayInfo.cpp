@@ -4,6 +4,7 @@
 #include "core/uError.h"
 #include "field/uFieldInfo.h"
 #include "field/uMapInfo.h"
+#include "game/uFieldWindow.h"
 #include "game/uMain.h"
 #include "game/uTitleInfo.h"
 #include "menu/uStatusInfo.h"
@@ -125,6 +126,8 @@ TPlayInfo::TPlayInfo() {
     ShipFacing = 2;
     SurfaceBox = std::make_unique<render::TSurfaceBox>();
     ItemBox.Clear();
+    // Made before the first field scene, which takes it.
+    LocationWindow = std::make_unique<TLocationWindow>(177, 32, 286, 44);
     Map = std::make_unique<field::TMapInfo>();
     StatusInfo = std::make_unique<menu::TStatusInfo>();
     Music = std::make_unique<audio::TMusicInfo>(audio::TVolumeOptions{&Options.MusicVolume, &Options.SoundVolume});
@@ -159,6 +162,7 @@ TPlayInfo::~TPlayInfo() {
     Training.reset();
     Transition.reset();
     PartyScreen.reset();
+    LocationWindow.reset();
     Title.reset();
     platform::Application().EnableTimer(false);
     if (PlayInfo == this) PlayInfo = nullptr;
@@ -321,6 +325,9 @@ void TPlayInfo::StartBattle() {
     BattleStartRequest = 0;
     BattleEndRequest = 0;
     SurfaceBox->ClearGraphicSets();
+    // The battle borrows the field's message windows: their cursor set is loaded again into the emptied cache,
+    // so no window keeps a freed set.
+    Map->LoadObjectSprites();
     Map->ClearChipSet();
     StatusInfo->LoadObjectSprites();
     StatusInfo->AttachObjectSprites();

@@ -32,6 +32,8 @@ class TPartyInfo;
 
 namespace game {
 
+class TLocationWindow;
+
 // The options and the controllers' settings, stored as they stand in the save files (107 bytes).
 struct TOptions {
     uint8_t FrameSkip = 1; // 1..6: 1 draws every frame, n skips per the frame-skip rule
@@ -149,6 +151,8 @@ public:
     std::unique_ptr<TTitleInfo> Title;
     std::unique_ptr<TTransInfo> Transition;
     std::unique_ptr<menu::TPartyInfo> PartyScreen;
+    // The place-name window all maps share.
+    std::unique_ptr<TLocationWindow> LocationWindow;
     int32_t FrameCount = 0;
     TPlayTime PlayTime;
     TPlayStatistics Statistics;

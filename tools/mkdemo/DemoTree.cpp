@@ -2,6 +2,7 @@
 
 #include "audio/DemoAudio.h"
 #include "sprites/DemoSprites.h"
+#include "windows/DemoWindowPictures.h"
 #include "rtl/SjisText.h"
 
 #include <filesystem>
@@ -62,6 +63,7 @@ void BuildDemoTree(const std::string& sourceFolder, const std::string& outputFol
         WriteFile(output / relative, IsText(relative) ? ToDataText(bytes) : bytes);
     }
     mkdemo::sprites::BuildDemoSprites(outputFolder);
+    mkdemo::windows::BuildDemoWindowPictures(outputFolder);
     for (const auto& file : demo::audio::DemoAudioFiles())
         WriteFile(output / file.Path, std::string(file.Bytes.begin(), file.Bytes.end()));
 }
