@@ -1,9 +1,10 @@
-// Helpers of the device tests: the game's fixed start-up state, quads in both vertex formats, and the
-// screen-pixel sprite transforms, built here directly on the device.
+// Helpers of the device tests: the game's fixed start-up state (as the drawing layer sets it), quads in both
+// vertex formats, and the screen-pixel sprite transforms, built here directly on the device.
 #pragma once
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
+#include "render/uSurface.h"
 
 #include <algorithm>
 #include <array>
@@ -16,38 +17,7 @@ namespace gfxtest {
 using namespace platform::gfx;
 
 // The fixed state the game sets once the device exists.
-inline void ApplyGameStates(Device& d) {
-    const float q = 10000.0f / 9998.0f;
-    Matrix p;
-    p.m[0][0] = 1.0f;
-    p.m[1][1] = 1.3333334f;
-    p.m[2][2] = q;
-    p.m[2][3] = 1.0f;
-    p.m[3][2] = -q * 2.0f;
-    d.SetTransform(TransformType::Projection, p);
-    Material m;
-    m.Power = 1.0f;
-    d.SetMaterial(m);
-    Light l;
-    l.Type = LightType::Directional;
-    l.Diffuse = {0.1f, 0.1f, 0.1f, 0};
-    l.Ambient = {0.6f, 0.6f, 0.6f, 0};
-    l.Direction = {50, -10, 32};
-    d.SetLight(0, l);
-    d.LightEnable(0, true);
-    d.SetTexture(0, nullptr);
-    d.SetRenderState(RenderState::ZEnable, 1);
-    d.SetRenderState(RenderState::ZWriteEnable, 1);
-    d.SetRenderState(RenderState::ZFunc, CmpLessEqual);
-    d.SetRenderState(RenderState::AlphaTestEnable, 1);
-    d.SetRenderState(RenderState::AlphaRef, 0);
-    d.SetRenderState(RenderState::AlphaFunc, CmpGreater);
-    d.SetRenderState(RenderState::ShadeMode, ShadeFlat);
-    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg1, TaTexture);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg2, TaDiffuse);
-    d.SetTextureStageState(0, TextureStageState::AlphaOp, TopModulate);
-}
+inline void ApplyGameStates(Device& d) { render::ApplyFixedStates(d); }
 
 inline void SetBlend(Device& d, uint32_t src, uint32_t dst) {
     d.SetRenderState(RenderState::SrcBlend, src);
