@@ -27,7 +27,10 @@ TBattleInfo::~TBattleInfo() {
     if (BattleInfo == this) BattleInfo = nullptr;
 }
 
-void TBattleInfo::Setup(const game::TBattleRequest& request) { Request = request; }
+void TBattleInfo::Setup(const game::TBattleRequest& request) {
+    Request = request;
+    if (Request.Music != 0 && game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlayBGM(Request.Music);
+}
 
 void TBattleInfo::Step() {
     const bool draw = !game::PlayInfo || game::PlayInfo->IsDrawFrame();

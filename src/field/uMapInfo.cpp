@@ -47,7 +47,11 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     EncounterMax = 300 + rtl::Random(300);
     EncounterCountdown = EncounterMax;
     LoadChipSet(number);
-    if (restartMusic && game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlayBGM(MusicNumber());
+    // The map's song goes on when it is already playing, unless a restart is asked for.
+    if (game::PlayInfo && game::PlayInfo->Music) {
+        if (restartMusic) game::PlayInfo->Music->StopBGM();
+        game::PlayInfo->Music->PlayBGM(MusicNumber());
+    }
 }
 
 void TMapInfo::LoadObjectSprites() {
