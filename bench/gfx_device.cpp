@@ -68,10 +68,10 @@ void BM_HeavyFrame(benchmark::State& state) {
     ApplyGameStates(d);
     Texture background = MakePicture(640, 480, false);
     Texture sprite = MakeSprite(64);
-    const std::pair<uint32_t, uint32_t> modes[] = {
-        {BlendSrcAlpha, BlendInvSrcAlpha}, {BlendSrcAlpha, BlendInvSrcAlpha}, {BlendSrcAlpha, BlendOne},
-        {BlendZero, BlendInvSrcAlpha},     {BlendOne, BlendInvSrcAlpha},     {BlendSrcAlpha, BlendInvSrcColor},
-        {BlendZero, BlendSrcColor}};
+    const std::pair<uint32_t, uint32_t> modes[] = {{BlendSrcAlpha, BlendInvSrcAlpha}, {BlendSrcAlpha, BlendInvSrcAlpha},
+                                                   {BlendSrcAlpha, BlendOne},         {BlendZero, BlendInvSrcAlpha},
+                                                   {BlendOne, BlendInvSrcAlpha},      {BlendSrcAlpha, BlendInvSrcColor},
+                                                   {BlendZero, BlendSrcColor}};
     const uint32_t colors[] = {0xFFFFFFFFu, 0xC0FFFFFFu, 0xFFFF8080u, 0x80FFFFFFu};
     for (auto _ : state) {
         d.BeginScene();
@@ -79,7 +79,8 @@ void BM_HeavyFrame(benchmark::State& state) {
         DrawPicture(d, background, 0, 0, 500, 0xFFFFFFFFu, BlendSrcAlpha, BlendInvSrcAlpha);
         for (int i = 0; i < 300; ++i) {
             const auto& [src, dst] = modes[i % 7];
-            DrawPicture(d, sprite, (i * 97) % 600 - 10, (i * 61) % 440 - 10, float((i * 37) % 480), colors[i % 4], src, dst);
+            DrawPicture(d, sprite, (i * 97) % 600 - 10, (i * 61) % 440 - 10, float((i * 37) % 480), colors[i % 4], src,
+                        dst);
         }
         d.EndScene();
         benchmark::ClobberMemory();

@@ -1,4 +1,6 @@
 // Program entry: the single-instance rule, then the main form.
 #include "game/uMain.h"
 
-int main() { return game::ProgramMain(); }
+int main() {
+    return game::ProgramMain();
+}

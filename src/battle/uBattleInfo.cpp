@@ -21,7 +21,9 @@ void Settle(TBattleInfo& battle, uint8_t result) {
 }
 } // namespace
 
-TBattleInfo::TBattleInfo() { BattleInfo = this; }
+TBattleInfo::TBattleInfo() {
+    BattleInfo = this;
+}
 
 TBattleInfo::~TBattleInfo() {
     if (BattleInfo == this) BattleInfo = nullptr;
@@ -45,8 +47,10 @@ void TBattleInfo::Input() {
     in->PollWithKeyboard();
     in->UpdateDirection();
     in->UpdateButtons();
-    if (in->ButtonPressed(0, 4000)) Settle(*this, 1);
-    else if (in->ButtonPressed(1, 4000)) Settle(*this, 2);
+    if (in->ButtonPressed(0, 4000))
+        Settle(*this, 1);
+    else if (in->ButtonPressed(1, 4000))
+        Settle(*this, 2);
 }
 
 void TBattleInfo::Update() {

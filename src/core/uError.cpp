@@ -22,7 +22,9 @@ void SetErrorContext(const rtl::TObject* obj, const std::string& methodName, con
     ErrorMessage = message;
 }
 
-void ClearErrorContext() { SetErrorContext(nullptr, "", ""); }
+void ClearErrorContext() {
+    SetErrorContext(nullptr, "", "");
+}
 
 TErrorScope::TErrorScope(const rtl::TObject* obj, const std::string& methodName, const std::string& message)
     : ExceptionsOnEntry(std::uncaught_exceptions()) {
@@ -54,7 +56,9 @@ void SuspendForError() {
 }
 
 namespace {
-void ResumeFrames() { platform::Application().IdleAttached = true; }
+void ResumeFrames() {
+    platform::Application().IdleAttached = true;
+}
 
 void ShowAndHalt(const std::string& text) {
     platform::ShowMessageBox(text);
@@ -70,7 +74,8 @@ void WriteBattleDump() {
     std::vector<std::string> lines;
     if (!ErrorHooks().DumpBattle || !ErrorHooks().DumpBattle(lines)) return;
     std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
+    for (const auto& line : lines)
+        text += line + "\r\n";
     // The report runs outside any guard: a dump that cannot be written is given up without a second failure.
     if (!platform::WriteFileAtomic(ErrorHooks().DumpFolder + "chrstatus.log", text))
         std::fprintf(stderr, "chrstatus.log could not be written\n");

@@ -7,9 +7,15 @@
 
 namespace core {
 
-TVec3 MakeVec3(float x, float y, float z) { return TVec3{x, y, z}; }
-TPointF MakePointF(float x, float y) { return TPointF{x, y}; }
-TPoint MakePoint(int32_t x, int32_t y) { return TPoint{x, y}; }
+TVec3 MakeVec3(float x, float y, float z) {
+    return TVec3{x, y, z};
+}
+TPointF MakePointF(float x, float y) {
+    return TPointF{x, y};
+}
+TPoint MakePoint(int32_t x, int32_t y) {
+    return TPoint{x, y};
+}
 
 void TVitalBlock::Read(rtl::TRecordReader& r) {
     HP = r.ReadI32();
@@ -17,7 +23,8 @@ void TVitalBlock::Read(rtl::TRecordReader& r) {
     MaxHP = r.ReadI32();
     MaxMP = r.ReadI32();
     SP = r.ReadI16();
-    for (auto& p : Params) p = r.ReadI16();
+    for (auto& p : Params)
+        p = r.ReadI16();
 }
 
 void TVitalBlock::Write(rtl::TRecordWriter& w) const {
@@ -26,7 +33,8 @@ void TVitalBlock::Write(rtl::TRecordWriter& w) const {
     w.WriteI32(MaxHP);
     w.WriteI32(MaxMP);
     w.WriteI16(SP);
-    for (auto p : Params) w.WriteI16(p);
+    for (auto p : Params)
+        w.WriteI16(p);
 }
 
 namespace {
@@ -59,8 +67,12 @@ template <typename S, typename F> void ForEachStatField(S& s, F f) {
     f(s.MagicCritical);
 }
 
-int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-uint8_t Wrap8(int32_t v) { return static_cast<uint8_t>(v); }
+int16_t Wrap16(int32_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(v));
+}
+uint8_t Wrap8(int32_t v) {
+    return static_cast<uint8_t>(v);
+}
 
 // Single-precision product truncated towards zero, wrapped into the field's width.
 int32_t ScaledValue(int32_t value, float factor) {
@@ -74,7 +86,8 @@ template <typename Op> void CombineVital(const TVitalBlock& a, const TVitalBlock
     r.MP = op(a.MP, b.MP);
     r.MaxHP = op(a.MaxHP, b.MaxHP);
     r.MaxMP = op(a.MaxMP, b.MaxMP);
-    for (int k = 1; k <= 6; ++k) r.Params[k] = Wrap16(op(int32_t(a.Params[k]), int32_t(b.Params[k])));
+    for (int k = 1; k <= 6; ++k)
+        r.Params[k] = Wrap16(op(int32_t(a.Params[k]), int32_t(b.Params[k])));
 }
 
 template <typename Op> void CombineStat(const TStatBlock& a, const TStatBlock& b, TStatBlock& r, Op op) {
@@ -87,13 +100,18 @@ template <typename Op> void CombineStat(const TStatBlock& a, const TStatBlock& b
     ForEachStat(b, [&](const int16_t& v) { pb[i++] = &v; });
     i = 0;
     ForEachStat(r, [&](int16_t& v) { pr[i++] = &v; });
-    for (i = 0; i < 10; ++i) *pr[i] = Wrap16(op(int32_t(*pa[i]), int32_t(*pb[i])));
+    for (i = 0; i < 10; ++i)
+        *pr[i] = Wrap16(op(int32_t(*pa[i]), int32_t(*pb[i])));
     r.ExtraValue = Wrap8(op(int32_t(a.ExtraValue), int32_t(b.ExtraValue)));
 }
 
 // 32-bit wrap-around like the original's unchecked arithmetic.
-int32_t Plus(int32_t x, int32_t y) { return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y)); }
-int32_t Minus(int32_t x, int32_t y) { return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y)); }
+int32_t Plus(int32_t x, int32_t y) {
+    return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
+}
+int32_t Minus(int32_t x, int32_t y) {
+    return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y));
+}
 } // namespace
 
 void TStatBlock::Read(rtl::TRecordReader& r) {
@@ -108,8 +126,12 @@ void TStatBlock::Write(rtl::TRecordWriter& w) const {
     w.WriteU8(SpareByte);
 }
 
-void AddVitalBlock(const TVitalBlock& a, const TVitalBlock& b, TVitalBlock& r) { CombineVital(a, b, r, Plus); }
-void SubVitalBlock(const TVitalBlock& a, const TVitalBlock& b, TVitalBlock& r) { CombineVital(a, b, r, Minus); }
+void AddVitalBlock(const TVitalBlock& a, const TVitalBlock& b, TVitalBlock& r) {
+    CombineVital(a, b, r, Plus);
+}
+void SubVitalBlock(const TVitalBlock& a, const TVitalBlock& b, TVitalBlock& r) {
+    CombineVital(a, b, r, Minus);
+}
 
 void ScaleVitalBlock(const TVitalBlock& src, TVitalBlock& dst, float factor) {
     dst = src;
@@ -117,18 +139,24 @@ void ScaleVitalBlock(const TVitalBlock& src, TVitalBlock& dst, float factor) {
     dst.MP = ScaledValue(src.MP, factor);
     dst.MaxHP = ScaledValue(src.MaxHP, factor);
     dst.MaxMP = ScaledValue(src.MaxMP, factor);
-    for (int k = 1; k <= 6; ++k) dst.Params[k] = Wrap16(ScaledValue(src.Params[k], factor));
+    for (int k = 1; k <= 6; ++k)
+        dst.Params[k] = Wrap16(ScaledValue(src.Params[k], factor));
 }
 
-void AddStatBlock(const TStatBlock& a, const TStatBlock& b, TStatBlock& r) { CombineStat(a, b, r, Plus); }
-void SubStatBlock(const TStatBlock& a, const TStatBlock& b, TStatBlock& r) { CombineStat(a, b, r, Minus); }
+void AddStatBlock(const TStatBlock& a, const TStatBlock& b, TStatBlock& r) {
+    CombineStat(a, b, r, Plus);
+}
+void SubStatBlock(const TStatBlock& a, const TStatBlock& b, TStatBlock& r) {
+    CombineStat(a, b, r, Minus);
+}
 
 void ScaleStatBlock(const TStatBlock& src, TStatBlock& dst, float factor) {
     dst = src;
     int16_t* d[10];
     int i = 0;
     ForEachStat(dst, [&](int16_t& v) { d[i++] = &v; });
-    for (i = 0; i < 10; ++i) *d[i] = Wrap16(ScaledValue(*d[i], factor));
+    for (i = 0; i < 10; ++i)
+        *d[i] = Wrap16(ScaledValue(*d[i], factor));
     dst.ExtraValue = Wrap8(ScaledValue(src.ExtraValue, factor));
 }
 
@@ -150,7 +178,9 @@ void TItemBoxSlot::Write(rtl::TRecordWriter& w) const {
     w.WriteU8(Spare);
 }
 
-void TItemBoxObject::Clear() { Slots.Fill(TItemBoxSlot{}); }
+void TItemBoxObject::Clear() {
+    Slots.Fill(TItemBoxSlot{});
+}
 
 int32_t TItemBoxObject::FindSlot(int32_t itemId) const {
     int32_t firstEmpty = 0;
@@ -172,8 +202,10 @@ void TItemBoxObject::AddItem(int32_t itemId, int32_t delta) {
         Slots[slot] = TItemBoxSlot{static_cast<uint16_t>(itemId), 0, 0};
     }
     int32_t count = Slots[slot].Count + delta;
-    if (count <= 0) Slots[slot] = TItemBoxSlot{};
-    else Slots[slot].Count = static_cast<uint8_t>(std::min(count, MaxCount));
+    if (count <= 0)
+        Slots[slot] = TItemBoxSlot{};
+    else
+        Slots[slot].Count = static_cast<uint8_t>(std::min(count, MaxCount));
 }
 
 void TItemBoxObject::ReorderByList(const std::vector<int32_t>& itemIds) {
@@ -187,7 +219,8 @@ void TItemBoxObject::ReorderByList(const std::vector<int32_t>& itemIds) {
         }
     }
     Clear();
-    for (size_t i = 0; i < kept.size() && i < size_t(SlotCount); ++i) Slots[int32_t(i) + 1] = kept[i];
+    for (size_t i = 0; i < kept.size() && i < size_t(SlotCount); ++i)
+        Slots[int32_t(i) + 1] = kept[i];
 }
 
 namespace {
@@ -200,7 +233,8 @@ std::vector<std::pair<int32_t, const std::string*>> ExistingItems(const TItemNam
 
 std::vector<int32_t> Ids(const std::vector<std::pair<int32_t, const std::string*>>& items) {
     std::vector<int32_t> ids;
-    for (const auto& item : items) ids.push_back(item.first);
+    for (const auto& item : items)
+        ids.push_back(item.first);
     return ids;
 }
 } // namespace
@@ -212,6 +246,8 @@ void TItemBoxObject::SortByName(const TItemNameLookup& names) {
     ReorderByList(Ids(items));
 }
 
-void TItemBoxObject::SortByTable(const TItemNameLookup& names) { ReorderByList(Ids(ExistingItems(names))); }
+void TItemBoxObject::SortByTable(const TItemNameLookup& names) {
+    ReorderByList(Ids(ExistingItems(names)));
+}
 
 } // namespace core

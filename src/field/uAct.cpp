@@ -4,8 +4,8 @@ namespace field {
 
 void TCharaObject::Update() {
     ++Age;
-    PreviousMotion = TMotion{Position, Velocity, Acceleration, Direction, MoveDirection, Frame, PendingFrame, Action,
-                             ActionStep, FrameDuration, FrameCounter, Reserved32, ActionEnded};
+    PreviousMotion = TMotion{Position, Velocity,   Acceleration,  Direction,    MoveDirection, Frame,      PendingFrame,
+                             Action,   ActionStep, FrameDuration, FrameCounter, Reserved32,    ActionEnded};
     if (!Frozen) {
         Velocity.X += Acceleration.X;
         Velocity.Y += Acceleration.Y;

@@ -35,7 +35,8 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     Player->SetGraphic(PlayerGraphic(-1));
     Characters = {Player.get()};
     // Each demo map has as many events as its number, standing in a row.
-    for (auto& e : Events) e.reset();
+    for (auto& e : Events)
+        e.reset();
     for (int32_t n = 1; n <= std::min(number, 8); ++n) {
         auto e = std::make_unique<TEventObject>();
         e->Number = n;
@@ -76,14 +77,20 @@ int32_t TMapInfo::PlayerGraphic(int32_t preset) const {
     auto* play = game::PlayInfo;
     if (preset < 0 && play) preset = play->CurrentPartyPreset;
     int32_t n = 0;
-    if (preset >= 1 && preset <= 3 && play) n = play->PartyPresets[preset].Members[1];
-    else if (Player) n = Player->Graphic;
+    if (preset >= 1 && preset <= 3 && play)
+        n = play->PartyPresets[preset].Members[1];
+    else if (Player)
+        n = Player->Graphic;
     return n == 0 ? 1 : n;
 }
 
-int32_t TMapInfo::MusicNumber() const { return MapNumber == 0 ? 2 : 1; }
+int32_t TMapInfo::MusicNumber() const {
+    return MapNumber == 0 ? 2 : 1;
+}
 
-void TMapInfo::ClearChipSet() { ChipSetLoaded = false; }
+void TMapInfo::ClearChipSet() {
+    ChipSetLoaded = false;
+}
 
 void TMapInfo::LoadChipSet(int32_t number) {
     ChipSet = number;
@@ -92,7 +99,8 @@ void TMapInfo::LoadChipSet(int32_t number) {
 
 int32_t TMapInfo::EventCount() const {
     int32_t count = 0;
-    for (const auto& e : Events) count += e ? 1 : 0;
+    for (const auto& e : Events)
+        count += e ? 1 : 0;
     return count;
 }
 

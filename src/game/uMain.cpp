@@ -5,17 +5,17 @@
 #include "game/uPlayInfo.h"
 #include "game/uSaveLoad.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/gfx/Texture.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/SdlInputBackend.h"
-#include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Files.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/SingleInstance.h"
-#include "platform/window/Bitmap.h"
 #include "platform/text/TextWriter.h"
+#include "platform/window/Bitmap.h"
 #include "platform/window/Window.h"
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
@@ -45,8 +45,12 @@ platform::text::Font* Font24 = nullptr;
 platform::text::TextWriter* TextWriter = nullptr;
 bool ReuseGraphicSets = false;
 
-std::string ApplicationTitle() { return rtl::SJ("KORVALUNE [コルヴァルネ]"); }
-std::string FormCaption() { return "KORVALUNE [v1.1b]"; }
+std::string ApplicationTitle() {
+    return rtl::SJ("KORVALUNE [コルヴァルネ]");
+}
+std::string FormCaption() {
+    return "KORVALUNE [v1.1b]";
+}
 
 platform::gfx::Device& D3DDevice() {
     if (!fMain) throw rtl::EAccessViolation("no device");
@@ -97,8 +101,10 @@ void TfMain::FormCreate() {
     }
     // Headless starts read no real devices, so a run depends on its script alone.
     if (!Options.InputBackend) {
-        if (Options.Headless) PadBackend = std::make_unique<platform::input::TFixedInputBackend>();
-        else PadBackend = std::make_unique<platform::input::TSdlInputBackend>();
+        if (Options.Headless)
+            PadBackend = std::make_unique<platform::input::TFixedInputBackend>();
+        else
+            PadBackend = std::make_unique<platform::input::TSdlInputBackend>();
     }
     DDIDEX = std::make_unique<platform::input::TInputDevices>(Options.InputBackend ? Options.InputBackend
                                                                                    : PadBackend.get());
@@ -111,7 +117,8 @@ void TfMain::FormCreate() {
     DDDDInit();
 
     ReuseGraphicSets = false;
-    for (int32_t i = 0; i <= 60; ++i) FrameTable[i] = kFrameIntervals[i];
+    for (int32_t i = 0; i <= 60; ++i)
+        FrameTable[i] = kFrameIntervals[i];
     // Attaching the idle handler after start-up also undoes a report's detach: a fatal report raised during
     // start-up then closes the form at the first frame.
     platform::Application().OnIdle = [this](bool& done) { AppIdle(done); };
@@ -163,7 +170,9 @@ void TfMain::DDDDInit() {
     PlayInfo->ActiveChild = PlayInfo->Title.get();
 }
 
-void TfMain::Setup3D() { Setup3DStates(); }
+void TfMain::Setup3D() {
+    Setup3DStates();
+}
 
 void TfMain::Setup3DStates() {
     render::ApplyFixedStates(*DGCarad);
@@ -267,7 +276,8 @@ void TfMain::FormClose() {
 void TfMain::FormDestroy() {
     if (PlayInfo) PlayInfo->ShuttingDown = 1;
     Font12 = Font14 = Font16 = Font18 = Font24 = nullptr;
-    for (auto& font : OwnedFonts) font.reset();
+    for (auto& font : OwnedFonts)
+        font.reset();
     TextWriter = nullptr;
     OwnedTextWriter.reset();
     delete PlayInfo;

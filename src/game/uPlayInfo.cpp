@@ -27,44 +27,56 @@ struct TOptionRange {
     uint8_t Low, High;
 };
 constexpr TOptionRange kOptionRanges[] = {
-    {&TOptions::FrameSkip, 1, 6},        {&TOptions::ShowSilhouettes, 1, 2},  {&TOptions::DashMode, 1, 3},
-    {&TOptions::NamePlatePosition, 1, 4}, {&TOptions::Spare4, 0, 255},       {&TOptions::SaveConfirm, 1, 2},
-    {&TOptions::ShowControlGuide, 1, 2}, {&TOptions::ShowFrameRate, 1, 2},    {&TOptions::Difficulty, 1, 3},
-    {&TOptions::EscapeGuard, 1, 2},      {&TOptions::DamageDisplay, 1, 3},    {&TOptions::MusicVolume, 1, 11},
-    {&TOptions::SoundVolume, 1, 11},     {&TOptions::WalkAvoidance, 1, 3},    {&TOptions::MagicDoubleTap, 1, 2},
-    {&TOptions::SkipLoadTab, 1, 2},      {&TOptions::EquipCompareMode, 1, 2}, {&TOptions::EquipParamView, 1, 2},
-    {&TOptions::WorldMapBlur, 1, 3},     {&TOptions::MinimapSize, 1, 4},      {&TOptions::MagicAutoTarget, 1, 2},
+    {&TOptions::FrameSkip, 1, 6},         {&TOptions::ShowSilhouettes, 1, 2},  {&TOptions::DashMode, 1, 3},
+    {&TOptions::NamePlatePosition, 1, 4}, {&TOptions::Spare4, 0, 255},         {&TOptions::SaveConfirm, 1, 2},
+    {&TOptions::ShowControlGuide, 1, 2},  {&TOptions::ShowFrameRate, 1, 2},    {&TOptions::Difficulty, 1, 3},
+    {&TOptions::EscapeGuard, 1, 2},       {&TOptions::DamageDisplay, 1, 3},    {&TOptions::MusicVolume, 1, 11},
+    {&TOptions::SoundVolume, 1, 11},      {&TOptions::WalkAvoidance, 1, 3},    {&TOptions::MagicDoubleTap, 1, 2},
+    {&TOptions::SkipLoadTab, 1, 2},       {&TOptions::EquipCompareMode, 1, 2}, {&TOptions::EquipParamView, 1, 2},
+    {&TOptions::WorldMapBlur, 1, 3},      {&TOptions::MinimapSize, 1, 4},      {&TOptions::MagicAutoTarget, 1, 2},
 };
 
 void ReadControl(rtl::TRecordReader& r, input::TControlSettings& c) {
     c.AttackInputType = r.ReadU8();
     c.MoveInputType = r.ReadU8();
     c.MagicInputType = r.ReadU8();
-    for (auto& b : c.MainButtons) b = r.ReadU8();
-    for (auto& b : c.Spare) b = r.ReadU8();
-    for (auto& b : c.ExtraButtons) b = r.ReadU8();
+    for (auto& b : c.MainButtons)
+        b = r.ReadU8();
+    for (auto& b : c.Spare)
+        b = r.ReadU8();
+    for (auto& b : c.ExtraButtons)
+        b = r.ReadU8();
 }
 
 void WriteControl(rtl::TRecordWriter& w, const input::TControlSettings& c) {
     w.WriteU8(c.AttackInputType);
     w.WriteU8(c.MoveInputType);
     w.WriteU8(c.MagicInputType);
-    for (auto b : c.MainButtons) w.WriteU8(b);
-    for (auto b : c.Spare) w.WriteU8(b);
-    for (auto b : c.ExtraButtons) w.WriteU8(b);
+    for (auto b : c.MainButtons)
+        w.WriteU8(b);
+    for (auto b : c.Spare)
+        w.WriteU8(b);
+    for (auto b : c.ExtraButtons)
+        w.WriteU8(b);
 }
 } // namespace
 
 void TOptions::Read(rtl::TRecordReader& r) {
-    for (const auto& o : kOptionRanges) this->*o.Field = r.ReadU8();
-    for (auto& b : Spare) b = r.ReadU8();
-    for (auto& c : Controllers) ReadControl(r, c);
+    for (const auto& o : kOptionRanges)
+        this->*o.Field = r.ReadU8();
+    for (auto& b : Spare)
+        b = r.ReadU8();
+    for (auto& c : Controllers)
+        ReadControl(r, c);
 }
 
 void TOptions::Write(rtl::TRecordWriter& w) const {
-    for (const auto& o : kOptionRanges) w.WriteU8(this->*o.Field);
-    for (auto b : Spare) w.WriteU8(b);
-    for (const auto& c : Controllers) WriteControl(w, c);
+    for (const auto& o : kOptionRanges)
+        w.WriteU8(this->*o.Field);
+    for (auto b : Spare)
+        w.WriteU8(b);
+    for (const auto& c : Controllers)
+        WriteControl(w, c);
 }
 
 void TOptions::Sanitize() {
@@ -85,7 +97,8 @@ void TPlayStatistics::Read(rtl::TRecordReader& r) {
 }
 
 void TPlayStatistics::Write(rtl::TRecordWriter& w) const {
-    for (int32_t v : {BattleCount, EscapeCount, MaxComboCount, MaxComboDamage, MaxDamage, DefeatCount}) w.WriteI32(v);
+    for (int32_t v : {BattleCount, EscapeCount, MaxComboCount, MaxComboDamage, MaxDamage, DefeatCount})
+        w.WriteI32(v);
 }
 
 void TPartyPreset::Read(rtl::TRecordReader& r) {
@@ -94,7 +107,8 @@ void TPartyPreset::Read(rtl::TRecordReader& r) {
     Y = r.ReadI32();
     Layer = r.ReadU8();
     Spare = r.ReadU8();
-    for (auto& m : Members) m = r.ReadI16();
+    for (auto& m : Members)
+        m = r.ReadI16();
     MemberCount = r.ReadI16();
     ActiveCount = r.ReadI16();
 }
@@ -105,7 +119,8 @@ void TPartyPreset::Write(rtl::TRecordWriter& w) const {
     w.WriteI32(Y);
     w.WriteU8(Layer);
     w.WriteU8(Spare);
-    for (auto m : Members) w.WriteI16(m);
+    for (auto m : Members)
+        w.WriteI16(m);
     w.WriteI16(MemberCount);
     w.WriteI16(ActiveCount);
 }
@@ -226,8 +241,10 @@ void TPlayInfo::Step() {
 
 void TPlayInfo::StartCoverTransition(std::function<void()> completion) {
     const int32_t r = rtl::Random(2);
-    if (r == 0) Transition = std::make_unique<TTransInfo1>(0, 4);
-    else Transition = std::make_unique<TTransInfo2>(0, 8);
+    if (r == 0)
+        Transition = std::make_unique<TTransInfo1>(0, 4);
+    else
+        Transition = std::make_unique<TTransInfo2>(0, 8);
     Transition->OnFinished = std::move(completion);
 }
 
@@ -313,8 +330,7 @@ void TPlayInfo::ChangeMap(int32_t n) {
     Map->StartFacing = facing;
     Map->Fade = fade;
     Map->LoadMap(n, false);
-    Map->EncounterCountdown =
-        int32_t(rtl::Round(float(Map->EncounterCountdown) * std::min(fraction + 0.1f, 1.0f)));
+    Map->EncounterCountdown = int32_t(rtl::Round(float(Map->EncounterCountdown) * std::min(fraction + 0.1f, 1.0f)));
     if (hasPlayer && Map->Player) Map->Player->Visible = visible;
     ActiveChild = Map.get();
     Map->InputLock = true;
@@ -355,20 +371,25 @@ void TPlayInfo::EndBattle() {
     ActiveChild = nullptr;
     Battle.reset();
     SurfaceBox->ClearGraphicSets();
-    for (field::TCharaObject* c : Map->Characters) c->SetGraphic(c->Graphic);
+    for (field::TCharaObject* c : Map->Characters)
+        c->SetGraphic(c->Graphic);
     Map->LoadChipSet(Map->ChipSet);
     Map->LoadObjectSprites();
     StatusInfo->LoadObjectSprites();
     StatusInfo->AttachObjectSprites();
-    if (Map->MapNumber == 0) fMain->Setup3DStates();
-    else fMain->Setup3D();
+    if (Map->MapNumber == 0)
+        fMain->Setup3DStates();
+    else
+        fMain->Setup3D();
     ActiveChild = Map.get();
     Map->RefreshEventPages();
     Map->InputLock = true;
     Map->BattleInProgress = false;
     if (Map->MapNumber != 0 && Map->Player) Map->Player->SetGraphic(Map->PlayerGraphic(CurrentPartyPreset));
-    if (Map->EventMusic >= 0) Music->StopBGM();
-    else Music->PlayBGM(Map->MusicNumber());
+    if (Map->EventMusic >= 0)
+        Music->StopBGM();
+    else
+        Music->PlayBGM(Map->MusicNumber());
     Transition = std::make_unique<TTransInfo1>(1, 4);
     Music->SoundsMuted = false;
 }
@@ -437,7 +458,8 @@ void TPlayInfo::ResetNewGameData() {
         first->BattleSettings.SkillShortcuts[1] = 11;
     }
     PartyOfCharacterOne();
-    for (int32_t s = 1; s <= 1024; ++s) Switches[s] = 0;
+    for (int32_t s = 1; s <= 1024; ++s)
+        Switches[s] = 0;
     Variables.Fill(0);
     ItemBox.Clear();
     ItemBox.AddItem(1, 5);
@@ -481,7 +503,9 @@ void TPlayInfo::ResetKeepingGrowth() {
     ShipFacing = 2;
 }
 
-void TPlayInfo::ClearStatistics() { Statistics = TPlayStatistics{}; }
+void TPlayInfo::ClearStatistics() {
+    Statistics = TPlayStatistics{};
+}
 
 void TPlayInfo::ApplyPartyPreset(int32_t n) {
     if (n < 1 || n > 3) return;
@@ -505,7 +529,8 @@ int32_t TPlayInfo::CountEquippedInParty(int32_t item) const {
     int32_t count = 0;
     for (int32_t n = 1; n <= 12; ++n) {
         if (!Party.Joined[n] || !Characters[n]) continue;
-        for (auto slot : Characters[n]->Equipment) count += (item != 0 && slot == item) ? 1 : 0;
+        for (auto slot : Characters[n]->Equipment)
+            count += (item != 0 && slot == item) ? 1 : 0;
     }
     return count;
 }

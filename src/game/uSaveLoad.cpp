@@ -33,10 +33,14 @@ struct TSummaryRecord {
 
     void Read(rtl::TRecordReader& r) {
         Money = r.ReadI32();
-        for (auto& b : Party.Joined) b = r.ReadU8();
-        for (auto& b : Party.Order) b = r.ReadU8();
-        for (auto& b : Party.Active) b = r.ReadU8();
-        for (auto& b : Party.Reserve) b = r.ReadU8();
+        for (auto& b : Party.Joined)
+            b = r.ReadU8();
+        for (auto& b : Party.Order)
+            b = r.ReadU8();
+        for (auto& b : Party.Active)
+            b = r.ReadU8();
+        for (auto& b : Party.Reserve)
+            b = r.ReadU8();
         Party.MemberCount = r.ReadU8();
         LeaderLevel = r.ReadU8();
         PlayTime.Hours = r.ReadU16();
@@ -52,10 +56,14 @@ struct TSummaryRecord {
 
     void Write(rtl::TRecordWriter& w) const {
         w.WriteI32(Money);
-        for (auto b : Party.Joined) w.WriteU8(b);
-        for (auto b : Party.Order) w.WriteU8(b);
-        for (auto b : Party.Active) w.WriteU8(b);
-        for (auto b : Party.Reserve) w.WriteU8(b);
+        for (auto b : Party.Joined)
+            w.WriteU8(b);
+        for (auto b : Party.Order)
+            w.WriteU8(b);
+        for (auto b : Party.Active)
+            w.WriteU8(b);
+        for (auto b : Party.Reserve)
+            w.WriteU8(b);
         w.WriteU8(Party.MemberCount);
         w.WriteU8(LeaderLevel);
         w.WriteU16(PlayTime.Hours);
@@ -167,9 +175,9 @@ void WriteMapRecord(rtl::TRecordWriter& w, const field::TMapInfo& map) {
 using TMotion = field::TCharaObject::TMotion;
 
 TMotion CurrentMotion(const field::TCharaObject& a) {
-    return TMotion{a.Position,   a.Velocity,      a.Acceleration,  a.Direction,  a.MoveDirection,
-                   a.Frame,      a.PendingFrame,  a.Action,        a.ActionStep, a.FrameDuration,
-                   a.FrameCounter, a.Reserved32, a.ActionEnded};
+    return TMotion{a.Position,     a.Velocity,     a.Acceleration, a.Direction,  a.MoveDirection,
+                   a.Frame,        a.PendingFrame, a.Action,       a.ActionStep, a.FrameDuration,
+                   a.FrameCounter, a.Reserved32,   a.ActionEnded};
 }
 
 void SetMotion(field::TCharaObject& a, const TMotion& m) {
@@ -384,7 +392,8 @@ void ReadSlot(rtl::TRecordReader& r, TSaveData& d) {
     record([&] {
         d.CurrentPartyPreset = r.ReadU8();
         r.Skip(1);
-        for (auto& p : d.Presets) p.Read(r);
+        for (auto& p : d.Presets)
+            p.Read(r);
         r.Skip(2);
         d.ShipX = r.ReadI32();
         d.ShipY = r.ReadI32();
@@ -394,11 +403,13 @@ void ReadSlot(rtl::TRecordReader& r, TSaveData& d) {
     record([&] {
         for (int32_t b = 0; b < 128; ++b) {
             const uint8_t bits = r.ReadU8();
-            for (int32_t k = 0; k < 8; ++k) d.Switches[8 * b + k + 1] = (bits >> k) & 1;
+            for (int32_t k = 0; k < 8; ++k)
+                d.Switches[8 * b + k + 1] = (bits >> k) & 1;
         }
     });
     record([&] {
-        for (auto& v : d.Variables) v = r.ReadI16();
+        for (auto& v : d.Variables)
+            v = r.ReadI16();
     });
     for (int32_t rec = 0; rec < 32; ++rec) {
         record([&] {
@@ -413,7 +424,8 @@ void ReadSlot(rtl::TRecordReader& r, TSaveData& d) {
     record([&] { ReadMapRecord(r, d.Map); });
     ReadActor(r, d.Player);
     d.Events.resize(d.Map.EventCount);
-    for (auto& e : d.Events) ReadActor(r, e);
+    for (auto& e : d.Events)
+        ReadActor(r, e);
     for (auto& c : d.Characters) {
         c.First = r.ReadBytes(SaveRecordSize);
         c.Second = r.ReadBytes(SaveRecordSize);
@@ -488,7 +500,8 @@ void ApplySlot(TSaveData& d, bool legacy) {
     play.ShipX = d.ShipX;
     play.ShipY = d.ShipY;
     play.ShipFacing = d.ShipFacing;
-    for (int32_t s = 1; s <= 1024; ++s) play.Switches[s] = d.Switches[s];
+    for (int32_t s = 1; s <= 1024; ++s)
+        play.Switches[s] = d.Switches[s];
     play.Variables = d.Variables;
     play.ItemBox.Slots = d.Items;
 
@@ -550,7 +563,8 @@ bool ReadSummary(int32_t slot, TSaveSlotInfo& info, bool legacy) {
         info.Money = s.Money;
         info.LeaderLevel = s.LeaderLevel;
         int32_t n = 0;
-        for (auto& m : info.Members) m = 0;
+        for (auto& m : info.Members)
+            m = 0;
         for (auto c : s.Party.Active)
             if (c != 0) info.Members[n++] = c;
         info.Hours = s.PlayTime.Hours;
@@ -565,8 +579,12 @@ bool ReadSummary(int32_t slot, TSaveSlotInfo& info, bool legacy) {
 
 } // namespace
 
-std::string SaveSlotPath(int32_t slot) { return "save\\save" + std::to_string(slot) + ".dat"; }
-std::string SystemFilePath() { return "save\\savesys.dat"; }
+std::string SaveSlotPath(int32_t slot) {
+    return "save\\save" + std::to_string(slot) + ".dat";
+}
+std::string SystemFilePath() {
+    return "save\\savesys.dat";
+}
 
 bool IsCurrentSaveVersion(const std::string& text) {
     return text == "1.0a" || text == "1.0b" || text == "1.0c" || text == "1.1";
@@ -595,7 +613,8 @@ bool SaveGame(int32_t slot) {
 
     w.WriteU8(play.CurrentPartyPreset);
     w.WriteZeros(1);
-    for (const auto& p : play.PartyPresets) p.Write(w);
+    for (const auto& p : play.PartyPresets)
+        p.Write(w);
     w.WriteZeros(2);
     w.WriteI32(play.ShipX);
     w.WriteI32(play.ShipY);
@@ -609,14 +628,18 @@ bool SaveGame(int32_t slot) {
         w.WriteU8(bits);
     }
     w.WriteZeros(128);
-    for (auto v : play.Variables) w.WriteI16(v);
+    for (auto v : play.Variables)
+        w.WriteI16(v);
     for (int32_t rec = 0; rec < 32; ++rec) {
-        for (int32_t i = 1; i <= 8; ++i) play.ItemBox.Slots[8 * rec + i].Write(w);
+        for (int32_t i = 1; i <= 8; ++i)
+            play.ItemBox.Slots[8 * rec + i].Write(w);
         w.WriteZeros(SaveRecordSize - 32);
     }
     WriteMapRecord(w, map);
-    if (map.Player) WriteActor(w, *map.Player, nullptr);
-    else WriteActor(w, field::TCharaObject{}, nullptr);
+    if (map.Player)
+        WriteActor(w, *map.Player, nullptr);
+    else
+        WriteActor(w, field::TCharaObject{}, nullptr);
     for (const auto& e : map.Events)
         if (e) WriteActor(w, *e, e.get());
     for (int32_t c = 1; c <= 12; ++c) {
@@ -640,7 +663,9 @@ bool LoadGame(int32_t slot) {
     return LoadSlot(slot, false);
 }
 
-bool LoadGameLegacy(int32_t slot) { return LoadSlot(slot, true); }
+bool LoadGameLegacy(int32_t slot) {
+    return LoadSlot(slot, true);
+}
 
 bool ReadSaveSummary(int32_t slot, TSaveSlotInfo& info) {
     info.Version = rtl::SjisCopyLimited(ReadSaveVersion(slot), 8);
@@ -649,7 +674,9 @@ bool ReadSaveSummary(int32_t slot, TSaveSlotInfo& info) {
     return ReadSaveSummaryLegacy(slot, info);
 }
 
-bool ReadSaveSummaryLegacy(int32_t slot, TSaveSlotInfo& info) { return ReadSummary(slot, info, true); }
+bool ReadSaveSummaryLegacy(int32_t slot, TSaveSlotInfo& info) {
+    return ReadSummary(slot, info, true);
+}
 
 bool SaveSystemFile() {
     if (!PlayInfo || !EnsureSaveFolder()) return false;

@@ -16,7 +16,9 @@ void PollMenuInput() {
     in->UpdateButtons();
 }
 
-bool DrawFrame() { return !game::PlayInfo || game::PlayInfo->IsDrawFrame(); }
+bool DrawFrame() {
+    return !game::PlayInfo || game::PlayInfo->IsDrawFrame();
+}
 } // namespace
 
 void TStSystemManager::ReadSummaries() {
@@ -31,9 +33,13 @@ void TStSystemManager::Open(TTab tab, bool titleMode) {
     ReadSummaries();
 }
 
-void TStSystemManager::OpenLoadFromTitle() { Open(TTab::Load, true); }
+void TStSystemManager::OpenLoadFromTitle() {
+    Open(TTab::Load, true);
+}
 
-void TStSystemManager::OpenConfigFromTitle() { Open(TTab::Config, true); }
+void TStSystemManager::OpenConfigFromTitle() {
+    Open(TTab::Config, true);
+}
 
 void TStSystemManager::Step() {
     const bool draw = DrawFrame();
@@ -48,8 +54,10 @@ void TStSystemManager::Input() {
     PollMenuInput();
     const bool slots = Tab != TTab::Config;
     if (slots && in->DirectionRepeat(12, 4) && (in->IsUp() || in->IsDown())) {
-        if (in->IsUp()) Cursor = Cursor == 1 ? game::SaveSlotCount : Cursor - 1;
-        else Cursor = Cursor == game::SaveSlotCount ? 1 : Cursor + 1;
+        if (in->IsUp())
+            Cursor = Cursor == 1 ? game::SaveSlotCount : Cursor - 1;
+        else
+            Cursor = Cursor == game::SaveSlotCount ? 1 : Cursor + 1;
         play->Music->PlaySound(1, 0);
     }
     if (slots && in->ButtonPressed(0, 40)) {
@@ -65,8 +73,10 @@ void TStSystemManager::Input() {
     }
     if (in->ButtonPressed(1, 40)) {
         play->Music->PlaySound(3, 0);
-        if (TitleMode) play->ShowTitle(Tab == TTab::Load ? 2 : 3);
-        else Owner.ActiveChild = nullptr;
+        if (TitleMode)
+            play->ShowTitle(Tab == TTab::Load ? 2 : 3);
+        else
+            Owner.ActiveChild = nullptr;
     }
 }
 
@@ -82,7 +92,8 @@ void TStSystemManager::Draw() {
                              current ? MakeColor(1, 255, 90, 110, 170) : MakeColor(1, 255, 40, 50, 90), 0.99f);
             render::DrawNumber(48, y + 1, slot, 2, 16, MakeColor(1, 255, 255, 255, 255));
             if (Summaries[slot].Readable) {
-                render::DrawNumber(120, y + 1, Summaries[slot].Info.LeaderLevel, 2, 16, MakeColor(1, 255, 200, 230, 255));
+                render::DrawNumber(120, y + 1, Summaries[slot].Info.LeaderLevel, 2, 16,
+                                   MakeColor(1, 255, 200, 230, 255));
                 render::DrawNumber(440, y + 1, Summaries[slot].Info.Money, 8, 16, MakeColor(1, 255, 255, 230, 120));
             }
         }

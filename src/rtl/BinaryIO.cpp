@@ -28,7 +28,8 @@ uint16_t TRecordReader::ReadU16() {
 uint32_t TRecordReader::ReadU32() {
     Need(4);
     uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | Bytes[Pos + static_cast<size_t>(i)];
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | Bytes[Pos + static_cast<size_t>(i)];
     Pos += 4;
     return v;
 }
@@ -39,7 +40,9 @@ int64_t TRecordReader::ReadI64() {
     return static_cast<int64_t>(lo | (hi << 32));
 }
 
-float TRecordReader::ReadSingle() { return std::bit_cast<float>(ReadU32()); }
+float TRecordReader::ReadSingle() {
+    return std::bit_cast<float>(ReadU32());
+}
 
 std::string TRecordReader::ReadText(size_t n) {
     size_t len = std::min<size_t>(ReadU8(), n);
@@ -72,7 +75,8 @@ void TRecordWriter::WriteU16(uint16_t v) {
 }
 
 void TRecordWriter::WriteU32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) WriteU8(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        WriteU8(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 void TRecordWriter::WriteI64(int64_t v) {
@@ -80,7 +84,9 @@ void TRecordWriter::WriteI64(int64_t v) {
     WriteU32(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
 }
 
-void TRecordWriter::WriteSingle(float v) { WriteU32(std::bit_cast<uint32_t>(v)); }
+void TRecordWriter::WriteSingle(float v) {
+    WriteU32(std::bit_cast<uint32_t>(v));
+}
 
 void TRecordWriter::WriteText(std::string_view s, size_t n) {
     std::string cut = SjisCopyLimited(s, std::min<size_t>(n, 255));
@@ -89,6 +95,8 @@ void TRecordWriter::WriteText(std::string_view s, size_t n) {
     WriteZeros(n - cut.size());
 }
 
-void TRecordWriter::WriteBytes(std::string_view s) { Bytes.insert(Bytes.end(), s.begin(), s.end()); }
+void TRecordWriter::WriteBytes(std::string_view s) {
+    Bytes.insert(Bytes.end(), s.begin(), s.end());
+}
 
 } // namespace rtl

@@ -11,7 +11,9 @@ namespace {
 constexpr long double kInt64Limit = 9223372036854775808.0L; // 2^63
 constexpr int64_t kIndefinite = INT64_MIN;
 
-bool OutOfRange(long double v) { return std::isnan(v) || v >= kInt64Limit || v < -kInt64Limit; }
+bool OutOfRange(long double v) {
+    return std::isnan(v) || v >= kInt64Limit || v < -kInt64Limit;
+}
 } // namespace
 
 int64_t Round(long double value) {
@@ -60,7 +62,9 @@ int32_t Random(int32_t range) {
     return static_cast<int32_t>(product >> 32);
 }
 
-double RandomFloat() { return static_cast<double>(NextRandom()) * (1.0 / 4294967296.0); }
+double RandomFloat() {
+    return static_cast<double>(NextRandom()) * (1.0 / 4294967296.0);
+}
 
 } // namespace rtl
 
@@ -78,10 +82,14 @@ bool ParseInt(std::string_view t, int32_t& out) {
     for (; pos < t.size(); ++pos) {
         char c = t[pos];
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
         value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
         if (value > 0xFFFFFFFFull) return false;
     }

@@ -17,6 +17,8 @@ std::string DemangledClassName(const char* mangled) {
     return name;
 }
 
-std::string TObject::ClassName() const { return DemangledClassName(typeid(*this).name()); }
+std::string TObject::ClassName() const {
+    return DemangledClassName(typeid(*this).name());
+}
 
 } // namespace rtl

@@ -13,14 +13,17 @@ size_t SjisCharLength(std::string_view s, size_t pos) {
 size_t SjisFind(std::string_view s, std::string_view needle, size_t from) {
     if (needle.empty()) return from <= s.size() ? from : std::string_view::npos;
     size_t pos = 0;
-    while (pos < from && pos < s.size()) pos += SjisCharLength(s, pos);
+    while (pos < from && pos < s.size())
+        pos += SjisCharLength(s, pos);
     for (; pos + needle.size() <= s.size(); pos += SjisCharLength(s, pos)) {
         if (s.compare(pos, needle.size(), needle) == 0) return pos;
     }
     return std::string_view::npos;
 }
 
-size_t SjisFind(std::string_view s, char needle, size_t from) { return SjisFind(s, std::string_view(&needle, 1), from); }
+size_t SjisFind(std::string_view s, char needle, size_t from) {
+    return SjisFind(s, std::string_view(&needle, 1), from);
+}
 
 std::vector<std::string> SjisSplit(std::string_view s, char separator) {
     std::vector<std::string> fields;
@@ -48,12 +51,20 @@ template <typename Map> std::string MapAscii(std::string_view s, Map map) {
     }
     return out;
 }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 } // namespace
 
-std::string SjisUpperCase(std::string_view s) { return MapAscii(s, Upper); }
-std::string SjisLowerCase(std::string_view s) { return MapAscii(s, Lower); }
+std::string SjisUpperCase(std::string_view s) {
+    return MapAscii(s, Upper);
+}
+std::string SjisLowerCase(std::string_view s) {
+    return MapAscii(s, Lower);
+}
 
 int SjisCompareText(std::string_view a, std::string_view b) {
     std::string ua = SjisUpperCase(a), ub = SjisUpperCase(b);
@@ -110,7 +121,11 @@ std::string Convert(std::string_view in, const char* to, const char* from) {
 }
 } // namespace
 
-std::string Utf8ToSjis(std::string_view utf8) { return Convert(utf8, "CP932", "UTF-8"); }
-std::string SjisToUtf8(std::string_view sjis) { return Convert(sjis, "UTF-8", "CP932"); }
+std::string Utf8ToSjis(std::string_view utf8) {
+    return Convert(utf8, "CP932", "UTF-8");
+}
+std::string SjisToUtf8(std::string_view sjis) {
+    return Convert(sjis, "UTF-8", "CP932");
+}
 
 } // namespace rtl

@@ -11,8 +11,12 @@
 namespace rtl {
 
 // 0x81-0x9F and 0xE0-0xFC start a double-byte character.
-constexpr bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-inline bool IsLeadByte(char c) { return IsLeadByte(static_cast<uint8_t>(c)); }
+constexpr bool IsLeadByte(uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+inline bool IsLeadByte(char c) {
+    return IsLeadByte(static_cast<uint8_t>(c));
+}
 
 // Byte length of the character starting at pos (1 or 2; 1 for a lead byte at the very end).
 size_t SjisCharLength(std::string_view s, size_t pos);
@@ -37,6 +41,8 @@ std::string SjisCopyLimited(std::string_view s, size_t maxBytes);
 std::string Utf8ToSjis(std::string_view utf8);
 std::string SjisToUtf8(std::string_view sjis);
 // Japanese literals in the source are UTF-8; this converts one to Shift-JIS.
-inline std::string SJ(std::string_view utf8) { return Utf8ToSjis(utf8); }
+inline std::string SJ(std::string_view utf8) {
+    return Utf8ToSjis(utf8);
+}
 
 } // namespace rtl

@@ -1,10 +1,10 @@
 #include "AudioTestSupport.h"
 
-#include "mkdemo/audio/DemoAudio.h"
 #include "audio/uMusic.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"
 #include "core/uError.h"
+#include "mkdemo/audio/DemoAudio.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
 #include "rtl/SjisText.h"

@@ -9,13 +9,15 @@ namespace {
 TItemBoxObject BoxOf(std::initializer_list<std::pair<int, int>> slots) {
     TItemBoxObject box;
     int i = 1;
-    for (auto [id, count] : slots) box.Slots[i++] = TItemBoxSlot{uint16_t(id), uint8_t(count), 0};
+    for (auto [id, count] : slots)
+        box.Slots[i++] = TItemBoxSlot{uint16_t(id), uint8_t(count), 0};
     return box;
 }
 
 TItemBoxObject FullBox() {
     TItemBoxObject box;
-    for (int i = 1; i <= 256; ++i) box.Slots[i] = TItemBoxSlot{uint16_t(i), 1, 0};
+    for (int i = 1; i <= 256; ++i)
+        box.Slots[i] = TItemBoxSlot{uint16_t(i), 1, 0};
     box.Slots[9] = TItemBoxSlot{300, 1, 0}; // item 9 is absent
     return box;
 }
@@ -65,10 +67,12 @@ TEST(ItemBox, SortsAreContiguousAndDropDuplicatesAndUnknownItems) {
     EXPECT_EQ(box.Slots[2], (TItemBoxSlot{3, 1, 0})); // Elixir
     EXPECT_EQ(box.Slots[3], (TItemBoxSlot{4, 2, 0})); // ether
     EXPECT_EQ(box.Slots[4], (TItemBoxSlot{1, 3, 0})); // Potion: the first slot of item 1 wins
-    for (int i = 5; i <= 256; ++i) EXPECT_EQ(box.Slots[i], TItemBoxSlot{}) << i;
+    for (int i = 5; i <= 256; ++i)
+        EXPECT_EQ(box.Slots[i], TItemBoxSlot{}) << i;
 
     byTable.SortByTable(lookup);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(byTable.Slots[i].ItemId, i);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(byTable.Slots[i].ItemId, i);
     EXPECT_EQ(byTable.Slots[5], TItemBoxSlot{});
 }
 

@@ -57,6 +57,7 @@ TEST(DemoTables, AllSixReadWithoutErrorsOrCuts) {
     // Texts are written to fit: nothing was cut at its limit.
     for (const auto& m : t.Magics) {
         if (!m) continue;
-        for (int l = 1; l <= m->DescriptionLines; ++l) EXPECT_LT(m->Description[l].size(), 40u) << m->Id;
+        for (int l = 1; l <= m->DescriptionLines; ++l)
+            EXPECT_LT(m->Description[l].size(), 40u) << m->Id;
     }
 }

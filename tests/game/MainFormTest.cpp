@@ -54,7 +54,8 @@ protected:
 TEST_F(MainForm, TheFrameTableFillsASecondWithSixtyFrames) {
     Start();
     int32_t sum = 0;
-    for (int i = 0; i < 60; ++i) sum += Form->FrameTable[i];
+    for (int i = 0; i < 60; ++i)
+        sum += Form->FrameTable[i];
     EXPECT_EQ(sum, 1000);
     EXPECT_EQ(Form->FrameTable[0], 16);
     EXPECT_EQ(Form->FrameTable[1], 17);
@@ -97,7 +98,8 @@ TEST(KeyLetterToScanCode, TakesTheFirstLetterOnly) {
         const char* text;
         int32_t code;
     } cases[] = {{"A", 30}, {"z", 44}, {"s", 31}, {"Enter", 18}, {"", 0}, {"1", 0}, {" Z", 0}, {"Q", 16}};
-    for (auto c : cases) EXPECT_EQ(KeyLetterToScanCode(c.text), c.code) << c.text;
+    for (auto c : cases)
+        EXPECT_EQ(KeyLetterToScanCode(c.text), c.code) << c.text;
 }
 
 TEST_F(MainForm, ConfigIniAssignsKeysAndFullScreen) {
@@ -118,7 +120,8 @@ TEST_F(MainForm, ConfigIniAssignsKeysAndFullScreen) {
         if (c.ini) Tree.Write("config.ini", c.ini);
         Start();
         for (int b = 0; b < 8; ++b)
-            EXPECT_EQ(Form->InputComponent().KeyboardButtons()[size_t(b)], c.keys[size_t(b)]) << (c.ini ? c.ini : "-") << b;
+            EXPECT_EQ(Form->InputComponent().KeyboardButtons()[size_t(b)], c.keys[size_t(b)])
+                << (c.ini ? c.ini : "-") << b;
         EXPECT_EQ(Form->ConfigFullScreen, c.fullScreen) << (c.ini ? c.ini : "-");
         // Headless there is no full-screen mode; the title is shown all the same.
         EXPECT_FALSE(Form->FullScreen);

@@ -81,7 +81,9 @@ TEST_F(SaveFiles, AGameOnAMapWithThreeEventsHoldsSixtySixRecords) {
     ASSERT_TRUE(SaveGame(1));
     const std::string bytes = SlotBytes(1);
     EXPECT_EQ(bytes.size(), 66u * 256u);
-    EXPECT_EQ(bytes.substr(0, 4), std::string("\x03" "1.1", 4));
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x03"
+                                              "1.1",
+                                              4));
     EXPECT_TRUE(std::filesystem::exists(Tree.Path() / "save/savesys.dat"));
     EXPECT_EQ(Tree.Read("save/savesys.dat").size(), 256u);
 }
@@ -175,8 +177,11 @@ TEST_F(SaveFiles, VersionsChooseTheLayout) {
     } cases[] = {{"1.1", true, "1.1"}, {"1.0b", true, "1.0b"}, {"1.0a", true, "1.0a"}, {"0.9", false, "1.0"}};
     for (const auto& c : cases) {
         std::string file = bytes;
-        if (!c.current) file = file.substr(256); // the older layout lacks the version record
-        else file.replace(0, 9, std::string(1, char(c.version.size())) + c.version + std::string(8 - c.version.size(), '\0'));
+        if (!c.current)
+            file = file.substr(256); // the older layout lacks the version record
+        else
+            file.replace(0, 9,
+                         std::string(1, char(c.version.size())) + c.version + std::string(8 - c.version.size(), '\0'));
         Tree.Write("save/save5.dat", file);
         TSaveSlotInfo info;
         ASSERT_TRUE(ReadSaveSummary(5, info)) << c.version;
@@ -206,8 +211,8 @@ TEST_F(SaveFiles, ADamagedSlotIsUnreadableAndChangesNothing) {
     tooManyEvents[37 * 256 + 41] = char(0x7F);
     std::string badParty = good;
     badParty[256 + 4] = 9; // Joined[1] must be 0 or 1
-    const std::string files[] = {good.substr(0, 1000), good.substr(0, 40 * 256), std::string(5000, '\x5A'),
-                                 tooManyEvents, badParty, ""};
+    const std::string files[] = {
+        good.substr(0, 1000), good.substr(0, 40 * 256), std::string(5000, '\x5A'), tooManyEvents, badParty, ""};
     PlayInfo->Money = 5;
     for (const auto& f : files) {
         Tree.Write("save/save8.dat", f);
@@ -235,7 +240,7 @@ TEST_F(SaveFiles, TheSystemFileCarriesTheOptionsAndDamagedValuesGiveDefaults) {
     EXPECT_EQ(InputData[1]->LogicalMap[15], 6);
 
     std::string sys = Tree.Read("save/savesys.dat");
-    sys[91] = 0;           // frame skip 0 would divide by zero in the frame-skip rule
+    sys[91] = 0;              // frame skip 0 would divide by zero in the frame-skip rule
     sys[91 + 11] = char(200); // music volume out of range
     Tree.Write("save/savesys.dat", sys);
     ASSERT_TRUE(LoadSystemFile());

@@ -17,7 +17,9 @@ namespace gfxtest {
 using namespace platform::gfx;
 
 // The fixed state the game sets once the device exists.
-inline void ApplyGameStates(Device& d) { render::ApplyFixedStates(d); }
+inline void ApplyGameStates(Device& d) {
+    render::ApplyFixedStates(d);
+}
 
 inline void SetBlend(Device& d, uint32_t src, uint32_t dst) {
     d.SetRenderState(RenderState::SrcBlend, src);

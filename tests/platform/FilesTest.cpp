@@ -15,8 +15,10 @@ TEST(Files, PathsWithBackslashesAndAnyCaseAreFound) {
     struct Case {
         const char* name;
         bool found;
-    } cases[] = {{"data\\music\\korvalune1.mid", true}, {"DATA/MUSIC/KORVALUNE1.MID", true},
-                 {"Data/Music/Korvalune1.MID", true},   {"data\\music\\korvalune2.mid", false},
+    } cases[] = {{"data\\music\\korvalune1.mid", true},
+                 {"DATA/MUSIC/KORVALUNE1.MID", true},
+                 {"Data/Music/Korvalune1.MID", true},
+                 {"data\\music\\korvalune2.mid", false},
                  {"data\\korvalune1.mid", false}};
     for (auto c : cases) {
         auto resolved = ResolvePath(root + c.name);

@@ -1,5 +1,5 @@
-#include "rtl/Exceptions.h"
 #include "rtl/Numeric.h"
+#include "rtl/Exceptions.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,9 +11,10 @@ TEST(Round, HalvesGoToTheEvenNeighbour) {
     struct Case {
         long double in;
         int64_t out;
-    } cases[] = {{0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {-0.5L, 0}, {-1.5L, -2}, {-2.5L, -2}, {2.4999L, 2},
-                 {2.5001L, 3}, {-2.6L, -3}, {1e18L, 1000000000000000000LL}};
-    for (auto c : cases) EXPECT_EQ(Round(c.in), c.out) << double(c.in);
+    } cases[] = {{0.5L, 0},   {1.5L, 2},    {2.5L, 2},    {-0.5L, 0},  {-1.5L, -2},
+                 {-2.5L, -2}, {2.4999L, 2}, {2.5001L, 3}, {-2.6L, -3}, {1e18L, 1000000000000000000LL}};
+    for (auto c : cases)
+        EXPECT_EQ(Round(c.in), c.out) << double(c.in);
 }
 
 TEST(RoundAndTrunc, ValuesWithoutAnIntegerGiveOneDefinedValue) {
@@ -72,9 +73,18 @@ TEST(StrToInt, AcceptsTheTableNumberForms) {
     struct Case {
         const char* in;
         int32_t out;
-    } good[] = {{"0", 0}, {"42", 42}, {"-42", -42}, {"+7", 7}, {"$FF", 255}, {"$ff", 255}, {"-$10", -16},
-                {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"$FFFFFFFF", -1}};
-    for (auto c : good) EXPECT_EQ(StrToInt(c.in), c.out) << c.in;
+    } good[] = {{"0", 0},
+                {"42", 42},
+                {"-42", -42},
+                {"+7", 7},
+                {"$FF", 255},
+                {"$ff", 255},
+                {"-$10", -16},
+                {"2147483647", 2147483647},
+                {"-2147483648", INT32_MIN},
+                {"$FFFFFFFF", -1}};
+    for (auto c : good)
+        EXPECT_EQ(StrToInt(c.in), c.out) << c.in;
     const char* bad[] = {"", "-", "$", " 1", "1 ", "1.5", "abc", "2147483648", "$100000000", "0x10", "1e3"};
     for (auto b : bad) {
         EXPECT_THROW(StrToInt(b), EConvertError) << b;

@@ -20,7 +20,8 @@ protected:
             Tree.Write("input.txt", script);
             options.InputScript = Tree.Dir() + "input.txt";
         }
-        for (int64_t f : captured) options.Pngs[f] = PngOf(f);
+        for (int64_t f : captured)
+            options.Pngs[f] = PngOf(f);
         return kvrun::RunHeadless(options);
     }
     platform::gfx::Surface Frame(int64_t f) const { return platform::gfx::ReadPng(PngOf(f)); }
@@ -97,4 +98,6 @@ TEST_F(Scenario, TheWindowsTakeTheMapsInputWhileTheyShow) {
     EXPECT_NE(first.Pixels, second.Pixels) << "confirm moved on";
 }
 
-TEST_F(Scenario, ABadScriptIsAClearError) { EXPECT_THROW(Run("10 1 button 9 down\n", 10, {}), std::exception); }
+TEST_F(Scenario, ABadScriptIsAClearError) {
+    EXPECT_THROW(Run("10 1 button 9 down\n", 10, {}), std::exception);
+}

@@ -2,9 +2,9 @@
 // halts with one report, and numbers, windows, icons and the fighter's frames look right on screen.
 #include "SpriteFixture.h"
 
-#include "mkdemo/sprites/DemoSprites.h"
 #include "core/Folders.h"
 #include "core/uError.h"
+#include "mkdemo/sprites/DemoSprites.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
 #include "render/uSurfaceSets.h"

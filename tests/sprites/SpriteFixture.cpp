@@ -1,8 +1,8 @@
 #include "SpriteFixture.h"
 
-#include "mkdemo/sprites/DemoPaint.h"
 #include "core/Folders.h"
 #include "core/uError.h"
+#include "mkdemo/sprites/DemoPaint.h"
 #include "platform/system/MessageBox.h"
 
 #include <algorithm>

@@ -30,7 +30,8 @@ void THeadlessGame::Start(platform::input::IInputBackend* input) {
 }
 
 void THeadlessGame::StepFrames(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) game::PlayInfo->Step();
+    for (int32_t i = 0; i < count; ++i)
+        game::PlayInfo->Step();
 }
 
 } // namespace kvtest

@@ -36,7 +36,8 @@ void TempDir::CopyDemoTree() const {
     for (const char* folder : {"data", "spr", "wave"}) {
         if (!std::filesystem::exists(demo / folder)) continue;
         std::filesystem::copy(demo / folder, Root / folder,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "TitleFixture.h"
 
-#include "mkdemo/sprites/DemoSprites.h"
-#include "mkdemo/title/DemoTitle.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"
 #include "core/uError.h"
 #include "game/uTransInfo.h"
+#include "mkdemo/sprites/DemoSprites.h"
+#include "mkdemo/title/DemoTitle.h"
 #include "platform/system/MessageBox.h"
 #include "render/uSurface.h"
 

@@ -17,14 +17,14 @@ namespace {
 // messages would arrive.
 class TScriptMessages : public platform::IMessageSource {
 public:
-    TScriptMessages(game::TfMain& form, platform::input::TScriptedInputBackend* script)
-        : Form(form), Script(script) {}
+    TScriptMessages(game::TfMain& form, platform::input::TScriptedInputBackend* script) : Form(form), Script(script) {}
 
     void ProcessMessages() override {
         if (!Script || Delivered == NextFrame) return;
         Delivered = NextFrame;
         Script->BeginFrame(NextFrame);
-        for (int32_t key : Script->KeyDowns()) Form.FormKeyDown(static_cast<uint16_t>(key));
+        for (int32_t key : Script->KeyDowns())
+            Form.FormKeyDown(static_cast<uint16_t>(key));
     }
 
     int64_t NextFrame = 1;

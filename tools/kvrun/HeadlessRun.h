@@ -9,18 +9,18 @@
 namespace kvrun {
 
 struct TRunOptions {
-    std::string DataTree;              // folder holding data/, spr/, wave/ (the executable's folder in a real start)
-    int64_t Frames = 600;              // frames to run
-    std::string InputScript;           // optional script of pad states and key-downs
+    std::string DataTree;                // folder holding data/, spr/, wave/ (the executable's folder in a real start)
+    int64_t Frames = 600;                // frames to run
+    std::string InputScript;             // optional script of pad states and key-downs
     std::map<int64_t, std::string> Pngs; // frame number -> PNG file written after that frame
 };
 
 struct TRunResult {
     int64_t Frames = 0;
-    double WallMs = 0;                 // real time the run took
-    uint64_t VirtualMs = 0;            // time the game's clock saw pass
-    int32_t FramesPerSecond = 0;       // the pacer's count of the last finished second
-    bool Halted = false;               // a fatal report ended the run
+    double WallMs = 0;           // real time the run took
+    uint64_t VirtualMs = 0;      // time the game's clock saw pass
+    int32_t FramesPerSecond = 0; // the pacer's count of the last finished second
+    bool Halted = false;         // a fatal report ended the run
 };
 
 // Raises on bad options (unreadable script, unwritable PNG).

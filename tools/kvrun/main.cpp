@@ -25,15 +25,19 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         try {
-            if (arg == "--data") options.DataTree = value();
-            else if (arg == "--frames") options.Frames = std::stoll(value());
-            else if (arg == "--input") options.InputScript = value();
+            if (arg == "--data")
+                options.DataTree = value();
+            else if (arg == "--frames")
+                options.Frames = std::stoll(value());
+            else if (arg == "--input")
+                options.InputScript = value();
             else if (arg == "--png") {
                 std::string v = value();
                 auto eq = v.find('=');
                 if (eq == std::string::npos) return Usage();
                 options.Pngs[std::stoll(v.substr(0, eq))] = v.substr(eq + 1);
-            } else return Usage();
+            } else
+                return Usage();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "kvrun: %s\n", e.what());
             return Usage();

@@ -1,9 +1,9 @@
 #include "DemoTree.h"
 
 #include "audio/DemoAudio.h"
+#include "rtl/SjisText.h"
 #include "sprites/DemoSprites.h"
 #include "windows/DemoWindowPictures.h"
-#include "rtl/SjisText.h"
 
 #include <filesystem>
 #include <fstream>

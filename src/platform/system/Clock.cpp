@@ -23,7 +23,11 @@ TSystemClock SystemClock;
 IClock* Current = &SystemClock;
 } // namespace
 
-void SetClock(IClock* clock) { Current = clock ? clock : &SystemClock; }
-IClock& Clock() { return *Current; }
+void SetClock(IClock* clock) {
+    Current = clock ? clock : &SystemClock;
+}
+IClock& Clock() {
+    return *Current;
+}
 
 } // namespace platform

@@ -18,7 +18,9 @@ public:
 // Installs a clock (nullptr restores the system clock) and returns the one in use.
 void SetClock(IClock* clock);
 IClock& Clock();
-inline uint64_t TimeGetTime() { return Clock().NowMs(); }
+inline uint64_t TimeGetTime() {
+    return Clock().NowMs();
+}
 
 // A clock that only moves when told to, or by `StepPerIdle` ms each time a wait idles.
 class TVirtualClock : public IClock {

@@ -31,8 +31,12 @@ void ShowMessageBox(std::string_view sjisText) {
     }
 }
 
-void SetMessageBoxHandler(std::function<void(const std::string&)> handler) { Handler = std::move(handler); }
+void SetMessageBoxHandler(std::function<void(const std::string&)> handler) {
+    Handler = std::move(handler);
+}
 
-void SetMessageBoxParent(void* sdlWindow) { Parent = static_cast<SDL_Window*>(sdlWindow); }
+void SetMessageBoxParent(void* sdlWindow) {
+    Parent = static_cast<SDL_Window*>(sdlWindow);
+}
 
 } // namespace platform

@@ -11,10 +11,10 @@ namespace platform {
 class TSingleInstance {
 public:
     enum class TResult {
-        First,          // this process holds the name
-        OtherRaised,    // another copy runs and was asked to show its window: end this one
-        OtherNoWindow,  // the name is taken but nobody answers: start anyway
-        Failed          // the name could not be taken
+        First,         // this process holds the name
+        OtherRaised,   // another copy runs and was asked to show its window: end this one
+        OtherNoWindow, // the name is taken but nobody answers: start anyway
+        Failed         // the name could not be taken
     };
 
     explicit TSingleInstance(std::string_view name);

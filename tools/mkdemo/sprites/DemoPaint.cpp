@@ -114,6 +114,8 @@ void AddOutline(Surface& c, uint32_t rgb) {
         }
 }
 
-TBytes EncodeBmp24(const Surface& c) { return platform::EncodeBitmap24(c); }
+TBytes EncodeBmp24(const Surface& c) {
+    return platform::EncodeBitmap24(c);
+}
 
 } // namespace mkdemo::sprites
