@@ -314,6 +314,8 @@ void TPlayInfo::ChangeMap(int32_t n) {
     const float fraction = old.EncounterMax == 0 ? 1.0f : float(old.EncounterCountdown) / float(old.EncounterMax);
     const bool hasPlayer = old.Player != nullptr;
     const bool visible = hasPlayer && old.Player->Visible;
+    // A place name still on show belongs to the map being left.
+    if (LocationWindow && LocationWindow->Shown) LocationWindow->Shown = false;
 
     if (n == 0) {
         Map.reset();

@@ -2,6 +2,7 @@
 #include "core/uError.h"
 #include "field/uFieldInfo.h"
 #include "field/uMapInfo.h"
+#include "game/uFieldWindow.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "menu/uStatusInfo.h"
@@ -150,7 +151,9 @@ TEST_F(RootObject, ChangeMapKeepsTheObjectBetweenTownsAndMakesNewOnesForTheWorld
     p.Map->Fade.Active = true;
     p.Map->EncounterMax = 400;
     p.Map->EncounterCountdown = 200; // half left
+    p.LocationWindow->Shown = true;
     p.ChangeMap(2);
+    EXPECT_FALSE(p.LocationWindow->Shown) << "the old map's place name is hidden";
     EXPECT_EQ(p.Map.get(), town) << "town to town reuses the scene";
     EXPECT_TRUE(p.Map->Fade.Active);
     EXPECT_EQ(p.Map->EncounterCountdown, int32_t(rtl::Round(float(p.Map->EncounterMax) * 0.6f)));
