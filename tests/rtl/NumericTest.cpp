@@ -44,7 +44,7 @@ TEST(DivMod, FollowTheDividendAndRefuseZero) {
 
 TEST(Random, IsTheLinearCongruentialGenerator) {
     RandSeed = 0;
-    // seed 1: (1 * 10) >> 32 = 0; seed 134775814: (134775814 * 100) >> 32 = 3
+    // State 1: (1 * 10) >> 32 = 0; state 134775814: (134775814 * 100) >> 32 = 3
     EXPECT_EQ(Random(10), 0);
     EXPECT_EQ(RandSeed, 1u);
     EXPECT_EQ(Random(100), 3);
