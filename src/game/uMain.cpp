@@ -322,7 +322,12 @@ int ProgramMain() {
         form.FormDestroy();
         return 1;
     }
-    if (form.Window()) form.Window()->Instance = &instance;
+    if (!form.Window()) {
+        // Without a window nothing could be seen or closed; the window layer has said why on standard error.
+        form.FormDestroy();
+        return 1;
+    }
+    form.Window()->Instance = &instance;
     platform::Application().Run();
     form.FormDestroy();
     return 0;
