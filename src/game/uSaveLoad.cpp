@@ -542,20 +542,25 @@ void ApplySlot(TSaveData& d, bool legacy) {
     map.UpdateEvents();
 }
 
-bool LoadSlot(int32_t slot, bool legacy) {
-    auto bytes = ReadSlotFile(slot);
-    if (!bytes) return false;
-    auto data = ParseSlot(*bytes, legacy);
+std::string VersionOf(const std::vector<uint8_t>& bytes) {
+    try {
+        rtl::TRecordReader r(bytes);
+        return r.ReadText(8);
+    } catch (const rtl::Exception&) {
+        return "";
+    }
+}
+
+bool LoadBytes(const std::vector<uint8_t>& bytes, bool legacy) {
+    auto data = ParseSlot(bytes, legacy);
     if (!data || !PlayInfo) return false;
     ApplySlot(*data, legacy);
     return true;
 }
 
-bool ReadSummary(int32_t slot, TSaveSlotInfo& info, bool legacy) {
-    auto bytes = ReadSlotFile(slot);
-    if (!bytes) return false;
+bool SummaryOf(const std::vector<uint8_t>& bytes, TSaveSlotInfo& info, bool legacy) {
     try {
-        rtl::TRecordReader r(*bytes);
+        rtl::TRecordReader r(bytes);
         if (!legacy) r.Skip(SaveRecordSize);
         TSummaryRecord s;
         s.Read(r);
@@ -592,13 +597,7 @@ bool IsCurrentSaveVersion(const std::string& text) {
 
 std::string ReadSaveVersion(int32_t slot) {
     auto bytes = ReadSlotFile(slot);
-    if (!bytes) return "";
-    try {
-        rtl::TRecordReader r(*bytes);
-        return r.ReadText(8);
-    } catch (const rtl::Exception&) {
-        return "";
-    }
+    return bytes ? VersionOf(*bytes) : "";
 }
 
 bool SaveGame(int32_t slot) {
@@ -657,25 +656,28 @@ bool SaveGame(int32_t slot) {
     return SaveSystemFile();
 }
 
+// Each reads the slot's file once; a file whose version is none of the current ones has the older layout.
 bool LoadGame(int32_t slot) {
-    const std::string version = ReadSaveVersion(slot);
-    if (!IsCurrentSaveVersion(version)) return LoadGameLegacy(slot);
-    return LoadSlot(slot, false);
+    auto bytes = ReadSlotFile(slot);
+    return bytes && LoadBytes(*bytes, !IsCurrentSaveVersion(VersionOf(*bytes)));
 }
 
 bool LoadGameLegacy(int32_t slot) {
-    return LoadSlot(slot, true);
+    auto bytes = ReadSlotFile(slot);
+    return bytes && LoadBytes(*bytes, true);
 }
 
 bool ReadSaveSummary(int32_t slot, TSaveSlotInfo& info) {
-    info.Version = rtl::SjisCopyLimited(ReadSaveVersion(slot), 8);
-    if (IsCurrentSaveVersion(info.Version)) return ReadSummary(slot, info, false);
-    info.Version = "1.0";
-    return ReadSaveSummaryLegacy(slot, info);
+    auto bytes = ReadSlotFile(slot);
+    info.Version = bytes ? rtl::SjisCopyLimited(VersionOf(*bytes), 8) : "";
+    const bool current = IsCurrentSaveVersion(info.Version);
+    if (!current) info.Version = "1.0";
+    return bytes && SummaryOf(*bytes, info, !current);
 }
 
 bool ReadSaveSummaryLegacy(int32_t slot, TSaveSlotInfo& info) {
-    return ReadSummary(slot, info, true);
+    auto bytes = ReadSlotFile(slot);
+    return bytes && SummaryOf(*bytes, info, true);
 }
 
 bool SaveSystemFile() {
