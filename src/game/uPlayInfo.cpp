@@ -40,32 +40,25 @@ void ReadControl(rtl::TRecordReader& r, input::TControlSettings& c) {
     c.AttackInputType = r.ReadU8();
     c.MoveInputType = r.ReadU8();
     c.MagicInputType = r.ReadU8();
-    for (auto& b : c.MainButtons)
-        b = r.ReadU8();
-    for (auto& b : c.Spare)
-        b = r.ReadU8();
-    for (auto& b : c.ExtraButtons)
-        b = r.ReadU8();
+    r.ReadU8s(c.MainButtons);
+    r.ReadU8s(c.Spare);
+    r.ReadU8s(c.ExtraButtons);
 }
 
 void WriteControl(rtl::TRecordWriter& w, const input::TControlSettings& c) {
     w.WriteU8(c.AttackInputType);
     w.WriteU8(c.MoveInputType);
     w.WriteU8(c.MagicInputType);
-    for (auto b : c.MainButtons)
-        w.WriteU8(b);
-    for (auto b : c.Spare)
-        w.WriteU8(b);
-    for (auto b : c.ExtraButtons)
-        w.WriteU8(b);
+    w.WriteU8s(c.MainButtons);
+    w.WriteU8s(c.Spare);
+    w.WriteU8s(c.ExtraButtons);
 }
 } // namespace
 
 void TOptions::Read(rtl::TRecordReader& r) {
     for (const auto& o : kOptionRanges)
         this->*o.Field = r.ReadU8();
-    for (auto& b : Spare)
-        b = r.ReadU8();
+    r.ReadU8s(Spare);
     for (auto& c : Controllers)
         ReadControl(r, c);
 }
@@ -73,8 +66,7 @@ void TOptions::Read(rtl::TRecordReader& r) {
 void TOptions::Write(rtl::TRecordWriter& w) const {
     for (const auto& o : kOptionRanges)
         w.WriteU8(this->*o.Field);
-    for (auto b : Spare)
-        w.WriteU8(b);
+    w.WriteU8s(Spare);
     for (const auto& c : Controllers)
         WriteControl(w, c);
 }

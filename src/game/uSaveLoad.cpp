@@ -11,6 +11,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/SjisText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -33,14 +34,10 @@ struct TSummaryRecord {
 
     void Read(rtl::TRecordReader& r) {
         Money = r.ReadI32();
-        for (auto& b : Party.Joined)
-            b = r.ReadU8();
-        for (auto& b : Party.Order)
-            b = r.ReadU8();
-        for (auto& b : Party.Active)
-            b = r.ReadU8();
-        for (auto& b : Party.Reserve)
-            b = r.ReadU8();
+        r.ReadU8s(Party.Joined.Items);
+        r.ReadU8s(Party.Order.Items);
+        r.ReadU8s(Party.Active.Items);
+        r.ReadU8s(Party.Reserve.Items);
         Party.MemberCount = r.ReadU8();
         LeaderLevel = r.ReadU8();
         PlayTime.Hours = r.ReadU16();
@@ -56,14 +53,10 @@ struct TSummaryRecord {
 
     void Write(rtl::TRecordWriter& w) const {
         w.WriteI32(Money);
-        for (auto b : Party.Joined)
-            w.WriteU8(b);
-        for (auto b : Party.Order)
-            w.WriteU8(b);
-        for (auto b : Party.Active)
-            w.WriteU8(b);
-        for (auto b : Party.Reserve)
-            w.WriteU8(b);
+        w.WriteU8s(Party.Joined.Items);
+        w.WriteU8s(Party.Order.Items);
+        w.WriteU8s(Party.Active.Items);
+        w.WriteU8s(Party.Reserve.Items);
         w.WriteU8(Party.MemberCount);
         w.WriteU8(LeaderLevel);
         w.WriteU16(PlayTime.Hours);
@@ -79,16 +72,12 @@ struct TSummaryRecord {
 
     // Party bytes that name no character mark a damaged file.
     void Check() const {
-        auto character = [](uint8_t c) { return c <= 12; };
-        for (auto b : Party.Joined)
-            if (b > 1) throw rtl::EDataError("party record damaged");
-        for (auto b : Party.Order)
-            if (!character(b)) throw rtl::EDataError("party record damaged");
-        for (auto b : Party.Active)
-            if (!character(b)) throw rtl::EDataError("party record damaged");
-        for (auto b : Party.Reserve)
-            if (!character(b)) throw rtl::EDataError("party record damaged");
-        if (Party.MemberCount > 12) throw rtl::EDataError("party record damaged");
+        auto within = [](std::span<const uint8_t> bytes, uint8_t high) {
+            return std::all_of(bytes.begin(), bytes.end(), [high](uint8_t b) { return b <= high; });
+        };
+        if (!within(Party.Joined.Items, 1) || !within(Party.Order.Items, 12) || !within(Party.Active.Items, 12) ||
+            !within(Party.Reserve.Items, 12) || Party.MemberCount > 12)
+            throw rtl::EDataError("party record damaged");
     }
 };
 

@@ -59,6 +59,12 @@ std::string TRecordReader::ReadBytes(size_t n) {
     return s;
 }
 
+void TRecordReader::ReadU8s(std::span<uint8_t> out) {
+    Need(out.size());
+    std::copy_n(Bytes.begin() + static_cast<std::ptrdiff_t>(Pos), out.size(), out.begin());
+    Pos += out.size();
+}
+
 void TRecordReader::Skip(size_t n) {
     Need(n);
     Pos += n;

@@ -26,6 +26,8 @@ public:
     // Text[n]: one length byte, then n bytes; the length is clamped to n.
     std::string ReadText(size_t n);
     std::string ReadBytes(size_t n);
+    // Fills a run of byte fields.
+    void ReadU8s(std::span<uint8_t> out);
     void Skip(size_t n);
 
     size_t Position() const { return Pos; }
@@ -54,6 +56,7 @@ public:
     // Text[n]: the text is cut to n bytes on a character boundary and padded with zeros.
     void WriteText(std::string_view s, size_t n);
     void WriteBytes(std::string_view s);
+    void WriteU8s(std::span<const uint8_t> bytes) { Bytes.insert(Bytes.end(), bytes.begin(), bytes.end()); }
     void WriteZeros(size_t n) { Bytes.insert(Bytes.end(), n, 0); }
 
     size_t Position() const { return Bytes.size(); }
