@@ -20,7 +20,7 @@ TFieldInfo::~TFieldInfo() {
 
 void EventProgramBoardShip() {
     if (!WorldMap) return;
-    WorldMap->Aboard = true;
+    WorldMap->AboardShip = true;
     WorldMap->Ship.Visible = true;
 }
 

@@ -1,5 +1,5 @@
-// The world map scene: a field scene with map number 0 and the ship. Until the world map is built it is the
-// plain field floor with the ship's place.
+// The world map scene: a field scene with map 0 and the ship (the scene's AboardShip says whether the player is
+// on board). Until the world map is built it is the plain field floor with the ship's place.
 #pragma once
 
 #include "field/uMapInfo.h"
@@ -11,8 +11,6 @@ public:
     TFieldInfo();
     ~TFieldInfo() override;
 
-    // The player is aboard the ship.
-    bool Aboard = false;
     TCharaObject Ship;
 };
 

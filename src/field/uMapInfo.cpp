@@ -19,32 +19,37 @@ constexpr float kActorDepth = 0.99f;
 } // namespace
 
 TMapInfo::TMapInfo() {
-    CreateFieldWindows(game::PlayInfo ? game::PlayInfo->LocationWindow.get() : nullptr, nullptr);
+    CreateFieldWindows(game::PlayInfo ? game::PlayInfo->LocationWindow.get() : nullptr,
+                       render::TGraphicSetHandle::OfSlot(render::TSetSlot::FieldObjects));
     LoadObjectSprites();
 }
 
 TMapInfo::~TMapInfo() = default;
 
 void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
-    MapNumber = number;
+    MapId = number;
     MapName = number == 0 ? "World" : "Map " + std::to_string(number);
-    Player = std::make_unique<TCharaObject>();
-    Player->Position = core::TVec3{float(StartX), float(StartY), 0};
-    Player->Direction = StartFacing;
-    Player->Layer = StartLayer;
-    Player->SetGraphic(PlayerGraphic(-1));
-    Characters = {Player.get()};
+    MapMusic = number == 0 ? 2 : 1;
+    Actors.clear();
+    Player = nullptr;
+    Events.Fill(nullptr);
     // Each demo map has as many events as its number, standing in a row.
-    for (auto& e : Events)
-        e.reset();
     for (int32_t n = 1; n <= std::min(number, 8); ++n) {
         auto e = std::make_unique<TEventObject>();
-        e->Number = n;
+        e->Index = n;
         e->Position = core::TVec3{float(80 + n * 64), 120.0f, 0};
         e->Direction = 2;
         e->SetGraphic(n);
-        Events[n] = std::move(e);
+        Events[n] = e.get();
+        Actors.push_back(std::move(e));
     }
+    auto player = std::make_unique<TCharaObject>();
+    Player = player.get();
+    Actors.push_back(std::move(player));
+    Player->Position = core::TVec3{float(EntryX), float(EntryY), 0};
+    Player->Direction = EntryFacing;
+    Player->Layer = EntryLayer;
+    Player->SetGraphic(PlayerGraphic(-1));
     EncounterMax = 300 + rtl::Random(300);
     EncounterCountdown = EncounterMax;
     LoadChipSet(number);
@@ -55,22 +60,29 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     }
 }
 
+void TMapInfo::SetFade(const TFadeFields& fade) {
+    FadeActive = fade.Active;
+    FadeKind = fade.Kind;
+    FadeTarget = fade.Target;
+    FadeStep = fade.Step;
+    FadeColor = fade.Color;
+}
+
 void TMapInfo::LoadObjectSprites() {
+    // Also fills the cache's field slot, through which the message windows find their prompt.
     ObjectSprites = game::LoadFieldObjectSet();
-    for (game::TMessageWindow* w : {MessageWindow1.get(), MessageWindow2.get()})
-        if (w) w->CursorSet = ObjectSprites;
 }
 
 void TMapInfo::UpdateEvents() {
-    if (EventPassSuppressed) return;
-    // The event pass releases the input lock the root object sets after a scene change.
-    InputLock = false;
+    if (Loading) return;
+    // The event pass releases the input block the root object sets after a scene change.
+    InputBlocked = false;
     if (DemoEvent && DemoEvent->Run(*this)) DemoEvent.reset();
 }
 
 void TMapInfo::RefreshEventPages() {
-    for (auto& e : Events)
-        if (e) e->CurrentPage = 1;
+    for (TEventObject* e : Events)
+        if (e) e->ActivePage = 1;
 }
 
 int32_t TMapInfo::PlayerGraphic(int32_t preset) const {
@@ -85,7 +97,7 @@ int32_t TMapInfo::PlayerGraphic(int32_t preset) const {
 }
 
 int32_t TMapInfo::MusicNumber() const {
-    return MapNumber == 0 ? 2 : 1;
+    return MapMusic;
 }
 
 void TMapInfo::ClearChipSet() {
@@ -93,13 +105,13 @@ void TMapInfo::ClearChipSet() {
 }
 
 void TMapInfo::LoadChipSet(int32_t number) {
-    ChipSet = number;
+    ChipSetNumber = number;
     ChipSetLoaded = true;
 }
 
 int32_t TMapInfo::EventCount() const {
     int32_t count = 0;
-    for (const auto& e : Events)
+    for (const TEventObject* e : Events)
         count += e ? 1 : 0;
     return count;
 }
@@ -107,8 +119,9 @@ int32_t TMapInfo::EventCount() const {
 void TMapInfo::Step() {
     const bool draw = !game::PlayInfo || game::PlayInfo->IsDrawFrame();
     UpdateEvents();
-    if (!BattlePending && !BattleInProgress && !InputLock && !RouteWindowInput()) Input();
-    if (!BattlePending) Update();
+    // The windows' CurrentMessageWindow is this scene's SubWindow: the first window that takes the input.
+    if (!Frozen && !Busy && !InputBlocked && !RouteWindowInput()) Input();
+    if (!Frozen) Update();
     if (draw) Draw();
     // Every frame: the windows count their delays in their updates.
     StepWindows();
@@ -142,7 +155,7 @@ void TMapInfo::Input() {
         game::SetEncounterRules(request, 1);
         play->RequestBattle(request);
     } else if (in->ButtonPressed(1, 3600)) {
-        play->MapChangeTarget = MapNumber % 3 + 1;
+        play->MapChangeTarget = MapId % 3 + 1;
         play->MapChangeRequest = 1;
     } else if (in->ButtonPressed(2, 3600) && !DemoEvent) {
         DemoEvent = std::make_unique<game::TWindowDemoEvent>();
@@ -157,32 +170,32 @@ void TMapInfo::Update() {
     Player->Update();
     Player->Position.X = std::clamp(Player->Position.X, 0.0f, 640.0f - kTile);
     Player->Position.Y = std::clamp(Player->Position.Y, 0.0f, 480.0f - kTile);
-    for (auto& e : Events)
+    for (TEventObject* e : Events)
         if (e) e->Update();
     if (FollowPlayer) {
-        ViewX = 0;
-        ViewY = 0;
+        ScrollX = 0;
+        ScrollY = 0;
     }
 }
 
 void TMapInfo::Draw() {
     using render::MakeColor;
     // A floor of tiles whose colour tells the maps apart.
-    const uint8_t hue = uint8_t(40 + (MapNumber * 53) % 120);
+    const uint8_t hue = uint8_t(40 + (MapId * 53) % 120);
     for (int32_t ty = 0; ty < 480 / kTile; ++ty)
         for (int32_t tx = 0; tx < 640 / kTile; ++tx) {
             const uint8_t shade = ((tx + ty) & 1) ? hue : uint8_t(hue + 16);
             render::FillRect(core::TRect{tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile},
                              MakeColor(1, 255, uint8_t(shade / 2), shade, uint8_t(shade / 2)), kFloorDepth);
         }
-    for (const auto& e : Events) {
+    for (const TEventObject* e : Events) {
         if (!e) continue;
         const int32_t x = int32_t(e->Position.X), y = int32_t(e->Position.Y);
         render::FillRect(core::TRect{x, y, x + 24, y + 24}, MakeColor(1, 255, 220, 200, 80), kActorDepth);
     }
     const int32_t px = int32_t(Player->Position.X), py = int32_t(Player->Position.Y);
     render::FillRect(core::TRect{px, py, px + kTile, py + kTile}, MakeColor(1, 255, 240, 80, 100), kActorDepth);
-    render::DrawNumber(8, 8, MapNumber, 3, 16, MakeColor(1, 255, 255, 255, 255));
+    render::DrawNumber(8, 8, MapId, 3, 16, MakeColor(1, 255, 255, 255, 255));
     if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
 }
 

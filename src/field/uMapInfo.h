@@ -1,7 +1,8 @@
 // The field scene of towns and dungeons, as the root game object and the save files see it: the map number, the
-// player's start, the screen fade and tint, the view, encounters, the actors and events, and the flags by which
-// the root object freezes and releases the field, and the field's windows. Until the field world is built, a map
-// is a plain floor on which the player square walks; confirm asks for a battle, cancel changes the map, button 2
+// player's entry, the screen fade and tint, the view, encounters, the actors and events, and the flags by which
+// the root object freezes and releases the field, and the field's windows (the windows' CurrentMessageWindow is
+// the scene's SubWindow, MessageWindow1 and MessageWindow2 its two message windows). Until the field world is built, a
+// map is a plain floor on which the player square walks; confirm asks for a battle, cancel changes the map, button 2
 // shows the windows one after another, the menu button opens the camp menu, F12 returns to the title.
 #pragma once
 
@@ -18,14 +19,6 @@
 
 namespace field {
 
-struct TScreenFade {
-    bool Active = false;
-    uint8_t Kind = 0;
-    uint8_t Target = 0;
-    uint8_t Step = 0;
-    core::TBlendColor Color;
-};
-
 class TMapInfo : public core::TManagementObject, public game::TFieldWindows {
 public:
     TMapInfo();
@@ -37,7 +30,7 @@ public:
     void Input() override;
     void KeyDown(uint16_t key) override;
 
-    // Loads map `number` and places the player at the kept start position, layer and facing.
+    // Loads map `number` and places the player at the kept entry position, layer and facing.
     virtual void LoadMap(int32_t number, bool restartMusic);
     void LoadObjectSprites();
     void UpdateEvents();
@@ -49,28 +42,48 @@ public:
     void LoadChipSet(int32_t number);
     int32_t EventCount() const;
 
-    int32_t MapNumber = 0;
+    // The screen fade's fields together, as map changes and save files carry them.
+    struct TFadeFields {
+        bool Active = false;
+        uint8_t Kind = 0, Target = 0, Step = 0;
+        core::TBlendColor Color;
+    };
+    TFadeFields Fade() const { return TFadeFields{FadeActive, FadeKind, FadeTarget, FadeStep, FadeColor}; }
+    void SetFade(const TFadeFields& fade);
+
+    int32_t MapId = 0;
     std::string MapName; // at most 48 bytes
-    int32_t StartX = 0, StartY = 0;
-    uint8_t StartFacing = 2, StartLayer = 1;
-    TScreenFade Fade;
+    int32_t MapMusic = 0;
+    // Where the next LoadMap places the player.
+    int32_t EntryX = 0, EntryY = 0;
+    uint8_t EntryFacing = 2, EntryLayer = 1;
     core::TBlendColor Tint;
-    int32_t ViewX = 0, ViewY = 0;
-    int32_t ScrollVX = 0, ScrollVY = 0, ScrollFrames = 0;
+    bool FadeActive = false;
+    uint8_t FadeKind = 0; // 1 white, any other value black
+    uint8_t FadeTarget = 0, FadeStep = 0;
+    core::TBlendColor FadeColor;
+    // The map pixel at the screen's top-left corner, and a scripted scroll.
+    int32_t ScrollX = 0, ScrollY = 0;
+    int32_t ScrollStepX = 0, ScrollStepY = 0, ScrollFrames = 0;
     uint8_t FollowPlayer = 1;
-    uint8_t MoveLimit = 0;
     int32_t EncounterCountdown = 0, EncounterMax = 0;
     uint8_t EncountersOff = 0;
-    std::unique_ptr<TCharaObject> Player;
-    // Player and followers.
-    std::vector<TCharaObject*> Characters;
-    rtl::Array1<std::unique_ptr<TEventObject>, 1, 256> Events;
+    // Every actor of the field, events first in their order, then the player; the list owns them.
+    std::vector<std::unique_ptr<TCharaObject>> Actors;
+    TCharaObject* Player = nullptr;
+    rtl::Array1<TEventObject*, 1, 256> Events{};
     int32_t EventMusic = -1;
-    bool BattlePending = false;
-    bool BattleInProgress = false;
-    bool InputLock = false;
-    bool EventPassSuppressed = false;
-    int32_t ChipSet = 0;
+    // Set by the root object while a battle starts; the actors stand still.
+    bool Frozen = false;
+    // A battle was asked for: input is ignored until it is over.
+    bool Busy = false;
+    // The field ignores the controller; set after a scene change, released by the event pass.
+    bool InputBlocked = false;
+    // A save is being applied: the event pass does nothing.
+    bool Loading = false;
+    // World map only: the player is aboard the ship.
+    bool AboardShip = false;
+    int32_t ChipSetNumber = 0;
     bool ChipSetLoaded = false;
     int32_t Frames = 0;
     render::TGraphicSet* ObjectSprites = nullptr;

@@ -342,7 +342,7 @@ void TPlayInfoWindow::Input() {
 TFieldWindows::TFieldWindows() = default;
 TFieldWindows::~TFieldWindows() = default;
 
-void TFieldWindows::CreateFieldWindows(TLocationWindow* location, render::TGraphicSet* cursorSet) {
+void TFieldWindows::CreateFieldWindows(TLocationWindow* location, render::TGraphicSetHandle cursorSet) {
     LocationWindow = location;
     MessageWindow1 = std::make_unique<TMessageWindow>(79, 40, 582, 110);
     MessageWindow1->FaceSide = 0;

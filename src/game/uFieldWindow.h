@@ -74,7 +74,7 @@ public:
     std::unique_ptr<Texture> TextTexture, FaceTexture;
     std::unique_ptr<Texture> NameFrame, NameBase, NamePlateTexture;
     // Frames 1..6 animate the prompt; not owned.
-    render::TGraphicSet* CursorSet = nullptr;
+    render::TGraphicSetHandle CursorSet;
     rtl::Array1<std::string, 1, LineCount> Lines;
     // The lines as PrepareText rendered them, codes expanded.
     rtl::Array1<std::string, 1, LineCount> RenderedLines;
@@ -217,7 +217,7 @@ public:
 
     // Makes the windows at their fixed places; `location` is the root object's place-name window (not owned)
     // and `cursorSet` the field sprite set whose frames 1..6 animate the message prompt.
-    void CreateFieldWindows(TLocationWindow* location, render::TGraphicSet* cursorSet);
+    void CreateFieldWindows(TLocationWindow* location, render::TGraphicSetHandle cursorSet);
     // The current message window, else the open choice window, else the active notice window, else the active
     // record window runs its Input; false when none does and the scene takes the input itself.
     bool RouteWindowInput();

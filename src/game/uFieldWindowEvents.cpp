@@ -118,6 +118,7 @@ render::TGraphicSet* LoadFieldObjectSet() {
     bool reuse = true;
     render::TGraphicSet* set = PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + "map\\object1", reuse);
     if (!reuse && render::LoadFrameTable(*set, core::DataDir + "map\\object1")) set->LoadTextures();
+    PlayInfo->SurfaceBox->FillSlot(render::TSetSlot::FieldObjects, set);
     return set;
 }
 

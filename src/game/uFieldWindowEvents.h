@@ -53,8 +53,8 @@ public:
     int32_t Duration = 120;
 };
 
-// The field sprite set "map\object1" from the sprite cache, loaded on first use; its frames 1..6 animate the
-// message prompt. Nothing while the root object or its cache does not exist.
+// The field sprite set "map\object1" from the sprite cache, loaded on first use and put in the cache's field
+// slot; its frames 1..6 animate the message prompt. Nothing while the root object or its cache does not exist.
 render::TGraphicSet* LoadFieldObjectSet();
 
 // Hides both message windows and the notice window and ends what they show.

@@ -212,10 +212,11 @@ void TMessageWindow::Draw() {
             render::DrawTexture2D(gx + 24 + 50 * j, Y, FrameMiddle.get(), 0.0f, plate);
         render::DrawTexture2D(gx + w - 24, Y, FrameRight.get(), 0.0f, plate);
     }
-    if (Field && Field->CurrentMessageWindow == this && PromptOn && CursorSet) {
+    const render::TGraphicSet* cursorSet = CursorSet.Get();
+    if (Field && Field->CurrentMessageWindow == this && PromptOn && cursorSet) {
         const int32_t k = ((Owner ? Owner->Shown : 0) / 4) % 6 + 1;
-        if (const auto& frame = CursorSet->Frames[k])
-            render::DrawTexture2D(gx + l.CursorX - frame->AnchorX, Y + 88 - frame->AnchorY, CursorSet->Textures[k],
+        if (const auto& frame = cursorSet->Frames[k])
+            render::DrawTexture2D(gx + l.CursorX - frame->AnchorX, Y + 88 - frame->AnchorY, cursorSet->Textures[k],
                                   0.0f, render::ColorWhite);
     }
     if (FaceShown) render::DrawTexture2D(gx + l.FaceX, Y - 23, FaceTexture.get(), 0.0f, plate);

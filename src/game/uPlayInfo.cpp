@@ -201,7 +201,7 @@ void TPlayInfo::Step() {
             }
         }
         if (BattleStartRequest) {
-            if (Map) Map->BattlePending = true;
+            if (Map) Map->Frozen = true;
             if (!Transition) {
                 BattleStartRequest = 0;
                 StartCoverTransition([this] { StartBattle(); });
@@ -210,7 +210,7 @@ void TPlayInfo::Step() {
             // A running transition keeps the request until it has finished, so the end of a battle is never lost.
             if (!Transition) {
                 BattleEndRequest = 0;
-                if (Map) Map->BattlePending = false;
+                if (Map) Map->Frozen = false;
                 if (BattleRequest.BattleType == 14 && LastBattleResult == 1) {
                     Transition = std::make_unique<TTransInfo10>(0, core::TBlendColor{1, 0, 255, 255, 255}, 1.0f, 120);
                     Transition->OnFinished = [this] { EndBattle(); };
@@ -271,16 +271,16 @@ void TPlayInfo::AddMoney(int32_t delta) {
 void TPlayInfo::RequestBattle(const TBattleRequest& request) {
     BattleRequest = request;
     BattleStartRequest = 1;
-    if (Map) Map->BattleInProgress = true;
+    if (Map) Map->Busy = true;
 }
 
 void TPlayInfo::NewGame() {
     Title.reset();
     ResetNewGameData();
-    Map->StartX = 400;
-    Map->StartY = 400;
-    Map->StartLayer = 1;
-    Map->StartFacing = 2;
+    Map->EntryX = 400;
+    Map->EntryY = 400;
+    Map->EntryLayer = 1;
+    Map->EntryFacing = 2;
     ChangeMap(1);
 }
 
@@ -300,12 +300,12 @@ void TPlayInfo::OpenConfig() {
 
 void TPlayInfo::ChangeMap(int32_t n) {
     field::TMapInfo& old = *Map;
-    const int32_t startX = old.StartX, startY = old.StartY;
-    const uint8_t layer = old.StartLayer, facing = old.StartFacing;
-    const field::TScreenFade fade = old.Fade;
+    const int32_t entryX = old.EntryX, entryY = old.EntryY;
+    const uint8_t layer = old.EntryLayer, facing = old.EntryFacing;
     const float fraction = old.EncounterMax == 0 ? 1.0f : float(old.EncounterCountdown) / float(old.EncounterMax);
     const bool hasPlayer = old.Player != nullptr;
     const bool visible = hasPlayer && old.Player->Visible;
+    const field::TMapInfo::TFadeFields fade = old.Fade();
     // A place name still on show belongs to the map being left.
     if (LocationWindow && LocationWindow->Shown) LocationWindow->Shown = false;
 
@@ -313,21 +313,21 @@ void TPlayInfo::ChangeMap(int32_t n) {
         Map.reset();
         Map = std::make_unique<field::TFieldInfo>();
         fMain->Setup3DStates();
-    } else if (old.MapNumber == 0) {
+    } else if (old.MapId == 0) {
         Map.reset();
         Map = std::make_unique<field::TMapInfo>();
         fMain->Setup3D();
     }
-    Map->StartX = startX;
-    Map->StartY = startY;
-    Map->StartLayer = layer;
-    Map->StartFacing = facing;
-    Map->Fade = fade;
+    Map->EntryX = entryX;
+    Map->EntryY = entryY;
+    Map->EntryLayer = layer;
+    Map->EntryFacing = facing;
+    Map->SetFade(fade);
     Map->LoadMap(n, false);
     Map->EncounterCountdown = int32_t(rtl::Round(float(Map->EncounterCountdown) * std::min(fraction + 0.1f, 1.0f)));
     if (hasPlayer && Map->Player) Map->Player->Visible = visible;
     ActiveChild = Map.get();
-    Map->InputLock = true;
+    Map->InputBlocked = true;
     Map->RefreshEventPages();
 }
 
@@ -335,8 +335,8 @@ void TPlayInfo::StartBattle() {
     BattleStartRequest = 0;
     BattleEndRequest = 0;
     SurfaceBox->ClearGraphicSets();
-    // The battle borrows the field's message windows: their cursor set is loaded again into the emptied cache,
-    // so no window keeps a freed set.
+    // The battle borrows the field's message windows: the field's slot, where they find their prompt, is filled
+    // again from the emptied cache.
     Map->LoadObjectSprites();
     Map->ClearChipSet();
     StatusInfo->LoadObjectSprites();
@@ -365,21 +365,23 @@ void TPlayInfo::EndBattle() {
     ActiveChild = nullptr;
     Battle.reset();
     SurfaceBox->ClearGraphicSets();
-    for (field::TCharaObject* c : Map->Characters)
-        c->SetGraphic(c->Graphic);
-    Map->LoadChipSet(Map->ChipSet);
+    // The cache was cleared: every actor of the field, events too, takes its graphic again.
+    for (const auto& actor : Map->Actors)
+        actor->SetGraphic(actor->Graphic);
+    Map->LoadChipSet(Map->ChipSetNumber);
     Map->LoadObjectSprites();
     StatusInfo->LoadObjectSprites();
     StatusInfo->AttachObjectSprites();
-    if (Map->MapNumber == 0)
+    StatusInfo->PlayerInfoManager->RefreshMembers();
+    if (Map->MapId == 0)
         fMain->Setup3DStates();
     else
         fMain->Setup3D();
     ActiveChild = Map.get();
     Map->RefreshEventPages();
-    Map->InputLock = true;
-    Map->BattleInProgress = false;
-    if (Map->MapNumber != 0 && Map->Player) Map->Player->SetGraphic(Map->PlayerGraphic(CurrentPartyPreset));
+    Map->InputBlocked = true;
+    Map->Busy = false;
+    if (Map->MapId != 0 && Map->Player) Map->Player->SetGraphic(Map->PlayerGraphic(CurrentPartyPreset));
     if (Map->EventMusic >= 0)
         Music->StopBGM();
     else
@@ -452,6 +454,7 @@ void TPlayInfo::ResetNewGameData() {
         first->BattleSettings.SkillShortcuts[1] = 11;
     }
     PartyOfCharacterOne();
+    StatusInfo->PlayerInfoManager->RefreshMembers();
     for (int32_t s = 1; s <= 1024; ++s)
         Switches[s] = 0;
     Variables.Fill(0);
@@ -477,6 +480,7 @@ void TPlayInfo::ResetKeepingGrowth() {
         first->Equipment[4] = 0;
     }
     PartyOfCharacterOne();
+    StatusInfo->PlayerInfoManager->RefreshMembers();
     for (int32_t s = 1; s <= 1024; ++s)
         if (s < 800 || s > 899) Switches[s] = 0;
     for (int32_t v = 1; v <= 128; ++v)
@@ -517,6 +521,7 @@ void TPlayInfo::ApplyPartyPreset(int32_t n) {
         Party.MemberCount += 1;
         if (i <= preset.ActiveCount && i <= 4) Party.Active[i] = uint8_t(c);
     }
+    StatusInfo->PlayerInfoManager->RefreshMembers();
 }
 
 int32_t TPlayInfo::CountEquippedInParty(int32_t item) const {

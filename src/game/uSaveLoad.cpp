@@ -6,6 +6,7 @@
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "menu/uStatusInfo.h"
 #include "platform/system/Files.h"
 #include "rtl/BinaryIO.h"
 #include "rtl/Exceptions.h"
@@ -81,6 +82,8 @@ struct TSummaryRecord {
     }
 };
 
+// The map record keeps the file's own names: MapNumber is the scene's MapId, ViewX/ViewY its ScrollX/ScrollY,
+// ViewFollows its FollowPlayer and StartX .. StartLayer its entry fields.
 struct TMapRecord {
     uint16_t MapNumber = 0;
     int32_t ViewX = 0, ViewY = 0;
@@ -88,7 +91,7 @@ struct TMapRecord {
     int32_t StartX = 0, StartY = 0;
     uint8_t StartFacing = 0, StartLayer = 0;
     core::TBlendColor Tint;
-    field::TScreenFade Fade;
+    field::TMapInfo::TFadeFields Fade;
     uint8_t EncountersOff = 0;
     uint16_t EncounterCountdown = 0;
     uint16_t EventCount = 0;
@@ -137,27 +140,26 @@ void ReadMapRecord(rtl::TRecordReader& r, TMapRecord& m) {
 }
 
 void WriteMapRecord(rtl::TRecordWriter& w, const field::TMapInfo& map) {
-    w.WriteU16(uint16_t(map.MapNumber));
-    w.WriteI32(map.ViewX);
-    w.WriteI32(map.ViewY);
+    w.WriteU16(uint16_t(map.MapId));
+    w.WriteI32(map.ScrollX);
+    w.WriteI32(map.ScrollY);
     w.WriteU8(map.FollowPlayer);
     w.WriteZeros(1);
-    w.WriteI32(map.StartX);
-    w.WriteI32(map.StartY);
-    w.WriteU8(map.StartFacing);
-    w.WriteU8(map.StartLayer);
+    w.WriteI32(map.EntryX);
+    w.WriteI32(map.EntryY);
+    w.WriteU8(map.EntryFacing);
+    w.WriteU8(map.EntryLayer);
     WriteColor(w, map.Tint);
-    w.WriteBool(map.Fade.Active);
-    w.WriteU8(map.Fade.Kind);
-    w.WriteU8(map.Fade.Target);
-    w.WriteU8(map.Fade.Step);
-    WriteColor(w, map.Fade.Color);
+    w.WriteBool(map.FadeActive);
+    w.WriteU8(map.FadeKind);
+    w.WriteU8(map.FadeTarget);
+    w.WriteU8(map.FadeStep);
+    WriteColor(w, map.FadeColor);
     w.WriteU8(map.EncountersOff);
     w.WriteZeros(1);
     w.WriteU16(uint16_t(map.EncounterCountdown));
     w.WriteU16(uint16_t(map.EventCount()));
-    const bool aboard = map.MapNumber == 0 && field::WorldMap == &map && field::WorldMap->Aboard;
-    w.WriteU8(aboard ? 1 : 0);
+    w.WriteU8(map.MapId == 0 && map.AboardShip ? 1 : 0);
     w.WriteZeros(213);
 }
 
@@ -234,6 +236,8 @@ struct TWalkEntry {
     int32_t A = 0, B = 0;
 };
 
+// The actor record keeps the file's own names: Age is the actor's FrameTotal, PreviousMotion its LastState, and
+// the bytes Solid and Frozen hold its PassThrough and Immobile bytes as they are.
 struct TActorRecord {
     int32_t Age = 0;
     uint16_t PreviousAction = 0;
@@ -281,23 +285,24 @@ void ReadActor(rtl::TRecordReader& r, TActorRecord& a) {
 }
 
 void WriteActor(rtl::TRecordWriter& w, const field::TCharaObject& a, const field::TEventObject* event) {
-    w.WriteI32(a.Age);
+    w.WriteI32(a.FrameTotal);
     w.WriteU16(a.PreviousAction);
     w.WriteZeros(2);
     WriteMotion(w, CurrentMotion(a));
-    WriteMotion(w, a.PreviousMotion);
+    WriteMotion(w, a.LastState);
     w.WriteU8(a.Layer);
     w.WriteU8(a.Looping);
-    w.WriteU8(a.Solid);
-    w.WriteU8(a.Frozen);
+    w.WriteU8(a.PassThrough);
+    w.WriteU8(a.Immobile);
     w.WriteU16(uint16_t(a.Graphic));
     w.WriteZeros(2);
     w.WriteSingle(a.Speed);
-    w.WriteU16(event ? uint16_t(event->Number) : 0);
-    w.WriteU16(event ? event->PageValue1 : 0);
-    w.WriteU16(event ? event->PageValue2 : 0);
-    w.WriteU8(event ? event->CurrentPage : 0);
-    w.WriteU8(event ? event->Flags : 0);
+    // The event's page fields are written for the record's sake and never read back.
+    w.WriteU16(event ? uint16_t(event->Index) : 0);
+    w.WriteU16(event ? uint16_t(event->PageCount) : 0);
+    w.WriteU16(0); // the active page's route position: the stand-in events have no routes
+    w.WriteU8(event && event->ActivePage >= 1 ? uint8_t(event->ActivePage) : 0);
+    w.WriteU8(event && event->ObjectEvent ? 1 : 0);
     w.WriteU8(a.Visible ? 1 : 0);
     w.WriteZeros(1);
     const size_t count = std::min(a.WalkQueue.size(), kMaxWalk);
@@ -314,8 +319,8 @@ void WriteActor(rtl::TRecordWriter& w, const field::TCharaObject& a, const field
         } else if (auto* dest = dynamic_cast<const field::TWalkDest*>(order)) {
             w.WriteU8(2);
             w.WriteZeros(3);
-            w.WriteI32(dest->X);
-            w.WriteI32(dest->Z);
+            w.WriteI32(dest->TargetX);
+            w.WriteI32(dest->TargetY);
         } else {
             w.WriteZeros(kWalkEntrySize);
         }
@@ -324,14 +329,14 @@ void WriteActor(rtl::TRecordWriter& w, const field::TCharaObject& a, const field
 }
 
 void ApplyActor(field::TCharaObject& a, const TActorRecord& rec, bool graphicOnlyWhenChanged) {
-    a.Age = rec.Age;
+    a.FrameTotal = rec.Age;
     a.PreviousAction = rec.PreviousAction;
     SetMotion(a, rec.Motion);
-    a.PreviousMotion = rec.PreviousMotion;
+    a.LastState = rec.PreviousMotion;
     a.Layer = rec.Layer;
     a.Looping = rec.Looping;
-    a.Solid = rec.Solid;
-    a.Frozen = rec.Frozen;
+    a.PassThrough = rec.Solid;
+    a.Immobile = rec.Frozen;
     a.Speed = rec.Speed;
     a.Visible = rec.Visible != 0;
     if (!graphicOnlyWhenChanged || a.Graphic != rec.Graphic) a.SetGraphic(rec.Graphic);
@@ -478,6 +483,7 @@ void ApplySlot(TSaveData& d, bool legacy) {
     play.Party.Control.Fill(2);
     play.Party.Control[1] = 1;
     play.PlayTime = d.Summary.PlayTime;
+    play.StatusInfo->PlayerInfoManager->RefreshMembers();
     play.Options = d.Summary.Options;
     play.Options.Sanitize();
     if (legacy && play.Options.WorldMapBlur == 2) play.Options.WorldMapBlur = 3;
@@ -494,29 +500,29 @@ void ApplySlot(TSaveData& d, bool legacy) {
     play.Variables = d.Variables;
     play.ItemBox.Slots = d.Items;
 
-    if (play.Map) play.Map->EventPassSuppressed = true;
+    if (play.Map) play.Map->Loading = true;
     play.ChangeMap(d.Map.MapNumber);
     field::TMapInfo& map = *play.Map;
-    map.InputLock = true;
+    map.InputBlocked = true;
     if (d.Map.MapNumber == 0 && d.Map.AboardShip) field::EventProgramBoardShip();
-    map.EventPassSuppressed = false;
-    map.ViewX = d.Map.ViewX;
-    map.ViewY = d.Map.ViewY;
+    map.Loading = false;
+    map.ScrollX = d.Map.ViewX;
+    map.ScrollY = d.Map.ViewY;
     map.FollowPlayer = d.Map.ViewFollows;
-    map.StartX = d.Map.StartX;
-    map.StartY = d.Map.StartY;
-    map.StartFacing = d.Map.StartFacing;
-    map.StartLayer = d.Map.StartLayer;
+    map.EntryX = d.Map.StartX;
+    map.EntryY = d.Map.StartY;
+    map.EntryFacing = d.Map.StartFacing;
+    map.EntryLayer = d.Map.StartLayer;
     map.Tint = d.Map.Tint;
     map.EncountersOff = d.Map.EncountersOff;
     map.EncounterCountdown = d.Map.EncounterCountdown;
-    map.Fade = d.Map.Fade;
+    map.SetFade(d.Map.Fade);
 
     if (map.Player) ApplyActor(*map.Player, d.Player, false);
     for (const auto& rec : d.Events) {
         // Records of events the loaded map no longer has are skipped; pages are chosen again from the switches.
         if (rec.EventNumber < 1 || rec.EventNumber > 256) continue;
-        if (auto& e = map.Events[rec.EventNumber]) ApplyActor(*e, rec, true);
+        if (field::TEventObject* e = map.Events[rec.EventNumber]) ApplyActor(*e, rec, true);
     }
     for (int32_t c = 1; c <= 12; ++c) {
         if (!play.Characters[c]) continue;
@@ -527,6 +533,8 @@ void ApplySlot(TSaveData& d, bool legacy) {
         play.Characters[c]->ReadSecondRecord(second);
     }
 
+    // The panels show the loaded characters.
+    play.StatusInfo->PlayerInfoManager->RefreshMembers();
     if (d.Summary.Music != 0) play.Music->PlayBGM(d.Summary.Music);
     map.UpdateEvents();
 }
@@ -628,8 +636,8 @@ bool SaveGame(int32_t slot) {
         WriteActor(w, *map.Player, nullptr);
     else
         WriteActor(w, field::TCharaObject{}, nullptr);
-    for (const auto& e : map.Events)
-        if (e) WriteActor(w, *e, e.get());
+    for (const field::TEventObject* e : map.Events)
+        if (e) WriteActor(w, *e, e);
     for (int32_t c = 1; c <= 12; ++c) {
         if (play.Characters[c]) {
             play.Characters[c]->WriteFirstRecord(w);

@@ -77,7 +77,7 @@ void TWindowObject::Draw() {
 
 // ---- sprites placed on a window ----
 
-TVisibleObject::TVisibleObject(TWindowObject* ownerWindow, render::TGraphicSet* graphicSet)
+TVisibleObject::TVisibleObject(TWindowObject* ownerWindow, render::TGraphicSetHandle graphicSet)
     : GraphicSet(graphicSet), OwnerWindow(ownerWindow) {}
 
 int32_t TVisibleObject::ScreenX() const {
@@ -89,33 +89,34 @@ int32_t TVisibleObject::ScreenY() const {
 }
 
 void TVisibleObject::Put() {
-    if (!Visible || !GraphicSet || !OwnerWindow || Frame < 0 || Frame > render::MaxSpriteFrame) return;
-    const auto& sprite = GraphicSet->Frames[Frame];
+    const render::TGraphicSet* set = GraphicSet.Get();
+    if (!Visible || !set || !OwnerWindow || Frame < 0 || Frame > render::MaxSpriteFrame) return;
+    const auto& sprite = set->Frames[Frame];
     if (!sprite) return;
-    render::DrawTexture2D(ScreenX() - sprite->AnchorX, ScreenY() - sprite->AnchorY, GraphicSet->Textures[Frame], 0.1f,
+    render::DrawTexture2D(ScreenX() - sprite->AnchorX, ScreenY() - sprite->AnchorY, set->Textures[Frame], 0.1f,
                           DrawColor);
 }
 
-TobjListScrollBar::TobjListScrollBar(TWindowObject* ownerWindow, render::TGraphicSet* graphicSet)
+TobjListScrollBar::TobjListScrollBar(TWindowObject* ownerWindow, render::TGraphicSetHandle graphicSet)
     : TVisibleObject(ownerWindow, graphicSet) {
     Frame = 27;
 }
 
 void TobjListScrollBar::Put() {
-    if (!Visible || !GraphicSet || !OwnerWindow) return;
-    const auto& top = GraphicSet->Frames[27];
-    const auto& track = GraphicSet->Frames[28];
-    const auto& bottom = GraphicSet->Frames[29];
+    const render::TGraphicSet* set = GraphicSet.Get();
+    if (!Visible || !set || !OwnerWindow) return;
+    const auto& top = set->Frames[27];
+    const auto& track = set->Frames[28];
+    const auto& bottom = set->Frames[29];
     // A set without the bar's three frames draws nothing.
     if (!top || !track || !bottom) return;
     const int32_t x0 = ScreenX(), y0 = ScreenY();
-    Texture* trackTexture = GraphicSet->Textures[28];
-    render::DrawTexture(x0 - top->AnchorX, y0 - top->AnchorY, GraphicSet->Textures[27], 0.1f, DrawColor);
+    Texture* trackTexture = set->Textures[28];
+    render::DrawTexture(x0 - top->AnchorX, y0 - top->AnchorY, set->Textures[27], 0.1f, DrawColor);
     const int32_t tx = x0 - track->AnchorX, ty = y0 - track->AnchorY;
     render::DrawTextureRect(core::TRect{tx, ty + 4, tx + ImageW(trackTexture), ty + Height - 4}, trackTexture,
                             DrawColor, 0.0f);
-    render::DrawTexture(x0 - bottom->AnchorX, y0 - bottom->AnchorY + Height - 4, GraphicSet->Textures[29], 0.1f,
-                        DrawColor);
+    render::DrawTexture(x0 - bottom->AnchorX, y0 - bottom->AnchorY + Height - 4, set->Textures[29], 0.1f, DrawColor);
 }
 
 } // namespace game

@@ -3,18 +3,12 @@
 #pragma once
 
 #include "core/uObject.h"
+#include "render/uSurfaceSets.h"
 #include "rtl/Array1.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace platform::gfx {
-class Texture;
-}
-namespace render {
-class TGraphicSet;
-}
 
 namespace game {
 
@@ -47,14 +41,15 @@ public:
     int32_t InputDelay = 0;
 };
 
-// A frame of a sprite set drawn at a position relative to its owner window.
+// A frame of a sprite set drawn at a position relative to its owner window. The set is kept as a handle, looked
+// up at each draw, so that a window outlives the clears of the sprite cache.
 class TVisibleObject : public core::TPrimitiveObject {
 public:
-    TVisibleObject(TWindowObject* ownerWindow, render::TGraphicSet* graphicSet);
+    TVisibleObject(TWindowObject* ownerWindow, render::TGraphicSetHandle graphicSet);
 
     void Put() override;
 
-    render::TGraphicSet* GraphicSet = nullptr;
+    render::TGraphicSetHandle GraphicSet;
     TWindowObject* OwnerWindow = nullptr;
     core::TBlendColor DrawColor{1, 255, 255, 255, 255};
 
@@ -67,7 +62,7 @@ protected:
 // The scroll bar of a list window: frames 27 (top cap), 28 (track, stretched) and 29 (bottom cap).
 class TobjListScrollBar : public TVisibleObject {
 public:
-    TobjListScrollBar(TWindowObject* ownerWindow, render::TGraphicSet* graphicSet);
+    TobjListScrollBar(TWindowObject* ownerWindow, render::TGraphicSetHandle graphicSet);
 
     void Update() override {}
     void Put() override;

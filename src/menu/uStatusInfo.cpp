@@ -104,7 +104,23 @@ void TStSystemManager::Draw() {
     }
 }
 
-TStatusInfo::TStatusInfo() : SystemManager(std::make_unique<TStSystemManager>(*this)) {}
+void TStPlayerInfoManager::RefreshMembers() {
+    ++RefreshCount;
+    PanelCharacters.Fill(0);
+    auto* play = game::PlayInfo;
+    if (!play) return;
+    int32_t k = 1;
+    for (int32_t place = 1; place <= 12; ++place) {
+        const int32_t c = play->Party.Order[place];
+        if (c >= 1 && c <= 12) PanelCharacters[k++] = c;
+    }
+}
+
+TStatusInfo::TStatusInfo()
+    : SystemManager(std::make_unique<TStSystemManager>(*this)),
+      PlayerInfoManager(std::make_unique<TStPlayerInfoManager>()) {
+    PlayerInfoManager->RefreshMembers();
+}
 TStatusInfo::~TStatusInfo() = default;
 
 void TStatusInfo::Step() {
@@ -145,6 +161,16 @@ void TStatusInfo::Draw() {
         render::FillRect(core::TRect{32, y, 200, y + 40},
                          current ? MakeColor(1, 255, 120, 120, 200) : MakeColor(1, 255, 60, 60, 100), 0.99f);
         render::DrawNumber(40, y + 12, entry, 1, 16, MakeColor(1, 255, 255, 255, 255));
+    }
+    // The panels: each bound character's number and level.
+    for (int32_t panel = 1; panel <= 12; ++panel) {
+        const int32_t c = PlayerInfoManager->PanelCharacters[panel];
+        if (c == 0) continue;
+        const int32_t y = 16 + (panel - 1) * 36;
+        render::FillRect(core::TRect{240, y, 440, y + 32}, MakeColor(1, 255, 50, 70, 110), 0.99f);
+        render::DrawNumber(248, y + 8, c, 2, 16, MakeColor(1, 255, 255, 255, 255));
+        if (const auto* chara = game::PlayInfo ? game::PlayInfo->Characters[c].get() : nullptr)
+            render::DrawNumber(320, y + 8, chara->Level, 2, 16, MakeColor(1, 255, 200, 230, 255));
     }
     if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
 }

@@ -1,6 +1,7 @@
 // The camp menu scene as the root game object, the title and the battle see it: its entry cursor, its system
 // screen that also serves the title's load and configuration entries, and the sprite reload after battles.
-// Until the camp menu is built, it shows its eight entries as a column; entry 8 opens the system screen, which
+// Until the camp menu is built, it shows its eight entries and the party's panels as columns; entry 8 opens the
+// system screen, which
 // lists the twenty save slots to save into (from the map) or to load (from the title), or shows the options
 // (configuration tab); cancel goes back.
 #pragma once
@@ -46,6 +47,19 @@ private:
     TStatusInfo& Owner;
 };
 
+// The camp menu's character panels: panel i shows the character at party order place i. Until the camp menu is
+// built a panel is the character's number in the menu's column.
+class TStPlayerInfoManager {
+public:
+    // Binds the panels to the joined characters in party order; called whenever the party changes.
+    void RefreshMembers();
+
+    // Character number of each panel, 0 for none.
+    rtl::Array1<int32_t, 1, 12> PanelCharacters{};
+    // Times the panels were bound again (the root object's calls are checked by tests).
+    int32_t RefreshCount = 0;
+};
+
 class TStatusInfo : public core::TManagementObject {
 public:
     TStatusInfo();
@@ -63,6 +77,7 @@ public:
     // 1..8; 8 is the system entry.
     int32_t EntryCursor = 1;
     std::unique_ptr<TStSystemManager> SystemManager;
+    std::unique_ptr<TStPlayerInfoManager> PlayerInfoManager;
 };
 
 } // namespace menu

@@ -195,7 +195,34 @@ void AddPieces(std::vector<TSharedPicture>& list, const std::string& prefix,
 
 } // namespace
 
+namespace {
+TSurfaceBox* CurrentBox = nullptr;
+} // namespace
+
+TGraphicSetHandle TGraphicSetHandle::OfSlot(TSetSlot slot) {
+    TGraphicSetHandle h;
+    h.Slot = int32_t(slot);
+    return h;
+}
+
+TGraphicSetHandle TGraphicSetHandle::Fixed(TGraphicSet* set) {
+    TGraphicSetHandle h;
+    h.FixedSet = set;
+    return h;
+}
+
+TGraphicSet* TGraphicSetHandle::Get() const {
+    if (Slot < 0) return FixedSet;
+    const TSurfaceBox* box = TSurfaceBox::Current();
+    return box ? box->SlotSet(TSetSlot(Slot)) : nullptr;
+}
+
+TSurfaceBox* TSurfaceBox::Current() {
+    return CurrentBox;
+}
+
 TSurfaceBox::TSurfaceBox(bool loadShared) {
+    CurrentBox = this;
     if (!loadShared) return;
     LoadNumberFonts();
     LoadWindowPieces();
@@ -203,6 +230,7 @@ TSurfaceBox::TSurfaceBox(bool loadShared) {
 }
 
 TSurfaceBox::~TSurfaceBox() {
+    if (CurrentBox == this) CurrentBox = nullptr;
     ClearGraphicSets();
     FreeNumberFonts();
     FreeWindowPieces();
@@ -223,6 +251,7 @@ TGraphicSet* TSurfaceBox::GetGraphicSet(const std::string& path, bool& reuse) {
 }
 
 void TSurfaceBox::ClearGraphicSets() {
+    Slots.fill(nullptr);
     GraphicSets.clear();
 }
 

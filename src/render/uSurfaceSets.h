@@ -122,6 +122,26 @@ bool ReadFrameLine(TGraphicSet& set, std::string_view line, bool withMargin = tr
 // the file could not be read (then reported).
 bool LoadFrameTable(TGraphicSet& set, const std::string& path);
 
+// The sets that windows keep across clears of the cache. Each slot's holder fills it again after every clear:
+// the field its "map\object1", the camp menu its "status\object1", the battle its "battle\status-object".
+enum class TSetSlot : uint8_t { FieldObjects, MenuObjects, BattleStatus };
+inline constexpr size_t SetSlotCount = 3;
+
+// A sprite set as a window keeps it: a slot of the current set cache, looked up at draw time (no set while the
+// slot is empty, so a window never draws a freed set), or a fixed set that outlives its users.
+class TGraphicSetHandle {
+public:
+    TGraphicSetHandle() = default;
+    static TGraphicSetHandle OfSlot(TSetSlot slot);
+    static TGraphicSetHandle Fixed(TGraphicSet* set);
+    // The set now, or null.
+    TGraphicSet* Get() const;
+
+private:
+    int32_t Slot = -1;
+    TGraphicSet* FixedSet = nullptr;
+};
+
 // The set cache and the pictures all scenes share. It is the number routines' glyph source while its
 // number fonts are loaded.
 class TSurfaceBox : public INumberGlyphs {
@@ -137,7 +157,13 @@ public:
     // true; otherwise reuse becomes false and a new, empty set is listed under `path` for the caller to
     // fill (its frame table, then LoadTextures).
     TGraphicSet* GetGraphicSet(const std::string& path, bool& reuse);
+    // Frees every set and empties the slots.
     void ClearGraphicSets();
+    // The holder of a slot puts its set there after loading it.
+    void FillSlot(TSetSlot slot, TGraphicSet* set) { Slots[size_t(slot)] = set; }
+    TGraphicSet* SlotSet(TSetSlot slot) const { return Slots[size_t(slot)]; }
+    // The cache made last that still exists: the one slot handles look in.
+    static TSurfaceBox* Current();
 
     void LoadNumberFonts();
     void FreeNumberFonts();
@@ -165,6 +191,9 @@ public:
     std::unique_ptr<Texture> SelectFrame, SelectBase;
     // Item icons in 1..29, spell icons in 31..39 (spell n at n + 30).
     rtl::Array1<std::unique_ptr<Texture>, 1, 39> Icons;
+
+private:
+    std::array<TGraphicSet*, SetSlotCount> Slots{};
 };
 
 // Members of the shared pictures, for the tools that build sprite archives.

@@ -11,6 +11,7 @@
 #include "rtl/Numeric.h"
 #include "support/HeadlessGame.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace game;
@@ -58,7 +59,7 @@ TEST_F(RootObject, StartsWithCharacterOneOnTheTitleAndDefaults) {
     EXPECT_NE(p.Items[1], nullptr) << "the start-up tables are loaded";
     EXPECT_NE(p.Characters[12], nullptr);
     ASSERT_NE(p.Map, nullptr);
-    EXPECT_EQ(p.Map->MapNumber, 0);
+    EXPECT_EQ(p.Map->MapId, 0);
 }
 
 TEST_F(RootObject, MoneyAndPlayTimeClamp) {
@@ -124,7 +125,7 @@ TEST_F(RootObject, ANewGameStartsOnMapOneWithTheStartParty) {
     EXPECT_EQ(p.Title, nullptr);
     ASSERT_NE(p.Map, nullptr);
     EXPECT_EQ(p.ActiveChild, p.Map.get());
-    EXPECT_EQ(p.Map->MapNumber, 1);
+    EXPECT_EQ(p.Map->MapId, 1);
     EXPECT_EQ(p.Map->Player->Position, (core::TVec3{400, 400, 0}));
     EXPECT_EQ(p.Money, 0);
     EXPECT_EQ(p.Switches[5], 0);
@@ -148,22 +149,22 @@ TEST_F(RootObject, ChangeMapKeepsTheObjectBetweenTownsAndMakesNewOnesForTheWorld
     TPlayInfo& p = *PlayInfo;
     p.NewGame();
     field::TMapInfo* town = p.Map.get();
-    p.Map->Fade.Active = true;
+    p.Map->FadeActive = true;
     p.Map->EncounterMax = 400;
     p.Map->EncounterCountdown = 200; // half left
     p.LocationWindow->Shown = true;
     p.ChangeMap(2);
     EXPECT_FALSE(p.LocationWindow->Shown) << "the old map's place name is hidden";
     EXPECT_EQ(p.Map.get(), town) << "town to town reuses the scene";
-    EXPECT_TRUE(p.Map->Fade.Active);
+    EXPECT_TRUE(p.Map->FadeActive);
     EXPECT_EQ(p.Map->EncounterCountdown, int32_t(rtl::Round(float(p.Map->EncounterMax) * 0.6f)));
     p.ChangeMap(0);
     EXPECT_NE(field::WorldMap, nullptr);
     EXPECT_EQ(p.Map.get(), field::WorldMap);
     p.ChangeMap(3);
     EXPECT_EQ(field::WorldMap, nullptr);
-    EXPECT_EQ(p.Map->MapNumber, 3);
-    EXPECT_TRUE(p.Map->InputLock);
+    EXPECT_EQ(p.Map->MapId, 3);
+    EXPECT_TRUE(p.Map->InputBlocked);
 }
 
 TEST_F(RootObject, ABattleRunsFromRequestToTheFieldAgain) {
@@ -173,9 +174,9 @@ TEST_F(RootObject, ABattleRunsFromRequestToTheFieldAgain) {
     request.Party[1].Id = 1;
     request.Enemies[1].Id = 3;
     p.RequestBattle(request);
-    EXPECT_TRUE(p.Map->BattleInProgress);
+    EXPECT_TRUE(p.Map->Busy);
     Frames(1);
-    EXPECT_TRUE(p.Map->BattlePending);
+    EXPECT_TRUE(p.Map->Frozen);
     ASSERT_NE(p.Transition, nullptr) << "a cover transition starts at the end of the request's frame";
     const int toBattle = FramesUntil([&] { return p.Battle != nullptr; });
     EXPECT_GT(toBattle, 30);
@@ -188,8 +189,8 @@ TEST_F(RootObject, ABattleRunsFromRequestToTheFieldAgain) {
     EXPECT_GT(toField, 300);
     EXPECT_EQ(p.LastBattleResult, 1);
     EXPECT_EQ(p.ActiveChild, p.Map.get());
-    EXPECT_FALSE(p.Map->BattleInProgress);
-    EXPECT_FALSE(p.Map->BattlePending);
+    EXPECT_FALSE(p.Map->Busy);
+    EXPECT_FALSE(p.Map->Frozen);
 }
 
 TEST_F(RootObject, ABattleRequestWaitsForARunningTransition) {
@@ -199,7 +200,7 @@ TEST_F(RootObject, ABattleRequestWaitsForARunningTransition) {
     p.RequestBattle(TBattleRequest{});
     Frames(1);
     EXPECT_EQ(p.BattleStartRequest, 1) << "the request stays raised while the transition runs";
-    EXPECT_TRUE(p.Map->BattlePending);
+    EXPECT_TRUE(p.Map->Frozen);
     FramesUntil([&] { return p.BattleStartRequest == 0; });
     EXPECT_NE(p.Transition, nullptr);
 }
@@ -229,7 +230,7 @@ TEST_F(RootObject, ALostBattleThatEndsTheGameGoesStraightToTheTitle) {
     p.BattleEndRequest = 1;
     FramesUntil([&] { return p.Battle == nullptr; });
     EXPECT_EQ(p.ActiveChild, p.Title.get()) << "in the same frame the cover finished";
-    EXPECT_EQ(p.Map->MapNumber, 0);
+    EXPECT_EQ(p.Map->MapId, 0);
 }
 
 TEST_F(RootObject, ReturnToTitleLeavesNothingBehind) {
@@ -246,7 +247,7 @@ TEST_F(RootObject, ReturnToTitleLeavesNothingBehind) {
     EXPECT_EQ(p.BattleStartRequest, 0);
     EXPECT_EQ(p.MapChangeRequest, 0);
     EXPECT_FALSE(p.Music->SoundsMuted);
-    EXPECT_EQ(p.Map->MapNumber, 0);
+    EXPECT_EQ(p.Map->MapId, 0);
     Frames(5);
     EXPECT_EQ(p.ActiveChild, p.Title.get()) << "no stale request acts on the new title";
 }
@@ -320,4 +321,80 @@ TEST_F(RootObject, RestartKeepingGrowthKeepsTheStorySwitchesAndDropsTheStoryItem
     EXPECT_EQ(p.Characters[1]->Equipment[4], 0);
     EXPECT_EQ(p.Characters[1]->Level, 30) << "growth stays";
     EXPECT_EQ(p.ShipX, 0);
+}
+
+TEST_F(RootObject, ABattleEndGivesEveryActorOfTheFieldItsSpritesAgain) {
+    TPlayInfo& p = *PlayInfo;
+    p.NewGame();
+    p.ChangeMap(3);
+    ASSERT_EQ(p.Map->Actors.size(), 4u) << "three events, then the player";
+    p.RequestBattle(TBattleRequest{});
+    FramesUntil([&] { return p.Battle != nullptr; });
+    p.LastBattleResult = 1;
+    p.BattleEndRequest = 1;
+    ASSERT_NE(FramesUntil([&] { return p.Battle == nullptr; }), -1);
+    // The cache was emptied twice; a set an actor still names must be one the cache holds now.
+    auto cached = [&](const render::TGraphicSet* set) {
+        for (const auto& [path, held] : p.SurfaceBox->GraphicSets)
+            if (held.get() == set) return true;
+        return false;
+    };
+    for (const auto& actor : p.Map->Actors) {
+        ASSERT_NE(actor->Sprites, nullptr);
+        EXPECT_TRUE(cached(actor->Sprites)) << "actor of graphic " << actor->Graphic;
+    }
+}
+
+namespace {
+// A game whose controller 1 is set by hand.
+class HeldPad : public kvtest::THeadlessGame {
+protected:
+    void SetUp() override {
+        THeadlessGame::SetUp();
+        Start(&Pad);
+    }
+    platform::input::TFixedInputBackend Pad;
+};
+} // namespace
+
+TEST_F(HeldPad, ThePlayerWalksFourPixelsAFrame) {
+    TPlayInfo& p = *PlayInfo;
+    p.NewGame();
+    StepFrames(2); // the first event pass releases the input block
+    const float x = p.Map->Player->Position.X;
+    Pad.State(platform::input::FirstPadDevice).X = 1;
+    StepFrames(10);
+    EXPECT_FLOAT_EQ(p.Map->Player->Position.X - x, 40.0f);
+}
+
+TEST_F(RootObject, TheCampMenuPanelsAreBoundAgainWheneverThePartyChanges) {
+    TPlayInfo& p = *PlayInfo;
+    auto& panels = *p.StatusInfo->PlayerInfoManager;
+    struct TCase {
+        const char* What;
+        std::function<void()> Change;
+    };
+    const TCase cases[] = {
+        {"a new game", [&] { p.ResetNewGameData(); }},
+        {"a restart keeping growth", [&] { p.ResetKeepingGrowth(); }},
+        {"a party preset", [&] { p.ApplyPartyPreset(1); }},
+    };
+    for (const TCase& c : cases) {
+        p.Party.Order.Fill(0);
+        p.Party.Order[1] = 5;
+        p.PartyPresets[1].Members[1] = 7;
+        p.PartyPresets[1].MemberCount = 1;
+        const int32_t before = panels.RefreshCount;
+        c.Change();
+        EXPECT_EQ(panels.RefreshCount, before + 1) << c.What;
+        EXPECT_EQ(panels.PanelCharacters[1], p.Party.Order[1]) << c.What;
+    }
+    p.NewGame();
+    p.RequestBattle(TBattleRequest{});
+    FramesUntil([&] { return p.Battle != nullptr; });
+    const int32_t before = panels.RefreshCount;
+    p.LastBattleResult = 1;
+    p.BattleEndRequest = 1;
+    FramesUntil([&] { return p.Battle == nullptr; });
+    EXPECT_EQ(panels.RefreshCount, before + 1) << "a battle's end";
 }

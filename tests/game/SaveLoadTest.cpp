@@ -4,6 +4,7 @@
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uSaveLoad.h"
+#include "menu/uStatusInfo.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "platform/system/MessageBox.h"
@@ -53,16 +54,16 @@ protected:
         p.ItemBox.AddItem(7, 3);
         p.ItemBox.Slots[256] = core::TItemBoxSlot{512, 99, 0};
         field::TMapInfo& map = *p.Map;
-        map.StartX = 64;
+        map.EntryX = 64;
         map.Tint = core::TBlendColor{1, 80, 10, 20, 30};
-        map.Fade.Active = true;
-        map.Fade.Color = core::TBlendColor{2, 9, 8, 7, 6};
+        map.FadeActive = true;
+        map.FadeColor = core::TBlendColor{2, 9, 8, 7, 6};
         map.EncountersOff = 1;
         map.Player->Position = core::TVec3{100.5f, 200.25f, 0};
-        map.Player->Age = 77;
+        map.Player->FrameTotal = 77;
         map.Player->Speed = 3.5f;
-        map.Player->WalkQueue.push_back(std::make_unique<field::TWalkStep>(map.Player.get(), 6, 40));
-        map.Player->WalkQueue.push_back(std::make_unique<field::TWalkDest>(map.Player.get(), 320, -16));
+        map.Player->WalkQueue.push_back(std::make_unique<field::TWalkStep>(map.Player, 6, 40));
+        map.Player->WalkQueue.push_back(std::make_unique<field::TWalkDest>(map.Player, 320, -16));
         map.Events[2]->Position.X = 333;
         map.Events[2]->Visible = false;
         p.Characters[1]->Level = 42;
@@ -95,6 +96,41 @@ TEST_F(SaveFiles, SwitchesAreBitsOfRecordThree) {
     const std::string bytes = SlotBytes(2);
     EXPECT_EQ(uint8_t(bytes[3 * 256 + 1]), 0x01) << "switch 9: bit 0 of byte 1";
     EXPECT_EQ(uint8_t(bytes[3 * 256 + 127]), 0x80) << "switch 1024: bit 7 of byte 127";
+}
+
+TEST_F(SaveFiles, AnEventRecordHoldsItsNumberPagesAndActivePageWithNoneBelowPageOne) {
+    field::TMapInfo& map = *PlayInfo->Map;
+    EXPECT_EQ(field::TEventObject{}.ActivePage, -1) << "no page is in force before the first choice";
+    const int32_t active[] = {-1, 0, 2};
+    for (int32_t n = 1; n <= 3; ++n) {
+        map.Events[n]->ActivePage = active[n - 1];
+        map.Events[n]->PageCount = 4;
+    }
+    map.Events[3]->ObjectEvent = true;
+    ASSERT_TRUE(SaveGame(4));
+    const std::string bytes = SlotBytes(4);
+    struct TExpected {
+        int32_t Event;
+        uint8_t ActivePage, ObjectEvent;
+    };
+    for (const TExpected& e : {TExpected{1, 0, 0}, TExpected{2, 0, 0}, TExpected{3, 2, 1}}) {
+        const size_t record = size_t(38 + e.Event) * 256;
+        EXPECT_EQ(uint8_t(bytes[record + 172]), e.Event);
+        EXPECT_EQ(uint8_t(bytes[record + 174]), 4) << "page count";
+        EXPECT_EQ(uint8_t(bytes[record + 178]), e.ActivePage) << "event " << e.Event;
+        EXPECT_EQ(uint8_t(bytes[record + 179]), e.ObjectEvent) << "event " << e.Event;
+    }
+}
+
+TEST_F(SaveFiles, LoadingBindsTheCampMenuPanelsToTheLoadedParty) {
+    FillState();
+    ASSERT_TRUE(SaveGame(5));
+    PlayInfo->ResetNewGameData();
+    auto& panels = *PlayInfo->StatusInfo->PlayerInfoManager;
+    const int32_t before = panels.RefreshCount;
+    ASSERT_TRUE(LoadGame(5));
+    EXPECT_EQ(panels.RefreshCount, before + 2) << "once with the party, once more at the end";
+    EXPECT_EQ(panels.PanelCharacters[2], 3);
 }
 
 TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
@@ -137,15 +173,15 @@ TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
     EXPECT_EQ(p.ItemBox.Slots[256], (core::TItemBoxSlot{512, 99, 0}));
 
     field::TMapInfo& map = *p.Map;
-    EXPECT_EQ(map.MapNumber, 3);
+    EXPECT_EQ(map.MapId, 3);
     EXPECT_EQ(p.ActiveChild, p.Map.get());
-    EXPECT_EQ(map.StartX, 64);
+    EXPECT_EQ(map.EntryX, 64);
     EXPECT_EQ(map.Tint, (core::TBlendColor{1, 80, 10, 20, 30}));
-    EXPECT_TRUE(map.Fade.Active);
-    EXPECT_EQ(map.Fade.Color, (core::TBlendColor{2, 9, 8, 7, 6}));
+    EXPECT_TRUE(map.FadeActive);
+    EXPECT_EQ(map.FadeColor, (core::TBlendColor{2, 9, 8, 7, 6}));
     EXPECT_EQ(map.EncountersOff, 1);
     EXPECT_EQ(map.Player->Position, (core::TVec3{100.5f, 200.25f, 0}));
-    EXPECT_EQ(map.Player->Age, 77);
+    EXPECT_EQ(map.Player->FrameTotal, 77);
     EXPECT_EQ(map.Player->Speed, 3.5f);
     ASSERT_EQ(map.Player->WalkQueue.size(), 2u);
     auto* step = dynamic_cast<field::TWalkStep*>(map.Player->WalkQueue[0].get());
@@ -153,8 +189,8 @@ TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
     ASSERT_TRUE(step && dest);
     EXPECT_EQ(step->Direction, 6);
     EXPECT_EQ(step->Frames, 40);
-    EXPECT_EQ(dest->X, 320);
-    EXPECT_EQ(dest->Z, -16);
+    EXPECT_EQ(dest->TargetX, 320);
+    EXPECT_EQ(dest->TargetY, -16);
     EXPECT_EQ(map.Events[2]->Position.X, 333.0f);
     EXPECT_FALSE(map.Events[2]->Visible);
     EXPECT_EQ(p.Characters[1]->Level, 42);

@@ -170,11 +170,11 @@ TEST_F(TitleScreen, EachEntryStartsItsSweepAndItsRoutineLeavesTheTitle) {
         EXPECT_EQ(PlayInfo->Transition, nullptr) << "no uncovering sweep follows";
         if (c.Cursor == 1) {
             ASSERT_EQ(PlayInfo->ActiveChild, PlayInfo->Map.get());
-            EXPECT_EQ(PlayInfo->Map->MapNumber, 1);
-            EXPECT_EQ(PlayInfo->Map->StartX, 400);
-            EXPECT_EQ(PlayInfo->Map->StartY, 400);
-            EXPECT_EQ(PlayInfo->Map->StartFacing, 2);
-            EXPECT_EQ(PlayInfo->Map->StartLayer, 1);
+            EXPECT_EQ(PlayInfo->Map->MapId, 1);
+            EXPECT_EQ(PlayInfo->Map->EntryX, 400);
+            EXPECT_EQ(PlayInfo->Map->EntryY, 400);
+            EXPECT_EQ(PlayInfo->Map->EntryFacing, 2);
+            EXPECT_EQ(PlayInfo->Map->EntryLayer, 1);
         } else {
             ASSERT_EQ(PlayInfo->ActiveChild, PlayInfo->StatusInfo.get());
             auto& system = *PlayInfo->StatusInfo->SystemManager;

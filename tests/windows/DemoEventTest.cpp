@@ -13,7 +13,10 @@ namespace {
 // The part of a field scene that shows the windows: what the stand-in map does with them.
 class TDemoField : public core::TManagementObject, public TFieldWindows {
 public:
-    explicit TDemoField(TLocationWindow* location) { CreateFieldWindows(location, LoadFieldObjectSet()); }
+    explicit TDemoField(TLocationWindow* location) {
+        LoadFieldObjectSet();
+        CreateFieldWindows(location, render::TGraphicSetHandle::OfSlot(render::TSetSlot::FieldObjects));
+    }
     void Step() override {
         if (Demo && Demo->Run(*this)) Demo.reset();
         if (!RouteWindowInput()) Input();

@@ -29,7 +29,7 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(CursorSet && CursorSet->Frames[6]);
     Location = std::make_unique<game::TLocationWindow>(177, 32, 286, 44);
     Windows = std::make_unique<game::TFieldWindows>();
-    Windows->CreateFieldWindows(Location.get(), CursorSet);
+    Windows->CreateFieldWindows(Location.get(), render::TGraphicSetHandle::OfSlot(render::TSetSlot::FieldObjects));
     ASSERT_TRUE(Boxes.empty()) << Boxes.front();
 }
 

@@ -160,7 +160,7 @@ TEST_F(WindowFrame, SpritePositionIsTruncatedAfterTheSums) {
     auto texture = Solid(4, 4, 0xFFFF0000u);
     set.Frames[1] = render::TSpriteData{0, 4, 0, 4, 3, 4};
     set.SetTexture(1, texture.get());
-    TSprite sprite(&owner, &set);
+    TSprite sprite(&owner, render::TGraphicSetHandle::Fixed(&set));
     EXPECT_EQ(sprite.DrawColor, (core::TBlendColor{1, 255, 255, 255, 255}));
     sprite.Frame = 1;
     sprite.Position = core::TVec3{10.9f, 20.5f, 0.6f};
@@ -188,7 +188,7 @@ TEST_F(WindowFrame, ScrollBarStretchesItsTrackBetweenTheCaps) {
     set.SetTexture(27, top.get());
     set.SetTexture(28, track.get());
     set.SetTexture(29, bottom.get());
-    TobjListScrollBar bar(&owner, &set);
+    TobjListScrollBar bar(&owner, render::TGraphicSetHandle::Fixed(&set));
     EXPECT_EQ(bar.Frame, 27);
     bar.Position = core::TVec3{552, 13, 0};
     bar.Height = 70;
@@ -208,7 +208,7 @@ TEST_F(WindowFrame, ScrollBarStretchesItsTrackBetweenTheCaps) {
 TEST_F(WindowFrame, ScrollBarWithoutItsFramesDrawsNothing) {
     TPlainWindow owner(0, 0, 600, 100, false);
     render::TGraphicSet set("test");
-    TobjListScrollBar bar(&owner, &set);
+    TobjListScrollBar bar(&owner, render::TGraphicSetHandle::Fixed(&set));
     bar.Height = 70;
     ClearFrame(0xFF000000u);
     bar.Put();
@@ -237,4 +237,24 @@ TEST_F(WindowFrame, MissingFaceIsReported) {
     w.SetFace(99);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("face"), std::string::npos);
+}
+
+TEST_F(WindowFrame, ASpriteOfASlotDrawsNothingWhileTheCacheIsClearedAndAgainOnceItsHolderRefillsIt) {
+    TPlainWindow owner(100, 100, 50, 50, false);
+    ASSERT_NE(LoadFieldObjectSet(), nullptr);
+    TSprite sprite(&owner, render::TGraphicSetHandle::OfSlot(render::TSetSlot::FieldObjects));
+    sprite.Frame = 1;
+    auto drawn = [&] {
+        ClearFrame(0xFF000000u);
+        sprite.Put();
+        const auto& back = Form->Device().BackBuffer();
+        for (uint32_t p : back.Pixels)
+            if (p != 0xFF000000u) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn());
+    PlayInfo->SurfaceBox->ClearGraphicSets();
+    EXPECT_FALSE(drawn()) << "the freed set is not drawn";
+    LoadFieldObjectSet();
+    EXPECT_TRUE(drawn());
 }
