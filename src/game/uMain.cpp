@@ -4,6 +4,7 @@
 #include "core/uError.h"
 #include "game/uPlayInfo.h"
 #include "game/uSaveLoad.h"
+#include "game/uStateSections.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/gfx/Texture.h"
 #include "platform/input/KeyCodes.h"
@@ -156,7 +157,9 @@ void TfMain::DDDDInit() {
     TextWriter->SetFont(Font16);
 
     rtl::Randomize();
+    if (Options.Seed) rtl::RandSeed = *Options.Seed;
     if (!PlayInfo) new TPlayInfo();
+    RegisterStateSections();
     for (int32_t k = 1; k <= 4; ++k) {
         OwnedInputData[k] = std::make_unique<input::TInputData>(DDIDEX.get());
         OwnedInputData[k]->DeviceNumber = k + 1;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ struct TStartOptions {
     // Where the controllers' states come from instead of the keyboard and pads (not owned); the headless
     // runner passes its script here.
     platform::input::IInputBackend* InputBackend = nullptr;
+    // The random generator's state set after the start-up Randomize, so a run can be repeated; none keeps the
+    // clock's seed.
+    std::optional<uint32_t> Seed = std::nullopt;
 };
 
 class TfMain : public rtl::TObject {

@@ -1,103 +1,230 @@
+// The headless runner: the real program loop on a copy of the demo tree with scripted input, its pictures and
+// state dumps, repeatable runs with a seed, and what kvrun says and returns when a run ends.
 #include "HeadlessRun.h"
+#include "CommandLine.h"
 
-#include "platform/gfx/Png.h"
-#include "support/TempDir.h"
+#include "support/DemoRoad.h"
+#include "support/Scenario.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <initializer_list>
+#include <sstream>
+
+using namespace kvtest::road;
+using TStop = kvrun::TRunResult::TStop;
 
 namespace {
-// A run of the real program loop on a copy of the demo tree, with a script and the frames it captured.
-class Scenario : public ::testing::Test {
-protected:
-    void SetUp() override { Tree.CopyDemoTree(); }
-
-    kvrun::TRunResult Run(const std::string& script, int64_t frames, std::initializer_list<int64_t> captured) {
-        kvrun::TRunOptions options;
-        options.DataTree = Tree.Dir();
-        options.Frames = frames;
-        if (!script.empty()) {
-            Tree.Write("input.txt", script);
-            options.InputScript = Tree.Dir() + "input.txt";
-        }
-        for (int64_t f : captured)
-            options.Pngs[f] = PngOf(f);
-        return kvrun::RunHeadless(options);
-    }
-    platform::gfx::Surface Frame(int64_t f) const { return platform::gfx::ReadPng(PngOf(f)); }
-    std::string PngOf(int64_t f) const { return Tree.Dir() + "frame" + std::to_string(f) + ".png"; }
-
-    kvtest::TempDir Tree;
-};
-
-// Confirm on the title starts a new game; its sweep ends on the first map by frame 110.
-const std::string NewGame = "10 1 button 0 down\n12 1 button 0 up\n";
+class Runner : public kvtest::TScenario {};
 } // namespace
 
-TEST_F(Scenario, SixHundredFramesTakeTenSecondsOfGameTimeAndWriteAFrame) {
+TEST_F(Runner, SixHundredFramesTakeTenSecondsOfGameTimeAndWriteAFrame) {
+    Seed.reset(); // without a seed the generator starts from the clock, as in a real start
     kvrun::TRunResult r = Run("", 600, {600});
     EXPECT_EQ(r.Frames, 600);
     EXPECT_EQ(r.VirtualMs, 10000u) << "the pacer's table: sixty frames a second";
     EXPECT_EQ(r.FramesPerSecond, 60);
-    EXPECT_FALSE(r.Halted);
+    EXPECT_EQ(r.Stop, TStop::FrameCount);
     auto frame = Frame(600);
     EXPECT_EQ(frame.Width, 640);
     EXPECT_EQ(frame.Height, 480);
 }
 
-TEST_F(Scenario, TitleNewGameF12AndBackToTheTitle) {
-    // Walk right on the first map, F12 there, then F12 on the title.
-    kvrun::TRunResult r = Run(NewGame + "150 1 dir 6\n180 1 dir 5\n200 key 123\n260 key 123\n", 400, {5, 60, 190, 230});
-    EXPECT_FALSE(r.Halted);
-    // F12 on the title closes the program: the run ends there, not at 400.
-    EXPECT_EQ(r.Frames, 259);
-    const auto title = Frame(5), sweep = Frame(60), map = Frame(190), again = Frame(230);
-    EXPECT_EQ(title.Pixels, again.Pixels) << "the title after F12 is the title of the start";
-    EXPECT_NE(title.Pixels, sweep.Pixels);
-    EXPECT_NE(title.Pixels, map.Pixels);
+TEST_F(Runner, TitleNewGameF12AndBackToTheTitle) {
+    TRoad road;
+    const int64_t sweep = road.Frame + 50;
+    road.Then(NewGame).Then(Walk(6, 30));
+    const int64_t map = road.Frame;
+    road.Then(ReturnToTitle);
+    const int64_t again = road.Frame;
+    road.Then(QuitFromTitle);
+    kvrun::TRunResult r = Run(road.Script, road.Frame + 100, {5, sweep, map, again});
+    // F12 on the title closes the program: the key comes before the frame it is given for, which never runs.
+    EXPECT_EQ(r.Stop, TStop::GameClosed);
+    EXPECT_EQ(r.Frames, again);
+    const auto title = Frame(5), swept = Frame(sweep), onMap = Frame(map), back = Frame(again);
+    EXPECT_EQ(title.Pixels, back.Pixels) << "the title after F12 is the title of the start";
+    EXPECT_NE(title.Pixels, swept.Pixels);
+    EXPECT_NE(title.Pixels, onMap.Pixels);
     // The stand-in map's floor is tiled: neighbouring tiles differ.
-    EXPECT_NE(map.At(16, 100), map.At(48, 100));
+    EXPECT_NE(onMap.At(16, 100), onMap.At(48, 100));
 }
 
-TEST_F(Scenario, SaveOnTheMapThenContinueFromTheTitle) {
-    // Walk right; menu button, up to the system entry, confirm, confirm saves slot 1; back out twice; walk
-    // left; F12; the title's cursor now rests on "continue": confirm, confirm loads slot 1.
-    kvrun::TRunResult r = Run(NewGame + "130 1 dir 6\n145 1 dir 5\n"
-                                        "150 1 button 5 down\n152 1 button 5 up\n"
-                                        "160 1 dir 8\n162 1 dir 5\n"
-                                        "170 1 button 0 down\n172 1 button 0 up\n"
-                                        "190 1 button 0 down\n192 1 button 0 up\n"
-                                        "210 1 button 1 down\n212 1 button 1 up\n"
-                                        "230 1 button 1 down\n232 1 button 1 up\n"
-                                        "240 1 dir 4\n260 1 dir 5\n"
-                                        "270 key 123\n"
-                                        "290 1 button 0 down\n292 1 button 0 up\n"
-                                        "360 1 button 0 down\n362 1 button 0 up\n",
-                              420, {148, 265, 419});
-    EXPECT_FALSE(r.Halted);
-    EXPECT_EQ(r.Frames, 420);
+TEST_F(Runner, SaveOnTheMapThenContinueFromTheTitle) {
+    // Walk right and save from the camp menu; walk left; back on the title the cursor rests on "continue".
+    TRoad road;
+    road.Then(NewGame).Then(Walk(6, 15));
+    const int64_t saved = road.Frame;
+    road.Then(OpenCampMenu).Then(SaveToSlot1).Then(LeaveCampMenu).Then(Walk(4, 20));
+    const int64_t walkedOn = road.Frame;
+    road.Then(ReturnToTitle).Then(ContinueFromSlot1);
+    const int64_t loaded = road.Frame + 20;
+    kvrun::TRunResult r = Run(road.Script, loaded, {saved, walkedOn, loaded});
+    EXPECT_EQ(r.Stop, TStop::FrameCount);
     const std::string slot = Tree.Read("save/save1.dat");
     EXPECT_FALSE(slot.empty());
     EXPECT_EQ(slot.size() % 256, 0u);
     EXPECT_EQ(Tree.Read("save/savesys.dat").size(), 256u);
-    EXPECT_NE(Frame(148).Pixels, Frame(265).Pixels);
-    EXPECT_EQ(Frame(148).Pixels, Frame(419).Pixels) << "the loaded game stands where it was saved";
+    EXPECT_NE(Frame(saved).Pixels, Frame(walkedOn).Pixels);
+    EXPECT_EQ(Frame(saved).Pixels, Frame(loaded).Pixels) << "the loaded game stands where it was saved";
 }
 
-TEST_F(Scenario, TheWindowsTakeTheMapsInputWhileTheyShow) {
-    // Button 2 on the map starts the windows' demonstration; walking meanwhile moves nothing. Confirm goes on to
-    // the second message.
-    kvrun::TRunResult r = Run(NewGame + "130 1 button 2 down\n132 1 button 2 up\n"
-                                        "170 1 dir 6\n190 1 dir 5\n"
-                                        "200 1 button 0 down\n202 1 button 0 up\n",
-                              240, {120, 165, 195, 235});
-    EXPECT_FALSE(r.Halted);
-    const auto map = Frame(120), first = Frame(165), walked = Frame(195), second = Frame(235);
-    EXPECT_NE(map.Pixels, first.Pixels) << "the first message shows";
-    EXPECT_EQ(first.Pixels, walked.Pixels) << "the map took no input while the message showed";
-    EXPECT_NE(first.Pixels, second.Pixels) << "confirm moved on";
+TEST_F(Runner, TheWindowsTakeTheMapsInputWhileTheyShow) {
+    // Walking while the first message shows moves nothing; confirm goes on to the second message.
+    TRoad road;
+    road.Then(NewGame);
+    const int64_t map = road.Frame;
+    road.Then(StartWindowsDemo);
+    const int64_t first = road.Frame;
+    road.Then(Walk(6, 20));
+    const int64_t walked = road.Frame;
+    road.Then(Tap(Confirm, 35));
+    kvrun::TRunResult r = Run(road.Script, road.Frame, {map, first, walked, road.Frame});
+    EXPECT_EQ(r.Stop, TStop::FrameCount);
+    EXPECT_NE(Frame(map).Pixels, Frame(first).Pixels) << "the first message shows";
+    // Below the window (whose prompt blinks) lies the map with the player.
+    const auto below = [](const platform::gfx::Surface& s) {
+        return std::vector<uint32_t>(s.Pixels.begin() + 160 * s.Width, s.Pixels.end());
+    };
+    EXPECT_EQ(below(Frame(first)), below(Frame(walked))) << "the map took no input while the message showed";
+    EXPECT_NE(Frame(first).Pixels, Frame(road.Frame).Pixels) << "confirm moved on";
 }
 
-TEST_F(Scenario, ABadScriptIsAClearError) {
+TEST_F(Runner, OneSeedAndOneScriptGiveByteEqualDumps) {
+    // Into a stand-in battle and out of it. The cover transitions before and after the battle are drawn from the
+    // generator, so the dumps half-way through them tell the draws apart.
+    TRoad road;
+    road.Then(NewGame);
+    const int64_t covering = road.Frame + 30;
+    road.Then(WalkIntoBattle);
+    const int64_t inBattle = road.Frame, uncovering = road.Frame + 30;
+    road.Then(WinBattle);
+    const int64_t after = road.Frame;
+    const std::initializer_list<int64_t> dumped = {covering, inBattle, uncovering, after};
+    auto run = [&](uint32_t seed) {
+        Seed = seed;
+        EXPECT_EQ(Run(road.Script, after, {}, dumped).Stop, TStop::FrameCount);
+        std::string text;
+        for (int64_t f : dumped)
+            text += DumpText(f) + "--\n";
+        return text;
+    };
+    const std::string first = run(1);
+    EXPECT_EQ(first, run(1));
+    EXPECT_NE(first, run(4)) << "another seed draws other transitions";
+    EXPECT_EQ(Dump(inBattle).at("play.scene"), "TBattleInfo");
+    const kvtest::TStateMap end = Dump(after);
+    EXPECT_EQ(end.at("play.scene"), "TMapInfo");
+    EXPECT_EQ(end.at("play.battles"), "1");
+    EXPECT_EQ(end.at("play.last_battle_result"), "1");
+}
+
+TEST_F(Runner, ABadScriptIsAClearError) {
     EXPECT_THROW(Run("10 1 button 9 down\n", 10, {}), std::exception);
+}
+
+namespace {
+// kvrun's command line on the scenario's tree: exit code and what it printed.
+class CommandLine : public kvtest::TScenario {
+protected:
+    int Kvrun(std::vector<std::string> args, const std::string& script = "") {
+        args.insert(args.begin(), {"--data", Tree.Dir()});
+        if (!script.empty()) {
+            Out.Write("input.txt", script);
+            args.insert(args.end(), {"--input", Out.Dir() + "input.txt"});
+        }
+        std::ostringstream out, err;
+        const int code = kvrun::RunCommandLine(args, out, err);
+        Printed = out.str();
+        Errors = err.str();
+        return code;
+    }
+    std::string File(const char* name) const { return Out.Dir() + name; }
+
+    std::string Printed, Errors;
+};
+} // namespace
+
+TEST_F(CommandLine, ExitsNonZeroOnlyWhenAnOutputAskedForWasNeverWritten) {
+    // F12 on the title at frame 30: the run ends after frame 29.
+    const std::string quit = QuitFromTitle(30).Script;
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::string Script;
+        int Code;
+        const char* Says;  // on standard output
+        const char* Warns; // on standard error ("" for nothing)
+    } cases[] = {
+        {"all frames run",
+         {"--frames", "40", "--png", "40=" + File("a.png"), "--dump", "40=" + File("a.txt")},
+         "",
+         0,
+         "frames: 40\n",
+         ""},
+        {"closed after the last output",
+         {"--frames", "100", "--dump", "29=" + File("b.txt")},
+         quit,
+         0,
+         "stopped after frame 29 of 100: the game closed",
+         ""},
+        {"closed before a picture",
+         {"--frames", "100", "--png", "50=" + File("c.png")},
+         quit,
+         1,
+         "stopped after frame 29 of 100: the game closed",
+         "frame 50 was never reached"},
+        {"closed before a dump",
+         {"--frames", "100", "--dump", "30=" + File("d.txt")},
+         quit,
+         1,
+         "the game closed",
+         "frame 30 was never reached"},
+        {"an output past the frame count",
+         {"--frames", "10", "--dump", "11=" + File("e.txt")},
+         "",
+         1,
+         "frames: 10",
+         "frame 11 was never reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Kvrun(c.Args, c.Script), c.Code) << Errors;
+        EXPECT_NE(Printed.find(c.Says), std::string::npos) << Printed;
+        if (*c.Warns)
+            EXPECT_NE(Errors.find(c.Warns), std::string::npos) << Errors;
+        else
+            EXPECT_EQ(Errors, "");
+    }
+}
+
+TEST_F(CommandLine, AFatalReportSaysSoAndFails) {
+    // A tree without the system archive fails at start-up.
+    std::filesystem::remove_all(Tree.Path() / "spr");
+    EXPECT_EQ(Kvrun({"--frames", "50"}), 1);
+    EXPECT_NE(Printed.find("a fatal report halted the game"), std::string::npos) << Printed;
+}
+
+TEST_F(CommandLine, BadOptionsShowTheUsage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--seed", "12x"},
+        {"--frames", "0"},
+        {"--png", "0=" + File("x.png")},
+        {"--dump", "5"},
+        {"--dump", "5="},
+        {"--bogus"},
+        {"--frames"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        EXPECT_EQ(Kvrun(args), 2);
+        EXPECT_NE(Errors.find("usage: kvrun"), std::string::npos);
+    }
+    EXPECT_EQ(Kvrun({"--seed", "4294967295", "--frames", "1"}), 0) << Errors;
+}
+
+TEST_F(CommandLine, AnUnwritableDumpIsAnError) {
+    EXPECT_EQ(Kvrun({"--frames", "5", "--dump", "3=" + Out.Dir() + "no/such/folder/d.txt"}), 1);
+    EXPECT_NE(Errors.find("Cannot write the state dump"), std::string::npos) << Errors;
 }

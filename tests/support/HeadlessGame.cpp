@@ -23,15 +23,29 @@ void THeadlessGame::TearDown() {
     core::HaltRequested = false;
 }
 
-void THeadlessGame::Start(platform::input::IInputBackend* input) {
-    Form = std::make_unique<game::TfMain>(game::TStartOptions{Tree.Dir(), true, input});
+void THeadlessGame::Start(platform::input::IInputBackend* input, std::optional<uint32_t> seed) {
+    FramesRun = 0;
+    Form = std::make_unique<game::TfMain>(game::TStartOptions{Tree.Dir(), true, input, seed});
     Form->FormCreate();
     ASSERT_FALSE(core::HaltRequested) << (Boxes.empty() ? "" : Boxes.front());
 }
 
+void THeadlessGame::StartScripted(const std::string& script, uint32_t seed) {
+    Script.emplace(platform::input::TInputScript::Parse(script));
+    Start(&*Script, seed);
+}
+
 void THeadlessGame::StepFrames(int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count && !platform::Application().IsTerminated(); ++i) {
+        if (Script) {
+            Script->BeginFrame(FramesRun + 1);
+            for (int32_t key : Script->KeyDowns())
+                Form->FormKeyDown(static_cast<uint16_t>(key));
+            if (platform::Application().IsTerminated()) break;
+        }
         game::PlayInfo->Step();
+        ++FramesRun;
+    }
 }
 
 } // namespace kvtest

@@ -7,7 +7,9 @@
 //   <frame> key <code>                          a key-down event, as a Windows virtual-key code (F12 is 123)
 // A state holds from its frame until another line changes it. Frames count from 1 (the first frame run);
 // lines may come in any order, lines of one frame apply in the order written. Controller k is pad device
-// k + 1, so controller 1 is read together with the keyboard where the game asks for both.
+// k + 1, so controller 1 is read together with the keyboard where the game asks for both; the keyboard's device
+// reads as nothing pressed, so a script drives controller 1 through its pad buttons and direction alone, and
+// the keys reach the game only as the key-down events of "key" lines.
 //
 // Example: press decide on the title, then F12.
 //   10 1 button 0 down

@@ -1,0 +1,142 @@
+// Scenes along the demo's road, run with a script and a seed: a new game, a battle won and lost, a change of map
+// and the camp menu, checked through the state dump of kvrun's loop and, stepping in process, through the root
+// object itself.
+#include "support/DemoRoad.h"
+#include "battle/uBattleInfo.h"
+#include "core/uStateDump.h"
+#include "field/uMapInfo.h"
+#include "game/uPlayInfo.h"
+#include "menu/uStatusInfo.h"
+#include "platform/system/Application.h"
+#include "support/HeadlessGame.h"
+#include "support/Scenario.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace kvtest::road;
+using TStop = kvrun::TRunResult::TStop;
+
+namespace {
+class DemoRoad : public kvtest::TScenario {};
+
+// The places of the road, the frame each is reached at.
+struct TBattleRoad {
+    TRoad Road;
+    int64_t OnMap = 0, Covering = 0, InBattle = 0, BackOnMap = 0, OnMap2 = 0, InCampMenu = 0;
+
+    TBattleRoad() {
+        OnMap = Road.Then(NewGame).Frame;
+        Covering = OnMap + 30; // half-way through the cover drawn at random
+        InBattle = Road.Then(WalkIntoBattle).Frame;
+        BackOnMap = Road.Then(WinBattle).Frame;
+        OnMap2 = Road.Then(ChangeMap).Frame;
+        InCampMenu = Road.Then(OpenCampMenu).Frame;
+    }
+};
+} // namespace
+
+TEST_F(DemoRoad, NewGameBattleWonAnotherMapAndTheCampMenuForEitherCover) {
+    const TBattleRoad r;
+    std::set<std::string> covers;
+    // Two seeds that draw the two cover transitions before the battle.
+    for (uint32_t seed : {1u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Seed = seed;
+        ASSERT_EQ(
+            Run(r.Road.Script, r.InCampMenu, {}, {r.OnMap, r.Covering, r.InBattle, r.BackOnMap, r.OnMap2, r.InCampMenu})
+                .Stop,
+            TStop::FrameCount);
+        const kvtest::TStateMap onMap = Dump(r.OnMap), covering = Dump(r.Covering), inBattle = Dump(r.InBattle),
+                                back = Dump(r.BackOnMap), map2 = Dump(r.OnMap2), menu = Dump(r.InCampMenu);
+        EXPECT_EQ(onMap.at("play.scene"), "TMapInfo");
+        EXPECT_EQ(onMap.at("play.map"), "1");
+        EXPECT_EQ(onMap.at("party.active"), "1 0 0 0");
+        EXPECT_FALSE(onMap.count("play.transition"));
+        covers.insert(covering.at("play.transition"));
+
+        EXPECT_EQ(inBattle.at("play.scene"), "TBattleInfo");
+        EXPECT_FALSE(inBattle.count("play.transition"));
+        EXPECT_EQ(inBattle.at("play.battles"), "1");
+        EXPECT_EQ(inBattle.at("battle_request.party"), "1 0 0 0");
+        EXPECT_EQ(inBattle.at("battle_request.stage"), "1");
+        EXPECT_EQ(inBattle.at("battle_request.music"), "11");
+        EXPECT_TRUE(inBattle.count("battle_request.enemy.01")) << "enemy party 1 stands in the first slots";
+        EXPECT_EQ(inBattle.at("play.last_battle_result"), "0");
+
+        EXPECT_EQ(back.at("play.scene"), "TMapInfo");
+        EXPECT_EQ(back.at("play.map"), "1");
+        EXPECT_EQ(back.at("play.last_battle_result"), "1");
+        EXPECT_FALSE(back.count("play.transition"));
+        EXPECT_EQ(back.at("chara.01.level"), onMap.at("chara.01.level")) << "the stand-in battle gives nothing";
+
+        EXPECT_EQ(map2.at("play.map"), "2");
+        EXPECT_EQ(map2.at("play.scene"), "TMapInfo");
+        EXPECT_EQ(menu.at("play.scene"), "TStatusInfo");
+        EXPECT_EQ(menu.at("play.map"), "2");
+    }
+    EXPECT_EQ(covers, (std::set<std::string>{"TTransInfo1", "TTransInfo2"}));
+}
+
+TEST_F(DemoRoad, ALostEncounterEndsTheGameOnTheTitle) {
+    TRoad road;
+    road.Then(NewGame).Then(WalkIntoBattle).Then(LoseBattle);
+    ASSERT_EQ(Run(road.Script, road.Frame, {}, {road.Frame}).Stop, TStop::FrameCount);
+    const kvtest::TStateMap end = Dump(road.Frame);
+    EXPECT_EQ(end.at("play.scene"), "TTitleInfo");
+    EXPECT_EQ(end.at("play.last_battle_result"), "2");
+}
+
+namespace {
+// The same road stepped frame by frame in the test, looking at the root object between frames.
+class DemoRoadInProcess : public kvtest::THeadlessGame {};
+} // namespace
+
+TEST_F(DemoRoadInProcess, TheScriptPlaysFrameByFrameAndTheSeedRepeatsTheRun) {
+    const TBattleRoad r;
+    StartScripted(r.Road.Script, 4);
+    game::TPlayInfo& p = *game::PlayInfo;
+    std::vector<std::string> dumps;
+    auto at = [&](int64_t frame) {
+        StepTo(frame);
+        dumps.push_back(core::StateDump().Text());
+    };
+    at(r.OnMap);
+    ASSERT_EQ(p.ActiveChild, p.Map.get());
+    EXPECT_EQ(p.Map->MapNumber, 1);
+    const int32_t encounter = p.Map->EncounterMax;
+    at(r.Covering);
+    EXPECT_NE(p.Transition, nullptr);
+    at(r.InBattle);
+    ASSERT_NE(p.Battle, nullptr);
+    EXPECT_EQ(p.ActiveChild, p.Battle.get());
+    EXPECT_EQ(p.Transition, nullptr);
+    at(r.BackOnMap);
+    EXPECT_EQ(p.Battle, nullptr);
+    EXPECT_EQ(p.ActiveChild, p.Map.get());
+    EXPECT_EQ(p.LastBattleResult, 1);
+    EXPECT_EQ(p.Statistics.BattleCount, 1);
+    at(r.InCampMenu);
+    EXPECT_EQ(p.ActiveChild, p.StatusInfo.get());
+    EXPECT_EQ(p.Map->MapNumber, 2);
+    EXPECT_EQ(FramesRun, r.InCampMenu);
+
+    // A second start with the same seed draws the same: the encounter count of map 1, the transitions.
+    Form->FormDestroy();
+    Form.reset();
+    const std::vector<std::string> first = std::move(dumps);
+    dumps.clear();
+    StartScripted(r.Road.Script, 4);
+    at(r.OnMap);
+    EXPECT_EQ(game::PlayInfo->Map->EncounterMax, encounter);
+    for (int64_t frame : {r.Covering, r.InBattle, r.BackOnMap, r.InCampMenu})
+        at(frame);
+    EXPECT_EQ(dumps, first);
+}
+
+TEST_F(DemoRoadInProcess, NoFrameRunsOnceTheGameHasClosed) {
+    StartScripted(QuitFromTitle(20).Script, 1);
+    StepFrames(50);
+    EXPECT_TRUE(platform::Application().IsTerminated());
+    EXPECT_EQ(FramesRun, 19);
+}

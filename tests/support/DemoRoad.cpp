@@ -1,0 +1,97 @@
+#include "support/DemoRoad.h"
+
+namespace kvtest::road {
+
+namespace {
+// A press the scenes see once: down for two frames.
+std::string Press(int64_t frame, int32_t button) {
+    const std::string b = std::to_string(button);
+    return std::to_string(frame) + " 1 button " + b + " down\n" + std::to_string(frame + 2) + " 1 button " + b +
+           " up\n";
+}
+
+std::string Direction(int64_t frame, int32_t digit) {
+    return std::to_string(frame) + " 1 dir " + std::to_string(digit) + "\n";
+}
+
+std::string KeyDown(int64_t frame, int32_t code) {
+    return std::to_string(frame) + " key " + std::to_string(code) + "\n";
+}
+
+// The cover transition before and after a battle is drawn at random: 62 or 77 frames.
+constexpr int64_t kCover = 77;
+// The uncovering transition after a battle begins or ends.
+constexpr int64_t kUncover = 62;
+} // namespace
+
+TPiece NewGame(int64_t start) {
+    // The sweep takes 94 frames; the map takes input from its first frame.
+    return {Press(start, Confirm), start + 100};
+}
+
+TPiece WalkIntoBattle(int64_t start) {
+    return {Press(start, Confirm), start + kCover + kUncover + 5};
+}
+
+TPiece WinBattle(int64_t start) {
+    return {Press(start, Confirm), start + kCover + kUncover + 5};
+}
+
+TPiece LoseBattle(int64_t start) {
+    // The title follows the cover at once.
+    return {Press(start, Cancel), start + kCover + 5};
+}
+
+TPiece ChangeMap(int64_t start) {
+    return {Press(start, Cancel), start + 5};
+}
+
+TPiece OpenCampMenu(int64_t start) {
+    return {Press(start, MenuButton), start + 5};
+}
+
+TPiece SaveToSlot1(int64_t start) {
+    // Up once wraps from entry 1 to entry 8.
+    return {Direction(start, 8) + Direction(start + 2, 5) + Press(start + 10, Confirm) + Press(start + 30, Confirm),
+            start + 35};
+}
+
+TPiece LeaveCampMenu(int64_t start) {
+    return {Press(start, Cancel) + Press(start + 20, Cancel), start + 25};
+}
+
+TPiece ReturnToTitle(int64_t start) {
+    return {KeyDown(start, F12), start + 10};
+}
+
+TPiece ContinueFromSlot1(int64_t start) {
+    // The sweep to the load screen takes 46 frames.
+    return {Press(start, Confirm) + Press(start + 50, Confirm), start + 55};
+}
+
+TPiece QuitFromTitle(int64_t start) {
+    return {KeyDown(start, F12), start};
+}
+
+TPiece StartWindowsDemo(int64_t start) {
+    return {Press(start, WindowsDemoButton), start + 35};
+}
+
+TPieceAt Walk(int32_t direction, int64_t frames) {
+    return [=](int64_t start) {
+        return TPiece{Direction(start, direction) + Direction(start + frames, 5), start + frames};
+    };
+}
+
+TPieceAt Tap(int32_t button, int64_t frames) {
+    return [=](int64_t start) { return TPiece{Press(start, button), start + frames - 1}; };
+}
+
+TRoad& TRoad::Then(const TPieceAt& piece) {
+    TPiece p = piece(Frame + 1);
+    Script += p.Script;
+    Frame = p.End;
+    return *this;
+}
+
+} // namespace kvtest::road

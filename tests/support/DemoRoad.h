@@ -1,0 +1,80 @@
+// The demo's road as named pieces of input script, so scene tests reach their places the one way the demo
+// offers and say where they go rather than which buttons they press. A piece starts at a given frame and says
+// where it ends: the last frame of its input and waits, after which its place is reached, no transition runs and
+// the scene takes input from the next frame on (a picture or dump of the end frame shows the place). Pieces hold
+// for any seed: where a transition is drawn at random, the piece waits for the longer one.
+//
+// Every change to how the demo reaches a place updates its piece here, with what the piece assumes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kvtest::road {
+
+// Controller 1's pad buttons as the demo's scenes read them.
+constexpr int32_t Confirm = 0;
+constexpr int32_t Cancel = 1;
+constexpr int32_t WindowsDemoButton = 2;
+constexpr int32_t MenuButton = 5;
+// The key-down that leaves a map for the title, and closes the game on the title.
+constexpr int32_t F12 = 123;
+
+struct TPiece {
+    std::string Script;
+    int64_t End = 0; // the piece's last frame
+};
+using TPieceAt = std::function<TPiece(int64_t start)>;
+
+// ---- places ----
+
+// On the title with the cursor on "new game" (no readable save slot): confirm. The title's sweep ends on map 1,
+// where the player stands at the new game's start.
+TPiece NewGame(int64_t start);
+// On a stand-in map: confirm asks for a battle (the party against enemy party 1 on stage 1). Ends in the battle,
+// which is won on its own 300 battle frames after it began unless a piece ends it first.
+TPiece WalkIntoBattle(int64_t start);
+// In the stand-in battle: confirm wins it. Ends back on the map the battle was asked from.
+TPiece WinBattle(int64_t start);
+// In the stand-in battle: cancel loses it. The encounter's defeat ends the game: ends on the title.
+TPiece LoseBattle(int64_t start);
+// On stand-in map n: cancel changes to map n % 3 + 1.
+TPiece ChangeMap(int64_t start);
+// On a stand-in map: the menu button opens the camp menu.
+TPiece OpenCampMenu(int64_t start);
+// On the camp menu with its cursor on entry 1, as on its first opening in a run: up to entry 8, confirm opens
+// the system screen with its cursor on slot 1, confirm saves there. Ends on the system screen.
+TPiece SaveToSlot1(int64_t start);
+// On the camp menu's system screen opened from the map: cancel twice, back on the map.
+TPiece LeaveCampMenu(int64_t start);
+// On a stand-in map: F12 returns to the title.
+TPiece ReturnToTitle(int64_t start);
+// On the title with the cursor on "continue" (a readable save slot exists): confirm opens the load screen with
+// its cursor on slot 1, confirm loads it. Ends on the loaded game's map.
+TPiece ContinueFromSlot1(int64_t start);
+// On the title: F12 closes the game before the frame it is given for: a run ends after frame start - 1.
+TPiece QuitFromTitle(int64_t start);
+// On a stand-in map: button 2 starts the windows' demonstration. Ends with its first message shown.
+TPiece StartWindowsDemo(int64_t start);
+
+// ---- plain input, for what a test does at a place ----
+
+// The direction (keypad digit) held for `frames` frames, then neutral.
+TPieceAt Walk(int32_t direction, int64_t frames);
+// A button pressed for two frames; the piece lasts `frames` frames.
+TPieceAt Tap(int32_t button, int64_t frames);
+
+// Pieces one after another, the first starting at `start`, each next one on the frame after the last one's end.
+class TRoad {
+public:
+    explicit TRoad(int64_t start = 10) : Frame(start - 1) {}
+    TRoad& Then(const TPieceAt& piece);
+    TRoad& Then(TPiece (*piece)(int64_t)) { return Then(TPieceAt(piece)); }
+
+    std::string Script;
+    // The end of the last piece: the frame after which the road has reached its place.
+    int64_t Frame;
+};
+
+} // namespace kvtest::road
