@@ -31,7 +31,7 @@ void WritePlayInfoState(core::TStateWriter& out) {
                   unsigned(play->PlayTime.Seconds));
     out.Add("play.time", time);
     out.Add("play.money", play->Money);
-    if (play->Map) out.Add("play.map", play->Map->MapNumber);
+    if (play->Map) out.Add("play.map", play->Map->MapId);
     out.Add("play.scene", play->ActiveChild ? play->ActiveChild->ClassName() : "none");
     if (play->ActiveChild && play->ActiveChild->ActiveChild)
         out.Add("play.scene.child", play->ActiveChild->ActiveChild->ClassName());

@@ -103,7 +103,7 @@ TEST_F(DemoRoadInProcess, TheScriptPlaysFrameByFrameAndTheSeedRepeatsTheRun) {
     };
     at(r.OnMap);
     ASSERT_EQ(p.ActiveChild, p.Map.get());
-    EXPECT_EQ(p.Map->MapNumber, 1);
+    EXPECT_EQ(p.Map->MapId, 1);
     const int32_t encounter = p.Map->EncounterMax;
     at(r.Covering);
     EXPECT_NE(p.Transition, nullptr);
@@ -118,7 +118,7 @@ TEST_F(DemoRoadInProcess, TheScriptPlaysFrameByFrameAndTheSeedRepeatsTheRun) {
     EXPECT_EQ(p.Statistics.BattleCount, 1);
     at(r.InCampMenu);
     EXPECT_EQ(p.ActiveChild, p.StatusInfo.get());
-    EXPECT_EQ(p.Map->MapNumber, 2);
+    EXPECT_EQ(p.Map->MapId, 2);
     EXPECT_EQ(FramesRun, r.InCampMenu);
 
     // A second start with the same seed draws the same: the encounter count of map 1, the transitions.
