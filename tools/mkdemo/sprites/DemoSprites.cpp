@@ -36,6 +36,9 @@ void BuildDemoSprites(const std::string& outputTree) {
     mkdemo::title::MergeTitlePictures(system);
     WriteArchive(spr / "system" / "system.spr", system);
     WriteArchive(spr / "battle" / "chr" / "chr1.spr", CharacterMembers());
+    WriteArchive(spr / "battle" / "status-object.spr", StatusObjectMembers());
+    WriteArchive(spr / "battle" / "effect1.spr", EffectMembers());
+    WriteArchive(spr / "battle" / "magic" / "magic1.spr", RecoveryMembers());
     const fs::path table = fs::path(outputTree) / "data" / "battle" / "chr" / "chr1.dat";
     if (!fs::exists(table)) WriteBytes(table, CharacterFrameTable());
 }
