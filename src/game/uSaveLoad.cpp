@@ -339,8 +339,14 @@ void ApplyActor(field::TCharaObject& a, const TActorRecord& rec, bool graphicOnl
     a.Immobile = rec.Frozen;
     a.Speed = rec.Speed;
     a.Visible = rec.Visible != 0;
-    if (!graphicOnlyWhenChanged || a.Graphic != rec.Graphic) a.SetGraphic(rec.Graphic);
-    a.Graphic = rec.Graphic;
+    if (graphicOnlyWhenChanged) {
+        // An event takes the saved graphic only when it differs, and then restarts action 0.
+        if (a.Graphic != rec.Graphic) a.SetGraphic(rec.Graphic);
+    } else {
+        // The player's number is back before SetGraphic, which then only loads the set: the saved action stays.
+        a.Graphic = rec.Graphic;
+        a.SetGraphic(a.Graphic);
+    }
     a.WalkQueue.clear();
     for (const auto& e : rec.Walk) {
         if (e.Kind == 1)
