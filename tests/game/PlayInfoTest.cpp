@@ -167,6 +167,24 @@ TEST_F(RootObject, ChangeMapKeepsTheObjectBetweenTownsAndMakesNewOnesForTheWorld
     EXPECT_TRUE(p.Map->InputBlocked);
 }
 
+TEST(EncounterCountdown, AMapChangeScalesTheNewCountdownByTheOldFractionPlusATenthInSingles) {
+    // The fraction is a Single; the tenth meets it at full precision and the sum is rounded once.
+    struct Case {
+        int32_t OldCountdown, OldMax, NewCountdown, Expected;
+    } cases[] = {
+        {1, 7, 35, 8},        // 35 x 0.24285715 is 8.5 exactly: the even neighbour
+        {2, 15, 45, 10},      // 10.5
+        {2, 25, 75, 13},      // 13.499999
+        {200, 400, 300, 180}, // a tenth more than half
+        {0, 300, 333, 33},    // only the tenth
+        {9, 10, 333, 333},    // at most the full countdown
+        {5, 0, 333, 333},     // no maximum counts as all left
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CarriedEncounterCountdown(c.OldCountdown, c.OldMax, c.NewCountdown), c.Expected)
+            << c.OldCountdown << " of " << c.OldMax << ", new " << c.NewCountdown;
+}
+
 TEST_F(RootObject, ABattleRunsFromRequestToTheFieldAgain) {
     TPlayInfo& p = *PlayInfo;
     p.NewGame();
