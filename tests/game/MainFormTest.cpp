@@ -79,6 +79,21 @@ TEST_F(MainForm, ThePacerCountsTheFramesThatFitIntoEachSecond) {
     }
 }
 
+TEST_F(MainForm, TheFirstPacerCallRestartsTheWindowSoTheFirstFigureIsAFullSecond) {
+    // The clock counts from the program's start; the time the start-up took is no part of the first window.
+    for (uint64_t startUpMs : {0, 300, 999}) {
+        Clock.Now = startUpMs;
+        Start();
+        Form->OnFrameDone = nullptr;
+        bool done = true;
+        for (int frame = 0; frame < 200 && Form->FramesPerSecond == 0; ++frame)
+            Form->AppIdle(done);
+        EXPECT_EQ(Form->FramesPerSecond, 60) << "start-up of " << startUpMs << " ms";
+        Form->FormDestroy();
+        Form.reset();
+    }
+}
+
 TEST_F(MainForm, ALightFrameWaitsForTheTableIntervalAndAStallRestartsTheWindow) {
     Clock.Now = 100000;
     Start();
