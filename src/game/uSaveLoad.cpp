@@ -492,7 +492,6 @@ void ApplySlot(TSaveData& d, bool legacy) {
     play.StatusInfo->PlayerInfoManager->RefreshMembers();
     play.Options = d.Summary.Options;
     play.Options.Sanitize();
-    if (legacy && play.Options.WorldMapBlur == 2) play.Options.WorldMapBlur = 3;
     play.Statistics = d.Summary.Statistics;
     ApplyMapping(play.Options);
 
@@ -543,6 +542,8 @@ void ApplySlot(TSaveData& d, bool legacy) {
     play.StatusInfo->PlayerInfoManager->RefreshMembers();
     if (d.Summary.Music != 0) play.Music->PlayBGM(d.Summary.Music);
     map.UpdateEvents();
+    // The older layout's weak fog is turned off once the loaded game stands on its map.
+    if (legacy && play.Options.WorldMapBlur == 2) play.Options.WorldMapBlur = 3;
 }
 
 std::string VersionOf(const std::vector<uint8_t>& bytes) {

@@ -265,11 +265,22 @@ TEST_F(SaveFiles, VersionsChooseTheLayout) {
     }
 }
 
-TEST_F(SaveFiles, TheOlderLayoutTurnsWeakFogOff) {
+TEST_F(SaveFiles, TheOlderLayoutTurnsWeakFogOffOnceTheMapIsEntered) {
     PlayInfo->Options.WorldMapBlur = 2;
     ASSERT_TRUE(SaveGame(6));
     Tree.Write("save/save6.dat", SlotBytes(6).substr(256));
-    ASSERT_TRUE(LoadGame(6));
+    // Without songs, entering the map reports its song: the box shows the options as the map is entered.
+    std::filesystem::remove_all(Tree.Path() / "data/music");
+    std::filesystem::remove(Tree.Path() / "data/music.exd");
+    PlayInfo->Music->PlayBGM(0);
+    std::vector<int> blurWhileEntering;
+    platform::SetMessageBoxHandler(
+        [&](const std::string&) { blurWhileEntering.push_back(PlayInfo->Options.WorldMapBlur); });
+    const bool loaded = LoadGame(6);
+    platform::SetMessageBoxHandler([this](const std::string& text) { Boxes.push_back(text); });
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(blurWhileEntering, (std::vector<int>{2, 2}))
+        << "the saved option stands while the map's song and then the saved song are started";
     EXPECT_EQ(PlayInfo->Options.WorldMapBlur, 3);
 }
 
