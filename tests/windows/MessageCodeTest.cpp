@@ -8,6 +8,8 @@
 #include "platform/text/TextWriter.h"
 #include "rtl/SjisText.h"
 
+#include <array>
+
 using namespace game;
 
 namespace {
@@ -84,6 +86,14 @@ protected:
         p.Statistics.MaxDamage = 44;
         p.Statistics.DefeatCount = 55;
     }
+    // Message window 1 with the four lines given, prepared.
+    TMessageWindow& Prepared(const std::array<std::string, 4>& lines) {
+        TMessageWindow& w = *Windows->MessageWindow1;
+        for (int32_t i = 1; i <= 4; ++i)
+            w.Lines[i] = lines[size_t(i - 1)];
+        w.PrepareText();
+        return w;
+    }
 };
 
 } // namespace
@@ -108,28 +118,17 @@ TEST_F(MessageCodes, EachLineShowsItsExpansion) {
 }
 
 TEST_F(MessageCodes, FourPassagesAtMostInTheWholeMessage) {
-    TMessageWindow& w = *Windows->MessageWindow1;
-    w.Lines[1] = "\\Ca\\ \\Nb\\";
-    w.Lines[2] = "\\Pc\\";
-    w.Lines[3] = "\\Sd\\ \\Ce\\";
-    w.Lines[4] = "";
-    w.PrepareText();
+    TMessageWindow& w = Prepared({"\\Ca\\ \\Nb\\", "\\Pc\\", "\\Sd\\ \\Ce\\", ""});
     EXPECT_EQ(w.SegmentCount, 4);
     EXPECT_EQ(w.Segments[3].Line, 2);
     EXPECT_EQ(w.Segments[4].Line, 3);
     EXPECT_EQ(w.RenderedLines[3], "  \\Ce\\");
     // The next message starts counting again.
-    w.Lines[1] = w.Lines[2] = w.Lines[3] = "";
-    w.PrepareText();
-    EXPECT_EQ(w.SegmentCount, 0);
+    EXPECT_EQ(Prepared({"", "", "", ""}).SegmentCount, 0);
 }
 
 TEST_F(MessageCodes, AMarkAsTheLastByteUsesUpOneOfTheFourPassages) {
-    TMessageWindow& w = *Windows->MessageWindow1;
-    w.Lines[1] = "\\Ca\\\\Nb\\\\Pc\\ end\\";
-    w.Lines[2] = "\\Sd\\";
-    w.Lines[3] = w.Lines[4] = "";
-    w.PrepareText();
+    TMessageWindow& w = Prepared({"\\Ca\\\\Nb\\\\Pc\\ end\\", "\\Sd\\", "", ""});
     ASSERT_EQ(w.SegmentCount, 4);
     EXPECT_EQ(w.Segments[4].Text, "");
     EXPECT_EQ(w.Segments[4].Column, 8);
@@ -140,12 +139,7 @@ TEST_F(MessageCodes, AMarkAsTheLastByteUsesUpOneOfTheFourPassages) {
 TEST_F(MessageCodes, EveryLineAfterAMoneyLineIsWrittenInFont16) {
     // The money window's refresh gives the writer its own font, and the message goes on writing with it.
     if (!Font18->Usable()) GTEST_SKIP() << "no face to write with";
-    TMessageWindow& w = *Windows->MessageWindow1;
-    w.Lines[1] = "Before";
-    w.Lines[2] = "%money";
-    w.Lines[3] = "After \\Cpassage\\";
-    w.Lines[4] = "Later";
-    w.PrepareText();
+    TMessageWindow& w = Prepared({"Before", "%money", "After \\Cpassage\\", "Later"});
 
     auto written = [](const std::vector<std::pair<platform::text::Font*, std::string>>& lines) {
         auto texture = fieldwindow::NewTextTexture(512, 128);
