@@ -1,5 +1,6 @@
 #include "game/uSaveLoad.h"
 
+#include "audio/uMusic.h"
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "field/uFieldInfo.h"
@@ -12,6 +13,7 @@
 #include "rtl/SjisText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -70,7 +72,7 @@ struct TSummaryRecord {
         w.WriteZeros(28);
     }
 
-    // Party bytes that name no character mark a damaged file.
+    // Party bytes that name no character, and a song the data tree does not hold, mark a damaged file.
     void Check() const {
         auto within = [](std::span<const uint8_t> bytes, uint8_t high) {
             return std::all_of(bytes.begin(), bytes.end(), [high](uint8_t b) { return b <= high; });
@@ -78,6 +80,8 @@ struct TSummaryRecord {
         if (!within(Party.Joined.Items, 1) || !within(Party.Order.Items, 12) || !within(Party.Active.Items, 12) ||
             !within(Party.Reserve.Items, 12) || Party.MemberCount > 12)
             throw rtl::EDataError("party record damaged");
+        if (Music != 0 && !audio::SongExists(Music))
+            throw rtl::EDataError("summary record damaged: song " + std::to_string(Music) + " is not in the data tree");
     }
 };
 
@@ -191,6 +195,10 @@ void ReadVec(rtl::TRecordReader& r, core::TVec3& v) {
     v.Z = r.ReadSingle();
 }
 
+bool IsFinite(const core::TVec3& v) {
+    return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+}
+
 void WriteVec(rtl::TRecordWriter& w, const core::TVec3& v) {
     w.WriteSingle(v.X);
     w.WriteSingle(v.Y);
@@ -269,6 +277,11 @@ void ReadActor(rtl::TRecordReader& r, TActorRecord& a) {
     const uint16_t walkCount = r.ReadU16();
     r.Skip(72);
     if (walkCount > kMaxWalk) throw rtl::EDataError("actor record damaged");
+    // An actor at a position that is no number is never drawn and never reached.
+    for (const TMotion* m : {&a.Motion, &a.PreviousMotion})
+        if (!IsFinite(m->Position) || !IsFinite(m->Velocity) || !IsFinite(m->Acceleration))
+            throw rtl::EDataError("actor record damaged: a position or motion is not a finite number");
+    if (!std::isfinite(a.Speed)) throw rtl::EDataError("actor record damaged: the speed is not a finite number");
     const size_t blockStart = r.Position();
     a.Walk.resize(walkCount);
     for (auto& e : a.Walk) {

@@ -10,8 +10,10 @@
 #include "rtl/SjisText.h"
 #include "support/HeadlessGame.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace game;
 
@@ -226,6 +228,54 @@ TEST_F(SaveFiles, ADamagedSlotIsUnreadableAndChangesNothing) {
     EXPECT_FALSE(LoadGame(9)) << "a slot without a file";
     EXPECT_EQ(ReadSaveVersion(9), "");
     EXPECT_TRUE(Boxes.empty()) << "damaged slots are no failure reports";
+}
+
+TEST_F(SaveFiles, ASongThatIsNotThereOrAPositionThatIsNoNumberMakesTheSlotUnreadable) {
+    ASSERT_TRUE(SaveGame(10));
+    const std::string good = SlotBytes(10);
+    auto with = [&](size_t offset, auto value) {
+        std::string bytes = good;
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+        return bytes;
+    };
+    constexpr size_t music = 256 + 224, player = 38 * 256, firstEvent = 39 * 256;
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool summaryReadable;
+    } cases[] = {
+        {"song 3, which the demo tree lacks", with(music, int32_t(3)), false},
+        {"song 99", with(music, int32_t(99)), false},
+        {"song -1", with(music, int32_t(-1)), false},
+        {"the player's x is NaN", with(player + 8, nan), true},
+        {"the player's vertical speed is infinite", with(player + 24, inf), true},
+        {"the player's acceleration is infinite", with(player + 40, -inf), true},
+        {"the player's previous position is NaN", with(player + 84 + 4, nan), true},
+        {"the player's previous velocity is NaN", with(player + 84 + 12, nan), true},
+        {"the player's speed is NaN", with(player + 168, nan), true},
+        {"event 1's z is infinite", with(firstEvent + 16, inf), true},
+    };
+    PlayInfo->Money = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree.Write("save/save11.dat", c.bytes);
+        EXPECT_FALSE(LoadGame(11));
+        EXPECT_EQ(PlayInfo->Money, 5) << "nothing of the game changed";
+        TSaveSlotInfo info;
+        EXPECT_EQ(ReadSaveSummary(11, info), c.summaryReadable);
+    }
+    // Songs that are there, as a loose file (1) or in "music.exd" (2 and 11), and no song at all (the map's own
+    // plays then).
+    for (int32_t song : {1, 2, 11, 0}) {
+        SCOPED_TRACE(song);
+        Tree.Write("save/save11.dat", with(music, song));
+        EXPECT_TRUE(LoadGame(11));
+        if (song != 0) {
+            EXPECT_EQ(PlayInfo->Music->CurrentBgm, song);
+        }
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
 TEST_F(SaveFiles, TheSystemFileCarriesTheOptionsAndDamagedValuesGiveDefaults) {
