@@ -115,6 +115,11 @@ TEST(WaveDecoding, SizesThatClaimMoreThanTheFileHoldsAreRefusedBeforeDecoding) {
         EXPECT_NEAR(double(DecodeWave(bytes)->FrameCount()), 8.0 * MixRate / 22050, 2.0);
 }
 
+TEST(WaveDecoding, ASoundTooShortForOneFrameAtTheMixRateIsSilent) {
+    // Eight samples at 2 MHz last less than a frame at 44.1 kHz.
+    EXPECT_EQ(DecodeWave(demo::audio::BuildWaveFile(2000000, 16, 1, std::vector<int32_t>(8, 1000)))->FrameCount(), 0u);
+}
+
 TEST(WaveDecoding, TheDemoSoundsDecode) {
     for (int n : {1, 2, 3, 4, 119}) {
         SCOPED_TRACE(n);

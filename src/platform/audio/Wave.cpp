@@ -85,7 +85,8 @@ std::shared_ptr<const TWave> DecodeWave(std::span<const uint8_t> bytes) {
     const size_t converted = built == 1 ? size_t(cvt.len_cvt) : size_t(pcm.Length);
     auto wave = std::make_shared<TWave>();
     wave->Samples.resize(converted / sizeof(float) / 2 * 2);
-    std::memcpy(wave->Samples.data(), work.data(), wave->Samples.size() * sizeof(float));
+    // A sound without samples is silent; it has no buffer to copy into.
+    if (!wave->Samples.empty()) std::memcpy(wave->Samples.data(), work.data(), wave->Samples.size() * sizeof(float));
     return wave;
 }
 
