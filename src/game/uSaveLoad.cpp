@@ -439,13 +439,17 @@ std::optional<std::vector<uint8_t>> ReadSlotFile(int32_t slot) {
     return platform::ReadWholeFile(core::ExeDir + SaveSlotPath(slot));
 }
 
+TSaveData ReadSlotData(std::span<const uint8_t> bytes, bool legacy) {
+    rtl::TRecordReader r(bytes);
+    if (!legacy) r.Skip(SaveRecordSize);
+    TSaveData d;
+    ReadSlot(r, d);
+    return d;
+}
+
 std::optional<TSaveData> ParseSlot(const std::vector<uint8_t>& bytes, bool legacy) {
     try {
-        rtl::TRecordReader r(bytes);
-        if (!legacy) r.Skip(SaveRecordSize);
-        TSaveData d;
-        ReadSlot(r, d);
-        return d;
+        return ReadSlotData(bytes, legacy);
     } catch (const rtl::Exception& e) {
         std::fprintf(stderr, "save file damaged: %s\n", e.Message.c_str());
         return std::nullopt;
@@ -544,7 +548,7 @@ void ApplySlot(TSaveData& d, bool legacy) {
     map.UpdateEvents();
 }
 
-std::string VersionOf(const std::vector<uint8_t>& bytes) {
+std::string VersionOf(std::span<const uint8_t> bytes) {
     try {
         rtl::TRecordReader r(bytes);
         return r.ReadText(8);
@@ -585,6 +589,15 @@ bool SummaryOf(const std::vector<uint8_t>& bytes, TSaveSlotInfo& info, bool lega
 }
 
 } // namespace
+
+std::optional<std::string> SaveSlotDamage(std::span<const uint8_t> bytes) {
+    try {
+        ReadSlotData(bytes, !IsCurrentSaveVersion(VersionOf(bytes)));
+        return std::nullopt;
+    } catch (const rtl::Exception& e) {
+        return e.Message;
+    }
+}
 
 std::string SaveSlotPath(int32_t slot) {
     return "save\\save" + std::to_string(slot) + ".dat";
@@ -689,12 +702,10 @@ bool SaveSystemFile() {
     return platform::WriteFileAtomic(core::ExeDir + SystemFilePath(), w.Bytes);
 }
 
-bool LoadSystemFile() {
-    auto bytes = platform::ReadWholeFile(core::ExeDir + SystemFilePath());
-    if (!bytes || !PlayInfo) return false;
+TOptions SystemFileOptions(std::span<const uint8_t> bytes) {
     TOptions options;
     try {
-        rtl::TRecordReader r(*bytes);
+        rtl::TRecordReader r(bytes);
         r.Seek(91);
         options.Read(r);
     } catch (const rtl::Exception&) {
@@ -702,8 +713,14 @@ bool LoadSystemFile() {
         options = TOptions{};
     }
     options.Sanitize();
-    PlayInfo->Options = options;
-    ApplyMapping(options);
+    return options;
+}
+
+bool LoadSystemFile() {
+    auto bytes = platform::ReadWholeFile(core::ExeDir + SystemFilePath());
+    if (!bytes || !PlayInfo) return false;
+    PlayInfo->Options = SystemFileOptions(*bytes);
+    ApplyMapping(PlayInfo->Options);
     return true;
 }
 
