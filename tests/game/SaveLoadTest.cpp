@@ -244,21 +244,25 @@ TEST_F(SaveFiles, ASongThatIsNotThereOrAPositionThatIsNoNumberMakesTheSlotUnread
         const char* what;
         std::string bytes;
         bool summaryReadable;
+        const char* damage;
     } cases[] = {
-        {"song 3, which the demo tree lacks", with(music, int32_t(3)), false},
-        {"song 99", with(music, int32_t(99)), false},
-        {"song -1", with(music, int32_t(-1)), false},
-        {"the player's x is NaN", with(player + 8, nan), true},
-        {"the player's vertical speed is infinite", with(player + 24, inf), true},
-        {"the player's acceleration is infinite", with(player + 40, -inf), true},
-        {"the player's previous position is NaN", with(player + 84 + 4, nan), true},
-        {"the player's previous velocity is NaN", with(player + 84 + 12, nan), true},
-        {"the player's speed is NaN", with(player + 168, nan), true},
-        {"event 1's z is infinite", with(firstEvent + 16, inf), true},
+        {"song 3, which the demo tree lacks", with(music, int32_t(3)), false, "song 3 is not in the data tree"},
+        {"song 99", with(music, int32_t(99)), false, "song 99"},
+        {"song -1", with(music, int32_t(-1)), false, "song -1"},
+        {"the player's x is NaN", with(player + 8, nan), true, "not a finite number"},
+        {"the player's vertical speed is infinite", with(player + 24, inf), true, "not a finite number"},
+        {"the player's acceleration is infinite", with(player + 40, -inf), true, "not a finite number"},
+        {"the player's previous position is NaN", with(player + 84 + 4, nan), true, "not a finite number"},
+        {"the player's previous velocity is NaN", with(player + 84 + 12, nan), true, "not a finite number"},
+        {"the player's speed is NaN", with(player + 168, nan), true, "the speed is not a finite number"},
+        {"event 1's z is infinite", with(firstEvent + 16, inf), true, "not a finite number"},
     };
+    auto bytesOf = [](const std::string& s) { return std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
+    EXPECT_EQ(SaveSlotDamage(bytesOf(good)), std::nullopt);
     PlayInfo->Money = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        EXPECT_NE(SaveSlotDamage(bytesOf(c.bytes)).value_or("").find(c.damage), std::string::npos);
         Tree.Write("save/save11.dat", c.bytes);
         EXPECT_FALSE(LoadGame(11));
         EXPECT_EQ(PlayInfo->Money, 5) << "nothing of the game changed";
