@@ -1,5 +1,6 @@
 #include "platform/audio/Wave.h"
 
+#include "rtl/BinaryIO.h"
 #include "rtl/Exceptions.h"
 
 #include <SDL.h>
@@ -19,11 +20,6 @@ constexpr Uint32 MaxSampleBytes = 32u << 20;
     throw rtl::EDataError("WAV data cannot be read: " + reason);
 }
 
-uint32_t U32At(std::span<const uint8_t> bytes, size_t pos) {
-    return uint32_t(bytes[pos]) | uint32_t(bytes[pos + 1]) << 8 | uint32_t(bytes[pos + 2]) << 16 |
-           uint32_t(bytes[pos + 3]) << 24;
-}
-
 std::string ChunkTag(std::span<const uint8_t> bytes, size_t pos) {
     std::string tag;
     for (size_t i = 0; i < 4; ++i)
@@ -38,13 +34,16 @@ std::string ChunkTag(std::span<const uint8_t> bytes, size_t pos) {
 void CheckChunkSizes(std::span<const uint8_t> bytes) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         Fail("not a RIFF WAVE file");
-    const uint32_t riffSize = U32At(bytes, 4);
+    rtl::TRecordReader r(bytes);
+    r.Seek(4);
+    const uint32_t riffSize = r.ReadU32();
     if (riffSize > bytes.size() - 8)
         Fail("the RIFF header claims " + std::to_string(riffSize) + " bytes, the file holds " +
              std::to_string(bytes.size() - 8));
     const size_t end = riffSize == 0 ? bytes.size() : 8 + size_t(riffSize);
     for (size_t pos = 12; pos < end && end - pos >= 8;) {
-        const uint32_t size = U32At(bytes, pos + 4);
+        r.Seek(pos + 4);
+        const uint32_t size = r.ReadU32();
         const size_t left = end - pos - 8;
         if (size > left)
             Fail("chunk \"" + ChunkTag(bytes, pos) + "\" claims " + std::to_string(size) + " bytes, " +
