@@ -98,7 +98,9 @@ TEST(WaveDecoding, SizesThatClaimMoreThanTheFileHoldsAreRefusedBeforeDecoding) {
         {"a header claiming 2 GB", withU32(good, 4, 0x80000000u), "the RIFF header claims 2147483648 bytes"},
         {"a format chunk past the end", withU32(good, 16, 1000), "chunk \"fmt \" claims 1000 bytes"},
         {"a list chunk past the end", withChunk("LIST", 0xFFFFFFF0u, 4), "chunk \"LIST\" claims 4294967280 bytes"},
-        {"a data chunk past the header's end", withU32(good, 4, 50), "chunk \"data\" claims 16 bytes, 14 remain"},
+        // SDL reads a chunk whose header begins before the end the RIFF header gives.
+        {"2 GB of samples from a chunk across the header's end", withU32(withU32(good, 4, 30), 40, 0x80000000u),
+         "chunk \"data\" claims 2147483648 bytes, 16 remain"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -27,10 +27,11 @@ std::string ChunkTag(std::span<const uint8_t> bytes, size_t pos) {
     return tag;
 }
 
-// SDL's loader allocates what a chunk claims before it reads, so every size is held against the bytes that
-// follow it first: the header's, then each chunk's up to the end the header gives (a zero header size, which
-// SDL reads as "to the end of the file", walks the whole file). The last chunk may lack its pad byte; fewer
-// than eight bytes after the last chunk are left to SDL, which ignores them.
+// SDL's loader allocates what a chunk claims before it reads, so every size is held against the bytes of the
+// file that follow it first: the header's, then each chunk's. SDL reads every chunk that starts before the end
+// the header gives (a zero header size, which SDL reads as "to the end of the file", walks the whole file),
+// even one that runs past that end. The last chunk may lack its pad byte; fewer than eight bytes after the
+// last chunk are left to SDL, which ignores them.
 void CheckChunkSizes(std::span<const uint8_t> bytes) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         Fail("not a RIFF WAVE file");
@@ -41,10 +42,10 @@ void CheckChunkSizes(std::span<const uint8_t> bytes) {
         Fail("the RIFF header claims " + std::to_string(riffSize) + " bytes, the file holds " +
              std::to_string(bytes.size() - 8));
     const size_t end = riffSize == 0 ? bytes.size() : 8 + size_t(riffSize);
-    for (size_t pos = 12; pos < end && end - pos >= 8;) {
+    for (size_t pos = 12; pos < end && bytes.size() - pos >= 8;) {
         r.Seek(pos + 4);
         const uint32_t size = r.ReadU32();
-        const size_t left = end - pos - 8;
+        const size_t left = bytes.size() - pos - 8;
         if (size > left)
             Fail("chunk \"" + ChunkTag(bytes, pos) + "\" claims " + std::to_string(size) + " bytes, " +
                  std::to_string(left) + " remain");
