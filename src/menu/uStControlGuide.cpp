@@ -49,7 +49,7 @@ void TStControlGuide::Arrange() {
         if (entry.Text.empty()) continue;
         int32_t& x = next[entry.Row];
         entry.EntryX = x;
-        x += (entry.IconFrame > 0 ? entry.IconWidth : 0) + GuideAdvance * int32_t(entry.Text.size()) + 16;
+        x += entry.IconWidth + GuideAdvance * int32_t(entry.Text.size()) + 16;
     }
 }
 
