@@ -8,6 +8,7 @@
 #include "game/uDataTables.h"
 #include "game/uFieldWindow.h"
 #include "game/uTransInfo.h"
+#include "menu/uStCommon.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
 #include "render/uSurfaceSets.h"
@@ -103,6 +104,13 @@ void FieldWindows(TTreeChecker& c) {
     c.SpriteSet("map\\object1", "the field's sprite set");
 }
 
+// The camp menu's sprite set and the pull-downs' field pictures, which the camp menu loads at start.
+void CampMenuPictures(TTreeChecker& c) {
+    c.SpriteSet("status\\object1", "the camp menu's sprite set");
+    for (const char* member : {"combobox_frame-left", "combobox_frame-right"})
+        c.Guard(std::string("camp menu picture ") + member, [member] { menu::LoadStatusPicture(member); });
+}
+
 // The songs the maps and the battle requests play, and the menus' sounds. The stand-in field has the world
 // map and maps 1..3, and asks for the encounter battle.
 void SongsAndSounds(TTreeChecker& c) {
@@ -121,8 +129,9 @@ void SongsAndSounds(TTreeChecker& c) {
 }
 
 const TTreeCheck TreeChecks[] = {
-    {"start-up tables", StartupTables}, {"shared pictures", SharedPictures}, {"table references", TableReferences},
-    {"title pictures", TitlePictures},  {"field windows", FieldWindows},     {"songs and sounds", SongsAndSounds},
+    {"start-up tables", StartupTables},   {"shared pictures", SharedPictures}, {"table references", TableReferences},
+    {"title pictures", TitlePictures},    {"field windows", FieldWindows},     {"camp menu pictures", CampMenuPictures},
+    {"songs and sounds", SongsAndSounds},
 };
 
 } // namespace
