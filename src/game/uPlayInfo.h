@@ -97,7 +97,6 @@ struct TPartyPreset {
     rtl::Array1<int16_t, 1, 12> Members;
     int16_t MemberCount = 0;
     int16_t ActiveCount = 0;
-    bool operator==(const TPartyPreset&) const = default;
 
     static constexpr size_t FileSize = 40;
     void Read(rtl::TRecordReader& r);
@@ -186,5 +185,9 @@ private:
 };
 
 extern TPlayInfo* PlayInfo;
+
+// The encounter countdown a map change leaves: the new map's countdown scaled by the fraction of the old one
+// still to run plus a tenth, at most the full countdown.
+int32_t CarriedEncounterCountdown(int32_t oldCountdown, int32_t oldMax, int32_t newCountdown);
 
 } // namespace game

@@ -14,15 +14,6 @@ namespace {
 
 constexpr float Pi = 3.14159265358979f;
 
-// The member of a frame read with the margin rule: one blank column on each side.
-TBytes WithMargin(const Surface& frame) {
-    Surface picture = NewCanvas(frame.Width + 2, frame.Height);
-    for (int32_t y = 0; y < frame.Height; ++y)
-        for (int32_t x = 0; x < frame.Width; ++x)
-            picture.At(x + 1, y) = frame.At(x, y);
-    return EncodeBmp24(picture);
-}
-
 // A disk whose colour runs from `centre` to `rim`; pixels beyond the radius stay as they were.
 void FillDisk(Surface& c, float cx, float cy, float radius, uint32_t centre, uint32_t rim) {
     FillPolygon(c, Arc(cx, cy, radius, radius, 0, 360, 48), [=](int32_t x, int32_t y) {
@@ -169,7 +160,9 @@ TMembers StatusObjectMembers() {
 
 TMembers EffectMembers() {
     TMembers members;
-    auto add = [&](int32_t n, const Surface& frame) { members.push_back({std::to_string(n), WithMargin(frame)}); };
+    auto add = [&](int32_t n, const Surface& frame) {
+        members.push_back({std::to_string(n), EncodeBmp24(WithMargin(frame))});
+    };
     add(50, Spark(0xFFC040));
     add(51, Spark(0xFF6020));
     add(90, GuardFlash());
@@ -192,7 +185,7 @@ TMembers EffectMembers() {
 TMembers RecoveryMembers() {
     TMembers members;
     for (int32_t step = 0; step < 4; ++step)
-        members.push_back({std::to_string(step), WithMargin(RecoveryLight(step))});
+        members.push_back({std::to_string(step), EncodeBmp24(WithMargin(RecoveryLight(step)))});
     return members;
 }
 
