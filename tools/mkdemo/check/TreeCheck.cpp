@@ -173,11 +173,14 @@ bool TTreeChecker::Guard(const std::string& what, const std::function<void()>& l
     return clean;
 }
 
+bool TTreeChecker::SpriteArchive(const std::string& name, const std::string& namedBy) {
+    if (render::FindSpriteArchive(core::SprDir + name + ".spr")) return true;
+    Problem(namedBy + ": " + Readable(core::SprDir + name + ".spr") + " is missing");
+    return false;
+}
+
 void TTreeChecker::SpriteSet(const std::string& name, const std::string& namedBy) {
-    if (!render::FindSpriteArchive(core::SprDir + name + ".spr")) {
-        Problem(namedBy + ": " + Readable(core::SprDir + name + ".spr") + " is missing");
-        return;
-    }
+    if (!SpriteArchive(name, namedBy)) return;
     Guard(namedBy, [&] {
         render::TSurfaceBox box(false);
         bool reuse = false;
@@ -187,10 +190,7 @@ void TTreeChecker::SpriteSet(const std::string& name, const std::string& namedBy
 }
 
 void TTreeChecker::BattleScript(const std::string& name, const std::string& namedBy) {
-    if (!render::FindSpriteArchive(core::SprDir + name + ".spr")) {
-        Problem(namedBy + ": " + Readable(core::SprDir + name + ".spr") + " is missing");
-        return;
-    }
+    if (!SpriteArchive(name, namedBy)) return;
     Guard(namedBy, [&] {
         render::TSurfaceBox box(false);
         bool reuse = false;

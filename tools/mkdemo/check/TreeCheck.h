@@ -57,6 +57,9 @@ public:
     std::vector<std::string> Problems;
 
 private:
+    // The archive "spr\<name>.spr" exists; else a problem of `namedBy`.
+    bool SpriteArchive(const std::string& name, const std::string& namedBy);
+
     std::unique_ptr<game::TDataTables> StartupTables;
     std::unique_ptr<render::TSurfaceBox> Pictures;
     std::vector<std::string> Reports; // the failure reports of the running Guard
