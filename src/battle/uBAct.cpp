@@ -111,9 +111,12 @@ int32_t TBActionObject::DefaultAction() const {
     return OnGround || Floating ? 1 : 4;
 }
 
+const TBCommandList* TBActionObject::ListOf(int32_t action) const {
+    return TBCommandListRefs::InRange(action) ? CommandLists[action] : nullptr;
+}
+
 void TBActionObject::SetAction(int32_t action, int32_t index) {
-    if (!TBCommandListRefs::InRange(action)) return;
-    const TBCommandList* list = CommandLists[action];
+    const TBCommandList* list = ListOf(action);
     if (!list || index < 0 || index >= ListSize(list)) return;
     if (index == 0) {
         ExpireVolumes();
@@ -145,7 +148,7 @@ void TBActionObject::RunCommands() {
         if (ActionStep >= ListSize(CurrentList)) {
             Action = uint32_t(DefaultAction());
             ActionStep = 0;
-            CurrentList = CommandLists[int32_t(Action)] ? CommandLists[int32_t(Action)] : CommandLists[1];
+            CurrentList = ListOf(int32_t(Action)) ? ListOf(int32_t(Action)) : CommandLists[1];
             if (!Persistent) {
                 Destruct();
                 return;
@@ -264,12 +267,12 @@ void TBActionObject::Run(bool first) {
             if (!Persistent) Destruct();
         }
         // An action without a list cannot go on: the object waits as it is.
-        if (Finished || !CommandLists[int32_t(Action)] || ActionStep >= ListSize(CommandLists[int32_t(Action)])) break;
+        if (Finished || ActionStep >= ListSize(ListOf(int32_t(Action)))) break;
         SetAction(int32_t(Action), ActionStep);
         programDone = false;
     }
 
-    if (MirageLife > 0 && !Finished) {
+    if (MirageLife > 0) {
         MirageCounter += 1;
         if (MirageCounter >= MirageInterval) {
             new TMirageObject(*this, Position, Frame, MirageLife, MirageColor, MirageFade, MirageScaleStep);
@@ -495,9 +498,8 @@ void TBActionObject::GainSPFromHits(int32_t spGain, int32_t hits, int32_t comboS
     if (Owner && Owner != this) Owner->GainSPFromHits(spGain, hits, comboSum);
 }
 
-void TBActionObject::ApplyAttackAilments(const TBscrAttack&, const TBscrHit&, int32_t) {
-    // Ailments take hold on fighters only; the fighter class applies them.
-}
+// Ailments take hold on fighters only.
+void TBActionObject::ApplyAttackAilments(const TBscrAttack&, const TBscrHit&, int32_t) {}
 
 float TBActionObject::PhysicalAccuracyRate() {
     return Owner && Owner != this ? Owner->PhysicalAccuracyRate() : 1.0f;

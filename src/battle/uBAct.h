@@ -124,6 +124,7 @@ public:
 
     // Team, side, sprite set, facing, script (shared), rules, blocks, powers and enchantments of `other`.
     void CopyDefinition(const TBActionObject& other);
+    // This object's sprite set, lists and rules, for objects made from it while it exists.
     TBActionSet ExportActionSet() const { return TBActionSet{SpriteSet, &CommandLists, &Rules}; }
     void TakeActionSet(const TBActionSet& set);
     void TurnAround();
@@ -148,6 +149,7 @@ public:
     // Cleared when the linked object is freed.
     TBActionObject* Source = nullptr;
     TBActionObject* Target = nullptr;
+    // Objects made without a name that end with this one.
     std::vector<std::unique_ptr<TBActionObject>> OwnedObjects;
     // Drawn for frame 512 (not owned).
     platform::gfx::Texture* OwnTexture = nullptr;
@@ -234,6 +236,8 @@ public:
 protected:
     // An eighth of the frame's velocity, bent by MoveDirection and scaled by SpeedFactor.
     core::TVec3 SubStepDelta() const;
+    // The list of `action`, or null without one or for a number outside the lists.
+    const TBCommandList* ListOf(int32_t action) const;
     // The command at ActionStep of the current list, or null past its end.
     const TBScriptObject* CurrentCommand() const;
     bool AtLastCommand() const;

@@ -93,13 +93,11 @@ void TBattleInfo::CancelHitAreasOf(const TBActionObject& actor) {
         }
 }
 
-void TBattleInfo::ForgetAttacker(const TBActionObject&) {
-    // Fighters keep their last-attack records themselves; the fighter class clears them.
-}
+// The records are the fighters' (last attack, last attacker, last attacking object); the scene's objects keep
+// none of their own.
+void TBattleInfo::ForgetAttacker(const TBActionObject&) {}
 
-void TBattleInfo::ForgetAction(const TBActionObject&) {
-    // Fighters keep their last attacker and attacking object themselves; the fighter class clears them.
-}
+void TBattleInfo::ForgetAction(const TBActionObject&) {}
 
 void TBattleInfo::RemoveCharacter(const TBActionObject& fighter) {
     std::erase(Fighters, &fighter);

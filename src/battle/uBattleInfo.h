@@ -42,8 +42,8 @@ public:
     // The sets every battle shares: "battle\status-object" (which fills the battle's status slot of the sprite
     // cache) and "battle\effect1", sprites and scripts.
     void LoadCommonSets();
-    // A common effect of `number` at `position`. Effects are drawn by their own classes; until those exist the
-    // effect is hidden, kept (frozen) for the fighters' overlays and ended at once for any other number.
+    // A common effect of `number` at `position`: a hidden effect of the effect set, kept frozen for the overlays
+    // a fighter carries (52, 54, 55, 60..62) and ended at once for any other number.
     TBEffectObject* CreateEffect(int32_t number, const core::TVec3& position, TBActionObject* owner);
 
     // Called by actors that end: their registered volumes stop meeting anything.
