@@ -646,10 +646,16 @@ TEST_F(Fighters, ACreatedFighterJoinsTheBattleWithItsOverlaysAndRenderTarget) {
     f.RenderName();
     EXPECT_TRUE(written());
 
-    // Ending it ends its overlays and takes it out of the fighters and its slot.
+    // Ending it ends its overlays and its target marker and takes it out of the fighters and its slot.
     Battle->Enemies[3] = &f;
     TBEffectObject* overlay = f.SealOverlay;
+    TBActionObject& marker = Actor(*Plain);
+    f.TargetMarker = &marker;
+    f.TargetMarkerTimer = 90;
     f.Destruct();
+    EXPECT_TRUE(marker.Finished);
+    EXPECT_EQ(f.TargetMarkerTimer, 0);
+    EXPECT_EQ(Battle->ProgressMarker, 81) << "past the marker's removal";
     RunFrames(1);
     EXPECT_FALSE(Listed(overlay));
     EXPECT_EQ(Battle->Enemies[3], nullptr);
@@ -677,4 +683,52 @@ TEST_F(Fighters, AnEndingObjectIsForgottenByEveryFighter) {
     b.Holding = nullptr;
     b.HeldBy = &a;
     EXPECT_FALSE(a.BodyOverlap(b, dx, dy, dz));
+}
+
+TEST_F(Fighters, TheFramesTimersAndMeters) {
+    TTestFighter& f = Fighter(*Plain, Vitals(100));
+    TBActionObject& marker = Actor(*Plain);
+    f.TargetMarker = &marker;
+    f.TargetMarkerTimer = 3;
+    f.MarkedTimer = 2;
+    f.RunLock = 1;
+    f.JumpCancelGrace = 3;
+    f.DamageDecay = 130;
+    f.Jumps = 1;
+    f.AirDashes = 1;
+    RunFrames(2);
+    EXPECT_EQ(f.TargetMarkerTimer, 1);
+    EXPECT_FALSE(marker.Finished);
+    EXPECT_EQ(f.MarkedTimer, 0);
+    EXPECT_EQ(f.RunLock, 0);
+    EXPECT_EQ(f.JumpCancelGrace, 1);
+    EXPECT_EQ(f.DamageDecay, 10) << "60 a frame towards its base";
+    EXPECT_EQ(f.Jumps, 0) << "on the ground";
+    EXPECT_EQ(f.AirDashes, 0);
+    RunFrames(1);
+    EXPECT_TRUE(marker.Finished) << "the marker ends with its time";
+    EXPECT_EQ(f.TargetMarker, nullptr);
+    EXPECT_EQ(f.DamageDecay, 0) << "never past the base";
+    f.DamageDecay = -100;
+    f.DamageDecayBase = -70;
+    RunFrames(1);
+    EXPECT_EQ(f.DamageDecay, -70);
+    f.Stunned = 1;
+    f.StunTime = 100;
+    f.DamageDecay = 500;
+    RunFrames(1);
+    EXPECT_EQ(f.DamageDecay, 500) << "held while stunned";
+
+    // Air frames count outside hit-stop only.
+    f.Stunned = 0;
+    f.Position.Y = -300;
+    f.OnGround = 0;
+    f.AirFrames = 0;
+    f.Jumps = 1;
+    RunFrames(2);
+    EXPECT_EQ(f.AirFrames, 2);
+    EXPECT_EQ(f.Jumps, 1) << "kept in the air";
+    f.HitStop = 1;
+    RunFrames(1);
+    EXPECT_EQ(f.AirFrames, 2);
 }

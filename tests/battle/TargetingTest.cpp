@@ -95,7 +95,9 @@ TEST_F(Targeting, EachSearchTakesItsCriterionAndTheEarlierOfEqualCandidates) {
     for (const auto& m : modes)
         EXPECT_EQ(SelectTarget(searcher, m.Mode), m.Expected) << "mode " << m.Mode;
     EXPECT_EQ(FindFarthestTarget(searcher), &far);
+    EXPECT_EQ(FindNearestTargetInAngle(searcher, 180, true), &nearA) << "the earlier of two at 50";
     EXPECT_EQ(FindNearestTargetInAngle(searcher, 90, true), &nearA) << "ahead";
+    EXPECT_EQ(FindNearestTargetInAngle(searcher, 179, true), &nearA) << "nearB is right behind";
     EXPECT_EQ(FindNearestTargetInAngle(searcher, 90, false), &dead) << "the dead count when asked";
     EXPECT_EQ(FindNearestTargetInCone(searcher, 180, 180, true), &nearA);
     EXPECT_EQ(FindNearestTargetInBox(searcher, core::TCubeShape{-200, 200, -100, 100, -100, 100}, true), &nearA);
