@@ -1,6 +1,7 @@
 #include "DemoTree.h"
 
 #include "audio/DemoAudio.h"
+#include "field/DemoField.h"
 #include "rtl/SjisText.h"
 #include "sprites/DemoSprites.h"
 #include "windows/DemoWindowPictures.h"
@@ -63,7 +64,8 @@ void BuildDemoTree(const std::string& sourceFolder, const std::string& outputFol
         WriteFile(output / relative, IsText(relative) ? ToDataText(bytes) : bytes);
     }
     mkdemo::sprites::BuildDemoSprites(outputFolder);
-    mkdemo::windows::BuildDemoWindowPictures(outputFolder);
+    mkdemo::windows::BuildDemoWindowPictures(outputFolder, sourceFolder);
+    mkdemo::field::BuildDemoField(outputFolder);
     for (const auto& file : demo::audio::DemoAudioFiles())
         WriteFile(output / file.Path, std::string(file.Bytes.begin(), file.Bytes.end()));
 }
