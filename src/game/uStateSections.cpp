@@ -1,5 +1,6 @@
 #include "game/uStateSections.h"
 
+#include "field/uFieldState.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 
@@ -19,6 +20,7 @@ std::string Numbered(const char* prefix, int32_t n, int32_t width) {
 
 void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
+    core::StateDump().Register("map", field::WriteMapState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {
