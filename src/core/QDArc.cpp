@@ -93,15 +93,21 @@ std::vector<uint8_t> ReadQDAEntryData(TQDASource& archive, const TQDADirectory& 
     return ExpandBytePairs(packed, e.FullSize);
 }
 
+const TQDAEntry* FindQDAEntry(const TQDADirectory& directory, std::string_view id) {
+    const std::string wanted = rtl::SjisLowerCase(id);
+    auto it = std::find_if(directory.Entries.begin(), directory.Entries.end(),
+                           [&](const TQDAEntry& e) { return rtl::SjisLowerCase(e.ID) == wanted; });
+    if (it == directory.Entries.end() || it->Offset == 0) return nullptr;
+    return &*it;
+}
+
 std::vector<uint8_t> ReadQDAEntry(TQDASource& archive, std::string_view id) {
     TQDADirectory dir = ReadQDADirectory(archive);
-    std::string wanted = rtl::SjisLowerCase(id);
-    auto it = std::find_if(dir.Entries.begin(), dir.Entries.end(),
-                           [&](const TQDAEntry& e) { return rtl::SjisLowerCase(e.ID) == wanted; });
-    if (it == dir.Entries.end() || it->Offset == 0)
+    const TQDAEntry* entry = FindQDAEntry(dir, id);
+    if (!entry)
         throw EQDAError(rtl::SJ("アーカイブ内には指定されたID '") + std::string(id) +
                         rtl::SJ("' を持つデータが見つかりません"));
-    return ReadQDAEntryData(archive, dir, *it);
+    return ReadQDAEntryData(archive, dir, *entry);
 }
 
 std::vector<uint8_t> ReadQDAEntry(std::span<const uint8_t> archive, std::string_view id) {

@@ -77,7 +77,11 @@ bool IsQDAHeader(std::span<const uint8_t> header);
 // Reads and checks the header and the directory.
 TQDADirectory ReadQDADirectory(TQDASource& archive);
 
-// The bytes of entry `id` (compared without regard to letter case; the first match counts), expanded.
+// The entry the game reads for `id`: IDs are compared without regard to letter case and the first match
+// counts; nullptr when there is none or that entry holds no data (offset 0).
+const TQDAEntry* FindQDAEntry(const TQDADirectory& directory, std::string_view id);
+
+// The bytes of entry `id` as FindQDAEntry finds it, expanded.
 std::vector<uint8_t> ReadQDAEntry(TQDASource& archive, std::string_view id);
 std::vector<uint8_t> ReadQDAEntry(std::span<const uint8_t> archive, std::string_view id);
 // The bytes of one directory entry of `archive`.

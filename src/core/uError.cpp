@@ -121,9 +121,8 @@ void ReportAccessViolation() {
     SuspendForError();
     if (HaltRequested) return;
     std::string text = ErrorContextText();
+    // Play goes on with the context as it was: a later report without a context of its own names it again.
     ShowAndResume(text.empty() ? std::string("AccessViolation") : text);
-    // Play goes on: a context left from the failed work would mislabel the next, unrelated report.
-    ClearErrorContext();
 }
 
 void DebugTrace(const std::string&) {}

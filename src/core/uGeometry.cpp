@@ -312,8 +312,9 @@ void AngledCubeContactPoint(const TAngledCubeShape& a, const TAngledCubeShape& b
 float AngleBetween(float x1, float y1, float x2, float y2) {
     float dy = y1 - y2, dx = x1 - x2;
     if (dx == 0 && dy == 0) return 180;
-    float at = static_cast<float>(std::atan2(static_cast<long double>(dy), static_cast<long double>(dx)));
-    float degrees = static_cast<float>(static_cast<float>(at * 180.0f) / kPi);
+    // The arctangent is not held to single precision: the degrees are worked out in full and rounded once.
+    const double pi = static_cast<double>(kPi);
+    float degrees = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / pi);
     float a = 180 - degrees;
     // Just below the negative x axis the Single rounds up to 360, which is 0 again.
     return a >= 360 ? a - 360 : a;

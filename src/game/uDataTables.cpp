@@ -129,8 +129,8 @@ void FillMagicDescription(TMagicDataObject& m, const std::string& text) {
         pos += len;
         if (m.Description[lines].size() == DescriptionWidth) ++lines;
     }
-    // Four lines exist; a description that fills them all counts as four, not as a fifth line started.
-    m.DescriptionLines = static_cast<uint8_t>(std::min(lines, 4));
+    // The number of the last line started: a description that fills all four lines counts 5.
+    m.DescriptionLines = static_cast<uint8_t>(lines);
 }
 
 // Each "*" segment takes as many 40-byte lines as it needs; empty segments add nothing; at most four lines.

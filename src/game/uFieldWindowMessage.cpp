@@ -12,6 +12,7 @@
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Numeric.h"
 #include "rtl/SjisText.h"
 
 namespace game {
@@ -36,14 +37,10 @@ void ReplaceAll(std::string& line, std::string_view code, int32_t value) {
     }
 }
 
-// The variable a "$" code names: 1..128 in decimal digits, else nothing.
-int32_t VariableNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 3) return 0;
-    int32_t n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
+// The variable a "$" code names, its number read as the tables write numbers ("0007" and "+7" name 7): 1..128,
+// else nothing.
+int32_t VariableNumber(std::string_view number) {
+    const int32_t n = rtl::StrToIntDef(number, 0);
     return n >= 1 && n <= 128 ? n : 0;
 }
 
@@ -129,23 +126,27 @@ std::string TMessageWindow::ExpandLine(std::string line, int32_t lineNumber) {
     return line;
 }
 
-// The passage opening at byte `mark` of the line becomes a segment and blanks take its place. Without a
-// closing mark it runs to the end of the line; a mark with nothing after it only disappears.
+// The passage opening at byte `mark` of the line becomes a segment and blanks take its place. Its closing mark
+// is the next one after the opening mark, the letter's place included. Without one the passage ends before the
+// line's last byte (never inside a character), and that byte goes with the marks; a mark as the last byte
+// opens an empty passage.
 void TMessageWindow::AddSegment(std::string& line, size_t mark, int32_t lineNumber) {
     const size_t letterAt = mark + 1;
-    if (letterAt >= line.size()) {
-        line.erase(mark);
-        return;
-    }
-    const size_t letterLength = rtl::SjisCharLength(line, letterAt);
+    const size_t letterLength = letterAt < line.size() ? rtl::SjisCharLength(line, letterAt) : 0;
     const size_t textAt = letterAt + letterLength;
-    size_t close = rtl::SjisFind(line, '\\', textAt);
-    const size_t textEnd = close == std::string::npos ? line.size() : close;
-    const size_t after = close == std::string::npos ? line.size() : close + 1;
+    const size_t close = rtl::SjisFind(line, '\\', letterAt);
+    std::string text;
+    size_t after = line.size();
+    if (close != std::string::npos) {
+        if (close > textAt) text = line.substr(textAt, close - textAt);
+        after = close + 1;
+    } else if (textAt < line.size()) {
+        text = rtl::SjisCopyLimited(std::string_view(line).substr(textAt), line.size() - textAt - 1);
+    }
 
     TMessageSegment& s = Segments[++SegmentCount];
     s.Color = letterLength == 1 ? SegmentColor(line[letterAt]) : render::ColorWhite;
-    s.Text = Cut(std::string_view(line).substr(textAt, textEnd - textAt));
+    s.Text = Cut(text);
     s.Column = int32_t(mark) + 1;
     s.Line = lineNumber;
     ClearText(*s.Texture);

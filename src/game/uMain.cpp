@@ -185,7 +185,10 @@ void TfMain::Setup3DStates() {
 bool TfMain::WaitNextFrame() {
     auto& clock = platform::Clock();
     uint64_t now = clock.NowMs();
-    if (static_cast<int64_t>(now) - SecondStart >= 1000) {
+    // The first call restarts the window at once: the clock counts from the program's start, so the time the
+    // start-up took would otherwise drag the first figure down.
+    if (!WindowStarted || static_cast<int64_t>(now) - SecondStart >= 1000) {
+        WindowStarted = true;
         FramesPerSecond = FrameIndex;
         FrameIndex = 0;
         SecondStart = static_cast<int64_t>(clock.NowMs());

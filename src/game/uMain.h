@@ -86,6 +86,8 @@ public:
 private:
     // The loop's clock is 64 bits wide, so the pacer never meets a wrapped value.
     uint64_t LastFrameTime64 = 0;
+    // The first pacer call has restarted the measuring window.
+    bool WindowStarted = false;
 
     TStartOptions Options;
     std::unique_ptr<platform::input::IInputBackend> PadBackend;

@@ -302,7 +302,7 @@ void TPlayInfo::ChangeMap(int32_t n) {
     field::TMapInfo& old = *Map;
     const int32_t entryX = old.EntryX, entryY = old.EntryY;
     const uint8_t layer = old.EntryLayer, facing = old.EntryFacing;
-    const float fraction = old.EncounterMax == 0 ? 1.0f : float(old.EncounterCountdown) / float(old.EncounterMax);
+    const int32_t oldCountdown = old.EncounterCountdown, oldMax = old.EncounterMax;
     const bool hasPlayer = old.Player != nullptr;
     const bool visible = hasPlayer && old.Player->Visible;
     const field::TMapInfo::TFadeFields fade = old.Fade();
@@ -324,11 +324,18 @@ void TPlayInfo::ChangeMap(int32_t n) {
     Map->EntryFacing = facing;
     Map->SetFade(fade);
     Map->LoadMap(n, false);
-    Map->EncounterCountdown = int32_t(rtl::Round(float(Map->EncounterCountdown) * std::min(fraction + 0.1f, 1.0f)));
+    Map->EncounterCountdown = CarriedEncounterCountdown(oldCountdown, oldMax, Map->EncounterCountdown);
     if (hasPlayer && Map->Player) Map->Player->Visible = visible;
     ActiveChild = Map.get();
     Map->InputBlocked = true;
     Map->RefreshEventPages();
+}
+
+int32_t CarriedEncounterCountdown(int32_t oldCountdown, int32_t oldMax, int32_t newCountdown) {
+    const float fraction = oldMax == 0 ? 1.0f : float(oldCountdown) / float(oldMax);
+    // The tenth keeps its full precision until the sum is rounded to a Single.
+    const float scale = std::min(float(fraction + 0.1L), 1.0f);
+    return int32_t(rtl::Round(float(float(newCountdown) * scale)));
 }
 
 void TPlayInfo::StartBattle() {

@@ -187,4 +187,8 @@ private:
 
 extern TPlayInfo* PlayInfo;
 
+// The encounter countdown a map change leaves: the new map's countdown scaled by the fraction of the old one
+// still to run plus a tenth, at most the full countdown.
+int32_t CarriedEncounterCountdown(int32_t oldCountdown, int32_t oldMax, int32_t newCountdown);
+
 } // namespace game

@@ -123,6 +123,8 @@ public:
     std::string ShortName;                      // at most 24 bytes
     std::string Text;                           // at most 64 bytes
     rtl::Array1<std::string, 1, 4> Description; // at most 40 bytes each
+    // The number of the last line started, 1..5: a description that fills all four lines gives 5, so every
+    // reader of Description stops at line 4.
     uint8_t DescriptionLines = 0;
     int32_t MPCost = 0;
     // 2: the caster picks an ally; 1 and 3 offensive.

@@ -339,8 +339,14 @@ void ApplyActor(field::TCharaObject& a, const TActorRecord& rec, bool graphicOnl
     a.Immobile = rec.Frozen;
     a.Speed = rec.Speed;
     a.Visible = rec.Visible != 0;
-    if (!graphicOnlyWhenChanged || a.Graphic != rec.Graphic) a.SetGraphic(rec.Graphic);
-    a.Graphic = rec.Graphic;
+    if (graphicOnlyWhenChanged) {
+        // An event takes the saved graphic only when it differs, and then restarts action 0.
+        if (a.Graphic != rec.Graphic) a.SetGraphic(rec.Graphic);
+    } else {
+        // The player's number is back before SetGraphic, which then only loads the set: the saved action stays.
+        a.Graphic = rec.Graphic;
+        a.SetGraphic(a.Graphic);
+    }
     a.WalkQueue.clear();
     for (const auto& e : rec.Walk) {
         if (e.Kind == 1)
@@ -486,7 +492,6 @@ void ApplySlot(TSaveData& d, bool legacy) {
     play.StatusInfo->PlayerInfoManager->RefreshMembers();
     play.Options = d.Summary.Options;
     play.Options.Sanitize();
-    if (legacy && play.Options.WorldMapBlur == 2) play.Options.WorldMapBlur = 3;
     play.Statistics = d.Summary.Statistics;
     ApplyMapping(play.Options);
 
@@ -537,6 +542,8 @@ void ApplySlot(TSaveData& d, bool legacy) {
     play.StatusInfo->PlayerInfoManager->RefreshMembers();
     if (d.Summary.Music != 0) play.Music->PlayBGM(d.Summary.Music);
     map.UpdateEvents();
+    // The older layout's weak fog is turned off once the loaded game stands on its map.
+    if (legacy && play.Options.WorldMapBlur == 2) play.Options.WorldMapBlur = 3;
 }
 
 std::string VersionOf(const std::vector<uint8_t>& bytes) {

@@ -92,9 +92,11 @@ TEST_F(ErrorReports, TheFrameGuardReportsAndNeverLetsAnExceptionThrough) {
     EXPECT_FALSE(HaltRequested);
     EXPECT_TRUE(platform::Application().IdleAttached);
 
+    // Play went on with the context as it was: a later failure without a context of its own names it.
+    EXPECT_EQ(ErrorMethod, "Run");
     RunGuarded([] { throw std::runtime_error("anything"); });
     ASSERT_EQ(Boxes.size(), 2u);
-    EXPECT_EQ(Boxes[1], SJ("原因不明のエラー")) << "the stale context of the resumed failure is gone";
+    EXPECT_EQ(Boxes[1], "TPlayer_Fran.Run : " + SJ("エラーが発生しました。"));
     EXPECT_TRUE(HaltRequested);
 
     // After a fatal report no second box appears.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -57,7 +58,7 @@ TEST(DemoTables, AllSixReadWithoutErrorsOrCuts) {
     // Texts are written to fit: nothing was cut at its limit.
     for (const auto& m : t.Magics) {
         if (!m) continue;
-        for (int l = 1; l <= m->DescriptionLines; ++l)
+        for (int l = 1; l <= std::min<int>(m->DescriptionLines, 4); ++l)
             EXPECT_LT(m->Description[l].size(), 40u) << m->Id;
     }
 }

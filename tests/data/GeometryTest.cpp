@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 
 using namespace core;
 
@@ -176,6 +177,18 @@ TEST(Directions, AnglesAndKeypadDirections) {
             bool expected = ref <= 9 && std::string(near[ref]).find(char('0' + d)) != std::string::npos;
             EXPECT_EQ(DirectionNear(uint8_t(d), uint8_t(ref)), expected) << d << " near " << ref;
         }
+}
+
+TEST(Directions, TheArcTangentInDegreesIsRoundedToASingleOnce) {
+    // ArcTan2 x 180 / pi runs at full precision and meets the Single once; 180 minus it is a Single operation.
+    struct Case {
+        float Dx, Dy; // point 1 minus point 2
+        float Angle;
+    } cases[] = {{-173, -371, 295}, {-159, -211, 307}, {163, 152, 137}, {-99, -272, 290}};
+    for (const Case& c : cases) {
+        const float angle = AngleBetween(0, 0, -c.Dx, -c.Dy);
+        EXPECT_EQ(angle, c.Angle) << std::setprecision(9) << angle << " for " << c.Dx << ", " << c.Dy;
+    }
 }
 
 TEST(Directions, CursorsWrapAndIgnoreOtherDirections) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace game;
 using core::TDataTextFile;
 using rtl::SJ;
@@ -30,9 +32,10 @@ const char* Equip =
     "|1 2 3 4 5 6|10 20 30 40 50 60 70 80 90 100 110 120 7|1 1 2 3 4 5 6|2 1 2 3 4 5 6 7 8 9 10 11 12 13 "
     "14 15 16";
 
+// The lines a reader shows: DescriptionLines of them, at most the four that exist.
 std::vector<std::string> Description(const rtl::Array1<std::string, 1, 4>& d, int lines) {
     std::vector<std::string> out;
-    for (int i = 1; i <= lines; ++i)
+    for (int i = 1; i <= std::min(lines, 4); ++i)
         out.push_back(rtl::SjisToUtf8(d[i]));
     return out;
 }
@@ -161,25 +164,31 @@ TEST(MagicTable, RecordsTakeTwoLinesAndTheSecondIsNeverAComment) {
         << "a record without its description line";
 }
 
-TEST(MagicTable, DescriptionsWrapAt40BytesAndStopAfterFourLines) {
+TEST(MagicTable, DescriptionsWrapAt40BytesAndCountTheLastLineStartedUpToFive) {
+    // Four lines are kept; a description that fills them starts a fifth, which DescriptionLines counts.
     const std::string a40 = Repeat('a', 40);
     struct Case {
         std::string text;
         std::vector<std::string> lines;
+        int count;
     } cases[] = {
-        {"abc**def", {"abc", "def"}},
-        {"*abc", {"abc"}},
-        {"abc*", {"abc", ""}},
-        {a40 + "bbbbb", {a40, "bbbbb"}},
-        {a40 + a40 + a40 + a40, {a40, a40, a40, a40}},
-        {a40 + a40 + a40 + a40 + "lost", {a40, a40, a40, a40}},
-        {"a*b*c*d*e*f", {"a", "b", "c", "d"}},
-        {Repeat('a', 39) + "ポ", {Repeat('a', 39), "ポ"}},
-        {"", {""}},
+        {"abc**def", {"abc", "def"}, 2},
+        {"*abc", {"abc"}, 1},
+        {"abc*", {"abc", ""}, 2},
+        {a40 + "bbbbb", {a40, "bbbbb"}, 2},
+        {a40, {a40, ""}, 2},
+        {"a*b*c*d", {"a", "b", "c", "d"}, 4},
+        {a40 + a40 + a40 + a40, {a40, a40, a40, a40}, 5},
+        {a40 + a40 + a40 + a40 + "lost", {a40, a40, a40, a40}, 5},
+        {"a*b*c*d*e*f", {"a", "b", "c", "d"}, 5},
+        {a40 + a40 + a40 + Repeat('a', 39) + "ポ", {a40, a40, a40, Repeat('a', 39)}, 5},
+        {Repeat('a', 39) + "ポ", {Repeat('a', 39), "ポ"}, 2},
+        {"", {""}, 1},
     };
     for (const auto& c : cases) {
         TDataTables t;
         t.ReadMagic(Table({"1|n|s|t|1 1 1 1 1|1 1|1 1|1 1 1 1 1 1|A", c.text}));
+        EXPECT_EQ(int(t.Magics[1]->DescriptionLines), c.count) << c.text;
         EXPECT_EQ(Description(t.Magics[1]->Description, t.Magics[1]->DescriptionLines), c.lines) << c.text;
     }
 }

@@ -4,6 +4,7 @@
 #include "game/uPlayInfo.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
+#include "platform/system/MessageBox.h"
 #include "platform/system/SingleInstance.h"
 #include "support/TempDir.h"
 
@@ -79,6 +80,21 @@ TEST_F(MainForm, ThePacerCountsTheFramesThatFitIntoEachSecond) {
     }
 }
 
+TEST_F(MainForm, TheFirstPacerCallRestartsTheWindowSoTheFirstFigureIsAFullSecond) {
+    // The clock counts from the program's start; the time the start-up took is no part of the first window.
+    for (uint64_t startUpMs : {0, 300, 999}) {
+        Clock.Now = startUpMs;
+        Start();
+        Form->OnFrameDone = nullptr;
+        bool done = true;
+        for (int frame = 0; frame < 200 && Form->FramesPerSecond == 0; ++frame)
+            Form->AppIdle(done);
+        EXPECT_EQ(Form->FramesPerSecond, 60) << "start-up of " << startUpMs << " ms";
+        Form->FormDestroy();
+        Form.reset();
+    }
+}
+
 TEST_F(MainForm, ALightFrameWaitsForTheTableIntervalAndAStallRestartsTheWindow) {
     Clock.Now = 100000;
     Start();
@@ -91,6 +107,19 @@ TEST_F(MainForm, ALightFrameWaitsForTheTableIntervalAndAStallRestartsTheWindow) 
     RunFrames(1, 0);
     EXPECT_EQ(Form->FramesPerSecond, 4);
     EXPECT_EQ(Form->FrameIndex, 1);
+}
+
+TEST_F(MainForm, ThePlayTimeTimerKeepsTickingWhileAReportBoxIsShown) {
+    Clock.Now = 5000;
+    Start();
+    ASSERT_EQ(Clock.NowMs(), 5000u) << "the timer was started now";
+    PlayInfo->PlayTime = TPlayTime{};
+    platform::SetMessageBoxHandler([&](const std::string&) { Clock.Advance(5500); }); // the box stays 5.5 s
+    core::ReportMusicNotFound(12);
+    platform::SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(PlayInfo->PlayTime, (TPlayTime{0, 0, 5})) << "the timer fell due five times behind the box";
+    RunFrames(60, 0);
+    EXPECT_EQ(PlayInfo->PlayTime, (TPlayTime{0, 0, 6})) << "and goes on at its own pace afterwards";
 }
 
 TEST(KeyLetterToScanCode, TakesTheFirstLetterOnly) {

@@ -5,6 +5,7 @@
 #include "game/uFieldWindow.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "game/uTransInfo.h"
 #include "menu/uStatusInfo.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
@@ -167,6 +168,24 @@ TEST_F(RootObject, ChangeMapKeepsTheObjectBetweenTownsAndMakesNewOnesForTheWorld
     EXPECT_TRUE(p.Map->InputBlocked);
 }
 
+TEST(EncounterCountdown, AMapChangeScalesTheNewCountdownByTheOldFractionPlusATenthInSingles) {
+    // The fraction is a Single; the tenth meets it at full precision and the sum is rounded once.
+    struct Case {
+        int32_t OldCountdown, OldMax, NewCountdown, Expected;
+    } cases[] = {
+        {1, 7, 35, 8},        // 35 x 0.24285715 is 8.5 exactly: the even neighbour
+        {2, 15, 45, 10},      // 10.5
+        {2, 25, 75, 13},      // 13.499999
+        {200, 400, 300, 180}, // a tenth more than half
+        {0, 300, 333, 33},    // only the tenth
+        {9, 10, 333, 333},    // at most the full countdown
+        {5, 0, 333, 333},     // no maximum counts as all left
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CarriedEncounterCountdown(c.OldCountdown, c.OldMax, c.NewCountdown), c.Expected)
+            << c.OldCountdown << " of " << c.OldMax << ", new " << c.NewCountdown;
+}
+
 TEST_F(RootObject, ABattleRunsFromRequestToTheFieldAgain) {
     TPlayInfo& p = *PlayInfo;
     p.NewGame();
@@ -250,6 +269,35 @@ TEST_F(RootObject, ReturnToTitleLeavesNothingBehind) {
     EXPECT_EQ(p.Map->MapId, 0);
     Frames(5);
     EXPECT_EQ(p.ActiveChild, p.Title.get()) << "no stale request acts on the new title";
+}
+
+TEST_F(RootObject, RequestsPendingUnderATransitionDoNotActOnTheTitle) {
+    // The screen-mode switch returns to the title at once, whatever the field had asked for.
+    struct Case {
+        const char* Name;
+        std::function<void(TPlayInfo&)> Ask;
+    } cases[] = {
+        {"battle start", [](TPlayInfo& p) { p.RequestBattle(TBattleRequest{}); }},
+        {"battle end", [](TPlayInfo& p) { p.BattleEndRequest = 1; }},
+        {"map change",
+         [](TPlayInfo& p) {
+             p.MapChangeTarget = 2;
+             p.MapChangeRequest = 1;
+         }},
+    };
+    TPlayInfo& p = *PlayInfo;
+    for (const Case& c : cases) {
+        p.NewGame();
+        p.Transition = std::make_unique<TTransInfo1>(0, 4);
+        Frames(1);
+        c.Ask(p);
+        ASSERT_NE(p.Transition, nullptr) << c.Name;
+        p.ReturnToTitle();
+        Frames(200);
+        EXPECT_EQ(p.ActiveChild, p.Title.get()) << c.Name;
+        EXPECT_FALSE(p.Battle) << c.Name << ": no battle from the title";
+        EXPECT_EQ(p.Map->MapId, 0) << c.Name;
+    }
 }
 
 TEST_F(RootObject, F12OnAMapAsksForTheTitle) {

@@ -201,6 +201,41 @@ TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
     EXPECT_EQ(p.Characters[3]->BattlesFought, 17);
 }
 
+TEST_F(SaveFiles, LoadingKeepsTheSavedActionOfAnActorWhoseGraphicIsSetAgain) {
+    // The player's graphic is put back before SetGraphic, so its action survives even when the map's default
+    // graphic differs; an event's graphic is set again only when it differs, and then its action restarts.
+    struct Case {
+        const char* Who;
+        int32_t Event; // 0 the player
+        int32_t Graphic;
+        uint32_t Action;
+        int32_t Step, Counter;
+    } cases[] = {
+        {"player, graphic other than the map's", 0, 7, 5, 3, 9},
+        {"player, the map's own graphic", 0, 1, 5, 3, 9},
+        {"event 2, its own graphic", 2, 2, 5, 3, 9},
+        {"event 2, another graphic", 2, 6, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PlayInfo->ChangeMap(3);
+        field::TMapInfo& saved = *PlayInfo->Map;
+        field::TCharaObject& actor = c.Event == 0 ? *saved.Player : *saved.Events[c.Event];
+        actor.Graphic = c.Graphic;
+        actor.Action = 5;
+        actor.ActionStep = 3;
+        actor.FrameCounter = 9;
+        ASSERT_TRUE(SaveGame(10)) << c.Who;
+        PlayInfo->ChangeMap(1);
+        ASSERT_TRUE(LoadGame(10)) << c.Who;
+        field::TMapInfo& loaded = *PlayInfo->Map;
+        field::TCharaObject& back = c.Event == 0 ? *loaded.Player : *loaded.Events[c.Event];
+        EXPECT_EQ(back.Graphic, c.Graphic) << c.Who;
+        EXPECT_EQ(back.Action, c.Action) << c.Who;
+        EXPECT_EQ(back.ActionStep, c.Step) << c.Who;
+        EXPECT_EQ(back.FrameCounter, c.Counter) << c.Who;
+    }
+}
+
 TEST_F(SaveFiles, VersionsChooseTheLayout) {
     PlayInfo->Money = 777;
     ASSERT_TRUE(SaveGame(4));
@@ -230,11 +265,22 @@ TEST_F(SaveFiles, VersionsChooseTheLayout) {
     }
 }
 
-TEST_F(SaveFiles, TheOlderLayoutTurnsWeakFogOff) {
+TEST_F(SaveFiles, TheOlderLayoutTurnsWeakFogOffOnceTheMapIsEntered) {
     PlayInfo->Options.WorldMapBlur = 2;
     ASSERT_TRUE(SaveGame(6));
     Tree.Write("save/save6.dat", SlotBytes(6).substr(256));
-    ASSERT_TRUE(LoadGame(6));
+    // Without songs, entering the map reports its song: the box shows the options as the map is entered.
+    std::filesystem::remove_all(Tree.Path() / "data/music");
+    std::filesystem::remove(Tree.Path() / "data/music.exd");
+    PlayInfo->Music->PlayBGM(0);
+    std::vector<int> blurWhileEntering;
+    platform::SetMessageBoxHandler(
+        [&](const std::string&) { blurWhileEntering.push_back(PlayInfo->Options.WorldMapBlur); });
+    const bool loaded = LoadGame(6);
+    platform::SetMessageBoxHandler([this](const std::string& text) { Boxes.push_back(text); });
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(blurWhileEntering, (std::vector<int>{2, 2}))
+        << "the saved option stands while the map's song and then the saved song are started";
     EXPECT_EQ(PlayInfo->Options.WorldMapBlur, 3);
 }
 

@@ -2,8 +2,13 @@
 // the text a malformed code leaves.
 #include "WindowFixture.h"
 
+#include "game/uFieldWindowSkin.h"
 #include "game/uPlayInfo.h"
+#include "platform/gfx/Texture.h"
+#include "platform/text/TextWriter.h"
 #include "rtl/SjisText.h"
+
+#include <array>
 
 using namespace game;
 
@@ -37,7 +42,10 @@ std::vector<TCodeCase> CodeCases() {
         {"two variables", "$1$+$2$", "12+0", {}},
         {"variable without closing mark", "cost $5", "cost $5", {}},
         {"variable that is no number", "$abc$ and $1$", "$abc$ and 12", {}},
-        {"variable out of range", "$129$ $0$", "$129$ $0$", {}},
+        {"variable out of range", "$129$ $0$ $-7$", "$129$ $0$ $-7$", {}},
+        {"variable with leading zeros", "$0007$", "70", {}},
+        {"variable with a sign", "$+7$", "70", {}},
+        {"empty number stays as text", "$$7$", "$70", {}},
         {"lone dollar", "$", "$", {}},
         {"passage", "\\Cword\\ rest", "     rest", {{"word", Cyan, 1}}},
         {"passages move three bytes left", "ab\\Nxy\\cd\\Pz\\", "ab  cd ", {{"xy", Yellow, 3}, {"z", Green, 7}}},
@@ -47,8 +55,14 @@ std::vector<TCodeCase> CodeCases() {
          "\\Ca\\\\Nb\\\\Pc\\\\Sd\\\\Ce\\",
          "    \\Ce\\",
          {{"a", Cyan, 1}, {"b", Yellow, 2}, {"c", Green, 3}, {"d", Pink, 4}}},
-        {"passage without closing mark runs to the end", "x\\Sabc", "x   ", {{"abc", Pink, 2}}},
-        {"mark at the end disappears", "end\\", "end", {}},
+        {"passage without closing mark ends before the line's last byte", "x\\Sabc", "x  ", {{"ab", Pink, 2}}},
+        {"passage without closing mark never ends inside a character",
+         "x\\S" + SJ("漢字"),
+         "x  ",
+         {{SJ("漢"), Pink, 2}}},
+        {"mark as the last byte opens an empty passage", "end\\", "end", {{"", White, 4}}},
+        {"mark and letter as the last bytes", "end\\S", "end", {{"", Pink, 4}}},
+        {"the closing mark is looked for from the letter on", "\\\\Cab\\", "Cab", {{"", White, 1}, {"", White, 4}}},
         {"trail byte 0x5C is no mark", hyou + "\\Sx\\", hyou + " ", {{"x", Pink, 3}}},
         {"double-byte character after the mark", "\\" + SJ("漢字") + "\\", "  ", {{SJ("字"), White, 1}}},
         {"variable inside a passage", "\\N$1$\\", "  ", {{"12", Yellow, 1}}},
@@ -65,11 +79,20 @@ protected:
         p.InnPrice = 120;
         p.Variables[1] = 12;
         p.Variables[3] = -7;
+        p.Variables[7] = 70;
         p.Statistics.BattleCount = 11;
         p.Statistics.MaxComboCount = 22;
         p.Statistics.MaxComboDamage = 333;
         p.Statistics.MaxDamage = 44;
         p.Statistics.DefeatCount = 55;
+    }
+    // Message window 1 with the four lines given, prepared.
+    TMessageWindow& Prepared(const std::array<std::string, 4>& lines) {
+        TMessageWindow& w = *Windows->MessageWindow1;
+        for (int32_t i = 1; i <= 4; ++i)
+            w.Lines[i] = lines[size_t(i - 1)];
+        w.PrepareText();
+        return w;
     }
 };
 
@@ -95,20 +118,44 @@ TEST_F(MessageCodes, EachLineShowsItsExpansion) {
 }
 
 TEST_F(MessageCodes, FourPassagesAtMostInTheWholeMessage) {
-    TMessageWindow& w = *Windows->MessageWindow1;
-    w.Lines[1] = "\\Ca\\ \\Nb\\";
-    w.Lines[2] = "\\Pc\\";
-    w.Lines[3] = "\\Sd\\ \\Ce\\";
-    w.Lines[4] = "";
-    w.PrepareText();
+    TMessageWindow& w = Prepared({"\\Ca\\ \\Nb\\", "\\Pc\\", "\\Sd\\ \\Ce\\", ""});
     EXPECT_EQ(w.SegmentCount, 4);
     EXPECT_EQ(w.Segments[3].Line, 2);
     EXPECT_EQ(w.Segments[4].Line, 3);
     EXPECT_EQ(w.RenderedLines[3], "  \\Ce\\");
     // The next message starts counting again.
-    w.Lines[1] = w.Lines[2] = w.Lines[3] = "";
-    w.PrepareText();
-    EXPECT_EQ(w.SegmentCount, 0);
+    EXPECT_EQ(Prepared({"", "", "", ""}).SegmentCount, 0);
+}
+
+TEST_F(MessageCodes, AMarkAsTheLastByteUsesUpOneOfTheFourPassages) {
+    TMessageWindow& w = Prepared({"\\Ca\\\\Nb\\\\Pc\\ end\\", "\\Sd\\", "", ""});
+    ASSERT_EQ(w.SegmentCount, 4);
+    EXPECT_EQ(w.Segments[4].Text, "");
+    EXPECT_EQ(w.Segments[4].Column, 8);
+    EXPECT_EQ(w.RenderedLines[1], "    end");
+    EXPECT_EQ(w.RenderedLines[2], "\\Sd\\") << "a fifth passage is plain text";
+}
+
+TEST_F(MessageCodes, EveryLineAfterAMoneyLineIsWrittenInFont16) {
+    // The money window's refresh gives the writer its own font, and the message goes on writing with it.
+    if (!Font18->Usable()) GTEST_SKIP() << "no face to write with";
+    TMessageWindow& w = Prepared({"Before", "%money", "After \\Cpassage\\", "Later"});
+
+    auto written = [](const std::vector<std::pair<platform::text::Font*, std::string>>& lines) {
+        auto texture = fieldwindow::NewTextTexture(512, 128);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            TextWriter->SetFont(lines[i].first);
+            TextWriter->TextOut(*texture, 11, 22 * int32_t(i + 1) - 9, lines[i].second);
+        }
+        return texture->GetSurface().Pixels;
+    };
+    const auto pixels = w.TextTexture->GetSurface().Pixels;
+    EXPECT_EQ(pixels, written({{Font18, "Before"}, {Font16, ""}, {Font16, "After"}, {Font16, "Later"}}));
+    EXPECT_NE(pixels, written({{Font18, "Before"}, {Font18, ""}, {Font18, "After"}, {Font18, "Later"}}));
+    auto segment = fieldwindow::NewTextTexture(512, 32);
+    TextWriter->SetFont(Font16);
+    TextWriter->TextOut(*segment, 0, 0, "passage");
+    EXPECT_EQ(w.Segments[1].Texture->GetSurface().Pixels, segment->GetSurface().Pixels) << "its passages too";
 }
 
 TEST_F(MessageCodes, MoneyLineAttachesTheFieldMoneyWindow) {

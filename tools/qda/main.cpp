@@ -2,13 +2,13 @@
 //   qda pack [-c] [-s] ARCHIVE FILE|ID=FILE...   -c byte-pair codes the entries; -s drops the extension from IDs
 //   qda list ARCHIVE
 //   qda extract ARCHIVE [-o DIR] [ID...]
+#include "QdaExtract.h"
 #include "core/QDAPack.h"
 #include "core/QDArc.h"
 #include "platform/system/Files.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SjisText.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -82,19 +82,10 @@ int Extract(const std::vector<std::string>& args) {
             wanted.push_back(args[i]);
     }
     core::TQDAFileSource source(args[0]);
-    core::TQDADirectory dir = core::ReadQDADirectory(source);
-    platform::ForceDirectories(folder);
-    for (const auto& e : dir.Entries) {
-        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), e.ID) == wanted.end()) continue;
-        // An ID is a plain name: one that would name a folder or leave the target is not written.
-        if (!platform::IsSafeRelativeName(e.ID) || e.ID.find_first_of("/\\") != std::string::npos) {
-            std::fprintf(stderr, "qda: skipping unsafe entry name '%s'\n", rtl::SjisToUtf8(e.ID).c_str());
-            continue;
-        }
-        std::vector<uint8_t> data = core::ReadQDAEntryData(source, dir, e);
-        if (!platform::WriteFileAtomic(folder + "/" + e.ID, data)) throw rtl::EInOutError("cannot write " + e.ID);
-    }
-    return 0;
+    qda::TExtractResult result = qda::ExtractEntries(source, folder, wanted);
+    for (const auto& id : result.Missing)
+        std::fprintf(stderr, "qda: no entry '%s'\n", rtl::SjisToUtf8(id).c_str());
+    return result.Missing.empty() ? 0 : 1;
 }
 
 } // namespace

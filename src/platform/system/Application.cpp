@@ -24,6 +24,15 @@ void TApplication::ServeTimer() {
     OnTimer();
 }
 
+void TApplication::RunModal(const std::function<void()>& modal) {
+    ServeTimer();
+    modal();
+    while (TimerEnabled && OnTimer && TimeGetTime() >= TimerDue) {
+        TimerDue += TimerIntervalMs;
+        OnTimer();
+    }
+}
+
 void TApplication::ProcessMessages() {
     if (Source) Source->ProcessMessages();
     ServeTimer();

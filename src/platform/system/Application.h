@@ -38,6 +38,9 @@ public:
     bool TimerEnabled = false;
     uint32_t TimerIntervalMs = 1000;
     void EnableTimer(bool enable);
+    // Runs a modal box. The box's own message loop goes on delivering the timer: a tick already due is
+    // delivered first, and every tick that falls due while the box is open is delivered when it closes.
+    void RunModal(const std::function<void()>& modal);
 
 private:
     void ServeTimer();

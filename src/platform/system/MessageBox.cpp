@@ -1,5 +1,6 @@
 #include "platform/system/MessageBox.h"
 
+#include "platform/system/Application.h"
 #include "rtl/SjisText.h"
 
 #include <SDL.h>
@@ -19,16 +20,18 @@ bool HasDisplay() {
 } // namespace
 
 void ShowMessageBox(std::string_view sjisText) {
-    if (Handler) {
-        Handler(std::string(sjisText));
-        return;
-    }
-    std::string utf8 = rtl::SjisToUtf8(sjisText);
-    std::fprintf(stderr, "%s\n", utf8.c_str());
-    if (HasDisplay()) {
-        // The box carries the application title, as the original's boxes did.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "KORVALUNE [コルヴァルネ]", utf8.c_str(), Parent);
-    }
+    Application().RunModal([sjisText] {
+        if (Handler) {
+            Handler(std::string(sjisText));
+            return;
+        }
+        std::string utf8 = rtl::SjisToUtf8(sjisText);
+        std::fprintf(stderr, "%s\n", utf8.c_str());
+        if (HasDisplay()) {
+            // The box carries the application title, as the original's boxes did.
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "KORVALUNE [コルヴァルネ]", utf8.c_str(), Parent);
+        }
+    });
 }
 
 void SetMessageBoxHandler(std::function<void(const std::string&)> handler) {
