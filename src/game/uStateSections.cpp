@@ -4,8 +4,8 @@
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 
+#include <array>
 #include <cstdio>
-#include <ranges>
 
 namespace game {
 
@@ -15,6 +15,14 @@ std::string Numbered(const char* prefix, int32_t n, int32_t width) {
     char text[48];
     std::snprintf(text, sizeof text, "%s.%0*d", prefix, int(width), int(n));
     return text;
+}
+
+// The ids of four request slots (a plain loop: clang's C++20 ranges do not take the slot arrays).
+std::array<int32_t, 4> SlotIds(const rtl::Array1<TBattleRequestSlot, 1, 4>& slots) {
+    std::array<int32_t, 4> ids{};
+    for (int32_t k = 1; k <= 4; ++k)
+        ids[size_t(k - 1)] = slots[k].Id;
+    return ids;
 }
 } // namespace
 
@@ -77,8 +85,8 @@ void WritePlayInfoState(core::TStateWriter& out) {
     out.Add("battle_request.stage", request.Stage);
     out.Add("battle_request.music", request.Music);
     out.Add("battle_request.game_over", request.GameOverOnDefeat);
-    out.AddList("battle_request.party", request.Party | std::views::transform(&TBattleRequestSlot::Id));
-    out.AddList("battle_request.reserve", request.Reserve | std::views::transform(&TBattleRequestSlot::Id));
+    out.AddList("battle_request.party", SlotIds(request.Party));
+    out.AddList("battle_request.reserve", SlotIds(request.Reserve));
     for (int32_t k = 1; k <= 32; ++k)
         if (request.Enemies[k].Id != 0) out.Add(Numbered("battle_request.enemy", k, 2), request.Enemies[k].Id);
 }
