@@ -59,6 +59,10 @@ void BuildDemoField(const std::string& outputTree) {
     WriteBytes(data / "map" / "map1.dat", TownMapText());
     WriteBytes(data / "map" / "map2.dat", DungeonMapText());
     WriteArchive(spr / "bg" / "bg1.spr", BackgroundMembers());
+    for (int32_t n = 1; n <= chara::Count; ++n) {
+        WriteArchive(spr / "chr" / ("chr" + std::to_string(n) + ".spr"), CharaMembers(n));
+        WriteBytes(data / "chr" / ("chr" + std::to_string(n) + ".dat"), CharaFileText(n));
+    }
 }
 
 } // namespace mkdemo::field
