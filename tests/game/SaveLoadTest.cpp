@@ -211,10 +211,10 @@ TEST_F(SaveFiles, LoadingKeepsTheSavedActionOfAnActorWhoseGraphicIsSetAgain) {
         uint32_t Action;
         int32_t Step, Counter;
     } cases[] = {
-        {"player, graphic other than the map's", 0, 7, 5, 3, 9},
+        {"player, graphic other than the map's", 0, 3, 5, 3, 9},
         {"player, the map's own graphic", 0, 1, 5, 3, 9},
         {"event 2, its own graphic", 2, 2, 5, 3, 9},
-        {"event 2, another graphic", 2, 6, 0, 0, 0},
+        {"event 2, another graphic", 2, 3, 0, 0, 0},
     };
     for (const Case& c : cases) {
         PlayInfo->ChangeMap(3);
