@@ -29,6 +29,7 @@ std::array<int32_t, 4> SlotIds(const rtl::Array1<TBattleRequestSlot, 1, 4>& slot
 void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
     core::StateDump().Register("map", field::WriteMapState);
+    core::StateDump().Register("actors", field::WriteActorState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {
