@@ -193,10 +193,10 @@ void TMapInfo::Draw() {
         }
     for (const TEventObject* e : Events) {
         if (!e) continue;
-        const int32_t x = int32_t(e->Position.X), y = int32_t(e->Position.Y);
+        const int32_t x = int32_t(rtl::Trunc(e->Position.X)), y = int32_t(rtl::Trunc(e->Position.Y));
         render::FillRect(core::TRect{x, y, x + 24, y + 24}, MakeColor(1, 255, 220, 200, 80), kActorDepth);
     }
-    const int32_t px = int32_t(Player->Position.X), py = int32_t(Player->Position.Y);
+    const int32_t px = int32_t(rtl::Trunc(Player->Position.X)), py = int32_t(rtl::Trunc(Player->Position.Y));
     render::FillRect(core::TRect{px, py, px + kTile, py + kTile}, MakeColor(1, 255, 240, 80, 100), kActorDepth);
     render::DrawNumber(8, 8, MapId, 3, 16, MakeColor(1, 255, 255, 255, 255));
     if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
