@@ -83,6 +83,17 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
          "the encounter battle: song 11 is missing"},
         {"a sound", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "wave/4.wav"); },
          "the menus: sound 4 is missing (wave/4.wav, or that member of data/wave.exd)"},
+        {"a map file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/map/map2.dat"); },
+         "maps: map 2: ファイルが見つかりません data/map/map/map2"},
+        {"a chip file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/mapchip/mapchip1.dat"); },
+         "maps: map 1, chip set 1: ファイルが見つかりません data/map/mapchip/mapchip1"},
+        {"a chip's picture", [](TTreeCopy& t) { t.DropMember("spr/map/mapchip/mapchip1.spr", "11"); },
+         "map 2, chip set 1: グラフィックが見つかりません spr/map/mapchip/mapchip1 (11)"},
+        {"a map's background", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/map/bg/bg1.spr"); },
+         "maps: map 2: spr/map/bg/bg1.spr (bg) is missing"},
+        {"an enemy party a map meets",
+         [](TTreeCopy& t) { t.Tree.Write("data/eparty.dat", "3|c|1 100 100\r\n5|e|1 100 100\r\n"); },
+         "maps: map 2 meets enemy party 1, which the party table lacks"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
