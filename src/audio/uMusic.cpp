@@ -26,6 +26,25 @@ int32_t VolumeLevelOf(int32_t option) {
     return VolumeLevels[std::clamp(option, 1, 11)];
 }
 
+std::string SongFileName(int32_t n) {
+    return "korvalune" + std::to_string(n) + ".mid";
+}
+
+bool SongExists(int32_t n) {
+    if (n < 1) return false;
+    if (platform::ResolvePath(core::MusicDir + SongFileName(n))) return true;
+    return core::HasQDAEntry(core::DataDir + "music.exd", SongFileName(n));
+}
+
+std::string SoundFileName(int32_t n) {
+    return std::to_string(n) + ".wav";
+}
+
+bool SoundExists(int32_t n) {
+    if (platform::ResolvePath(core::WaveDir + SoundFileName(n))) return true;
+    return core::HasQDAEntry(core::DataDir + "wave.exd", SoundFileName(n));
+}
+
 namespace {
 constexpr int32_t FirstBattleWave = 100;
 constexpr int32_t DefaultVolumeOption = 8;
@@ -61,7 +80,7 @@ int32_t TMusicInfo::SoundLevel() const {
 }
 
 bool TMusicInfo::ReadSong(int32_t n, std::vector<uint8_t>& bytes) {
-    const std::string name = "korvalune" + std::to_string(n) + ".mid";
+    const std::string name = SongFileName(n);
     if (auto path = platform::ResolvePath(core::MusicDir + name)) {
         // A loose file that cannot be read is refused by the player like a bad one.
         bytes = platform::ReadWholeFile(*path).value_or(std::vector<uint8_t>{});
@@ -145,7 +164,7 @@ void TMusicInfo::StopForReport() {
 
 void TMusicInfo::LoadWave(int32_t n) {
     if (!Waves.InRange(n) || Waves[n]) return;
-    const std::string name = std::to_string(n) + ".wav";
+    const std::string name = SoundFileName(n);
     try {
         std::vector<uint8_t> bytes;
         if (auto path = platform::ResolvePath(core::WaveDir + name)) {

@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace audio {
 
@@ -22,6 +23,16 @@ extern const rtl::Array1<int32_t, 1, 11> VolumeLevels;
 int32_t BgmLoopTick(int32_t song);
 // The percent of a volume option; an option byte outside 1..11 counts as the nearest valid one.
 int32_t VolumeLevelOf(int32_t option);
+
+// "korvalune<n>.mid": song n's file in the music folder and its member in the data folder's "music.exd".
+std::string SongFileName(int32_t n);
+// Song n is in the data tree: its loose file, else its member in a readable "music.exd". Numbers below 1 name
+// no song.
+bool SongExists(int32_t n);
+// "<n>.wav": sound n's file in the wave folder and its member in the data folder's "wave.exd".
+std::string SoundFileName(int32_t n);
+// Sound n is in the data tree, found as LoadWave finds it.
+bool SoundExists(int32_t n);
 
 struct TSoundChannel {
     int32_t Sound = 0;    // number last started on the channel

@@ -120,6 +120,15 @@ std::vector<uint8_t> LoadQDAEntry(const std::string& fileName, std::string_view 
     return ReadQDAEntry(source, id);
 }
 
+bool HasQDAEntry(const std::string& fileName, std::string_view id) {
+    try {
+        TQDAFileSource source(fileName);
+        return FindQDAEntry(ReadQDADirectory(source), id) != nullptr;
+    } catch (const rtl::Exception&) {
+        return false;
+    }
+}
+
 std::vector<uint8_t> ExpandBytePairs(std::span<const uint8_t> packed, uint32_t fullSize) {
     if (fullSize > MaxQDAEntrySize) Damaged("entry claims " + std::to_string(fullSize) + " bytes");
     std::vector<uint8_t> out;

@@ -89,6 +89,8 @@ std::vector<uint8_t> ReadQDAEntryData(TQDASource& archive, const TQDADirectory& 
 
 // Opens `fileName` (found regardless of letter case), reads entry `id` and closes the file again.
 std::vector<uint8_t> LoadQDAEntry(const std::string& fileName, std::string_view id);
+// The archive `fileName` can be read and holds entry `id`.
+bool HasQDAEntry(const std::string& fileName, std::string_view id);
 
 // Expands byte-pair coded blocks; the result must be exactly `fullSize` bytes long.
 std::vector<uint8_t> ExpandBytePairs(std::span<const uint8_t> packed, uint32_t fullSize);

@@ -97,7 +97,6 @@ struct TPartyPreset {
     rtl::Array1<int16_t, 1, 12> Members;
     int16_t MemberCount = 0;
     int16_t ActiveCount = 0;
-    bool operator==(const TPartyPreset&) const = default;
 
     static constexpr size_t FileSize = 40;
     void Read(rtl::TRecordReader& r);

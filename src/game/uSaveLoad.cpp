@@ -1,5 +1,6 @@
 #include "game/uSaveLoad.h"
 
+#include "audio/uMusic.h"
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "field/uFieldInfo.h"
@@ -13,6 +14,7 @@
 #include "rtl/SjisText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -71,7 +73,7 @@ struct TSummaryRecord {
         w.WriteZeros(28);
     }
 
-    // Party bytes that name no character mark a damaged file.
+    // Party bytes that name no character, and a song the data tree does not hold, mark a damaged file.
     void Check() const {
         auto within = [](std::span<const uint8_t> bytes, uint8_t high) {
             return std::all_of(bytes.begin(), bytes.end(), [high](uint8_t b) { return b <= high; });
@@ -79,6 +81,8 @@ struct TSummaryRecord {
         if (!within(Party.Joined.Items, 1) || !within(Party.Order.Items, 12) || !within(Party.Active.Items, 12) ||
             !within(Party.Reserve.Items, 12) || Party.MemberCount > 12)
             throw rtl::EDataError("party record damaged");
+        if (Music != 0 && !audio::SongExists(Music))
+            throw rtl::EDataError("summary record damaged: song " + std::to_string(Music) + " is not in the data tree");
     }
 };
 
@@ -171,6 +175,10 @@ void ReadVec(rtl::TRecordReader& r, core::TVec3& v) {
     v.Z = r.ReadSingle();
 }
 
+bool IsFinite(const core::TVec3& v) {
+    return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+}
+
 void WriteVec(rtl::TRecordWriter& w, const core::TVec3& v) {
     w.WriteSingle(v.X);
     w.WriteSingle(v.Y);
@@ -252,6 +260,11 @@ void ReadActor(rtl::TRecordReader& r, TActorRecord& a) {
     const uint16_t walkCount = r.ReadU16();
     r.Skip(72);
     if (walkCount > kMaxWalk) throw rtl::EDataError("actor record damaged");
+    // An actor at a position that is no number is never drawn and never reached.
+    for (const TMotion* m : {&a.Motion, &a.PreviousMotion})
+        if (!IsFinite(m->Position) || !IsFinite(m->Velocity) || !IsFinite(m->Acceleration))
+            throw rtl::EDataError("actor record damaged: a position or motion is not a finite number");
+    if (!std::isfinite(a.Speed)) throw rtl::EDataError("actor record damaged: the speed is not a finite number");
     const size_t blockStart = r.Position();
     a.Walk.resize(walkCount);
     for (auto& e : a.Walk) {
@@ -416,13 +429,17 @@ std::optional<std::vector<uint8_t>> ReadSlotFile(int32_t slot) {
     return platform::ReadWholeFile(core::ExeDir + SaveSlotPath(slot));
 }
 
+TSaveData ReadSlotData(std::span<const uint8_t> bytes, bool legacy) {
+    rtl::TRecordReader r(bytes);
+    if (!legacy) r.Skip(SaveRecordSize);
+    TSaveData d;
+    ReadSlot(r, d);
+    return d;
+}
+
 std::optional<TSaveData> ParseSlot(const std::vector<uint8_t>& bytes, bool legacy) {
     try {
-        rtl::TRecordReader r(bytes);
-        if (!legacy) r.Skip(SaveRecordSize);
-        TSaveData d;
-        ReadSlot(r, d);
-        return d;
+        return ReadSlotData(bytes, legacy);
     } catch (const rtl::Exception& e) {
         std::fprintf(stderr, "save file damaged: %s\n", e.Message.c_str());
         return std::nullopt;
@@ -525,7 +542,7 @@ void ApplySlot(TSaveData& d, bool legacy) {
     if (legacy && play.Options.WorldMapBlur == 2) play.Options.WorldMapBlur = 3;
 }
 
-std::string VersionOf(const std::vector<uint8_t>& bytes) {
+std::string VersionOf(std::span<const uint8_t> bytes) {
     try {
         rtl::TRecordReader r(bytes);
         return r.ReadText(8);
@@ -566,6 +583,15 @@ bool SummaryOf(const std::vector<uint8_t>& bytes, TSaveSlotInfo& info, bool lega
 }
 
 } // namespace
+
+std::optional<std::string> SaveSlotDamage(std::span<const uint8_t> bytes) {
+    try {
+        ReadSlotData(bytes, !IsCurrentSaveVersion(VersionOf(bytes)));
+        return std::nullopt;
+    } catch (const rtl::Exception& e) {
+        return e.Message;
+    }
+}
 
 std::string SaveSlotPath(int32_t slot) {
     return "save\\save" + std::to_string(slot) + ".dat";
@@ -670,12 +696,10 @@ bool SaveSystemFile() {
     return platform::WriteFileAtomic(core::ExeDir + SystemFilePath(), w.Bytes);
 }
 
-bool LoadSystemFile() {
-    auto bytes = platform::ReadWholeFile(core::ExeDir + SystemFilePath());
-    if (!bytes || !PlayInfo) return false;
+TOptions SystemFileOptions(std::span<const uint8_t> bytes) {
     TOptions options;
     try {
-        rtl::TRecordReader r(*bytes);
+        rtl::TRecordReader r(bytes);
         r.Seek(91);
         options.Read(r);
     } catch (const rtl::Exception&) {
@@ -683,8 +707,14 @@ bool LoadSystemFile() {
         options = TOptions{};
     }
     options.Sanitize();
-    PlayInfo->Options = options;
-    ApplyMapping(options);
+    return options;
+}
+
+bool LoadSystemFile() {
+    auto bytes = platform::ReadWholeFile(core::ExeDir + SystemFilePath());
+    if (!bytes || !PlayInfo) return false;
+    PlayInfo->Options = SystemFileOptions(*bytes);
+    ApplyMapping(PlayInfo->Options);
     return true;
 }
 

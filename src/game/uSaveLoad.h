@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace game {
+
+struct TOptions;
 
 constexpr int32_t SaveSlotCount = 20;
 constexpr size_t SaveRecordSize = 256;
@@ -38,8 +42,14 @@ bool ReadSaveSummaryLegacy(int32_t slot, TSaveSlotInfo& info);
 std::string ReadSaveVersion(int32_t slot);
 bool IsCurrentSaveVersion(const std::string& text);
 
+// Why LoadGame would refuse a slot file holding `bytes` (the damaged record), or nothing when every record is
+// sound. Reads the bytes as LoadGame does and changes nothing of the game.
+std::optional<std::string> SaveSlotDamage(std::span<const uint8_t> bytes);
+
 bool SaveSystemFile();
 // Options and key assignments; false when the file does not exist. Damaged values take their defaults.
 bool LoadSystemFile();
+// The options a system file holding `bytes` gives, as LoadSystemFile reads them.
+TOptions SystemFileOptions(std::span<const uint8_t> bytes);
 
 } // namespace game

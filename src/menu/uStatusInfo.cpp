@@ -1,15 +1,18 @@
 #include "menu/uStatusInfo.h"
 
+#include "core/Folders.h"
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uSaveLoad.h"
+#include "menu/uStCommon.h"
+#include "platform/gfx/Texture.h"
 #include "render/uSurface.h"
 
 namespace menu {
 
 namespace {
-void PollMenuInput() {
+void PollMainInput() {
     auto* in = game::MainInput;
     in->PollWithKeyboard();
     in->UpdateDirection();
@@ -51,7 +54,7 @@ void TStSystemManager::Input() {
     auto* in = game::MainInput;
     auto* play = game::PlayInfo;
     if (!in || !play) return;
-    PollMenuInput();
+    PollMainInput();
     const bool slots = Tab != TTab::Config;
     if (slots && in->DirectionRepeat(12, 4) && (in->IsUp() || in->IsDown())) {
         if (in->IsUp())
@@ -119,9 +122,22 @@ void TStPlayerInfoManager::RefreshMembers() {
 TStatusInfo::TStatusInfo()
     : SystemManager(std::make_unique<TStSystemManager>(*this)),
       PlayerInfoManager(std::make_unique<TStPlayerInfoManager>()) {
+    LoadObjectSprites();
+    ComboFrameLeft = LoadStatusPicture("combobox_frame-left");
+    ComboFrameRight = LoadStatusPicture("combobox_frame-right");
     PlayerInfoManager->RefreshMembers();
 }
 TStatusInfo::~TStatusInfo() = default;
+
+void TStatusInfo::LoadObjectSprites() {
+    auto* play = game::PlayInfo;
+    if (!play || !play->SurfaceBox) return;
+    bool reuse = true;
+    ObjectSprites = play->SurfaceBox->GetGraphicSet(core::SprDir + "status\\object1", reuse);
+    if (!reuse && render::LoadFrameTable(*ObjectSprites, core::DataDir + "status\\object1"))
+        ObjectSprites->LoadTextures();
+    play->SurfaceBox->FillSlot(render::TSetSlot::MenuObjects, ObjectSprites);
+}
 
 void TStatusInfo::Step() {
     if (ActiveChild) {
@@ -137,7 +153,7 @@ void TStatusInfo::Input() {
     auto* in = game::MainInput;
     auto* play = game::PlayInfo;
     if (!in || !play) return;
-    PollMenuInput();
+    PollMainInput();
     if (in->DirectionRepeat(12, 4) && (in->IsUp() || in->IsDown())) {
         EntryCursor = in->IsUp() ? (EntryCursor == 1 ? 8 : EntryCursor - 1) : (EntryCursor == 8 ? 1 : EntryCursor + 1);
         play->Music->PlaySound(1, 0);

@@ -8,6 +8,7 @@
 
 #include "core/uObject.h"
 #include "game/uSaveLoad.h"
+#include "render/uSurfaceSets.h"
 #include "rtl/Array1.h"
 
 #include <cstdint>
@@ -70,7 +71,10 @@ public:
     void Draw() override;
     void Input() override;
 
-    void LoadObjectSprites() {}
+    // The camp menu's sprite set "status\object1" from the cache (its frame table and pictures when new), put in
+    // the cache's menu slot, through which the camp-menu windows find it. Called again after every clear of
+    // the cache.
+    void LoadObjectSprites();
     void AttachObjectSprites() {}
     void SnapEntries(int32_t n) { EntryCursor = n; }
 
@@ -78,6 +82,9 @@ public:
     int32_t EntryCursor = 1;
     std::unique_ptr<TStSystemManager> SystemManager;
     std::unique_ptr<TStPlayerInfoManager> PlayerInfoManager;
+    render::TGraphicSet* ObjectSprites = nullptr;
+    // The pull-downs' field pictures.
+    std::unique_ptr<platform::gfx::Texture> ComboFrameLeft, ComboFrameRight;
 };
 
 } // namespace menu

@@ -71,6 +71,57 @@ TEST(WaveDecoding, DamagedFilesAreClearErrors) {
     }
 }
 
+TEST(WaveDecoding, SizesThatClaimMoreThanTheFileHoldsAreRefusedBeforeDecoding) {
+    // 60 bytes: the RIFF header, the format chunk and a data chunk of 16 bytes.
+    const std::vector<uint8_t> good = demo::audio::BuildWaveFile(22050, 16, 1, std::vector<int32_t>(8, 1000));
+    ASSERT_EQ(good.size(), 60u);
+    auto withU32 = [](std::vector<uint8_t> bytes, size_t offset, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = uint8_t(value >> (8 * i));
+        return bytes;
+    };
+    auto withChunk = [&](const char* tag, uint32_t claimed, size_t stored) {
+        std::vector<uint8_t> bytes(good.begin(), good.begin() + 36);
+        bytes.insert(bytes.end(), tag, tag + 4);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(uint8_t(claimed >> (8 * i)));
+        bytes.insert(bytes.end(), stored, 0);
+        bytes.insert(bytes.end(), good.begin() + 36, good.end());
+        return withU32(bytes, 4, uint32_t(bytes.size() - 8));
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"2 GB of samples", withU32(good, 40, 0x80000000u), "chunk \"data\" claims 2147483648 bytes, 16 remain"},
+        {"a header claiming 2 GB", withU32(good, 4, 0x80000000u), "the RIFF header claims 2147483648 bytes"},
+        {"a format chunk past the end", withU32(good, 16, 1000), "chunk \"fmt \" claims 1000 bytes"},
+        {"a list chunk past the end", withChunk("LIST", 0xFFFFFFF0u, 4), "chunk \"LIST\" claims 4294967280 bytes"},
+        // SDL reads a chunk whose header begins before the end the RIFF header gives.
+        {"2 GB of samples from a chunk across the header's end", withU32(withU32(good, 4, 30), 40, 0x80000000u),
+         "chunk \"data\" claims 2147483648 bytes, 16 remain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            DecodeWave(c.bytes);
+            ADD_FAILURE() << "decoded";
+        } catch (const rtl::EDataError& e) {
+            EXPECT_NE(e.Message.find(c.reason), std::string::npos) << e.Message;
+        }
+    }
+    // Within their sizes: an odd chunk with its pad byte before the data, and a header size of 0, which SDL
+    // reads as "to the end of the file".
+    for (const auto& bytes : {withChunk("LIST", 3, 4), withU32(good, 4, 0)})
+        EXPECT_NEAR(double(DecodeWave(bytes)->FrameCount()), 8.0 * MixRate / 22050, 2.0);
+}
+
+TEST(WaveDecoding, ASoundTooShortForOneFrameAtTheMixRateIsSilent) {
+    // Eight samples at 2 MHz last less than a frame at 44.1 kHz.
+    EXPECT_EQ(DecodeWave(demo::audio::BuildWaveFile(2000000, 16, 1, std::vector<int32_t>(8, 1000)))->FrameCount(), 0u);
+}
+
 TEST(WaveDecoding, TheDemoSoundsDecode) {
     for (int n : {1, 2, 3, 4, 119}) {
         SCOPED_TRACE(n);

@@ -22,6 +22,13 @@ namespace chip = mkdemo::field::chip;
 
 namespace {
 
+// The road from the title onto map 1 and into the stand-in battle.
+struct TBattleRoad {
+    TRoad Road;
+    int64_t OnMap = Road.Then(NewGame).Frame;
+    int64_t InBattle = Road.Then(WalkIntoBattle).Frame;
+};
+
 class DemoField : public kvtest::THeadlessGame {
 protected:
     void SetUp() override {
@@ -167,18 +174,15 @@ class DemoFieldRoad : public kvtest::THeadlessGame {};
 } // namespace
 
 TEST_F(DemoFieldRoad, ABattleFreesTheChipPicturesAndTheMapLoadsChipSetOneAgainAfterIt) {
-    TRoad road;
-    const int64_t onMap = road.Then(NewGame).Frame;
-    const int64_t inBattle = road.Then(WalkIntoBattle).Frame;
-    StartScripted(road.Script, 7);
+    const TBattleRoad r;
+    StartScripted(r.Road.Script, 7);
     game::TPlayInfo& p = *game::PlayInfo;
-    StepTo(onMap);
+    StepTo(r.OnMap);
     ASSERT_EQ(p.ActiveChild, p.Map.get());
     EXPECT_EQ(p.Map->ChipBox.ChipCount(), chip::Count);
-    const std::string onMapDump = core::StateDump().Text();
-    EXPECT_NE(onMapDump.find("map.chips=21\n"), std::string::npos);
+    EXPECT_NE(core::StateDump().Text().find("map.chips=" + std::to_string(chip::Count) + "\n"), std::string::npos);
 
-    StepTo(inBattle);
+    StepTo(r.InBattle);
     ASSERT_NE(p.Battle, nullptr);
     EXPECT_EQ(p.Map->ChipBox.ChipCount(), 0);
     EXPECT_EQ(p.Map->ChipBox.Sprites, nullptr);
@@ -208,13 +212,11 @@ class DemoFieldRuns : public kvtest::TScenario {};
 } // namespace
 
 TEST_F(DemoFieldRuns, TwoRunsOfOneSeedAndScriptGiveEqualDumpsWithTheMapSection) {
-    TRoad road;
-    const int64_t onMap = road.Then(NewGame).Frame;
-    const int64_t inBattle = road.Then(WalkIntoBattle).Frame;
+    const TBattleRoad r;
     std::vector<std::string> first;
     for (int run = 0; run < 2; ++run) {
-        ASSERT_EQ(Run(road.Script, inBattle, {}, {onMap, inBattle}).Stop, kvrun::TRunResult::TStop::FrameCount);
-        std::vector<std::string> dumps{DumpText(onMap), DumpText(inBattle)};
+        ASSERT_EQ(Run(r.Road.Script, r.InBattle, {}, {r.OnMap, r.InBattle}).Stop, kvrun::TRunResult::TStop::FrameCount);
+        std::vector<std::string> dumps{DumpText(r.OnMap), DumpText(r.InBattle)};
         if (run == 0)
             first = dumps;
         else

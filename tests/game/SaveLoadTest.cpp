@@ -11,8 +11,10 @@
 #include "rtl/SjisText.h"
 #include "support/HeadlessGame.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace game;
 
@@ -267,20 +269,20 @@ TEST_F(SaveFiles, VersionsChooseTheLayout) {
 
 TEST_F(SaveFiles, TheOlderLayoutTurnsWeakFogOffOnceTheMapIsEntered) {
     PlayInfo->Options.WorldMapBlur = 2;
+    // Saved while no song plays, so the slot names no song and stays readable without them.
+    PlayInfo->Music->PlayBGM(0);
     ASSERT_TRUE(SaveGame(6));
     Tree.Write("save/save6.dat", SlotBytes(6).substr(256));
     // Without songs, entering the map reports its song: the box shows the options as the map is entered.
     std::filesystem::remove_all(Tree.Path() / "data/music");
     std::filesystem::remove(Tree.Path() / "data/music.exd");
-    PlayInfo->Music->PlayBGM(0);
     std::vector<int> blurWhileEntering;
     platform::SetMessageBoxHandler(
         [&](const std::string&) { blurWhileEntering.push_back(PlayInfo->Options.WorldMapBlur); });
     const bool loaded = LoadGame(6);
     platform::SetMessageBoxHandler([this](const std::string& text) { Boxes.push_back(text); });
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(blurWhileEntering, (std::vector<int>{2, 2}))
-        << "the saved option stands while the map's song and then the saved song are started";
+    EXPECT_EQ(blurWhileEntering, (std::vector<int>{2})) << "the saved option stands while the map is entered";
     EXPECT_EQ(PlayInfo->Options.WorldMapBlur, 3);
 }
 
@@ -308,6 +310,58 @@ TEST_F(SaveFiles, ADamagedSlotIsUnreadableAndChangesNothing) {
     EXPECT_FALSE(LoadGame(9)) << "a slot without a file";
     EXPECT_EQ(ReadSaveVersion(9), "");
     EXPECT_TRUE(Boxes.empty()) << "damaged slots are no failure reports";
+}
+
+TEST_F(SaveFiles, ASongThatIsNotThereOrAPositionThatIsNoNumberMakesTheSlotUnreadable) {
+    ASSERT_TRUE(SaveGame(10));
+    const std::string good = SlotBytes(10);
+    auto with = [&](size_t offset, auto value) {
+        std::string bytes = good;
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+        return bytes;
+    };
+    constexpr size_t music = 256 + 224, player = 38 * 256, firstEvent = 39 * 256;
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool summaryReadable;
+        const char* damage;
+    } cases[] = {
+        {"song 3, which the demo tree lacks", with(music, int32_t(3)), false, "song 3 is not in the data tree"},
+        {"song 99", with(music, int32_t(99)), false, "song 99"},
+        {"song -1", with(music, int32_t(-1)), false, "song -1"},
+        {"the player's x is NaN", with(player + 8, nan), true, "not a finite number"},
+        {"the player's vertical speed is infinite", with(player + 24, inf), true, "not a finite number"},
+        {"the player's acceleration is infinite", with(player + 40, -inf), true, "not a finite number"},
+        {"the player's previous position is NaN", with(player + 84 + 4, nan), true, "not a finite number"},
+        {"the player's previous velocity is NaN", with(player + 84 + 12, nan), true, "not a finite number"},
+        {"the player's speed is NaN", with(player + 168, nan), true, "the speed is not a finite number"},
+        {"event 1's z is infinite", with(firstEvent + 16, inf), true, "not a finite number"},
+    };
+    auto bytesOf = [](const std::string& s) { return std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
+    EXPECT_EQ(SaveSlotDamage(bytesOf(good)), std::nullopt);
+    PlayInfo->Money = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(SaveSlotDamage(bytesOf(c.bytes)).value_or("").find(c.damage), std::string::npos);
+        Tree.Write("save/save11.dat", c.bytes);
+        EXPECT_FALSE(LoadGame(11));
+        EXPECT_EQ(PlayInfo->Money, 5) << "nothing of the game changed";
+        TSaveSlotInfo info;
+        EXPECT_EQ(ReadSaveSummary(11, info), c.summaryReadable);
+    }
+    // Songs that are there, as a loose file (1) or in "music.exd" (2 and 11), and no song at all (the map's own
+    // plays then).
+    for (int32_t song : {1, 2, 11, 0}) {
+        SCOPED_TRACE(song);
+        Tree.Write("save/save11.dat", with(music, song));
+        EXPECT_TRUE(LoadGame(11));
+        if (song != 0) {
+            EXPECT_EQ(PlayInfo->Music->CurrentBgm, song);
+        }
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
 TEST_F(SaveFiles, TheSystemFileCarriesTheOptionsAndDamagedValuesGiveDefaults) {

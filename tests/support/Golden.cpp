@@ -57,4 +57,11 @@ void ExpectMatchesGolden(const platform::gfx::Surface& actual, const std::string
                       << "; actual picture written to " << written;
 }
 
+platform::gfx::Surface OpaquePicture(const platform::gfx::Surface& frame) {
+    platform::gfx::Surface shown = frame;
+    for (uint32_t& p : shown.Pixels)
+        p |= 0xFF000000u;
+    return shown;
+}
+
 } // namespace kvtest

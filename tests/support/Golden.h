@@ -12,4 +12,7 @@ namespace kvtest {
 // the failure names the first differing pixel and the number of differing pixels.
 void ExpectMatchesGolden(const platform::gfx::Surface& actual, const std::string& name);
 
+// A frame as the screen shows it (the back buffer's alpha plays no part there): every pixel made opaque.
+platform::gfx::Surface OpaquePicture(const platform::gfx::Surface& frame);
+
 } // namespace kvtest

@@ -19,7 +19,8 @@ struct TWave {
 };
 
 // Decodes a WAV file (PCM 8 or 16 bits, mono or stereo, any rate; the other encodings SDL reads as well) and
-// converts it to the mixer's format. A file that is not a readable WAV raises rtl::EDataError with the reason.
+// converts it to the mixer's format. A file that is not a readable WAV raises rtl::EDataError with the reason,
+// among them one whose RIFF sizes claim more bytes than it holds (refused before anything is decoded).
 std::shared_ptr<const TWave> DecodeWave(std::span<const uint8_t> bytes);
 
 } // namespace platform::audio

@@ -24,14 +24,22 @@ bool SameText(std::string_view a, std::string_view b) {
 
 TIniFile::TIniFile(std::string_view path) {
     auto bytes = ReadWholeFile(path);
-    if (!bytes) return;
-    std::string text(bytes->begin(), bytes->end());
+    if (bytes) Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+TIniFile TIniFile::FromText(std::string_view text) {
+    TIniFile ini;
+    ini.Parse(text);
+    return ini;
+}
+
+void TIniFile::Parse(std::string_view text) {
     std::string section;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos) end = text.size();
-        std::string line = Trim(std::string_view(text).substr(pos, end - pos));
+        std::string line = Trim(text.substr(pos, end - pos));
         pos = end + 1;
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {

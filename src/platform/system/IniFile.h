@@ -12,6 +12,8 @@ class TIniFile {
 public:
     // A missing or unreadable file reads as empty.
     explicit TIniFile(std::string_view path);
+    // The same rules over the text of a file.
+    static TIniFile FromText(std::string_view text);
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
     // "1"/"true"-like values as the class library reads them: an integer value is true when not 0; "true" and
@@ -19,6 +21,9 @@ public:
     bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
 private:
+    TIniFile() = default;
+    void Parse(std::string_view text);
+
     struct Entry {
         std::string Section, Key, Value;
     };

@@ -10,6 +10,16 @@
 
 namespace platform {
 
+namespace {
+// With no display to talk to, SDL falls back to drivers that show nothing; the window takes them only when
+// SDL_VIDEODRIVER asks for them by name.
+bool ShowsNothingUnasked(const char* driver) {
+    if (!driver || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0)) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !asked || SDL_strcasecmp(asked, driver) != 0;
+}
+} // namespace
+
 struct TWindow::TImpl {
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
@@ -34,6 +44,15 @@ TWindow::~TWindow() {
 bool TWindow::Open(const std::string& captionSjis, int32_t clientWidth, int32_t clientHeight) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window: no display (%s)\n", SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNothingUnasked(driver)) {
+        std::fprintf(stderr,
+                     "window: no display (SDL found none and fell back to its \"%s\" driver, which shows nothing; "
+                     "set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=%s to run unseen)\n",
+                     driver, driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     std::string caption = rtl::SjisToUtf8(captionSjis);

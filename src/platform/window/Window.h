@@ -21,7 +21,8 @@ public:
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
 
-    // Opens the window centred on the screen; false (with a line on standard error) when no display exists.
+    // Opens the window centred on the screen; false (with a line on standard error) when no display exists. SDL's
+    // offscreen and dummy drivers count as none unless SDL_VIDEODRIVER names them.
     bool Open(const std::string& captionSjis, int32_t clientWidth, int32_t clientHeight);
     bool IsOpen() const;
     void SetCaption(const std::string& captionSjis);

@@ -1,11 +1,10 @@
 #include "DemoField.h"
 
+#include "DemoTree.h"
 #include "sprites/DemoPaint.h"
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 
 namespace mkdemo::field {
 
@@ -14,16 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mkdemo::sprites;
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 void WriteArchive(const fs::path& path, const TMembers& members) {
     const std::vector<uint8_t> archive = core::BuildQDAArchive(members, true);
-    WriteBytes(path, std::string(archive.begin(), archive.end()));
+    WriteTreeFile(path.string(), std::string_view(reinterpret_cast<const char*>(archive.data()), archive.size()));
 }
 
 // The depth below the cave's chasm: a violet haze over deep blue, with drifting bands of mist and faint motes.
@@ -55,13 +47,13 @@ TMembers BackgroundMembers() {
 void BuildDemoField(const std::string& outputTree) {
     const fs::path tree(outputTree), spr = tree / "spr" / "map", data = tree / "data" / "map";
     WriteArchive(spr / "mapchip" / "mapchip1.spr", ChipMembers());
-    WriteBytes(data / "mapchip" / "mapchip1.dat", ChipFileText());
-    WriteBytes(data / "map" / "map1.dat", TownMapText());
-    WriteBytes(data / "map" / "map2.dat", DungeonMapText());
+    WriteTreeFile((data / "mapchip" / "mapchip1.dat").string(), ChipFileText());
+    WriteTreeFile((data / "map" / "map1.dat").string(), TownMapText());
+    WriteTreeFile((data / "map" / "map2.dat").string(), DungeonMapText());
     WriteArchive(spr / "bg" / "bg1.spr", BackgroundMembers());
     for (int32_t n = 1; n <= chara::Count; ++n) {
         WriteArchive(spr / "chr" / ("chr" + std::to_string(n) + ".spr"), CharaMembers(n));
-        WriteBytes(data / "chr" / ("chr" + std::to_string(n) + ".dat"), CharaFileText(n));
+        WriteTreeFile((data / "chr" / ("chr" + std::to_string(n) + ".dat")).string(), CharaFileText(n));
     }
 }
 

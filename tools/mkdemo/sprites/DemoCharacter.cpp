@@ -94,13 +94,7 @@ int32_t SheetX(int32_t i) {
 TMembers CharacterMembers() {
     TMembers members;
     for (int32_t i = 0; i < FrameCount; ++i) {
-        // The member carries one blank column on each side of the frame.
-        const Surface frame = Frame(i);
-        Surface picture = NewCanvas(FrameW + 2, FrameH);
-        for (int32_t y = 0; y < FrameH; ++y)
-            for (int32_t x = 0; x < FrameW; ++x)
-                picture.At(x + 1, y) = frame.At(x, y);
-        members.push_back({std::to_string(i), EncodeBmp24(picture)});
+        members.push_back({std::to_string(i), EncodeBmp24(WithMargin(Frame(i)))});
     }
     return members;
 }
@@ -111,8 +105,7 @@ std::string CharacterFrameTable() {
     for (int32_t i = 0; i < FrameCount; ++i) {
         const int32_t x = SheetX(i);
         text += "# " + std::string(names[i]) + "\r\n";
-        text += std::to_string(i) + "|" + std::to_string(x) + " 0 " + std::to_string(FrameW) + " " +
-                std::to_string(FrameH) + " " + std::to_string(x + AnchorX) + " " + std::to_string(AnchorY) + "\r\n";
+        text += FrameTableLine(i, x, 0, FrameW, FrameH, x + AnchorX, AnchorY);
     }
     return rtl::Utf8ToSjis(text + "*\r\n");
 }

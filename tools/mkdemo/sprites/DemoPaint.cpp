@@ -114,6 +114,19 @@ void AddOutline(Surface& c, uint32_t rgb) {
         }
 }
 
+Surface WithMargin(const Surface& frame, bool repeatEdges) {
+    Surface picture = NewCanvas(frame.Width + 2, frame.Height);
+    for (int32_t y = 0; y < frame.Height; ++y) {
+        for (int32_t x = 0; x < frame.Width; ++x)
+            picture.At(x + 1, y) = frame.At(x, y);
+        if (repeatEdges && frame.Width > 0) {
+            picture.At(0, y) = frame.At(0, y);
+            picture.At(frame.Width + 1, y) = frame.At(frame.Width - 1, y);
+        }
+    }
+    return picture;
+}
+
 TBytes EncodeBmp24(const Surface& c) {
     return platform::EncodeBitmap24(c);
 }

@@ -42,6 +42,10 @@ void FillRect(Surface& c, int32_t left, int32_t top, int32_t right, int32_t bott
 // Every transparent pixel next to a painted one (eight neighbours) takes `rgb`.
 void AddOutline(Surface& c, uint32_t rgb);
 
+// The frame as a sprite archive member under the frame table's margin rule: one more column on either side,
+// blank, or repeating the edge column for a frame that is drawn stretched.
+Surface WithMargin(const Surface& frame, bool repeatEdges = false);
+
 // A bottom-up 24-bit BMP file of the canvas.
 TBytes EncodeBmp24(const Surface& c);
 

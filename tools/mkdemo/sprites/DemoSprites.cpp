@@ -25,6 +25,13 @@ void WriteArchive(const fs::path& path, const TMembers& members) {
 }
 } // namespace
 
+std::string FrameTableLine(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t ax, int32_t ay) {
+    std::string line = std::to_string(index) + "|" + std::to_string(x);
+    for (const int32_t n : {y, w, h, ax, ay})
+        line += " " + std::to_string(n);
+    return line + "\r\n";
+}
+
 void BuildDemoSprites(const std::string& outputTree) {
     const fs::path spr = fs::path(outputTree) / "spr";
     WriteArchive(spr / "system" / "number.spr", NumberFontMembers());
@@ -36,6 +43,8 @@ void BuildDemoSprites(const std::string& outputTree) {
     mkdemo::title::MergeTitlePictures(system);
     WriteArchive(spr / "system" / "system.spr", system);
     WriteArchive(spr / "battle" / "chr" / "chr1.spr", CharacterMembers());
+    WriteArchive(spr / "status" / "object1.spr", MenuObjectMembers());
+    WriteBytes(fs::path(outputTree) / "data" / "status" / "object1.dat", MenuObjectFrameTable());
     const fs::path table = fs::path(outputTree) / "data" / "battle" / "chr" / "chr1.dat";
     if (!fs::exists(table)) WriteBytes(table, CharacterFrameTable());
 }

@@ -5,6 +5,7 @@
 
 #include "core/QDAPack.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,20 +14,29 @@ namespace mkdemo::sprites {
 using TMembers = std::vector<core::TQDAPackEntry>;
 
 // Writes spr/system/number.spr, spr/status/status.spr, spr/system/icon.spr, spr/battle/battle.spr,
-// spr/system/system.spr and spr/battle/chr/chr1.spr below `outputTree`, and the character's frame table as
+// spr/system/system.spr, spr/battle/chr/chr1.spr and the camp menu's set spr/status/object1.spr with its frame
+// table data/status/object1.dat below `outputTree`, and the character's frame table as
 // data/battle/chr/chr1.dat unless the tree has that file already (a full action script from the demo
 // sources wins). Raises on a file that cannot be written.
 void BuildDemoSprites(const std::string& outputTree);
 
 // The members of each archive (BMP pictures).
-TMembers NumberFontMembers();  // "5-0" .. "16i-12"
-TMembers WindowPieceMembers(); // "window_common-n", "window_common_base", "window_list-n", "window_list-nw"
-TMembers IconMembers();        // "item-1" .. "item-29", "magic-1" .. "magic-9"
-TMembers BattleMembers();      // "window_select_frame", "window_select_base"
-TMembers SystemMembers();      // "title-item1", "title-back", "fade1"
-TMembers CharacterMembers();   // "0" .. "7", each the frame's picture with its one-column margin
+TMembers NumberFontMembers(); // "5-0" .. "16i-12"
+// "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right"
+TMembers WindowPieceMembers();
+TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
+TMembers BattleMembers();    // "window_select_frame", "window_select_base"
+TMembers SystemMembers();    // "title-item1", "title-back", "fade1"
+TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its one-column margin
+// The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; scroll bar 27..29; slider 100, 101),
+// each with its one-column margin.
+TMembers MenuObjectMembers();
 
-// The frame table of the character (frame lines, then "*"), Shift-JIS with CRLF line ends.
+// The frame tables of the character and of the camp menu's set (frame lines, then "*"), Shift-JIS with CRLF
+// line ends.
 std::string CharacterFrameTable();
+std::string MenuObjectFrameTable();
+// One frame line "index|x y w h ax ay" with its line end.
+std::string FrameTableLine(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t ax, int32_t ay);
 
 } // namespace mkdemo::sprites

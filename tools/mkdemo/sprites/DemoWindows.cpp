@@ -1,6 +1,6 @@
 // Window skins and framed pictures: the common window (16-pixel pieces with a bevelled rim and gold corner
-// studs), the list window (8-pixel rounded pieces and a wide header row), the battle's select frame and the
-// system pictures of the title.
+// studs), the list window (8-pixel rounded pieces and a wide header row), the pull-down's field and arrow
+// button, the battle's select frame and the system pictures of the title.
 #include "DemoPaint.h"
 #include "DemoSprites.h"
 
@@ -124,6 +124,44 @@ Surface TitleBack() {
     return c;
 }
 
+// The pull-down's field: a long plate rounded at its left end and open at its right, where the arrow button
+// takes over.
+constexpr int32_t ComboHeight = 24;
+
+uint32_t ComboBody(int32_t y) {
+    return Mix(0x34448A, 0x151C40, float(y) / float(ComboHeight - 1));
+}
+
+Surface ComboFieldLeft() {
+    constexpr int32_t w = 208;
+    Surface c = NewCanvas(w, ComboHeight);
+    for (int32_t y = 0; y < ComboHeight; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t rim = RoundedTopLeft(x, std::min(y, ComboHeight - 1 - y), 6, ListRim);
+            if (x < 6 && rim == Transparent) continue;
+            const int32_t d = std::min(x, std::min(y, ComboHeight - 1 - y));
+            c.At(x, y) = d < 4 && rim != Transparent ? rim : ComboBody(y);
+        }
+    return c;
+}
+
+Surface ComboFieldRight() {
+    constexpr int32_t w = 24;
+    Surface c = NewCanvas(w, ComboHeight);
+    for (int32_t y = 0; y < ComboHeight; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t fromRight = w - 1 - x;
+            const uint32_t rim = RoundedTopLeft(fromRight, std::min(y, ComboHeight - 1 - y), 6, ListRim);
+            if (fromRight < 6 && rim == Transparent) continue;
+            const int32_t d = std::min(fromRight, std::min(y, ComboHeight - 1 - y));
+            c.At(x, y) = d < 4 && rim != Transparent ? rim : Mix(0x5868A0, 0x2A3468, float(y) / float(ComboHeight - 1));
+        }
+    // The button's left edge and its arrow.
+    FillRect(c, 0, 3, 1, ComboHeight - 3, 0x98A8C8);
+    FillPolygon(c, {{6.0f, 9.0f}, {17.0f, 9.0f}, {11.5f, 16.0f}}, 0xF0F4FF);
+    return c;
+}
+
 } // namespace
 
 TMembers WindowPieceMembers() {
@@ -139,6 +177,8 @@ TMembers WindowPieceMembers() {
     for (int32_t n = 7; n <= 9; ++n)
         members.push_back(
             {"window_list-" + std::to_string(n) + "w", EncodeBmp24(KeypadPiece(n, 8, 24, ListWideTopLeft))});
+    members.push_back({"combobox_frame-left", EncodeBmp24(ComboFieldLeft())});
+    members.push_back({"combobox_frame-right", EncodeBmp24(ComboFieldRight())});
     return members;
 }
 

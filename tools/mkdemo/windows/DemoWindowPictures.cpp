@@ -1,6 +1,7 @@
 #include "DemoWindowPictures.h"
 
 #include "sprites/DemoPaint.h"
+#include "sprites/DemoSprites.h"
 
 #include "rtl/SjisText.h"
 
@@ -186,9 +187,7 @@ std::string CursorFrameTable() {
                        "marker and arrow, 30 the sign of suppressed encounters (index|x y w h anchor)\r\n";
     for (int32_t k = 1; k <= 6; ++k) {
         const int32_t x = CursorSize * k;
-        text += std::to_string(k) + "|" + std::to_string(x) + " 0 " + std::to_string(CursorSize) + " " +
-                std::to_string(CursorSize) + " " + std::to_string(x + CursorSize / 2) + " " +
-                std::to_string(CursorSize / 2) + "\r\n";
+        text += FrameTableLine(k, x, 0, CursorSize, CursorSize, x + CursorSize / 2, CursorSize / 2);
     }
     for (const TFieldFrame& f : FieldFrames)
         text += std::to_string(f.Index) + "|" + std::to_string(f.X) + " " + std::to_string(f.Y) + " " +

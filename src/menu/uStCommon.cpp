@@ -1,0 +1,181 @@
+#include "menu/uStCommon.h"
+
+#include "core/Folders.h"
+#include "core/uError.h"
+#include "game/uFieldWindowSkin.h"
+#include "game/uMain.h"
+#include "game/uPlayInfo.h"
+#include "platform/gfx/Texture.h"
+#include "platform/text/TextWriter.h"
+#include "render/uSurface.h"
+#include "render/uSurfaceSets.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace menu {
+
+void PlayMenuSound(int32_t n) {
+    if (game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlaySound(n, 0);
+}
+
+input::TInputData* MenuInput() {
+    return game::InputData.InRange(game::MenuController) ? game::InputData[game::MenuController] : nullptr;
+}
+
+input::TInputData* PollMenuInput() {
+    input::TInputData* in = MenuInput();
+    if (!in) return nullptr;
+    in->PollWithKeyboard();
+    in->UpdateDirection();
+    in->UpdateButtons();
+    return in;
+}
+
+void RenderMenuText(Texture& texture, platform::text::Font* font, int32_t x, int32_t y, std::string_view text) {
+    game::fieldwindow::ClearText(texture);
+    if (!game::TextWriter || !font || text.empty()) return;
+    game::TextWriter->SetFont(font);
+    game::TextWriter->TextOut(texture, x, y, text);
+}
+
+std::unique_ptr<Texture> NewMenuTexture(int32_t width, int32_t height) {
+    auto texture = game::fieldwindow::NewTextTexture(width, height);
+    game::fieldwindow::ClearText(*texture);
+    return texture;
+}
+
+namespace {
+const render::TSpriteData* SetFrame(const render::TGraphicSet* set, int32_t frame) {
+    if (!set || frame < 0 || frame > render::MaxSpriteFrame || !set->Frames[frame]) return nullptr;
+    return &*set->Frames[frame];
+}
+} // namespace
+
+Texture* SetFrameTexture(const render::TGraphicSetHandle& sprites, int32_t frame) {
+    const render::TGraphicSet* set = sprites.Get();
+    return SetFrame(set, frame) ? set->Textures[frame] : nullptr;
+}
+
+int32_t SetFrameWidth(const render::TGraphicSetHandle& sprites, int32_t frame) {
+    const render::TSpriteData* sprite = SetFrame(sprites.Get(), frame);
+    return sprite ? sprite->Width() : 0;
+}
+
+std::unique_ptr<Texture> LoadStatusPicture(std::string_view member) {
+    auto texture = std::make_unique<Texture>();
+    if (core::HaltRequested) return texture;
+    const std::string archive = core::SprDir + render::WindowPieceArchive;
+    render::TSpriteArchive pictures(archive);
+    if (!pictures.LoadTexture(*texture, member)) core::ReportFileNotFound(archive + " (" + std::string(member) + ")");
+    return texture;
+}
+
+// ---- pulses ----
+
+void TPulse::Advance(uint8_t& value, bool& rising) const {
+    if (rising) {
+        if (value >= 240) {
+            value = 255;
+            rising = false;
+        } else {
+            value = uint8_t(value + Step);
+        }
+    } else if (value < Floor) {
+        value = Floor;
+        rising = true;
+    } else {
+        value = uint8_t(value - Step);
+    }
+}
+
+void PulseHighlight(core::TBlendColor& colour, bool& rising, bool focused) {
+    if (focused)
+        HighlightPulse.Advance(colour.A, rising);
+    else
+        CatchHighlight(colour, rising);
+}
+
+void CatchHighlight(core::TBlendColor& colour, bool& rising) {
+    colour.A = 255;
+    rising = false;
+}
+
+void PulseArrow(core::TBlendColor& colour, bool& rising) {
+    ArrowPulse.Advance(colour.G, rising);
+    colour.B = uint8_t(colour.G / 2);
+}
+
+// ---- fades ----
+
+namespace {
+constexpr core::TRect WholeScreen{0, 0, 640, 480};
+
+void Count(int32_t& counter) {
+    if (counter < std::numeric_limits<int32_t>::max()) ++counter;
+}
+
+void FillScreen(int32_t alpha) {
+    render::FillRect(WholeScreen, core::TBlendColor{1, uint8_t(alpha), 0, 0, 0}, 0.0f);
+}
+} // namespace
+
+void TScreenFade::Open() {
+    FadeCounter = 0;
+    Closing = false;
+}
+
+void TScreenFade::StartClosing() {
+    Closing = true;
+    CloseCounter = 0;
+}
+
+void TScreenFade::Update() {
+    Count(FadeCounter);
+    if (Closing) Count(CloseCounter);
+}
+
+int32_t TScreenFade::FadeInAlpha() const {
+    return FadeCounter <= 8 ? std::min(255, (8 - FadeCounter) * 32) : -1;
+}
+
+int32_t TScreenFade::FadeOutAlpha() const {
+    return Closing ? std::min(255, CloseCounter * 32) : -1;
+}
+
+void TScreenFade::Draw() const {
+    if (const int32_t a = FadeInAlpha(); a >= 0) FillScreen(a);
+    if (const int32_t a = FadeOutAlpha(); a >= 0) FillScreen(a);
+}
+
+void DrawDim() {
+    FillScreen(128);
+}
+
+// ---- bound bytes ----
+
+TByteBinding TByteBinding::Found(std::function<uint8_t*()> locate) {
+    TByteBinding b;
+    b.Locate = std::move(locate);
+    return b;
+}
+
+bool TByteBinding::Bound() const {
+    return Locate && Locate();
+}
+
+uint8_t TByteBinding::Read() const {
+    const uint8_t* byte = Locate ? Locate() : nullptr;
+    return byte ? *byte : 0;
+}
+
+int32_t TByteBinding::Shown(int32_t count) const {
+    const int32_t value = Read();
+    return value >= 1 && value <= count ? value : 1;
+}
+
+void TByteBinding::Write(int32_t value) const {
+    if (uint8_t* byte = Locate ? Locate() : nullptr) *byte = uint8_t(value);
+}
+
+} // namespace menu

@@ -1,0 +1,130 @@
+#include "check/TreeCheck.h"
+#include "core/QDAPack.h"
+#include "core/QDArc.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using mkdemo::check::CheckDataTree;
+namespace fs = std::filesystem;
+
+namespace {
+// A copy of the built demo tree to break.
+struct TTreeCopy {
+    TTreeCopy() { Tree.CopyDemoTree(); }
+
+    std::vector<core::TQDAPackEntry> Members(const std::string& archive) const {
+        core::TQDAFileSource source((Tree.Path() / archive).string());
+        const core::TQDADirectory dir = core::ReadQDADirectory(source);
+        std::vector<core::TQDAPackEntry> members;
+        for (const auto& e : dir.Entries)
+            members.push_back({e.ID, core::ReadQDAEntryData(source, dir, e)});
+        return members;
+    }
+    void WriteArchive(const std::string& archive, const std::vector<core::TQDAPackEntry>& members) const {
+        const std::vector<uint8_t> bytes = core::BuildQDAArchive(members, true);
+        Tree.Write(archive, std::string(bytes.begin(), bytes.end()));
+    }
+    void DropMember(const std::string& archive, const std::string& id) const {
+        auto members = Members(archive);
+        std::erase_if(members, [&](const core::TQDAPackEntry& m) { return m.ID == id; });
+        WriteArchive(archive, members);
+    }
+
+    kvtest::TempDir Tree;
+};
+
+// The problems as one text, for the failure messages.
+std::string Listed(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const auto& p : problems)
+        text += p + "\n";
+    return text;
+}
+} // namespace
+
+TEST(TreeCheck, TheBuiltDemoTreeResolvesEveryName) {
+    const std::vector<std::string> problems = CheckDataTree(std::string(KV_BINARY_DIR) + "/demo");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST(TreeCheck, EachBrokenReferenceIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(TTreeCopy&)> breakIt;
+        const char* named;
+    } cases[] = {
+        {"a start-up table", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/eparty.dat"); },
+         "start-up tables: table eparty: "},
+        {"the number fonts", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/system/number.spr"); },
+         "spr/system/number.spr (5-0)"},
+        {"an icon", [](TTreeCopy& t) { t.DropMember("spr/system/icon.spr", "magic-5"); },
+         "spr/system/icon.spr (magic-5)"},
+        {"the battle's list frame", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/battle/battle.spr"); },
+         "spr/battle/battle.spr (window_select_frame)"},
+        {"an enemy of a party", [](TTreeCopy& t) { t.Tree.Write("data/eparty.dat", "9|x|9 100 100\r\n"); },
+         "enemy party 9 names enemy 9, which the enemy table lacks"},
+        {"the title", [](TTreeCopy& t) { t.DropMember("spr/system/system.spr", "title-back"); },
+         "spr/system/system.spr (title-back)"},
+        {"the window skins", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/map/map.spr"); }, "spr/map/map.spr ("},
+        {"a face", [](TTreeCopy& t) { t.DropMember("spr/face/face.spr", "2"); }, "face 2: "},
+        {"a frame table", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/object1.dat"); }, "data/map/object1"},
+        {"a sprite archive", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/map/object1.spr"); },
+         "spr/map/object1.spr is missing"},
+        {"a frame's picture", [](TTreeCopy& t) { t.DropMember("spr/map/object1.spr", "3"); }, "spr/map/object1 (3)"},
+        {"the camp menu's sprite set", [](TTreeCopy& t) { t.DropMember("spr/status/object1.spr", "101"); },
+         "spr/status/object1 (101)"},
+        {"a pull-down picture", [](TTreeCopy& t) { t.DropMember("spr/status/status.spr", "combobox_frame-right"); },
+         "spr/status/status.spr (combobox_frame-right)"},
+        {"a loose song", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/music/korvalune1.mid"); },
+         "map 1: song 1 is missing (data/music/korvalune1.mid, or that member of data/music.exd)"},
+        {"a song of the archive", [](TTreeCopy& t) { t.DropMember("data/music.exd", "korvalune11.mid"); },
+         "the encounter battle: song 11 is missing"},
+        {"a sound", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "wave/4.wav"); },
+         "the menus: sound 4 is missing (wave/4.wav, or that member of data/wave.exd)"},
+        {"a map file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/map/map2.dat"); },
+         "maps: map 2: ファイルが見つかりません data/map/map/map2"},
+        {"a chip file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/mapchip/mapchip1.dat"); },
+         "maps: map 1, chip set 1: ファイルが見つかりません data/map/mapchip/mapchip1"},
+        {"a chip's picture", [](TTreeCopy& t) { t.DropMember("spr/map/mapchip/mapchip1.spr", "11"); },
+         "map 2, chip set 1: グラフィックが見つかりません spr/map/mapchip/mapchip1 (11)"},
+        {"a map's background", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/map/bg/bg1.spr"); },
+         "maps: map 2: spr/map/bg/bg1.spr (bg) is missing"},
+        {"an enemy party a map meets",
+         [](TTreeCopy& t) { t.Tree.Write("data/eparty.dat", "3|c|1 100 100\r\n5|e|1 100 100\r\n"); },
+         "maps: map 2 meets enemy party 1, which the party table lacks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTreeCopy broken;
+        c.breakIt(broken);
+        const std::vector<std::string> problems = CheckDataTree(broken.Tree.Dir());
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(c.named) != std::string::npos;
+        })) << Listed(problems);
+    }
+}
+
+TEST(TreeCheck, NamesAreFoundByTheGamesOwnRules) {
+    TTreeCopy copy;
+    kvtest::TempDir& Tree = copy.Tree;
+    // Any letter case; a member of the archive where the loose file is gone; a text table from its folder's
+    // archive.
+    fs::rename(Tree.Path() / "spr/system", Tree.Path() / "spr/SYSTEM");
+    fs::rename(Tree.Path() / "spr/SYSTEM/icon.spr", Tree.Path() / "spr/SYSTEM/Icon.SPR");
+    fs::rename(Tree.Path() / "wave/1.wav", Tree.Path() / "wave/1.WAV");
+    fs::rename(Tree.Path() / "data/item.dat", Tree.Path() / "data/ITEM.dat");
+    auto songs = copy.Members("data/music.exd");
+    songs.push_back({"KORVALUNE1.MID", {}});
+    const std::string song = Tree.Read("data/music/korvalune1.mid");
+    songs.back().Data.assign(song.begin(), song.end());
+    copy.WriteArchive("data/music.exd", songs);
+    fs::remove(Tree.Path() / "data/music/korvalune1.mid");
+    const std::string table = Tree.Read("data/map/object1.dat");
+    copy.WriteArchive("data/map.exd", {{"object1", std::vector<uint8_t>(table.begin(), table.end())}});
+    fs::remove(Tree.Path() / "data/map/object1.dat");
+
+    const std::vector<std::string> problems = CheckDataTree(Tree.Dir());
+    EXPECT_TRUE(problems.empty()) << Listed(problems);
+}

@@ -1,0 +1,247 @@
+#include "check/TreeCheck.h"
+
+#include "audio/uMusic.h"
+#include "core/Folders.h"
+#include "core/uError.h"
+#include "field/uMapInfo.h"
+#include "game/uBattleRequest.h"
+#include "game/uDataTables.h"
+#include "game/uFieldWindow.h"
+#include "game/uTransInfo.h"
+#include "menu/uStCommon.h"
+#include "platform/gfx/Texture.h"
+#include "platform/system/Application.h"
+#include "platform/system/MessageBox.h"
+#include "render/uSurfaceSets.h"
+#include "rtl/SjisText.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace mkdemo::check {
+
+namespace {
+
+// A path or report as a reader of the check wants it: UTF-8, on one line, below the tree, with "/" between
+// folders.
+std::string Readable(const std::string& sjis) {
+    std::string text = rtl::SjisToUtf8(sjis);
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.replace(at, 2, " ");
+    std::replace(text.begin(), text.end(), '\\', '/');
+    for (size_t at; !core::ExeDir.empty() && (at = text.find(core::ExeDir)) != std::string::npos;)
+        text.erase(at, core::ExeDir.size());
+    return text;
+}
+
+// ---- the rows ----
+
+// The six tables the root object loads at start.
+void StartupTables(TTreeChecker& c) {
+    using Loader = void (game::TDataTables::*)();
+    const std::pair<const char*, Loader> tables[] = {
+        {"item", &game::TDataTables::LoadItems},          {"magic", &game::TDataTables::LoadMagic},
+        {"skill", &game::TDataTables::LoadSkills},        {"initial", &game::TDataTables::LoadCharacters},
+        {"eparty", &game::TDataTables::LoadEnemyParties}, {"enemy", &game::TDataTables::LoadEnemyTable}};
+    for (const auto& [name, load] : tables)
+        c.Guard(std::string("table ") + name, [&c, load = load] { (c.Tables().*load)(); });
+}
+
+// Number fonts, window pieces and icons, which every scene draws, and the battle's list frame.
+void SharedPictures(TTreeChecker& c) {
+    std::unique_ptr<render::TSurfaceBox> box;
+    if (c.Guard("the shared pictures", [&box] {
+            box = std::make_unique<render::TSurfaceBox>();
+            box->LoadSelectFrame();
+        }))
+        c.SetSharedPictures(std::move(box));
+}
+
+// What the tables name of each other and of the shared pictures: icons (when the icon list loaded whole), the
+// spells of spell items, the enemies of enemy parties.
+void TableReferences(TTreeChecker& c) {
+    const game::TDataTables& t = c.Tables();
+    const render::TSurfaceBox* box = c.SharedPictures();
+    auto icon = [&](int32_t entry, const std::string& who) {
+        if (box && (!box->Icons.InRange(entry) || !box->Icons[entry]))
+            c.Problem(who + " names icon entry " + std::to_string(entry) + ", which the icon list lacks");
+    };
+    for (const auto& item : t.Items) {
+        if (!item) continue;
+        const std::string who = "item " + std::to_string(item->Id);
+        if (item->Icon != 0) icon(item->Icon, who);
+        if (auto* spell = dynamic_cast<const game::TMagicItemDataObject*>(item.get());
+            spell && (!t.Magics.InRange(spell->MagicId) || !t.Magics[spell->MagicId]))
+            c.Problem(who + " casts spell " + std::to_string(spell->MagicId) + ", which the magic table lacks");
+    }
+    for (const auto& spell : t.Magics)
+        if (spell && spell->Icon != 0) icon(spell->Icon + 30, "spell " + std::to_string(spell->Id));
+    for (int32_t p = 1; p <= t.EnemyParties.High; ++p)
+        for (int32_t m = 1; m <= t.EnemyParties[p].Count; ++m) {
+            const int32_t id = t.EnemyParties[p].Members[m].Id;
+            // Every enemy of the table has its level there.
+            if (!t.EnemyTable.InRange(id) || t.EnemyTable[id] == 0)
+                c.Problem("enemy party " + std::to_string(p) + " names enemy " + std::to_string(id) +
+                          ", which the enemy table lacks");
+        }
+}
+
+// The system pictures of the start-up probe, the title and its transitions.
+void TitlePictures(TTreeChecker& c) {
+    for (const char* member : {"title-item1", "title-back", "fade1"})
+        c.Guard(std::string("system picture ") + member, [member] { game::LoadSystemPicture(member); });
+}
+
+// The field's windows with their skins, the faces the windows' demonstration shows and the field's sprite set
+// (the message prompt's frames).
+void FieldWindows(TTreeChecker& c) {
+    c.Guard("the field windows", [&c] {
+        game::TLocationWindow location(177, 32, 286, 44);
+        game::TFieldWindows windows;
+        windows.CreateFieldWindows(&location, render::TGraphicSetHandle());
+        for (int32_t face : {1, 2})
+            c.Guard("face " + std::to_string(face), [&] { windows.MessageWindow1->SetFace(face); });
+    });
+    c.SpriteSet("map\\object1", "the field's sprite set");
+}
+
+// The camp menu's sprite set and the pull-downs' field pictures, which the camp menu loads at start.
+void CampMenuPictures(TTreeChecker& c) {
+    c.SpriteSet("status\\object1", "the camp menu's sprite set");
+    for (const char* member : {"combobox_frame-left", "combobox_frame-right"})
+        c.Guard(std::string("camp menu picture ") + member, [member] { menu::LoadStatusPicture(member); });
+}
+
+// The songs the maps and the battle requests play, and the menus' sounds. The stand-in field has the world
+// map and maps 1..3, and asks for the encounter battle.
+void SongsAndSounds(TTreeChecker& c) {
+    c.Guard("the maps", [&c] {
+        field::TMapInfo map;
+        for (int32_t number = 0; number <= 3; ++number) {
+            map.LoadMap(number, false);
+            c.Song(map.MusicNumber(), "map " + std::to_string(number));
+        }
+    });
+    game::TBattleRequest encounter;
+    game::SetEncounterRules(encounter, 1);
+    c.Song(encounter.Music, "the encounter battle");
+    for (int32_t n = 1; n <= 4; ++n)
+        c.Sound(n, "the menus");
+}
+
+// The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
+// the others), and what each names: its chip set with a picture for every chip, its background picture and the
+// enemy parties it meets. Its song is checked with the field scene that plays it.
+void Maps(TTreeChecker& c) {
+    // The chip sets take their sprite sets from the current cache.
+    render::TSurfaceBox cache(false);
+    for (int32_t number : {1, 2}) {
+        const std::string who = "map " + std::to_string(number);
+        field::TMapInfo map;
+        if (!c.Guard(who, [&] { map.LoadMapFile(core::DataDir + "map\\map\\map" + std::to_string(number)); })) continue;
+        c.Guard(who + ", chip set " + std::to_string(map.ChipSetNumber), [&] { map.ChipBox.Load(map.ChipSetNumber); });
+        if (map.BackgroundNumber != 0) {
+            const std::string background = core::SprDir + "map\\bg\\bg" + std::to_string(map.BackgroundNumber) + ".spr";
+            render::TSpriteArchive archive(background);
+            platform::gfx::Texture picture;
+            if (!archive.LoadTexture(picture, "bg")) c.Problem(who + ": " + Readable(background) + " (bg) is missing");
+        }
+        const auto& parties = c.Tables().EnemyParties;
+        for (int32_t e = 1; e <= map.EncounterCount; ++e) {
+            // Party -1 is the arena's drawn troop.
+            const int32_t party = map.Encounters[e].Party;
+            if (party != -1 && (!parties.InRange(party) || parties[party].Count == 0))
+                c.Problem(who + " meets enemy party " + std::to_string(party) + ", which the party table lacks");
+        }
+    }
+}
+
+const TTreeCheck TreeChecks[] = {
+    {"start-up tables", StartupTables},    {"shared pictures", SharedPictures},
+    {"table references", TableReferences}, {"title pictures", TitlePictures},
+    {"field windows", FieldWindows},       {"camp menu pictures", CampMenuPictures},
+    {"songs and sounds", SongsAndSounds},  {"maps", Maps},
+};
+
+} // namespace
+
+TTreeChecker::TTreeChecker() : StartupTables(std::make_unique<game::TDataTables>()) {
+    platform::SetMessageBoxHandler([this](const std::string& text) { Reports.push_back(text); });
+}
+
+TTreeChecker::~TTreeChecker() {
+    Pictures.reset();
+    platform::SetMessageBoxHandler(nullptr);
+}
+
+bool TTreeChecker::Guard(const std::string& what, const std::function<void()>& load) {
+    const size_t first = Reports.size();
+    core::HaltRequested = false;
+    try {
+        load();
+    } catch (const std::exception& e) {
+        Reports.push_back(e.what());
+    }
+    // A report halts the game; the next load runs as on a fresh start.
+    core::HaltRequested = false;
+    core::ClearErrorContext();
+    const bool clean = Reports.size() == first;
+    for (size_t i = first; i < Reports.size(); ++i)
+        Problem(what + ": " + Readable(Reports[i]));
+    Reports.resize(first);
+    return clean;
+}
+
+void TTreeChecker::SpriteSet(const std::string& name, const std::string& namedBy) {
+    if (!render::FindSpriteArchive(core::SprDir + name + ".spr")) {
+        Problem(namedBy + ": " + Readable(core::SprDir + name + ".spr") + " is missing");
+        return;
+    }
+    Guard(namedBy, [&] {
+        render::TSurfaceBox box(false);
+        bool reuse = false;
+        render::TGraphicSet* set = box.GetGraphicSet(core::SprDir + name, reuse);
+        if (render::LoadFrameTable(*set, core::DataDir + name)) set->LoadTextures();
+    });
+}
+
+void TTreeChecker::Song(int32_t n, const std::string& namedBy) {
+    if (!audio::SongExists(n))
+        Problem(namedBy + ": song " + std::to_string(n) + " is missing (" + Readable(core::MusicDir) +
+                audio::SongFileName(n) + ", or that member of " + Readable(core::DataDir) + "music.exd)");
+}
+
+void TTreeChecker::Sound(int32_t n, const std::string& namedBy) {
+    if (!audio::SoundExists(n))
+        Problem(namedBy + ": sound " + std::to_string(n) + " is missing (" + Readable(core::WaveDir) +
+                audio::SoundFileName(n) + ", or that member of " + Readable(core::DataDir) + "wave.exd)");
+}
+
+void TTreeChecker::Problem(const std::string& text) {
+    Problems.push_back(text);
+}
+
+void TTreeChecker::SetSharedPictures(std::unique_ptr<render::TSurfaceBox> box) {
+    Pictures = std::move(box);
+}
+
+std::vector<std::string> CheckDataTree(const std::string& treeFolder) {
+    core::SetFolders(treeFolder);
+    // The reports detach the frame loop; a tool or test that goes on finds it as it was.
+    const bool idle = platform::Application().IdleAttached;
+    std::vector<std::string> problems;
+    {
+        TTreeChecker checker;
+        for (const TTreeCheck& row : TreeChecks) {
+            const size_t first = checker.Problems.size();
+            row.Run(checker);
+            for (size_t i = first; i < checker.Problems.size(); ++i)
+                checker.Problems[i] = std::string(row.Title) + ": " + checker.Problems[i];
+        }
+        problems = std::move(checker.Problems);
+    }
+    platform::Application().IdleAttached = idle;
+    return problems;
+}
+
+} // namespace mkdemo::check

@@ -1,0 +1,163 @@
+// The camp menu's sprite set "status\object1": the panels' gauges, the control guide's button icons, the lists'
+// scroll bar and the option slider. Every frame lies on one sheet row and is cut with one extra column on either
+// side, as the frame table's margin rule expects; frames that are drawn stretched repeat their edge columns
+// there, the others keep them blank. Later screens add their frames to the list in MenuFrames.
+#include "DemoPaint.h"
+#include "DemoSprites.h"
+
+#include "rtl/SjisText.h"
+
+#include <cmath>
+
+namespace mkdemo::sprites {
+
+namespace {
+
+constexpr uint32_t Edge = 0x181820;
+
+struct TMenuFrame {
+    int32_t Index;
+    const char* Name;
+    Surface Picture; // as drawn, without the margin
+    bool Stretched;  // the margin repeats the edge columns
+};
+
+Surface VerticalBand(int32_t width, int32_t height, uint32_t top, uint32_t bottom) {
+    Surface c = NewCanvas(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        FillRect(c, 0, y, width, y + 1, Mix(top, bottom, float(y) / float(std::max(1, height - 1))));
+    return c;
+}
+
+// A round button of 16 x 16 in `colour` with a white symbol painted by `symbol`.
+template <typename F> Surface Button(uint32_t colour, F symbol) {
+    Surface c = NewCanvas(16, 16);
+    FillEllipse(c, 8.0f, 8.0f, 7.5f, 7.5f, Edge);
+    FillPolygon(c, Arc(8.0f, 8.0f, 6.5f, 6.5f, 0, 360, 48), [colour](int32_t, int32_t y) {
+        return Mix(Shade(colour, 1.35f), Shade(colour, 0.7f), float(y) / 15.0f);
+    });
+    symbol(c);
+    return c;
+}
+
+constexpr uint32_t Symbol = 0xFFFFFF;
+
+Surface DecideButton() {
+    return Button(0x40B050,
+                  [](Surface& c) { Stroke(c, {Arc(8.0f, 8.0f, 3.2f, 3.2f, 0, 360, 24)}, 0.8f, 0.0f, Symbol, Symbol); });
+}
+
+Surface CancelButton() {
+    return Button(0xD04040, [](Surface& c) {
+        Stroke(c, {{{5.0f, 5.0f}, {11.0f, 11.0f}}, {{11.0f, 5.0f}, {5.0f, 11.0f}}}, 0.8f, 0.0f, Symbol, Symbol);
+    });
+}
+
+Surface PageButton() {
+    return Button(0x4070D0, [](Surface& c) {
+        FillPolygon(c, {{8.0f, 3.0f}, {11.5f, 7.0f}, {4.5f, 7.0f}}, Symbol);
+        FillPolygon(c, {{8.0f, 13.0f}, {4.5f, 9.0f}, {11.5f, 9.0f}}, Symbol);
+    });
+}
+
+Surface SubmenuButton() {
+    return Button(0xD09020, [](Surface& c) {
+        for (int32_t y : {5, 8, 11})
+            FillRect(c, 5, y - 1, 11, y + 1, Symbol);
+    });
+}
+
+// The scroll bar's thumb: a rounded cap, a track stretched between the caps and the cap turned over.
+constexpr int32_t ThumbWidth = 10;
+constexpr uint32_t ThumbLight = 0xB8D0F8, ThumbDark = 0x5878C0;
+
+uint32_t ThumbColumn(int32_t x) {
+    if (x == 0 || x == ThumbWidth - 1) return Edge;
+    return Mix(ThumbLight, ThumbDark, float(x - 1) / float(ThumbWidth - 3));
+}
+
+Surface ThumbCap(bool top) {
+    Surface c = NewCanvas(ThumbWidth, 4);
+    for (int32_t y = 0; y < 4; ++y) {
+        const int32_t row = top ? y : 3 - y;
+        // Rounded: the first rows leave out the corners.
+        const int32_t inset = row == 0 ? 2 : row == 1 ? 1 : 0;
+        for (int32_t x = inset; x < ThumbWidth - inset; ++x)
+            c.At(x, y) = row == 0 || x == inset || x == ThumbWidth - 1 - inset ? Edge : ThumbColumn(x);
+    }
+    return c;
+}
+
+Surface ThumbTrack() {
+    Surface c = NewCanvas(ThumbWidth, 8);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < ThumbWidth; ++x)
+            c.At(x, y) = ThumbColumn(x);
+    return c;
+}
+
+// The slider's groove, 168 wide with a tick under each of the 11 stops 16 apart, and its knob.
+Surface SliderBar() {
+    constexpr int32_t w = 168, h = 8;
+    Surface c = NewCanvas(w, h);
+    FillRect(c, 0, 1, w, h - 1, Edge);
+    FillRect(c, 1, 2, w - 1, h - 2, 0x303C60);
+    FillRect(c, 1, 3, w - 1, 4, 0x6878A8);
+    // The knob of stop k covers 16 k + 3 .. 16 k + 10 of the slider, its middle over the tick at 16 k + 6 and 7.
+    for (int32_t k = 0; k <= 10; ++k)
+        FillRect(c, 16 * k + 5, 0, 16 * k + 7, h, 0xC0C8E0);
+    return c;
+}
+
+Surface SliderKnob() {
+    constexpr int32_t w = 8, h = 20;
+    Surface c = NewCanvas(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const bool corner = (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
+            if (corner) continue;
+            const bool rim = x == 0 || x == w - 1 || y == 0 || y == h - 1;
+            c.At(x, y) = rim ? Edge : Mix(0xFFFFFF, 0x9098B8, float(x) / float(w - 1));
+        }
+    FillRect(c, 2, h / 2 - 1, w - 2, h / 2 + 1, 0x5060A0);
+    return c;
+}
+
+std::vector<TMenuFrame> MenuFrames() {
+    std::vector<TMenuFrame> frames;
+    frames.push_back({1, "HP gauge", VerticalBand(8, 4, 0xA0F0A0, 0x30A040), true});
+    frames.push_back({2, "MP gauge", VerticalBand(8, 4, 0xA0D0FF, 0x3060D0), true});
+    frames.push_back({4, "experience gauge", VerticalBand(8, 4, 0xFFE890, 0xC08020), true});
+    frames.push_back({15, "guide: decide", DecideButton(), false});
+    frames.push_back({16, "guide: cancel", CancelButton(), false});
+    frames.push_back({17, "guide: page scroll", PageButton(), false});
+    frames.push_back({18, "guide: sub-menu", SubmenuButton(), false});
+    frames.push_back({27, "scroll bar: top cap", ThumbCap(true), false});
+    frames.push_back({28, "scroll bar: track", ThumbTrack(), true});
+    frames.push_back({29, "scroll bar: bottom cap", ThumbCap(false), false});
+    frames.push_back({100, "slider: bar", SliderBar(), false});
+    frames.push_back({101, "slider: knob", SliderKnob(), false});
+    return frames;
+}
+
+} // namespace
+
+TMembers MenuObjectMembers() {
+    TMembers members;
+    for (const TMenuFrame& f : MenuFrames())
+        members.push_back({std::to_string(f.Index), EncodeBmp24(WithMargin(f.Picture, f.Stretched))});
+    return members;
+}
+
+std::string MenuObjectFrameTable() {
+    std::string text = "# Camp menu sprite set of the demo: index|x y w h anchor-x anchor-y on the sheet\r\n";
+    int32_t x = 2;
+    for (const TMenuFrame& f : MenuFrames()) {
+        text += "# " + std::string(f.Name) + "\r\n";
+        text += FrameTableLine(f.Index, x, 0, f.Picture.Width, f.Picture.Height, x, 0);
+        x += f.Picture.Width + 4;
+    }
+    return rtl::Utf8ToSjis(text + "*\r\n");
+}
+
+} // namespace mkdemo::sprites
