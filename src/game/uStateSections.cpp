@@ -4,8 +4,8 @@
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 
-#include <array>
 #include <cstdio>
+#include <vector>
 
 namespace game {
 
@@ -17,11 +17,11 @@ std::string Numbered(const char* prefix, int32_t n, int32_t width) {
     return text;
 }
 
-// The ids of four request slots (a plain loop: clang's C++20 ranges do not take the slot arrays).
-std::array<int32_t, 4> SlotIds(const rtl::Array1<TBattleRequestSlot, 1, 4>& slots) {
-    std::array<int32_t, 4> ids{};
-    for (int32_t k = 1; k <= 4; ++k)
-        ids[size_t(k - 1)] = slots[k].Id;
+// The characters of request slots, in slot order. (A loop: clang's ranges do not take the slot arrays.)
+template <typename TSlots> std::vector<int32_t> SlotIds(const TSlots& slots) {
+    std::vector<int32_t> ids;
+    for (const TBattleRequestSlot& slot : slots)
+        ids.push_back(slot.Id);
     return ids;
 }
 } // namespace

@@ -110,6 +110,18 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
         {"an enemy party a map meets",
          [](TTreeCopy& t) { t.Tree.Write("data/eparty.dat", "3|c|1 100 100\r\n5|e|1 100 100\r\n"); },
          "maps: map 2 meets enemy party 1, which the party table lacks"},
+        {"a battle script", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/battle/effect1.dat"); },
+         "battle scripts: the battle's common effects: "},
+        {"a battle script that does not read",
+         [](TTreeCopy& t) { t.Tree.Write("data/battle/magic/magic1.dat", "*\r\n1\r\n\r\n"); }, "spell 1's effect: "},
+        {"a battle script's picture", [](TTreeCopy& t) { t.DropMember("spr/battle/effect1.spr", "90"); },
+         "spr/battle/effect1 (90)"},
+        {"a battle script's sprite archive",
+         [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/battle/status-object.spr"); },
+         "spr/battle/status-object.spr is missing"},
+        {"a frame of another size than its picture",
+         [](TTreeCopy& t) { t.Tree.Write("data/battle/status-object.dat", "1|0 0 5 3 0 0|1\r\n*\r\n# none\r\n"); },
+         "frame 1 of data/battle/status-object is 5 x 3, its picture 4 x 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

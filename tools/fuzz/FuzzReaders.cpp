@@ -5,6 +5,8 @@
 //
 // A new reader gets a mode: a function below that hands the bytes to the reader as the game does, a row of
 // Modes, and seed inputs in tools/fuzz/corpus/<mode>/. scripts/fuzz picks the mode up from the list.
+#include "battle/uBAct.h"
+#include "battle/uBChrScript.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"
 #include "core/QDArc.h"
@@ -188,6 +190,40 @@ void FrameTable(TBytes data) {
     });
 }
 
+// A battle action script, then every action it has run for a few frames by an object of its own, with its
+// volumes placed and met. No battle holds the object, so what needs one is refused with the game's exceptions.
+void BattleScript(TBytes data) {
+    const core::TDataTextFile lines(TextOf(data));
+    render::TGraphicSet set("fuzz");
+    battle::TBattleScript script;
+    game::TSoundSet sounds;
+    try {
+        script.Read(lines, "fuzz", set, sounds);
+    } catch (const rtl::Exception&) {
+    }
+    for (int32_t action = 0; action <= battle::MaxAction; ++action) {
+        if (!script.Refs[action]) continue;
+        battle::TBActionObject actor("");
+        actor.TakeActionSet(script.ActionSet(&set));
+        try {
+            actor.SetAction(action, 0);
+            for (int32_t frame = 0; frame < 4 && !actor.Finished; ++frame) {
+                for (int32_t step = 1; step <= 8; ++step)
+                    actor.Run(step == 1);
+                std::vector<battle::TBscrHit*> hits;
+                std::vector<battle::TBscrAttack*> attacks;
+                actor.CollectHitVolumes(hits);
+                actor.CollectAttackVolumes(attacks);
+                for (const battle::TBscrAttack* attack : attacks)
+                    for (const battle::TBscrHit* hit : hits)
+                        attack->Shape->Intersects(*hit->Shape);
+                actor.PurgeExpiredVolumes();
+            }
+        } catch (const rtl::Exception&) {
+        }
+    }
+}
+
 // A field character file as SetGraphic reads it into an actor and its sprite set, then every action it has is
 // started and run for a few frames, so that the steps and gotos it holds are followed.
 void CharaFile(TBytes data) {
@@ -227,6 +263,7 @@ const TFuzzMode Modes[] = {
     {"map", 32768, MapFile},
     {"chipset", 8192, ChipSet},
     {"frametable", 8192, FrameTable},
+    {"battlescript", 16384, BattleScript},
     {"charafile", 16384, CharaFile},
 };
 

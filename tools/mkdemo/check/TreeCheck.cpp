@@ -1,6 +1,7 @@
 #include "check/TreeCheck.h"
 
 #include "audio/uMusic.h"
+#include "battle/uBChrScript.h"
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "field/uAct.h"
@@ -114,13 +115,20 @@ void CampMenuPictures(TTreeChecker& c) {
         c.Guard(std::string("camp menu picture ") + member, [member] { menu::LoadStatusPicture(member); });
 }
 
+// The battle's shared sets, which every battle loads, and the recovery spell's effect, the one spell script of
+// the demo.
+void BattleScripts(TTreeChecker& c) {
+    c.BattleScript("battle\\status-object", "the battle's status pictures");
+    c.BattleScript("battle\\effect1", "the battle's common effects");
+    c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
+}
+
 // A figure of the field as an actor of a map has loaded it (its character file read, the pictures of its
 // frames loaded): its sprite archive, and the frames and actions its actions name.
 void Figure(TTreeChecker& c, const field::TCharaObject& figure, const std::string& namedBy) {
     const std::string who = namedBy + ", graphic " + std::to_string(figure.Graphic);
     const std::string name = "map\\chr\\chr" + std::to_string(figure.Graphic);
-    if (!render::FindSpriteArchive(core::SprDir + name + ".spr"))
-        c.Problem(who + ": " + Readable(core::SprDir + name + ".spr") + " is missing");
+    c.SpriteArchive(name, who);
     if (!figure.Sprites) return;
     const std::string file = Readable(core::DataDir + name);
     for (int32_t action = 0; action <= field::MaxActionNumber; ++action) {
@@ -193,9 +201,11 @@ void Maps(TTreeChecker& c) {
 }
 
 const TTreeCheck TreeChecks[] = {
-    {"start-up tables", StartupTables}, {"shared pictures", SharedPictures},  {"table references", TableReferences},
-    {"title pictures", TitlePictures},  {"field windows", FieldWindows},      {"camp menu pictures", CampMenuPictures},
-    {"stand-in maps", StandInMaps},     {"songs and sounds", SongsAndSounds}, {"maps", Maps},
+    {"start-up tables", StartupTables},    {"shared pictures", SharedPictures},
+    {"table references", TableReferences}, {"title pictures", TitlePictures},
+    {"field windows", FieldWindows},       {"camp menu pictures", CampMenuPictures},
+    {"battle scripts", BattleScripts},     {"stand-in maps", StandInMaps},
+    {"songs and sounds", SongsAndSounds},  {"maps", Maps},
 };
 
 } // namespace
@@ -227,16 +237,42 @@ bool TTreeChecker::Guard(const std::string& what, const std::function<void()>& l
     return clean;
 }
 
+bool TTreeChecker::SpriteArchive(const std::string& name, const std::string& namedBy) {
+    if (render::FindSpriteArchive(core::SprDir + name + ".spr")) return true;
+    Problem(namedBy + ": " + Readable(core::SprDir + name + ".spr") + " is missing");
+    return false;
+}
+
 void TTreeChecker::SpriteSet(const std::string& name, const std::string& namedBy) {
-    if (!render::FindSpriteArchive(core::SprDir + name + ".spr")) {
-        Problem(namedBy + ": " + Readable(core::SprDir + name + ".spr") + " is missing");
-        return;
-    }
+    if (!SpriteArchive(name, namedBy)) return;
     Guard(namedBy, [&] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet* set = box.GetGraphicSet(core::SprDir + name, reuse);
         if (render::LoadFrameTable(*set, core::DataDir + name)) set->LoadTextures();
+    });
+}
+
+void TTreeChecker::BattleScript(const std::string& name, const std::string& namedBy) {
+    if (!SpriteArchive(name, namedBy)) return;
+    Guard(namedBy, [&] {
+        render::TSurfaceBox box(false);
+        bool reuse = false;
+        render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + name, reuse);
+        battle::TBattleScript script;
+        game::TSoundSet sounds;
+        script.Load(core::DataDir + name, set, sounds);
+        set.LoadTextures();
+        if (core::HaltRequested) return;
+        for (int32_t i = 0; i <= render::MaxSpriteFrame; ++i) {
+            const platform::gfx::Texture* picture = set.Textures[i];
+            if (!set.Frames[i] || !picture) continue;
+            const render::TSpriteData& frame = *set.Frames[i];
+            if (picture->ImageWidth() != frame.Width() || picture->ImageHeight() != frame.Height())
+                Problem(namedBy + ": frame " + std::to_string(i) + " of " + Readable(core::DataDir + name) + " is " +
+                        std::to_string(frame.Width()) + " x " + std::to_string(frame.Height()) + ", its picture " +
+                        std::to_string(picture->ImageWidth()) + " x " + std::to_string(picture->ImageHeight()));
+        }
     });
 }
 

@@ -37,9 +37,14 @@ public:
     // Runs one of the game's loaders; each failure report it raises (a missing file, member or picture halts
     // the game) and each exception that escapes becomes a problem of `what`. True when there was none.
     bool Guard(const std::string& what, const std::function<void()>& load);
+    // The archive "spr\<name>.spr" exists; else a problem of `namedBy`.
+    bool SpriteArchive(const std::string& name, const std::string& namedBy);
     // The sprite set "spr\<name>.spr" with its frame table "data\<name>" and a picture for every frame of the
     // table, as a scene loads a set (the archive must exist: without one the game draws blanks).
     void SpriteSet(const std::string& name, const std::string& namedBy);
+    // The battle action script "data\<name>" read as the game reads it, with its sprite set "spr\<name>.spr":
+    // a script that does not read, a frame without its picture, or a picture of another size than its frame.
+    void BattleScript(const std::string& name, const std::string& namedBy);
     // Song n and sound n, found as the music object finds them.
     void Song(int32_t n, const std::string& namedBy);
     void Sound(int32_t n, const std::string& namedBy);
