@@ -281,47 +281,123 @@ namespace {
 
 using namespace gfxtest;
 
-// The stage shades eight pixels or one at a time; both must give the same pixels for every blend factor
-// pair, source form and depth state. Spans of 37 pixels leave a remainder after the groups of eight.
-TEST(ShadingWidths, GroupsOfEightDrawTheSamePixelsAsSinglePixels) {
+// The depth states the widths are compared under: none, the sprites' less-or-equal with and without the
+// write, and a function of the general form.
+struct DepthState {
+    bool Enable, Write;
+    uint32_t Func;
+};
+constexpr DepthState DepthStates[] = {
+    {false, false, CmpLessEqual}, {true, true, CmpLessEqual}, {true, false, CmpLessEqual}, {true, true, CmpGreater}};
+
+// Every texel form the stage meets: a quarter fully transparent with any colour, some opaque, the rest
+// mixed; rows 1 and 3 begin with 32 transparent texels and row 2 with 32 opaque ones among nearly opaque
+// ones, whole groups at every width.
+Texture ComparisonTexture() {
+    Texture t(37, 5);
+    uint32_t random = 12345;
+    auto next = [&random] { return random = random * 1103515245u + 12345u, random >> 1; };
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 37; ++x) {
+            uint32_t& p = t.GetSurface().At(x, y);
+            p = next() % 4 == 0 ? 0x00FFFFFFu & next() : next() % 3 == 0 ? 0xFF000000u | next() : next();
+            if (y % 2 == 1 && x < 32) p &= 0x00FFFFFFu;
+            if (y == 2 && x < 32) p = (x % 5 == 0 ? 0xFE000000u : 0xFF000000u) | (p & 0x00FFFFFFu);
+        }
+    return t;
+}
+
+struct Frame {
+    std::vector<uint32_t> Colours;
+    std::vector<uint16_t> Depths;
+};
+
+// One frame of everything a span can be: a rectangle straight from the texture, mirrored triangles behind
+// it, a triangle whose depth varies along its span, and a constant colour at an equal depth.
+Frame DrawComparisonFrame(Texture& texture, const Surface& background, uint32_t src, uint32_t dst, uint32_t diffuse,
+                          const DepthState& depth, bool alphaTest) {
+    Device d(64, 16);
+    ApplyGameStates(d);
+    d.SetRenderState(RenderState::BlendFactor, 0x40C08020u);
+    d.SetRenderState(RenderState::ZEnable, depth.Enable ? 1 : 0);
+    d.SetRenderState(RenderState::ZWriteEnable, depth.Write ? 1 : 0);
+    d.SetRenderState(RenderState::ZFunc, depth.Func);
+    d.SetRenderState(RenderState::AlphaTestEnable, alphaTest ? 1 : 0);
+    d.SetRenderState(RenderState::AlphaRef, 0x30);
+    d.BackBuffer() = background;
+    d.Clear(ClearZBuffer, 0, 0.5f, 0);
+    SetBlend(d, src, dst);
+    d.SetTexture(0, &texture);
+    Draw2D(d, Quad2D(3, 2, 40, 7, 0.25f, diffuse));
+    Draw2DAsList(d, Quad2D(5, 8, 42, 13, 0.75f, diffuse, 1, 0, 0, 1));
+    const Vertex2D slope[3] = {{20, 1, 0.1f, 0.5f, diffuse, 0, 0, 0},
+                               {60, 3, 0.9f, 0.5f, diffuse, 0, 1, 0},
+                               {30, 15, 0.6f, 0.5f, diffuse, 0, 0, 1}};
+    d.SetFVF(FvfVertex2D);
+    d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, slope, sizeof(Vertex2D));
+    d.SetTexture(0, nullptr);
+    Draw2D(d, Quad2D(20, 0, 57, 16, 0.5f, diffuse));
+    return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+}
+
+// Each wide stage must give exactly the single-pixel stage's colours and depths for every blend factor pair
+// (so every blend kind), source form, depth state and alpha test. Spans of 37 pixels leave a remainder after
+// the groups of every width.
+class ShadingWidths : public ::testing::TestWithParam<ShadingWidth> {
+protected:
+    void SetUp() override {
+        if (!ProcessorHasShadingWidth(GetParam()))
+            GTEST_SKIP() << "this processor lacks " << ShadingWidthName(GetParam());
+    }
+    void TearDown() override { SelectShadingWidth(ShadingWidthName(Before)); }
+    const ShadingWidth Before = CurrentShadingWidth();
+};
+
+TEST_P(ShadingWidths, DrawTheSamePixelsAsSinglePixels) {
     const uint32_t factors[] = {BlendZero,          BlendOne,          BlendSrcColor,    BlendInvSrcColor,
                                 BlendSrcAlpha,      BlendInvSrcAlpha,  BlendDestAlpha,   BlendInvDestAlpha,
                                 BlendDestColor,     BlendInvDestColor, BlendSrcAlphaSat, BlendBlendFactor,
                                 BlendInvBlendFactor};
-    Texture t(37, 5);
-    uint32_t random = 12345;
-    auto next = [&random] { return random = random * 1103515245u + 12345u, random >> 1; };
-    for (uint32_t& p : t.GetSurface().Pixels)
-        p = next() % 4 == 0 ? 0x00FFFFFFu & next() : next() % 3 == 0 ? 0xFF000000u | next() : next();
+    Texture texture = ComparisonTexture();
     Surface background(64, 16);
+    uint32_t random = 999;
     for (uint32_t& p : background.Pixels)
-        p = next();
+        p = random = random * 1103515245u + 12345u;
     const uint32_t diffuses[] = {0xFFFFFFFFu, 0x80C0FF40u};
-    auto draw = [&](ShadingWidth width, uint32_t src, uint32_t dst, uint32_t diffuse, bool depth) {
-        SetShadingWidth(width);
-        Device d(64, 16);
-        ApplyGameStates(d);
-        d.SetRenderState(RenderState::BlendFactor, 0x40C08020u);
-        d.SetRenderState(RenderState::ZEnable, depth ? 1 : 0);
-        d.SetRenderState(RenderState::AlphaRef, 0x30);
-        d.BackBuffer() = background;
-        d.Clear(ClearZBuffer, 0, 0.5f, 0);
-        SetBlend(d, src, dst);
-        d.SetTexture(0, &t);
-        Draw2D(d, Quad2D(3, 2, 40, 7, 0.25f, diffuse));                    // rectangle, texels as they are
-        Draw2DAsList(d, Quad2D(5, 8, 42, 13, 0.75f, diffuse, 1, 0, 0, 1)); // triangles, mirrored, behind
-        d.SetTexture(0, nullptr);
-        Draw2D(d, Quad2D(20, 0, 57, 16, 0.5f, diffuse)); // constant colour, equal depth
-        return d.BackBuffer().Pixels;
-    };
+    const char* const name = ShadingWidthName(GetParam());
     for (uint32_t src : factors)
         for (uint32_t dst : factors)
             for (uint32_t diffuse : diffuses)
-                for (bool depth : {false, true}) {
-                    const auto one = draw(ShadingWidth::One, src, dst, diffuse, depth);
-                    ASSERT_EQ(draw(ShadingWidth::Eight, src, dst, diffuse, depth), one) << src << "/" << dst;
-                }
-    SetShadingWidth(ShadingWidth::Eight);
+                for (const DepthState& depth : DepthStates)
+                    for (bool alphaTest : {false, true}) {
+                        ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+                        const Frame one = DrawComparisonFrame(texture, background, src, dst, diffuse, depth, alphaTest);
+                        ASSERT_EQ(SelectShadingWidth(name), GetParam());
+                        const Frame wide =
+                            DrawComparisonFrame(texture, background, src, dst, diffuse, depth, alphaTest);
+                        const auto state = ::testing::Message()
+                                           << "factors " << src << "/" << dst << ", diffuse " << std::hex << diffuse
+                                           << std::dec << ", depth test " << depth.Enable << " write " << depth.Write
+                                           << " function " << depth.Func << ", alpha test " << alphaTest;
+                        ASSERT_EQ(wide.Colours, one.Colours) << state;
+                        ASSERT_EQ(wide.Depths, one.Depths) << state;
+                    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWidth, ShadingWidths,
+                         ::testing::Values(ShadingWidth::Four, ShadingWidth::Eight, ShadingWidth::Sixteen),
+                         [](const auto& info) { return std::string(ShadingWidthName(info.param)); });
+
+TEST(ShadingWidthChoice, UnknownOrEmptyNamesTakeTheWidestTheProcessorHas) {
+    const ShadingWidth before = CurrentShadingWidth();
+    ShadingWidth widest = ShadingWidth::One;
+    for (ShadingWidth w : {ShadingWidth::Four, ShadingWidth::Eight, ShadingWidth::Sixteen})
+        if (ProcessorHasShadingWidth(w)) widest = w;
+    EXPECT_EQ(SelectShadingWidth(""), widest);
+    EXPECT_EQ(SelectShadingWidth("avx1024"), widest);
+    EXPECT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+    EXPECT_EQ(CurrentShadingWidth(), ShadingWidth::One);
+    SelectShadingWidth(ShadingWidthName(before));
 }
 
 } // namespace

@@ -77,7 +77,7 @@ template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
 void Rasterizer::Begin(const DrawSetup& setup) {
     S = setup;
     S.AlphaRef &= 255u;
-    Width = CurrentShadingWidth();
+    Wide = WideShader(CurrentShadingWidth());
     struct NamedPair {
         uint32_t Src, Dest;
         BlendKind Kind;
@@ -218,6 +218,16 @@ uint32_t Rasterizer::CombineGeneral(uint32_t texel, uint32_t diffuse) const {
            (apply(S.AlphaOp, S.AlphaArg1, S.AlphaArg2) & 0xFF000000u);
 }
 
+// Texels of alpha 0 give a source alpha of 0 when the alpha channel is the texel's (alone or modulated); such
+// pixels change nothing when the alpha test rejects them, or when no depth is written and the blend keeps the
+// target's colour at alpha 0.
+bool Rasterizer::ClearTexelsChangeNothing(const StageForm& form) const {
+    if ((form.TexelMask >> 24) != 0xFFu) return false;
+    const bool rejectsZero = ((0u - Tests.AlphaLow) <= Tests.AlphaSpan) == Tests.AlphaInvert;
+    const bool keepsColour = Blend == BlendKind::Alpha || Blend == BlendKind::Additive || Blend == BlendKind::Shadow;
+    return rejectsZero || (keepsColour && !S.DepthWrite);
+}
+
 Rasterizer::Sampling Rasterizer::ChooseSampling(double texelsPerPixel) const {
     const uint32_t filter = texelsPerPixel > 1.0 ? S.MinFilter : S.MagFilter;
     return filter >= FilterLinear ? Sampling::Bilinear : Sampling::Point;
@@ -316,7 +326,7 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
 
 template <Rasterizer::BlendKind Kind, Rasterizer::Source From>
 void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t diffuse) {
-    if (From != Source::General && Width == ShadingWidth::Eight) {
+    if (From != Source::General && Wide) {
         SpanJob job;
         job.Dst = &S.Target->At(span.X0, span.Y);
         job.Depth = S.DepthTest ? &S.Depth->At(span.X0, span.Y) : nullptr;
@@ -329,7 +339,14 @@ void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t dif
         job.DepthStride = S.DepthTest ? S.Depth->Width : 0;
         job.ConstantDepth = span.ConstantDepth;
         job.Kind = Kind;
-        job.Modulated = From == Source::Modulated;
+        job.From = From == Source::Constant ? SpanSource::Constant
+                   : From == Source::Texel  ? SpanSource::Texel
+                                            : SpanSource::Modulated;
+        const bool lessEqual = Tests.DepthLess && Tests.DepthEqual && !Tests.DepthGreater && !span.Depths;
+        job.DepthForm = !S.DepthTest   ? SpanDepth::Off
+                        : !lessEqual   ? SpanDepth::Other
+                        : S.DepthWrite ? SpanDepth::LessEqualWrite
+                                       : SpanDepth::LessEqual;
         job.Mask = form.TexelMask;
         job.Multiplier = form.Multiplier;
         job.Constant = form.Constant;
@@ -343,7 +360,8 @@ void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t dif
         job.SrcBlend = S.SrcBlend;
         job.DestBlend = S.DestBlend;
         job.BlendFactor = S.BlendFactor;
-        ShadeWide(job);
+        job.SkipClear = From != Source::Constant && ClearTexelsChangeNothing(form);
+        Wide(job);
         return;
     }
     for (int32_t row = 0; row < span.Rows; ++row) {

@@ -79,6 +79,7 @@ private:
     void ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const uint32_t* texels, const uint16_t* depths,
                      uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
     uint32_t CombineGeneral(uint32_t texel, uint32_t diffuse) const;
+    bool ClearTexelsChangeNothing(const StageForm& form) const;
     uint32_t BlendGeneral(uint32_t src, uint32_t dst) const;
 
     // The alpha and depth tests of the draw in branch-free form: alpha a passes when
@@ -92,7 +93,7 @@ private:
     DrawSetup S;
     PixelTests Tests;
     BlendKind Blend = BlendKind::Replace;
-    ShadingWidth Width = ShadingWidth::One;
+    SpanShader Wide = nullptr; // null: the single-pixel stage
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.
