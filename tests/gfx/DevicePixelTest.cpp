@@ -275,6 +275,79 @@ TEST_F(PixelStage, DirectionalLightWithUnnormalisedNormalsAndFlatShading) {
     EXPECT_EQ(d.BackBuffer().At(300, 230), 0xFFFFFFFFu);
 }
 
+// The device keeps its matrices and lighting terms between draws: any state they come from, changed between
+// two draws, must reach the second one exactly as on a device that had it from the start.
+TEST(DeviceLighting, EveryStateChangeBetweenDrawsReachesTheNextDraw) {
+    auto setUp = [](Device& d) {
+        ApplyGameStates(d);
+        Material m;
+        m.Diffuse = m.Ambient = {1, 1, 1, 1};
+        d.SetMaterial(m);
+        d.SetTransform(TransformType::World, Matrix::Identity());
+        d.SetTransform(TransformType::View, Translation(0, 0, 100));
+        SetBlend(d, BlendOne, BlendZero);
+    };
+    auto draw = [](Device& d) {
+        d.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+        const Vertex3D tri[3] = {
+            {-40, 40, 0, 0, 16, 0, 0, 0}, {40, 40, 0, 0, 16, 0, 0, 0}, {-40, -40, 0, 0, 16, 0, 0, 0}};
+        d.SetFVF(FvfVertex3D);
+        d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(Vertex3D));
+        return d.BackBuffer().Pixels;
+    };
+    Matrix turned = Matrix::Identity(); // a quarter turn about z
+    turned.m[0][0] = turned.m[1][1] = 0;
+    turned.m[0][1] = 1;
+    turned.m[1][0] = -1;
+    struct Change {
+        const char* Name;
+        void (*Apply)(Device& d, const Matrix& turned);
+    };
+    const Change changes[] = {
+        {"material",
+         [](Device& d, const Matrix&) {
+             Material m = d.GetMaterial();
+             m.Diffuse = {0.2f, 1, 0.5f, 1};
+             d.SetMaterial(m);
+         }},
+        {"light",
+         [](Device& d, const Matrix&) {
+             Light l = d.GetLight(0);
+             l.Direction = {0, -1, 0};
+             d.SetLight(0, l);
+         }},
+        {"light off", [](Device& d, const Matrix&) { d.LightEnable(0, false); }},
+        {"ambient", [](Device& d, const Matrix&) { d.SetRenderState(RenderState::Ambient, 0x00402010u); }},
+        {"world", [](Device& d, const Matrix& m) { d.SetTransform(TransformType::World, m); }},
+        {"view",
+         [](Device& d, const Matrix& m) {
+             Matrix v = m;
+             v.m[3][2] = 100;
+             d.SetTransform(TransformType::View, v);
+         }},
+        {"projection",
+         [](Device& d, const Matrix&) {
+             Matrix p = d.GetTransform(TransformType::Projection);
+             p.m[0][0] = 2;
+             d.SetTransform(TransformType::Projection, p);
+         }},
+    };
+    Device unchanged(64, 64);
+    setUp(unchanged);
+    const auto before = draw(unchanged);
+    for (const Change& c : changes) {
+        Device used(64, 64), fresh(64, 64);
+        setUp(used);
+        draw(used);
+        c.Apply(used, turned);
+        setUp(fresh);
+        c.Apply(fresh, turned);
+        const auto expected = draw(fresh);
+        EXPECT_NE(expected, before) << c.Name << " changes nothing here";
+        EXPECT_EQ(draw(used), expected) << c.Name;
+    }
+}
+
 } // namespace
 
 namespace {

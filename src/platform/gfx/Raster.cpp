@@ -594,12 +594,15 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
         const int64_t firstRow = TexelFixed(t0 + dtdy * (double(top) - ya)) >> 8;
         const int64_t lastRow = TexelFixed(t0 + dtdy * (double(bottom - 1) - ya)) >> 8;
         const bool rowsInOrder = firstRow >= 0 && lastRow < TexH && lastRow - firstRow == rows - 1;
+        const uint32_t* const texture = TexPixels;
+        const auto texelsPerRow = size_t(TexW);
+        const uint32_t** const rowTexels = RowTexels.data();
         for (int64_t y = top; y < bottom; ++y) {
             const int32_t ty = rowsInOrder ? int32_t(firstRow + (y - top))
                                            : Address(TexelFixed(t0 + dtdy * (double(y) - ya)) >> 8, TexH, S.AddressV);
-            const uint32_t* row = TexPixels + size_t(ty) * size_t(TexW);
+            const uint32_t* row = texture + size_t(ty) * texelsPerRow;
             if (contiguous) {
-                RowTexels[size_t(y - top)] = row + Columns[0];
+                rowTexels[y - top] = row + first;
                 continue;
             }
             for (int32_t i = 0; i < count; ++i)

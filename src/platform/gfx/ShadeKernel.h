@@ -39,7 +39,7 @@ template <class L> struct ShadeConstants {
     V FactorRB, FactorAG;              // the blend factor, split
     M AlphaInvert, DepthA, DepthB, DepthC;
     Z ConstantDepth;
-    bool MayBeOpaque;
+    bool SkipClear, MayBeOpaque;
 };
 
 template <class L> KV_SHADE typename L::V Low(typename L::V x) {
@@ -101,6 +101,7 @@ template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) 
                               : job.From == SpanSource::Modulated ? multiplier >> 24
                                                                   : 255u;
     c.MayBeOpaque = maxAlpha == 255u;
+    c.SkipClear = job.SkipClear;
     return c;
 }
 
@@ -180,7 +181,7 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
         pass = L::MaskOf(true); // the span's one alpha was tested before
     } else {
         const V t = L::Load(texels);
-        if (job.SkipClear && L::NoAlpha(t)) return;
+        if (c.SkipClear && L::NoAlpha(t)) return;
         if constexpr (From == SpanSource::Texel) {
             src = L::Or(L::And(t, c.Mask), c.Constant);
             srb = Low<L>(src), sag = High<L>(src), alpha = L::template Srl32<24>(src);
