@@ -363,6 +363,29 @@ struct DepthState {
 constexpr DepthState DepthStates[] = {
     {false, false, CmpLessEqual}, {true, true, CmpLessEqual}, {true, false, CmpLessEqual}, {true, true, CmpGreater}};
 
+// The stage operations behind the source forms: the game's modulation, colour or alpha from the diffuse
+// alone (constant channels beside texel channels), and the texels as they are.
+struct StageOps {
+    uint32_t ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2;
+};
+constexpr StageOps StageStates[] = {{TopModulate, TaTexture, TaCurrent, TopModulate, TaTexture, TaDiffuse},
+                                    {TopSelectArg2, TaTexture, TaCurrent, TopModulate, TaTexture, TaDiffuse},
+                                    {TopModulate, TaTexture, TaCurrent, TopSelectArg2, TaTexture, TaDiffuse},
+                                    {TopSelectArg1, TaTexture, TaCurrent, TopSelectArg1, TaTexture, TaDiffuse}};
+
+struct ComparisonState {
+    uint32_t Src, Dst, Diffuse;
+    const StageOps& Stage;
+    const DepthState& Depth;
+    bool AlphaTest;
+};
+
+std::ostream& operator<<(std::ostream& out, const ComparisonState& s) {
+    return out << "factors " << s.Src << "/" << s.Dst << ", diffuse " << std::hex << s.Diffuse << std::dec << ", stage "
+               << &s.Stage - StageStates << ", depth test " << s.Depth.Enable << " write " << s.Depth.Write
+               << " function " << s.Depth.Func << ", alpha test " << s.AlphaTest;
+}
+
 // Every texel form the stage meets: a quarter fully transparent with any colour, some opaque, the rest
 // mixed; rows 1 and 3 begin with 32 transparent texels and row 2 with 32 opaque ones among nearly opaque
 // ones, whole groups at every width.
@@ -387,20 +410,26 @@ struct Frame {
 
 // One frame of everything a span can be: a rectangle straight from the texture, mirrored triangles behind
 // it, a triangle whose depth varies along its span, and a constant colour at an equal depth.
-Frame DrawComparisonFrame(Texture& texture, const Surface& background, uint32_t src, uint32_t dst, uint32_t diffuse,
-                          const DepthState& depth, bool alphaTest) {
+Frame DrawComparisonFrame(Texture& texture, const Surface& background, const ComparisonState& s) {
     Device d(64, 16);
     ApplyGameStates(d);
     d.SetRenderState(RenderState::BlendFactor, 0x40C08020u);
-    d.SetRenderState(RenderState::ZEnable, depth.Enable ? 1 : 0);
-    d.SetRenderState(RenderState::ZWriteEnable, depth.Write ? 1 : 0);
-    d.SetRenderState(RenderState::ZFunc, depth.Func);
-    d.SetRenderState(RenderState::AlphaTestEnable, alphaTest ? 1 : 0);
+    d.SetRenderState(RenderState::ZEnable, s.Depth.Enable ? 1 : 0);
+    d.SetRenderState(RenderState::ZWriteEnable, s.Depth.Write ? 1 : 0);
+    d.SetRenderState(RenderState::ZFunc, s.Depth.Func);
+    d.SetRenderState(RenderState::AlphaTestEnable, s.AlphaTest ? 1 : 0);
     d.SetRenderState(RenderState::AlphaRef, 0x30);
+    d.SetTextureStageState(0, TextureStageState::ColorOp, s.Stage.ColorOp);
+    d.SetTextureStageState(0, TextureStageState::ColorArg1, s.Stage.ColorArg1);
+    d.SetTextureStageState(0, TextureStageState::ColorArg2, s.Stage.ColorArg2);
+    d.SetTextureStageState(0, TextureStageState::AlphaOp, s.Stage.AlphaOp);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg1, s.Stage.AlphaArg1);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg2, s.Stage.AlphaArg2);
     d.BackBuffer() = background;
     d.Clear(ClearZBuffer, 0, 0.5f, 0);
-    SetBlend(d, src, dst);
+    SetBlend(d, s.Src, s.Dst);
     d.SetTexture(0, &texture);
+    const uint32_t diffuse = s.Diffuse;
     Draw2D(d, Quad2D(3, 2, 40, 7, 0.25f, diffuse));
     Draw2DAsList(d, Quad2D(5, 8, 42, 13, 0.75f, diffuse, 1, 0, 0, 1));
     const Vertex2D slope[3] = {{20, 1, 0.1f, 0.5f, diffuse, 0, 0, 0},
@@ -436,25 +465,21 @@ TEST_P(ShadingWidths, DrawTheSamePixelsAsSinglePixels) {
     uint32_t random = 999;
     for (uint32_t& p : background.Pixels)
         p = random = random * 1103515245u + 12345u;
-    const uint32_t diffuses[] = {0xFFFFFFFFu, 0x80C0FF40u};
     const char* const name = ShadingWidthName(GetParam());
     for (uint32_t src : factors)
         for (uint32_t dst : factors)
-            for (uint32_t diffuse : diffuses)
-                for (const DepthState& depth : DepthStates)
-                    for (bool alphaTest : {false, true}) {
-                        ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
-                        const Frame one = DrawComparisonFrame(texture, background, src, dst, diffuse, depth, alphaTest);
-                        ASSERT_EQ(SelectShadingWidth(name), GetParam());
-                        const Frame wide =
-                            DrawComparisonFrame(texture, background, src, dst, diffuse, depth, alphaTest);
-                        const auto state = ::testing::Message()
-                                           << "factors " << src << "/" << dst << ", diffuse " << std::hex << diffuse
-                                           << std::dec << ", depth test " << depth.Enable << " write " << depth.Write
-                                           << " function " << depth.Func << ", alpha test " << alphaTest;
-                        ASSERT_EQ(wide.Colours, one.Colours) << state;
-                        ASSERT_EQ(wide.Depths, one.Depths) << state;
-                    }
+            for (uint32_t diffuse : {0xFFFFFFFFu, 0x80C0FF40u})
+                for (const StageOps& stage : StageStates)
+                    for (const DepthState& depth : DepthStates)
+                        for (bool alphaTest : {false, true}) {
+                            const ComparisonState state{src, dst, diffuse, stage, depth, alphaTest};
+                            ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+                            const Frame one = DrawComparisonFrame(texture, background, state);
+                            ASSERT_EQ(SelectShadingWidth(name), GetParam());
+                            const Frame wide = DrawComparisonFrame(texture, background, state);
+                            ASSERT_EQ(wide.Colours, one.Colours) << state;
+                            ASSERT_EQ(wide.Depths, one.Depths) << state;
+                        }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWidth, ShadingWidths,

@@ -332,6 +332,7 @@ void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t dif
         job.Depth = S.DepthTest ? &S.Depth->At(span.X0, span.Y) : nullptr;
         job.Texels = From == Source::Constant ? nullptr : span.Texels;
         job.TexelRows = From == Source::Constant ? nullptr : span.TexelRows;
+        job.TexelStride = span.TexelStride;
         job.Depths = span.Depths;
         job.Count = span.Count;
         job.Rows = span.Rows;
@@ -367,7 +368,9 @@ void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t dif
     for (int32_t row = 0; row < span.Rows; ++row) {
         uint32_t* dst = &S.Target->At(span.X0, span.Y + row);
         uint16_t* zb = S.DepthTest ? &S.Depth->At(span.X0, span.Y + row) : nullptr;
-        const uint32_t* texels = span.TexelRows ? span.TexelRows[row] : span.Texels;
+        const uint32_t* texels = span.TexelRows ? span.TexelRows[row]
+                                 : span.Texels  ? span.Texels + ptrdiff_t(row) * span.TexelStride
+                                                : nullptr;
         ShadeSpanAs<Kind, From>(dst, zb, span.Count, texels, span.Depths, span.ConstantDepth, form, diffuse);
     }
 }
@@ -594,15 +597,20 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
         const int64_t firstRow = TexelFixed(t0 + dtdy * (double(top) - ya)) >> 8;
         const int64_t lastRow = TexelFixed(t0 + dtdy * (double(bottom - 1) - ya)) >> 8;
         const bool rowsInOrder = firstRow >= 0 && lastRow < TexH && lastRow - firstRow == rows - 1;
-        const uint32_t* const texture = TexPixels;
-        const auto texelsPerRow = size_t(TexW);
-        const uint32_t** const rowTexels = RowTexels.data();
+        // A sprite at its own size: the texture's own rows, one after the other, in one go.
+        if (contiguous && rowsInOrder) {
+            const uint32_t* texels = TexPixels + size_t(firstRow) * size_t(TexW) + size_t(first);
+            ShadeSpan(
+                Span{int32_t(top), int32_t(left), count, int32_t(rows), nullptr, texels, nullptr, constantDepth, TexW},
+                form, diffuse);
+            return true;
+        }
         for (int64_t y = top; y < bottom; ++y) {
             const int32_t ty = rowsInOrder ? int32_t(firstRow + (y - top))
                                            : Address(TexelFixed(t0 + dtdy * (double(y) - ya)) >> 8, TexH, S.AddressV);
-            const uint32_t* row = texture + size_t(ty) * texelsPerRow;
+            const uint32_t* row = TexPixels + size_t(ty) * size_t(TexW);
             if (contiguous) {
-                rowTexels[y - top] = row + first;
+                RowTexels[size_t(y - top)] = row + first;
                 continue;
             }
             for (int32_t i = 0; i < count; ++i)
@@ -612,8 +620,8 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
         }
         // Rows straight from the texture go to the stage all at once.
         if (contiguous)
-            ShadeSpan(Span{int32_t(top), int32_t(left), count, int32_t(bottom - top), RowTexels.data(), nullptr,
-                           nullptr, constantDepth},
+            ShadeSpan(Span{int32_t(top), int32_t(left), count, int32_t(rows), RowTexels.data(), nullptr, nullptr,
+                           constantDepth},
                       form, diffuse);
     } else {
         for (int32_t i = 0; i < count; ++i) {

@@ -62,7 +62,7 @@ private:
     // The texels of one span into SpanTexels, from s and t (g[0], g[1]) and, with perspective, 1/w (g[2]).
     void FetchPoint(int32_t count, const Gradient* g, bool perspective);
     void FetchBilinear(int32_t count, const Gradient* g, bool perspective);
-    // Rows rows of Count pixels from (X0, Y) down; row r reads TexelRows[r], or Texels for every row, or
+    // Rows rows of Count pixels from (X0, Y) down; row r reads TexelRows[r], or Texels + r TexelStride, or
     // no texels at all.
     struct Span {
         int32_t Y = 0, X0 = 0, Count = 0, Rows = 1;
@@ -70,6 +70,7 @@ private:
         const uint32_t* Texels = nullptr;
         const uint16_t* Depths = nullptr;
         uint16_t ConstantDepth = 0;
+        int32_t TexelStride = 0;
     };
     void ShadeSpan(const Span& span, const StageForm& form, uint32_t diffuse);
     enum class Source { Constant, Texel, Modulated, General };

@@ -60,11 +60,11 @@ constexpr int SpanDepthCount = 4;
 struct SpanJob {
     uint32_t* Dst = nullptr;
     uint16_t* Depth = nullptr;                  // null: no depth test
-    const uint32_t* Texels = nullptr;           // the texels of every row (or none: TexelRows)
-    const uint32_t* const* TexelRows = nullptr; // the texels of each row, or null: Texels for every row
+    const uint32_t* Texels = nullptr;           // the texels of the first row (or none: TexelRows)
+    const uint32_t* const* TexelRows = nullptr; // the texels of each row, or null: Texels on
     const uint16_t* Depths = nullptr;           // null: ConstantDepth everywhere; only with one row
     int32_t Count = 0, Rows = 1;
-    int32_t DstStride = 0, DepthStride = 0; // pixels from one row to the next
+    int32_t DstStride = 0, DepthStride = 0, TexelStride = 0; // pixels from one row to the next
     uint16_t ConstantDepth = 0;
     BlendKind Kind = BlendKind::Replace;
     SpanSource From = SpanSource::Constant;

@@ -39,7 +39,15 @@ struct Avx2Lanes {
         return _mm256_shuffle_epi8(ag, alpha);
     }
 
+    static constexpr bool MaskedLoads = false;
     KV_SHADE static M MaskOf(bool on) { return _mm256_set1_epi32(on ? -1 : 0); }
+    KV_SHADE static M MaskAnd(M a, M b) { return _mm256_and_si256(a, b); }
+    KV_SHADE static M FirstLanes(int32_t n) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    KV_SHADE static M LastLanes(int32_t n) {
+        return _mm256_cmpgt_epi32(_mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8), _mm256_set1_epi32(N - n));
+    }
     KV_SHADE static bool None(M m) { return _mm256_testz_si256(m, m); }
     KV_SHADE static M AlphaPasses(V alpha, V lowM1, V highP1, M invert) {
         return _mm256_xor_si256(_mm256_and_si256(_mm256_cmpgt_epi32(alpha, lowM1), _mm256_cmpgt_epi32(highP1, alpha)),

@@ -42,7 +42,12 @@ struct Avx512Lanes {
         return _mm512_shuffle_epi8(ag, alpha);
     }
 
+    static constexpr bool MaskedLoads = true;
+    KV_SHADE static V LoadPart(const uint32_t* p, M lanes) { return _mm512_maskz_loadu_epi32(lanes, p); }
     KV_SHADE static M MaskOf(bool on) { return on ? M(0xFFFF) : M(0); }
+    KV_SHADE static M MaskAnd(M a, M b) { return M(a & b); }
+    KV_SHADE static M FirstLanes(int32_t n) { return M((1u << n) - 1u); }
+    KV_SHADE static M LastLanes(int32_t n) { return M(0xFFFFu << (N - n)); }
     KV_SHADE static bool None(M m) { return m == 0; }
     KV_SHADE static M AlphaPasses(V alpha, V lowM1, V highP1, M invert) {
         return M(_mm512_mask_cmpgt_epi32_mask(_mm512_cmpgt_epi32_mask(alpha, lowM1), highP1, alpha) ^ invert);
@@ -55,6 +60,7 @@ struct Avx512Lanes {
     KV_SHADE static void StoreMasked(uint32_t* p, V out, M m) { _mm512_mask_storeu_epi32(p, m, out); }
 
     KV_SHADE static Z LoadZ(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    KV_SHADE static Z LoadZPart(const uint16_t* p, M lanes) { return _mm256_maskz_loadu_epi16(lanes, p); }
     KV_SHADE static Z SetZ(uint16_t z) { return _mm256_set1_epi16(int16_t(z)); }
     KV_SHADE static M DepthLessEqual(Z z, Z stored, M pass) { return _mm256_mask_cmple_epu16_mask(pass, z, stored); }
     // (le & a) ^ (ge & b) ^ c.

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #if !defined(KV_SHADE_ISA)
@@ -24,6 +25,7 @@
 
 #define KV_SHADE __attribute__((target(KV_SHADE_ISA), always_inline)) inline
 #define KV_SHADE_ENTRY __attribute__((target(KV_SHADE_ISA)))
+#define KV_SHADE_LAMBDA __attribute__((target(KV_SHADE_ISA), always_inline))
 
 namespace platform::gfx {
 namespace {
@@ -33,7 +35,7 @@ template <class L> struct ShadeConstants {
     using V = typename L::V;
     using M = typename L::M;
     using Z = typename L::Z;
-    V Mask, Constant, MultiplierRB, MultiplierAG, ConstantRB, ConstantAG;
+    V Mask, Constant, MultiplierRB, MultiplierAG, RoundingRB, RoundingAG;
     V SourceRB, SourceAG, SourceAlpha; // the constant source, split
     V AlphaLowM1, AlphaHighP1;         // the alpha test's range, one wider on both sides
     V FactorRB, FactorAG;              // the blend factor, split
@@ -52,8 +54,9 @@ template <class L> KV_SHADE typename L::V Join(typename L::V rb, typename L::V a
     return L::Or(rb, L::template Sll16<8>(ag));
 }
 // round(a b / 255) in every 16-bit lane: with t = a b + 128, (t + (t >> 8)) >> 8 equals (t x 257) >> 16.
-template <class L> KV_SHADE typename L::V Mul8(typename L::V a, typename L::V b) {
-    return L::MulHi16(L::Add16(L::MulLo16(a, b), L::Set16(128)), L::Set16(257));
+template <class L>
+KV_SHADE typename L::V Mul8(typename L::V a, typename L::V b, typename L::V rounding = L::Set16(128)) {
+    return L::MulHi16(L::Add16(L::MulLo16(a, b), rounding), L::Set16(257));
 }
 template <class L> KV_SHADE typename L::V Inverse(typename L::V x) {
     return L::Sub16(L::Set16(255), x);
@@ -80,10 +83,12 @@ template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) 
     c.Constant = L::Set32(job.Constant);
     c.MultiplierRB = L::Set32(multiplier & 0x00FF00FFu);
     c.MultiplierAG = L::Set32(multiplier >> 8 & 0x00FF00FFu);
-    c.ConstantRB = L::Set32(job.Constant & 0x00FF00FFu);
-    c.ConstantAG = L::Set32(job.Constant >> 8 & 0x00FF00FFu);
-    c.SourceRB = c.ConstantRB;
-    c.SourceAG = c.ConstantAG;
+    // Channels outside the mask have multiplier 0 and take their constant k through the rounding term of the
+    // product: ((0 + 255 k + 128) x 257) >> 16 is k. Inside the mask k is 0 and the term the usual 128.
+    c.RoundingRB = L::Add16(L::MulLo16(L::Set32(job.Constant & 0x00FF00FFu), L::Set16(255)), L::Set16(128));
+    c.RoundingAG = L::Add16(L::MulLo16(L::Set32(job.Constant >> 8 & 0x00FF00FFu), L::Set16(255)), L::Set16(128));
+    c.SourceRB = L::Set32(job.Constant & 0x00FF00FFu);
+    c.SourceAG = L::Set32(job.Constant >> 8 & 0x00FF00FFu);
     c.SourceAlpha = L::Set32(job.Constant >> 24);
     c.AlphaLowM1 = L::Set32(job.AlphaLow - 1);
     c.AlphaHighP1 = L::Set32(job.AlphaLow + job.AlphaSpan + 1);
@@ -167,37 +172,56 @@ KV_SHADE typename L::V BlendHalf(typename L::V s, typename L::V d, typename L::V
     }
 }
 
+// Loads of a group; a part group (Part) reads only its lanes where the lanes can mask loads, else it lies
+// inside the span.
+template <class L, bool Part>
+KV_SHADE typename L::V LoadPixels(const uint32_t* p, [[maybe_unused]] typename L::M lanes) {
+    if constexpr (Part && L::MaskedLoads)
+        return L::LoadPart(p, lanes);
+    else
+        return L::Load(p);
+}
+template <class L, bool Part>
+KV_SHADE typename L::Z LoadDepths(const uint16_t* p, [[maybe_unused]] typename L::M lanes) {
+    if constexpr (Part && L::MaskedLoads)
+        return L::LoadZPart(p, lanes);
+    else
+        return L::LoadZ(p);
+}
+
 // L::N pixels at dst: the texels (none for a constant source), the stored depths and the new depths (or the
-// constant depth).
-template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth>
+// constant depth). A part group changes only the pixels in lanes.
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, bool Part>
 KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* dst, [[maybe_unused]] uint16_t* depth,
-                    [[maybe_unused]] const uint32_t* texels, [[maybe_unused]] const uint16_t* depths) {
+                    [[maybe_unused]] const uint32_t* texels, [[maybe_unused]] const uint16_t* depths,
+                    [[maybe_unused]] typename L::M lanes) {
     using V = typename L::V;
     using M = typename L::M;
     V src, srb, sag, alpha;
     M pass;
     if constexpr (From == SpanSource::Constant) {
         srb = c.SourceRB, sag = c.SourceAG, alpha = c.SourceAlpha, src = c.Constant;
-        pass = L::MaskOf(true); // the span's one alpha was tested before
+        pass = Part ? lanes : L::MaskOf(true); // the span's one alpha was tested before
     } else {
-        const V t = L::Load(texels);
+        const V t = LoadPixels<L, Part>(texels, lanes);
         if (c.SkipClear && L::NoAlpha(t)) return;
         if constexpr (From == SpanSource::Texel) {
             src = L::Or(L::And(t, c.Mask), c.Constant);
             srb = Low<L>(src), sag = High<L>(src), alpha = L::template Srl32<24>(src);
         } else {
-            srb = L::Or(Mul8<L>(Low<L>(t), c.MultiplierRB), c.ConstantRB);
-            sag = L::Or(Mul8<L>(High<L>(t), c.MultiplierAG), c.ConstantAG);
+            srb = Mul8<L>(Low<L>(t), c.MultiplierRB, c.RoundingRB);
+            sag = Mul8<L>(High<L>(t), c.MultiplierAG, c.RoundingAG);
             alpha = L::template Srl32<16>(sag);
             src = Join<L>(srb, sag);
         }
         pass = L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
+        if constexpr (Part) pass = L::MaskAnd(pass, lanes);
         if (L::None(pass)) return;
     }
     if constexpr (Depth != SpanDepth::Off) {
-        const typename L::Z stored = L::LoadZ(depth);
+        const typename L::Z stored = LoadDepths<L, Part>(depth, lanes);
         if constexpr (Depth == SpanDepth::Other) {
-            const typename L::Z z = depths ? L::LoadZ(depths) : c.ConstantDepth;
+            const typename L::Z z = depths ? LoadDepths<L, Part>(depths, lanes) : c.ConstantDepth;
             pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
             if (L::None(pass)) return;
             if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
@@ -210,7 +234,7 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
     if constexpr (Kind == BlendKind::Replace) {
         L::StoreMasked(dst, src, pass);
     } else {
-        const V d = L::Load(dst);
+        const V d = LoadPixels<L, Part>(dst, lanes);
         if (Kind == BlendKind::Alpha && c.MayBeOpaque && L::AllOpaque(alpha)) {
             L::StoreSelect(dst, src, d, pass); // opaque texels of ordinary transparency need no arithmetic
             return;
@@ -231,25 +255,39 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
     for (int32_t row = 0; row < job.Rows; ++row) {
         uint32_t* const dst = job.Dst + ptrdiff_t(row) * job.DstStride;
         uint16_t* const depth = withDepth ? job.Depth + ptrdiff_t(row) * job.DepthStride : nullptr;
-        const uint32_t* const texels = !withTexels ? nullptr : job.TexelRows ? job.TexelRows[row] : job.Texels;
+        const uint32_t* const texels = !withTexels     ? nullptr
+                                       : job.TexelRows ? job.TexelRows[row]
+                                                       : job.Texels + ptrdiff_t(row) * job.TexelStride;
         const uint16_t* const depths = Depth == SpanDepth::Other ? job.Depths : nullptr;
+        auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
+            Group<L, Kind, From, Depth, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
+                                                               withTexels ? texels + at : nullptr,
+                                                               depths ? depths + at : nullptr, lanes);
+        };
         for (int32_t i = 0; i < groups; i += n)
-            Group<L, Kind, From, Depth>(job, c, dst + i, withDepth ? depth + i : nullptr,
-                                        withTexels ? texels + i : nullptr, depths ? depths + i : nullptr);
+            group(std::false_type{}, i, L::MaskOf(true));
         if (tail == 0) continue;
-        // The last pixels of the row go through a group of copies; only they are written back.
-        alignas(64) uint32_t tailDst[n] = {}, tailTexels[n] = {};
-        alignas(32) uint16_t tailDepth[n] = {}, tailDepths[n] = {};
-        for (int32_t k = 0; k < tail; ++k) {
-            tailDst[k] = dst[groups + k];
-            if (withTexels) tailTexels[k] = texels[groups + k];
-            if (withDepth) tailDepth[k] = depth[groups + k];
-            if (depths) tailDepths[k] = depths[groups + k];
-        }
-        Group<L, Kind, From, Depth>(job, c, tailDst, tailDepth, tailTexels, depths ? tailDepths : nullptr);
-        for (int32_t k = 0; k < tail; ++k) {
-            dst[groups + k] = tailDst[k];
-            if (withDepth) depth[groups + k] = tailDepth[k];
+        if constexpr (L::MaskedLoads) {
+            group(std::true_type{}, groups, L::FirstLanes(tail));
+        } else if (count >= n) {
+            // The last group ends with the span and changes only the pixels no group had.
+            group(std::true_type{}, count - n, L::LastLanes(tail));
+        } else {
+            // A span narrower than a group goes through a group of copies; only its pixels are written back.
+            alignas(64) uint32_t partDst[n] = {}, partTexels[n] = {};
+            alignas(32) uint16_t partDepth[n] = {}, partDepths[n] = {};
+            for (int32_t k = 0; k < count; ++k) {
+                partDst[k] = dst[k];
+                if (withTexels) partTexels[k] = texels[k];
+                if (withDepth) partDepth[k] = depth[k];
+                if (depths) partDepths[k] = depths[k];
+            }
+            Group<L, Kind, From, Depth, true>(job, c, partDst, partDepth, partTexels, depths ? partDepths : nullptr,
+                                              L::FirstLanes(count));
+            for (int32_t k = 0; k < count; ++k) {
+                dst[k] = partDst[k];
+                if (withDepth) depth[k] = partDepth[k];
+            }
         }
     }
 }
