@@ -39,7 +39,7 @@ struct Avx2Lanes {
         return _mm256_shuffle_epi8(ag, alpha);
     }
 
-    static constexpr bool MaskedLoads = false;
+    static constexpr bool MaskedLanes = false;
     KV_SHADE static M MaskOf(bool on) { return _mm256_set1_epi32(on ? -1 : 0); }
     KV_SHADE static M MaskAnd(M a, M b) { return _mm256_and_si256(a, b); }
     KV_SHADE static M FirstLanes(int32_t n) {

@@ -42,7 +42,7 @@ struct Avx512Lanes {
         return _mm512_shuffle_epi8(ag, alpha);
     }
 
-    static constexpr bool MaskedLoads = true;
+    static constexpr bool MaskedLanes = true;
     KV_SHADE static V LoadPart(const uint32_t* p, M lanes) { return _mm512_maskz_loadu_epi32(lanes, p); }
     KV_SHADE static M MaskOf(bool on) { return on ? M(0xFFFF) : M(0); }
     KV_SHADE static M MaskAnd(M a, M b) { return M(a & b); }

@@ -3,7 +3,8 @@
 // the kernels are compiled for that instruction set alone and the rest of the program stays baseline.
 //
 // The lanes give: V, L::N pixels of 32 bits (also read as 2 N lanes of 16 bits); M, which of them pass; Z,
-// their depths. Colours are worked on in two halves of 16-bit lanes: rb holds blue and red, ag green and
+// their depths; MaskedLanes, whether loads and stores take M (else a store writes every lane, the rejected
+// ones with what they held). Colours are worked on in two halves of 16-bit lanes: rb holds blue and red, ag green and
 // alpha, so that products of two bytes have room and every channel gets the single-pixel stage's rounding.
 //
 // Every kernel is one combination of blend kind, source and depth form, so nothing that stays fixed for a
@@ -172,18 +173,25 @@ KV_SHADE typename L::V BlendHalf(typename L::V s, typename L::V d, typename L::V
     }
 }
 
+// Whether a group ends early because no pixel passes: worth a branch only where the stores are not masked
+// (with masked stores a rejected group writes nothing anyway, and a mispredicted branch costs more than the
+// arithmetic it saves).
+template <class L> KV_SHADE bool Rejects(typename L::M pass) {
+    return !L::MaskedLanes && L::None(pass);
+}
+
 // Loads of a group; a part group (Part) reads only its lanes where the lanes can mask loads, else it lies
 // inside the span.
 template <class L, bool Part>
 KV_SHADE typename L::V LoadPixels(const uint32_t* p, [[maybe_unused]] typename L::M lanes) {
-    if constexpr (Part && L::MaskedLoads)
+    if constexpr (Part && L::MaskedLanes)
         return L::LoadPart(p, lanes);
     else
         return L::Load(p);
 }
 template <class L, bool Part>
 KV_SHADE typename L::Z LoadDepths(const uint16_t* p, [[maybe_unused]] typename L::M lanes) {
-    if constexpr (Part && L::MaskedLoads)
+    if constexpr (Part && L::MaskedLanes)
         return L::LoadZPart(p, lanes);
     else
         return L::LoadZ(p);
@@ -216,18 +224,18 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
         }
         pass = L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
         if constexpr (Part) pass = L::MaskAnd(pass, lanes);
-        if (L::None(pass)) return;
+        if (Rejects<L>(pass)) return;
     }
     if constexpr (Depth != SpanDepth::Off) {
         const typename L::Z stored = LoadDepths<L, Part>(depth, lanes);
         if constexpr (Depth == SpanDepth::Other) {
             const typename L::Z z = depths ? LoadDepths<L, Part>(depths, lanes) : c.ConstantDepth;
             pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
-            if (L::None(pass)) return;
+            if (Rejects<L>(pass)) return;
             if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
         } else {
             pass = L::DepthLessEqual(c.ConstantDepth, stored, pass);
-            if (L::None(pass)) return;
+            if (Rejects<L>(pass)) return;
             if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, c.ConstantDepth, stored, pass);
         }
     }
@@ -267,7 +275,7 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
         for (int32_t i = 0; i < groups; i += n)
             group(std::false_type{}, i, L::MaskOf(true));
         if (tail == 0) continue;
-        if constexpr (L::MaskedLoads) {
+        if constexpr (L::MaskedLanes) {
             group(std::true_type{}, groups, L::FirstLanes(tail));
         } else if (count >= n) {
             // The last group ends with the span and changes only the pixels no group had.

@@ -34,7 +34,7 @@ struct Sse2Lanes {
     // Green and alpha lanes to alpha in both.
     KV_SHADE static V AlphaBoth(V ag) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(ag, 0xF5), 0xF5); }
 
-    static constexpr bool MaskedLoads = false;
+    static constexpr bool MaskedLanes = false;
     KV_SHADE static M MaskOf(bool on) { return _mm_set1_epi32(on ? -1 : 0); }
     KV_SHADE static M MaskAnd(M a, M b) { return _mm_and_si128(a, b); }
     KV_SHADE static M FirstLanes(int32_t n) { return _mm_cmpgt_epi32(_mm_set1_epi32(n), _mm_setr_epi32(0, 1, 2, 3)); }
