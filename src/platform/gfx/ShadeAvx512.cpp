@@ -28,8 +28,8 @@ struct Avx512Lanes {
     KV_SHADE static V Set16(uint32_t x) { return _mm512_set1_epi16(int16_t(x)); }
     KV_SHADE static V And(V a, V b) { return _mm512_and_si512(a, b); }
     KV_SHADE static V Or(V a, V b) { return _mm512_or_si512(a, b); }
+    KV_SHADE static V Xor(V a, V b) { return _mm512_xor_si512(a, b); }
     KV_SHADE static V Add16(V a, V b) { return _mm512_add_epi16(a, b); }
-    KV_SHADE static V Sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
     KV_SHADE static V Min16(V a, V b) { return _mm512_min_epi16(a, b); }
     KV_SHADE static V MulLo16(V a, V b) { return _mm512_mullo_epi16(a, b); }
     KV_SHADE static V MulHi16(V a, V b) { return _mm512_mulhi_epu16(a, b); }

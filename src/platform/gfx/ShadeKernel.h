@@ -59,8 +59,9 @@ template <class L>
 KV_SHADE typename L::V Mul8(typename L::V a, typename L::V b, typename L::V rounding = L::Set16(128)) {
     return L::MulHi16(L::Add16(L::MulLo16(a, b), rounding), L::Set16(257));
 }
+// 255 - x for x in 0..255: the low byte's bits flipped, with the mask Low already holds.
 template <class L> KV_SHADE typename L::V Inverse(typename L::V x) {
-    return L::Sub16(L::Set16(255), x);
+    return L::Xor(x, L::Set32(0x00FF00FFu));
 }
 template <class L> KV_SHADE typename L::V Saturate(typename L::V x) {
     return L::Min16(x, L::Set16(255));

@@ -23,8 +23,8 @@ struct Sse2Lanes {
     KV_SHADE static V Set16(uint32_t x) { return _mm_set1_epi16(int16_t(x)); }
     KV_SHADE static V And(V a, V b) { return _mm_and_si128(a, b); }
     KV_SHADE static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    KV_SHADE static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
     KV_SHADE static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
-    KV_SHADE static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
     KV_SHADE static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
     KV_SHADE static V MulLo16(V a, V b) { return _mm_mullo_epi16(a, b); }
     KV_SHADE static V MulHi16(V a, V b) { return _mm_mulhi_epu16(a, b); }
