@@ -1,5 +1,5 @@
 // Groups of four, eight or sixteen pixels of the pixel stage (SSE2, AVX2, AVX-512), chosen at run time.
-// The arithmetic is the single-pixel stage's, so every processor draws the same pixels.
+// The arithmetic is the single-pixel stage's, so every width draws the same pixels.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +60,8 @@ constexpr int SpanDepthCount = 4;
 struct SpanJob {
     uint32_t* Dst = nullptr;
     uint16_t* Depth = nullptr;                  // null: no depth test
-    const uint32_t* Texels = nullptr;           // the texels of the first row (or none: TexelRows)
-    const uint32_t* const* TexelRows = nullptr; // the texels of each row, or null: Texels on
+    const uint32_t* Texels = nullptr;           // row r at Texels + r TexelStride; null: TexelRows or none
+    const uint32_t* const* TexelRows = nullptr; // the texels of each row, when they are not evenly spaced
     const uint16_t* Depths = nullptr;           // null: ConstantDepth everywhere; only with one row
     int32_t Count = 0, Rows = 1;
     int32_t DstStride = 0, DepthStride = 0, TexelStride = 0; // pixels from one row to the next
@@ -78,7 +78,7 @@ struct SpanJob {
     bool Less = false, Equal = false, Greater = false, DepthWrite = false;
     uint32_t SrcBlend = 0, DestBlend = 0, BlendFactor = 0;
     // Texels of alpha 0 provably change nothing here (the alpha test rejects them, or the blend keeps the
-    // colour and no depth is written), so groups of them may be skipped unread.
+    // colour and no depth is written), so a group of them is left as soon as it is read.
     bool SkipClear = false;
 };
 

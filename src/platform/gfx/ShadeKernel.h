@@ -4,8 +4,9 @@
 //
 // The lanes give: V, L::N pixels of 32 bits (also read as 2 N lanes of 16 bits); M, which of them pass; Z,
 // their depths; MaskedLanes, whether loads and stores take M (else a store writes every lane, the rejected
-// ones with what they held). Colours are worked on in two halves of 16-bit lanes: rb holds blue and red, ag green and
-// alpha, so that products of two bytes have room and every channel gets the single-pixel stage's rounding.
+// ones with what they held). Colours are worked on in two halves of 16-bit lanes, rb with blue and red and
+// ag with green and alpha, so that products of two bytes have room and every channel gets the single-pixel
+// stage's rounding.
 //
 // Every kernel is one combination of blend kind, source and depth form, so nothing that stays fixed for a
 // span is tested again inside it.
@@ -67,14 +68,23 @@ template <class L> KV_SHADE typename L::V Saturate(typename L::V x) {
     return L::Min16(x, L::Set16(255));
 }
 
-// Depth comparisons of the job as (le & A) ^ (ge & B) ^ C, with le: z <= stored and ge: z >= stored.
-inline void DepthTerms(const SpanJob& job, bool& a, bool& b, bool& c) {
-    c = job.Less != job.Equal ? !job.Greater : job.Greater;
-    a = job.Equal != job.Greater;
-    b = job.Less != job.Equal;
+// The depth function as (le & A) ^ (ge & B) ^ C, with le: z <= stored and ge: z >= stored. Less sets le
+// alone, equal both, greater ge alone, so the orderings that pass are A ^ C, A ^ B ^ C and B ^ C.
+struct DepthTerms {
+    bool A, B, C;
+};
+inline DepthTerms DepthTermsOf(const SpanJob& job) {
+    const bool c = (job.Less != job.Equal) != job.Greater;
+    return {job.Less != c, job.Greater != c, c};
 }
 
-inline bool AlphaPasses(uint32_t alpha, const SpanJob& job) {
+// The rounding term of Mul8 for the pair of channels 0x00KK00KK: 255 k + 128 in each 16-bit lane. With a
+// multiplier of 0 the product then gives k itself: ((255 k + 128) x 257) >> 16 is k.
+constexpr uint32_t RoundingOf(uint32_t pair) {
+    return pair * 255u + 0x00800080u;
+}
+
+inline bool AlphaTestPasses(uint32_t alpha, const SpanJob& job) {
     return (alpha - job.AlphaLow <= job.AlphaSpan) != job.AlphaInvert;
 }
 
@@ -85,10 +95,9 @@ template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) 
     c.Constant = L::Set32(job.Constant);
     c.MultiplierRB = L::Set32(multiplier & 0x00FF00FFu);
     c.MultiplierAG = L::Set32(multiplier >> 8 & 0x00FF00FFu);
-    // Channels outside the mask have multiplier 0 and take their constant k through the rounding term of the
-    // product: ((0 + 255 k + 128) x 257) >> 16 is k. Inside the mask k is 0 and the term the usual 128.
-    c.RoundingRB = L::Add16(L::MulLo16(L::Set32(job.Constant & 0x00FF00FFu), L::Set16(255)), L::Set16(128));
-    c.RoundingAG = L::Add16(L::MulLo16(L::Set32(job.Constant >> 8 & 0x00FF00FFu), L::Set16(255)), L::Set16(128));
+    // Channels outside the mask take their constant through the rounding term; inside it is the usual 128.
+    c.RoundingRB = L::Set32(RoundingOf(job.Constant & 0x00FF00FFu));
+    c.RoundingAG = L::Set32(RoundingOf(job.Constant >> 8 & 0x00FF00FFu));
     c.SourceRB = L::Set32(job.Constant & 0x00FF00FFu);
     c.SourceAG = L::Set32(job.Constant >> 8 & 0x00FF00FFu);
     c.SourceAlpha = L::Set32(job.Constant >> 24);
@@ -97,11 +106,10 @@ template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) 
     c.FactorRB = L::Set32(job.BlendFactor & 0x00FF00FFu);
     c.FactorAG = L::Set32(job.BlendFactor >> 8 & 0x00FF00FFu);
     c.AlphaInvert = L::MaskOf(job.AlphaInvert);
-    bool a = false, b = false, cc = false;
-    DepthTerms(job, a, b, cc);
-    c.DepthA = L::MaskOf(a);
-    c.DepthB = L::MaskOf(b);
-    c.DepthC = L::MaskOf(cc);
+    const DepthTerms depth = DepthTermsOf(job);
+    c.DepthA = L::MaskOf(depth.A);
+    c.DepthB = L::MaskOf(depth.B);
+    c.DepthC = L::MaskOf(depth.C);
     c.ConstantDepth = L::SetZ(job.ConstantDepth);
     // Only texels that can reach alpha 255 may take the opaque shortcut.
     const uint32_t maxAlpha = (job.Mask >> 24) == 0               ? job.Constant >> 24
@@ -256,7 +264,7 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
 }
 
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_ENTRY void ShadeAs(const SpanJob& job) {
-    if (From == SpanSource::Constant && !AlphaPasses(job.Constant >> 24, job)) return;
+    if (From == SpanSource::Constant && !AlphaTestPasses(job.Constant >> 24, job)) return;
     const ShadeConstants<L> c = MakeConstants<L>(job);
     constexpr int32_t n = L::N;
     const int32_t count = job.Count, groups = count / n * n, tail = count - groups;
