@@ -275,6 +275,14 @@ TEST_F(PixelStage, DirectionalLightWithUnnormalisedNormalsAndFlatShading) {
     EXPECT_EQ(d.BackBuffer().At(300, 230), 0xFFFFFFFFu);
 }
 
+Matrix QuarterTurnAboutZ() {
+    Matrix m = Matrix::Identity();
+    m.m[0][0] = m.m[1][1] = 0;
+    m.m[0][1] = 1;
+    m.m[1][0] = -1;
+    return m;
+}
+
 // The device keeps its matrices and lighting terms between draws: any state they come from, changed between
 // two draws, must reach the second one exactly as on a device that had it from the start.
 TEST(DeviceLighting, EveryStateChangeBetweenDrawsReachesTheNextDraw) {
@@ -295,38 +303,34 @@ TEST(DeviceLighting, EveryStateChangeBetweenDrawsReachesTheNextDraw) {
         d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(Vertex3D));
         return d.BackBuffer().Pixels;
     };
-    Matrix turned = Matrix::Identity(); // a quarter turn about z
-    turned.m[0][0] = turned.m[1][1] = 0;
-    turned.m[0][1] = 1;
-    turned.m[1][0] = -1;
     struct Change {
         const char* Name;
-        void (*Apply)(Device& d, const Matrix& turned);
+        void (*Apply)(Device& d);
     };
     const Change changes[] = {
         {"material",
-         [](Device& d, const Matrix&) {
+         [](Device& d) {
              Material m = d.GetMaterial();
              m.Diffuse = {0.2f, 1, 0.5f, 1};
              d.SetMaterial(m);
          }},
         {"light",
-         [](Device& d, const Matrix&) {
+         [](Device& d) {
              Light l = d.GetLight(0);
              l.Direction = {0, -1, 0};
              d.SetLight(0, l);
          }},
-        {"light off", [](Device& d, const Matrix&) { d.LightEnable(0, false); }},
-        {"ambient", [](Device& d, const Matrix&) { d.SetRenderState(RenderState::Ambient, 0x00402010u); }},
-        {"world", [](Device& d, const Matrix& m) { d.SetTransform(TransformType::World, m); }},
+        {"light off", [](Device& d) { d.LightEnable(0, false); }},
+        {"ambient", [](Device& d) { d.SetRenderState(RenderState::Ambient, 0x00402010u); }},
+        {"world", [](Device& d) { d.SetTransform(TransformType::World, QuarterTurnAboutZ()); }},
         {"view",
-         [](Device& d, const Matrix& m) {
-             Matrix v = m;
+         [](Device& d) {
+             Matrix v = QuarterTurnAboutZ();
              v.m[3][2] = 100;
              d.SetTransform(TransformType::View, v);
          }},
         {"projection",
-         [](Device& d, const Matrix&) {
+         [](Device& d) {
              Matrix p = d.GetTransform(TransformType::Projection);
              p.m[0][0] = 2;
              d.SetTransform(TransformType::Projection, p);
@@ -339,9 +343,9 @@ TEST(DeviceLighting, EveryStateChangeBetweenDrawsReachesTheNextDraw) {
         Device used(64, 64), fresh(64, 64);
         setUp(used);
         draw(used);
-        c.Apply(used, turned);
+        c.Apply(used);
         setUp(fresh);
-        c.Apply(fresh, turned);
+        c.Apply(fresh);
         const auto expected = draw(fresh);
         EXPECT_NE(expected, before) << c.Name << " changes nothing here";
         EXPECT_EQ(draw(used), expected) << c.Name;
