@@ -29,14 +29,16 @@ public:
 
 void BM_TitleFrame(benchmark::State& state) {
     TDemoGame game;
-    for (auto _ : state) game::PlayInfo->Step();
+    for (auto _ : state)
+        game::PlayInfo->Step();
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MapFrame(benchmark::State& state) {
     TDemoGame game;
     game::PlayInfo->NewGame();
-    for (auto _ : state) game::PlayInfo->Step();
+    for (auto _ : state)
+        game::PlayInfo->Step();
 }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond);
 
@@ -45,8 +47,10 @@ void BM_MapFrameWithWindows(benchmark::State& state) {
     game::PlayInfo->NewGame();
     auto& map = *game::PlayInfo->Map;
     map.DemoEvent = std::make_unique<game::TWindowDemoEvent>();
-    for (int i = 0; i < 40; ++i) game::PlayInfo->Step(); // past the windows' opening
-    for (auto _ : state) game::PlayInfo->Step();
+    for (int i = 0; i < 40; ++i)
+        game::PlayInfo->Step(); // past the windows' opening
+    for (auto _ : state)
+        game::PlayInfo->Step();
 }
 BENCHMARK(BM_MapFrameWithWindows)->Unit(benchmark::kMicrosecond);
 } // namespace
