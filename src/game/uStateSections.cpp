@@ -2,6 +2,7 @@
 
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
+#include "menu/uStMenuState.h"
 
 #include <cstdio>
 #include <ranges>
@@ -19,6 +20,7 @@ std::string Numbered(const char* prefix, int32_t n, int32_t width) {
 
 void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
+    core::StateDump().Register("menu", menu::WriteMenuState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {
