@@ -1,8 +1,13 @@
 #include "battle/uBattleInfo.h"
 
+#include "battle/uBEffect.h"
+#include "core/Folders.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "render/uSurface.h"
+#include "render/uSurfaceSets.h"
+
+#include <algorithm>
 
 namespace battle {
 
@@ -19,14 +24,97 @@ void Settle(TBattleInfo& battle, uint8_t result) {
         play->BattleEndRequest = 1;
     }
 }
+
+// The effects that stay on a fighter until it ends them: paralysis, confusion, seal, shell and enchantments.
+bool IsOverlayEffect(int32_t number) {
+    return number == 52 || number == 54 || number == 55 || (number >= 60 && number <= 62);
+}
+
+// Sprite set `name` from the sprite folder, its script from the data folder, then the set's textures.
+TBActionSet LoadActionSet(const std::string& name, std::unique_ptr<TBattleScript>& script) {
+    bool reuse = false;
+    render::TGraphicSet* set = game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + name, reuse);
+    script = std::make_unique<TBattleScript>();
+    game::TSoundSet sounds;
+    script->Load(core::DataDir + name, *set, sounds);
+    set->LoadTextures();
+    return script->ActionSet(set);
+}
 } // namespace
 
 TBattleInfo::TBattleInfo() {
     BattleInfo = this;
+    LoadCommonSets();
 }
 
 TBattleInfo::~TBattleInfo() {
+    TearingDown = 1;
+    for (TBNamedObject& entry : Objects)
+        entry.Object.reset();
+    Objects.clear();
+    Fighters.clear();
+    AttackVolumes.clear();
+    HitVolumes.clear();
+    Stage.reset();
     if (BattleInfo == this) BattleInfo = nullptr;
+}
+
+void TBattleInfo::LoadCommonSets() {
+    if (!game::PlayInfo || !game::PlayInfo->SurfaceBox) return;
+    StatusObjectSet = LoadActionSet("battle\\status-object", StatusObjectScript);
+    game::PlayInfo->SurfaceBox->FillSlot(render::TSetSlot::BattleStatus, StatusObjectSet.SpriteSet);
+    EffectSet = LoadActionSet("battle\\effect1", EffectScript);
+}
+
+TBEffectObject* TBattleInfo::CreateEffect(int32_t number, const core::TVec3& position, TBActionObject* owner) {
+    auto* effect = new TBEffectObject(EffectSet, position);
+    effect->Owner = owner;
+    effect->Visible = false;
+    if (IsOverlayEffect(number))
+        effect->Frozen = 1;
+    else
+        effect->Destruct();
+    return effect;
+}
+
+void TBattleInfo::CancelAttacksOf(const TBActionObject& actor) {
+    for (TBscrAttack* attack : AttackVolumes)
+        if (attack->Actor == &actor) {
+            attack->Active = 0;
+            attack->Expired = 1;
+        }
+}
+
+void TBattleInfo::CancelHitAreasOf(const TBActionObject& actor) {
+    for (TBscrHit* hit : HitVolumes)
+        if (hit->Actor == &actor && !hit->Cancelled) {
+            hit->Active = 0;
+            hit->Cancelled = 1;
+        }
+}
+
+// The records are the fighters' (last attack, last attacker, last attacking object); the scene's objects keep
+// none of their own.
+void TBattleInfo::ForgetAttacker(const TBActionObject&) {}
+
+void TBattleInfo::ForgetAction(const TBActionObject&) {}
+
+void TBattleInfo::RemoveCharacter(const TBActionObject& fighter) {
+    std::erase(Fighters, &fighter);
+}
+
+void TBattleInfo::RemoveDeadObjects() {
+    std::erase_if(Fighters, [](const TBActionObject* fighter) { return fighter->Finished; });
+    // Index by index: freeing an actor may empty places of the list, never move them.
+    for (size_t i = 0; i < Objects.size(); ++i) {
+        TBActionObject* object = Objects[i].Object.get();
+        if (!object) continue;
+        object->PurgeExpiredVolumes();
+        if (!object->Finished) continue;
+        ForgetAttacker(*object);
+        Objects[i].Object.reset();
+    }
+    std::erase_if(Objects, [](const TBNamedObject& entry) { return !entry.Object; });
 }
 
 void TBattleInfo::Setup(const game::TBattleRequest& request) {
@@ -54,8 +142,8 @@ void TBattleInfo::Input() {
 }
 
 void TBattleInfo::Update() {
-    ++Frames;
-    if (Frames >= kWinAfterFrames) Settle(*this, 1);
+    ++Frame;
+    if (Frame >= kWinAfterFrames) Settle(*this, 1);
 }
 
 void TBattleInfo::Draw() {
@@ -73,7 +161,7 @@ void TBattleInfo::Draw() {
         render::FillRect(core::TRect{x, y, x + 32, y + 32}, MakeColor(1, 255, 200, 60, 60), 0.99f);
     }
     // The frames left until the battle is won.
-    render::DrawNumber(8, 8, kWinAfterFrames - Frames, 3, 16, MakeColor(1, 255, 255, 255, 255));
+    render::DrawNumber(8, 8, kWinAfterFrames - Frame, 3, 16, MakeColor(1, 255, 255, 255, 255));
     if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
 }
 
@@ -82,7 +170,7 @@ void TBattleInfo::KeyDown(uint16_t key) {
 }
 
 void TBattleInfo::DumpObjects(std::vector<std::string>& lines) const {
-    lines.push_back("TBattleInfo frames " + std::to_string(Frames) + " result " + std::to_string(Result));
+    lines.push_back("TBattleInfo frames " + std::to_string(Frame) + " result " + std::to_string(Result));
 }
 
 } // namespace battle

@@ -1,16 +1,28 @@
-// The battle scene as the root game object sees it: made from a battle request, stepped as the current scene,
-// settling a result and raising the end-of-battle request. Until the battle engine is built, a battle shows
-// the party and the enemies of the request as rows of squares and is won by confirm or after five seconds;
-// cancel loses it.
+// The battle scene: its actors in update order with the volumes they register, the stage, the common action
+// sets, and the calls actors make when they end. The battle as the root game object runs it is still a
+// stand-in: it shows the party and the enemies of the request as rows of squares and is won by confirm or after
+// five seconds; cancel loses it.
 #pragma once
 
+#include "battle/uBAct.h"
+#include "battle/uBChrScript.h"
+#include "battle/uBStage.h"
 #include "core/uObject.h"
 #include "game/uBattleRequest.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace battle {
+
+class TBEffectObject;
+
+// An actor of the scene under the name its constructor gave; the scene owns it.
+struct TBNamedObject {
+    std::string Name;
+    std::unique_ptr<TBActionObject> Object;
+};
 
 class TBattleInfo : public core::TManagementObject {
 public:
@@ -27,10 +39,44 @@ public:
     // One line per battle object, for the failure dump.
     void DumpObjects(std::vector<std::string>& lines) const;
 
+    // The sets every battle shares: "battle\status-object" (which fills the battle's status slot of the sprite
+    // cache) and "battle\effect1", sprites and scripts.
+    void LoadCommonSets();
+    // A common effect of `number` at `position`: a hidden effect of the effect set, kept frozen for the overlays
+    // a fighter carries (52, 54, 55, 60..62) and ended at once for any other number.
+    TBEffectObject* CreateEffect(int32_t number, const core::TVec3& position, TBActionObject* owner);
+
+    // Called by actors that end: their registered volumes stop meeting anything.
+    void CancelAttacksOf(const TBActionObject& actor);
+    void CancelHitAreasOf(const TBActionObject& actor);
+    // Fighters drop their records of an actor that ends.
+    void ForgetAttacker(const TBActionObject& actor);
+    void ForgetAction(const TBActionObject& actor);
+    void RemoveCharacter(const TBActionObject& fighter);
+    // At the end of a frame: finished fighters leave the fighter list, every actor frees its spent volumes and
+    // finished actors are freed, the others keeping their order.
+    void RemoveDeadObjects();
+
+    int32_t Frame = 0;
     game::TBattleRequest Request;
-    // 0 while the battle runs; 1 won, 2 lost, 3 escaped.
+    std::unique_ptr<TBStageInfo> Stage;
+    std::vector<TBNamedObject> Objects;
+    // Every fighter of the battle (not owned: the fighters are actors of Objects).
+    std::vector<TBActionObject*> Fighters;
+    // The volumes registered in the current sub-step (their actors own them).
+    std::vector<TBscrAttack*> AttackVolumes;
+    std::vector<TBscrHit*> HitVolumes;
+    TBActionSet EffectSet;
+    TBActionSet StatusObjectSet;
+    // Set while the scene frees its actors.
+    uint8_t TearingDown = 0;
+    // The screen point the battle camera maps the stage onto.
+    core::TPoint DrawOrigin{320, 240};
+    // 0 while the battle runs; 1 won, 2 lost.
     uint8_t Result = 0;
-    int32_t Frames = 0;
+
+private:
+    std::unique_ptr<TBattleScript> EffectScript, StatusObjectScript;
 };
 
 // The battle while it exists.

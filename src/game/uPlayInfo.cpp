@@ -1,5 +1,6 @@
 #include "game/uPlayInfo.h"
 
+#include "battle/uBChrScript.h"
 #include "battle/uBattleInfo.h"
 #include "core/uError.h"
 #include "field/uFieldInfo.h"
@@ -146,6 +147,8 @@ TPlayInfo::TPlayInfo() {
         Battle->DumpObjects(lines);
         return true;
     };
+    // Spells and items read their whole battle scripts.
+    SetActionScriptLoader(battle::LoadActionScript);
     Title = std::make_unique<TTitleInfo>();
     Transition.reset();
     PlayTime = TPlayTime{};

@@ -21,6 +21,9 @@ namespace render {
 class TGraphicSet;
 class TSurfaceBox;
 } // namespace render
+namespace platform::text {
+class Font;
+}
 
 namespace game {
 
@@ -41,6 +44,13 @@ public:
 using TActionScriptLoader = std::unique_ptr<TActionScript> (*)(const std::string& path, render::TGraphicSet& set,
                                                                TSoundSet* sounds);
 void SetActionScriptLoader(TActionScriptLoader loader);
+// The loader installed now, or none.
+TActionScriptLoader ActionScriptLoader();
+
+// Clears `texture` (made at width x height when there is none) to transparent and writes `text` at (x, 0) in
+// `font`; without the main form's text writer (tools, some tests) it stays blank.
+void RenderTextTexture(std::unique_ptr<platform::gfx::Texture>& texture, int32_t width, int32_t height,
+                       platform::text::Font* font, int32_t x, const std::string& text);
 
 // Kind 1 usable in battle, 2 casts a magic, 10..13 equipment; any other a plain item.
 class TItemDataObject : public rtl::TObject {

@@ -34,18 +34,6 @@ render::TGraphicSet* LoadEffectSet(render::TSurfaceBox& box, const std::string& 
     return set;
 }
 
-// A transparent texture of the given size with `text` written at (x, 0) in `font`; without the main form's
-// writer (tools, some tests) it stays blank.
-void RenderText(std::unique_ptr<Texture>& texture, int32_t width, int32_t height, platform::text::Font* font, int32_t x,
-                const std::string& text) {
-    if (!texture) texture = std::make_unique<Texture>(width, height);
-    texture->FillRect(texture->Bounds(), 0);
-    texture->SetColorKey(texture->Bounds(), 0);
-    if (!TextWriter || !font) return;
-    TextWriter->SetFont(font);
-    TextWriter->TextOut(*texture, x, 0, text);
-}
-
 render::TSurfaceBox* SharedPictures() {
     return PlayInfo ? PlayInfo->SurfaceBox.get() : nullptr;
 }
@@ -69,13 +57,27 @@ void SetActionScriptLoader(TActionScriptLoader loader) {
     ScriptLoader = loader;
 }
 
+TActionScriptLoader ActionScriptLoader() {
+    return ScriptLoader;
+}
+
+void RenderTextTexture(std::unique_ptr<Texture>& texture, int32_t width, int32_t height, platform::text::Font* font,
+                       int32_t x, const std::string& text) {
+    if (!texture) texture = std::make_unique<Texture>(width, height);
+    texture->FillRect(texture->Bounds(), 0);
+    texture->SetColorKey(texture->Bounds(), 0);
+    if (!TextWriter || !font) return;
+    TextWriter->SetFont(font);
+    TextWriter->TextOut(*texture, x, 0, text);
+}
+
 void TItemDataObject::CreateNameTexture() {
     NameTexture = std::make_unique<Texture>(NameWidth, NameHeight);
     RedrawNameTexture();
 }
 
 void TItemDataObject::RedrawNameTexture() {
-    RenderText(NameTexture, NameWidth, NameHeight, Font16, IconRoom, Name);
+    RenderTextTexture(NameTexture, NameWidth, NameHeight, Font16, IconRoom, Name);
 }
 
 void TItemDataObject::DrawNameWithIcon(int32_t x, int32_t y, const core::TBlendColor& textColour,
@@ -98,7 +100,7 @@ void TMagicDataObject::CreateNameTexture() {
 }
 
 void TMagicDataObject::RedrawNameTexture() {
-    RenderText(NameTexture, NameWidth, NameHeight, Font16, IconRoom, Name);
+    RenderTextTexture(NameTexture, NameWidth, NameHeight, Font16, IconRoom, Name);
 }
 
 void TMagicDataObject::DrawNameWithIcon(int32_t x, int32_t y, const core::TBlendColor& textColour,
@@ -121,7 +123,7 @@ void TSkillDataObject::CreateNameTexture() {
 }
 
 void TSkillDataObject::RedrawNameTexture() {
-    RenderText(NameTexture, NameWidth, NameHeight, Font16, 0, Name);
+    RenderTextTexture(NameTexture, NameWidth, NameHeight, Font16, 0, Name);
 }
 
 void TSkillDataObject::DrawName(int32_t x, int32_t y, const core::TBlendColor& textColour,
@@ -136,8 +138,8 @@ void TPlayerDataObject::CreateNameTextures() {
 }
 
 void TPlayerDataObject::RedrawNameTextures() {
-    RenderText(NameTexture, 128, 16, Font16, 0, Name);
-    RenderText(NameTextureLarge, 128, 32, Font18, 0, Name);
+    RenderTextTexture(NameTexture, 128, 16, Font16, 0, Name);
+    RenderTextTexture(NameTextureLarge, 128, 32, Font18, 0, Name);
 }
 
 } // namespace game

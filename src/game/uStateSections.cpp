@@ -5,7 +5,7 @@
 #include "menu/uStMenuState.h"
 
 #include <cstdio>
-#include <ranges>
+#include <vector>
 
 namespace game {
 
@@ -15,6 +15,14 @@ std::string Numbered(const char* prefix, int32_t n, int32_t width) {
     char text[48];
     std::snprintf(text, sizeof text, "%s.%0*d", prefix, int(width), int(n));
     return text;
+}
+
+// The characters of request slots, in slot order. (A loop: clang's ranges do not take the slot arrays.)
+template <typename TSlots> std::vector<int32_t> SlotIds(const TSlots& slots) {
+    std::vector<int32_t> ids;
+    for (const TBattleRequestSlot& slot : slots)
+        ids.push_back(slot.Id);
+    return ids;
 }
 } // namespace
 
@@ -77,8 +85,8 @@ void WritePlayInfoState(core::TStateWriter& out) {
     out.Add("battle_request.stage", request.Stage);
     out.Add("battle_request.music", request.Music);
     out.Add("battle_request.game_over", request.GameOverOnDefeat);
-    out.AddList("battle_request.party", request.Party | std::views::transform(&TBattleRequestSlot::Id));
-    out.AddList("battle_request.reserve", request.Reserve | std::views::transform(&TBattleRequestSlot::Id));
+    out.AddList("battle_request.party", SlotIds(request.Party));
+    out.AddList("battle_request.reserve", SlotIds(request.Reserve));
     for (int32_t k = 1; k <= 32; ++k)
         if (request.Enemies[k].Id != 0) out.Add(Numbered("battle_request.enemy", k, 2), request.Enemies[k].Id);
 }

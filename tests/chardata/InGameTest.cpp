@@ -1,5 +1,6 @@
 // Character and table records inside the running game: the switch a large spell book raises, names drawn
 // through the main form's fonts with the shared icons, and battle effects loaded from the data tree.
+#include "battle/uBChrScript.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"
 #include "core/uError.h"
@@ -54,11 +55,16 @@ protected:
     void SetUp() override {
         THeadlessGame::SetUp();
         Start();
+        GameLoader = ActionScriptLoader();
     }
     void TearDown() override {
-        SetActionScriptLoader(nullptr);
+        // A test that installs a loader of its own leaves the game's in place again.
+        SetActionScriptLoader(GameLoader);
+        EXPECT_EQ(ActionScriptLoader(), &battle::LoadActionScript);
         THeadlessGame::TearDown();
     }
+
+    TActionScriptLoader GameLoader = nullptr;
 };
 
 int32_t LitColumns(const platform::gfx::Texture& t) {
@@ -138,7 +144,8 @@ TEST_F(InGame, GoldenNamesWithIcons) {
 TEST_F(InGame, ABattleEffectTakesItsFramesFromTheScriptAndItsPicturesFromTheArchive) {
     TPlayInfo& p = *PlayInfo;
     Tree.Write("spr/battle/item/item1.spr", OneFrameArchive());
-    Tree.Write("data/battle/item/item1.dat", "# frames\n0|0 0 8 6 4 6\n*\n0\n");
+    Tree.Write("data/battle/item/item1.dat",
+               "# frames\n0|0 0 8 6 4 6\n*\n1\n0 0 0 0 0 0|0 0|0 0\n1|0 4|0 0 0|0 0 0|0 0 0\n/\n");
     auto* potion = dynamic_cast<TUseItemDataObject*>(p.Items[1].get());
     ASSERT_NE(potion, nullptr);
     potion->LoadEffect(1);
@@ -150,6 +157,10 @@ TEST_F(InGame, ABattleEffectTakesItsFramesFromTheScriptAndItsPicturesFromTheArch
     ASSERT_NE(potion->SpriteSet->Textures[0], nullptr);
     EXPECT_EQ(potion->SpriteSet->Textures[0]->ImageWidth(), 8);
     EXPECT_FALSE(potion->SpriteSet->Frames[1]);
+    const auto* script = dynamic_cast<const battle::TBattleScript*>(potion->Script.get());
+    ASSERT_NE(script, nullptr) << "the whole script is read";
+    ASSERT_NE(script->Refs[1], nullptr);
+    EXPECT_EQ(script->Refs[1]->size(), 1u);
 }
 
 TEST_F(InGame, AnInstalledScriptLoaderReadsSpellScriptsWithTheirSounds) {

@@ -95,6 +95,18 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
          "the encounter battle: song 11 is missing"},
         {"a sound", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "wave/4.wav"); },
          "the menus: sound 4 is missing (wave/4.wav, or that member of data/wave.exd)"},
+        {"a battle script", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/battle/effect1.dat"); },
+         "battle scripts: the battle's common effects: "},
+        {"a battle script that does not read",
+         [](TTreeCopy& t) { t.Tree.Write("data/battle/magic/magic1.dat", "*\r\n1\r\n\r\n"); }, "spell 1's effect: "},
+        {"a battle script's picture", [](TTreeCopy& t) { t.DropMember("spr/battle/effect1.spr", "90"); },
+         "spr/battle/effect1 (90)"},
+        {"a battle script's sprite archive",
+         [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/battle/status-object.spr"); },
+         "spr/battle/status-object.spr is missing"},
+        {"a frame of another size than its picture",
+         [](TTreeCopy& t) { t.Tree.Write("data/battle/status-object.dat", "1|0 0 5 3 0 0|1\r\n*\r\n# none\r\n"); },
+         "frame 1 of data/battle/status-object is 5 x 3, its picture 4 x 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

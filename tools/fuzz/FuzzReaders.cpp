@@ -5,6 +5,8 @@
 //
 // A new reader gets a mode: a function below that hands the bytes to the reader as the game does, a row of
 // Modes, and seed inputs in tools/fuzz/corpus/<mode>/. scripts/fuzz picks the mode up from the list.
+#include "battle/uBAct.h"
+#include "battle/uBChrScript.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"
 #include "core/QDArc.h"
@@ -19,6 +21,7 @@
 #include "platform/gfx/Texture.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/system/IniFile.h"
+#include "render/uSurfaceSets.h"
 #include "rtl/BinaryIO.h"
 #include "rtl/Exceptions.h"
 
@@ -136,6 +139,40 @@ void InputScript(TBytes data) {
         backend.BeginFrame(frame);
 }
 
+// A battle action script, then every action it has run for a few frames by an object of its own, with its
+// volumes placed and met. No battle holds the object, so what needs one is refused with the game's exceptions.
+void BattleScript(TBytes data) {
+    const core::TDataTextFile lines(TextOf(data));
+    render::TGraphicSet set("fuzz");
+    battle::TBattleScript script;
+    game::TSoundSet sounds;
+    try {
+        script.Read(lines, "fuzz", set, sounds);
+    } catch (const rtl::Exception&) {
+    }
+    for (int32_t action = 0; action <= battle::MaxAction; ++action) {
+        if (!script.Refs[action]) continue;
+        battle::TBActionObject actor("");
+        actor.TakeActionSet(script.ActionSet(&set));
+        try {
+            actor.SetAction(action, 0);
+            for (int32_t frame = 0; frame < 4 && !actor.Finished; ++frame) {
+                for (int32_t step = 1; step <= 8; ++step)
+                    actor.Run(step == 1);
+                std::vector<battle::TBscrHit*> hits;
+                std::vector<battle::TBscrAttack*> attacks;
+                actor.CollectHitVolumes(hits);
+                actor.CollectAttackVolumes(attacks);
+                for (const battle::TBscrAttack* attack : attacks)
+                    for (const battle::TBscrHit* hit : hits)
+                        attack->Shape->Intersects(*hit->Shape);
+                actor.PurgeExpiredVolumes();
+            }
+        } catch (const rtl::Exception&) {
+        }
+    }
+}
+
 struct TFuzzMode {
     const char* Name;
     size_t MaxLength; // the longest input libFuzzer makes
@@ -143,11 +180,17 @@ struct TFuzzMode {
 };
 
 const TFuzzMode Modes[] = {
-    {"archive", 16384, Archive}, {"bytepairs", 16384, BytePairs},
-    {"tables", 16384, Tables},   {"bmp", 16384, Bmp},
-    {"wav", 16384, Wave},        {"midi", 8192, Midi},
-    {"slot", 32768, Slot},       {"sysfile", 1024, SystemFile},
-    {"config", 4096, Config},    {"script", 4096, InputScript},
+    {"archive", 16384, Archive},
+    {"bytepairs", 16384, BytePairs},
+    {"tables", 16384, Tables},
+    {"bmp", 16384, Bmp},
+    {"wav", 16384, Wave},
+    {"midi", 8192, Midi},
+    {"slot", 32768, Slot},
+    {"sysfile", 1024, SystemFile},
+    {"config", 4096, Config},
+    {"script", 4096, InputScript},
+    {"battlescript", 16384, BattleScript},
 };
 
 const TFuzzMode* Mode = nullptr;

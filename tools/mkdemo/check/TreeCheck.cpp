@@ -1,6 +1,7 @@
 #include "check/TreeCheck.h"
 
 #include "audio/uMusic.h"
+#include "battle/uBChrScript.h"
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "field/uMapInfo.h"
@@ -9,6 +10,7 @@
 #include "game/uFieldWindow.h"
 #include "game/uTransInfo.h"
 #include "menu/uStCommon.h"
+#include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
 #include "render/uSurfaceSets.h"
@@ -123,6 +125,14 @@ void CampMenuPictures(TTreeChecker& c) {
                     [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
 }
 
+// The battle's shared sets, which every battle loads, and the recovery spell's effect, the one spell script of
+// the demo.
+void BattleScripts(TTreeChecker& c) {
+    c.BattleScript("battle\\status-object", "the battle's status pictures");
+    c.BattleScript("battle\\effect1", "the battle's common effects");
+    c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
+}
+
 // The songs the maps and the battle requests play, and the menus' sounds. The stand-in field has the world
 // map and maps 1..3, and asks for the encounter battle.
 void SongsAndSounds(TTreeChecker& c) {
@@ -141,9 +151,9 @@ void SongsAndSounds(TTreeChecker& c) {
 }
 
 const TTreeCheck TreeChecks[] = {
-    {"start-up tables", StartupTables},   {"shared pictures", SharedPictures}, {"table references", TableReferences},
-    {"title pictures", TitlePictures},    {"field windows", FieldWindows},     {"camp menu pictures", CampMenuPictures},
-    {"songs and sounds", SongsAndSounds},
+    {"start-up tables", StartupTables}, {"shared pictures", SharedPictures},  {"table references", TableReferences},
+    {"title pictures", TitlePictures},  {"field windows", FieldWindows},      {"camp menu pictures", CampMenuPictures},
+    {"battle scripts", BattleScripts},  {"songs and sounds", SongsAndSounds},
 };
 
 } // namespace
@@ -175,16 +185,42 @@ bool TTreeChecker::Guard(const std::string& what, const std::function<void()>& l
     return clean;
 }
 
+bool TTreeChecker::SpriteArchive(const std::string& name, const std::string& namedBy) {
+    if (render::FindSpriteArchive(core::SprDir + name + ".spr")) return true;
+    Problem(namedBy + ": " + Readable(core::SprDir + name + ".spr") + " is missing");
+    return false;
+}
+
 void TTreeChecker::SpriteSet(const std::string& name, const std::string& namedBy) {
-    if (!render::FindSpriteArchive(core::SprDir + name + ".spr")) {
-        Problem(namedBy + ": " + Readable(core::SprDir + name + ".spr") + " is missing");
-        return;
-    }
+    if (!SpriteArchive(name, namedBy)) return;
     Guard(namedBy, [&] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet* set = box.GetGraphicSet(core::SprDir + name, reuse);
         if (render::LoadFrameTable(*set, core::DataDir + name)) set->LoadTextures();
+    });
+}
+
+void TTreeChecker::BattleScript(const std::string& name, const std::string& namedBy) {
+    if (!SpriteArchive(name, namedBy)) return;
+    Guard(namedBy, [&] {
+        render::TSurfaceBox box(false);
+        bool reuse = false;
+        render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + name, reuse);
+        battle::TBattleScript script;
+        game::TSoundSet sounds;
+        script.Load(core::DataDir + name, set, sounds);
+        set.LoadTextures();
+        if (core::HaltRequested) return;
+        for (int32_t i = 0; i <= render::MaxSpriteFrame; ++i) {
+            const platform::gfx::Texture* picture = set.Textures[i];
+            if (!set.Frames[i] || !picture) continue;
+            const render::TSpriteData& frame = *set.Frames[i];
+            if (picture->ImageWidth() != frame.Width() || picture->ImageHeight() != frame.Height())
+                Problem(namedBy + ": frame " + std::to_string(i) + " of " + Readable(core::DataDir + name) + " is " +
+                        std::to_string(frame.Width()) + " x " + std::to_string(frame.Height()) + ", its picture " +
+                        std::to_string(picture->ImageWidth()) + " x " + std::to_string(picture->ImageHeight()));
+        }
     });
 }
 

@@ -40,6 +40,9 @@ public:
     // The sprite set "spr\<name>.spr" with its frame table "data\<name>" and a picture for every frame of the
     // table, as a scene loads a set (the archive must exist: without one the game draws blanks).
     void SpriteSet(const std::string& name, const std::string& namedBy);
+    // The battle action script "data\<name>" read as the game reads it, with its sprite set "spr\<name>.spr":
+    // a script that does not read, a frame without its picture, or a picture of another size than its frame.
+    void BattleScript(const std::string& name, const std::string& namedBy);
     // Song n and sound n, found as the music object finds them.
     void Song(int32_t n, const std::string& namedBy);
     void Sound(int32_t n, const std::string& namedBy);
@@ -54,6 +57,9 @@ public:
     std::vector<std::string> Problems;
 
 private:
+    // The archive "spr\<name>.spr" exists; else a problem of `namedBy`.
+    bool SpriteArchive(const std::string& name, const std::string& namedBy);
+
     std::unique_ptr<game::TDataTables> StartupTables;
     std::unique_ptr<render::TSurfaceBox> Pictures;
     std::vector<std::string> Reports; // the failure reports of the running Guard

@@ -46,6 +46,9 @@ void BuildDemoSprites(const std::string& outputTree) {
     WriteArchive(spr / "status" / "object1.spr", MenuObjectMembers());
     WriteArchive(spr / "status" / "face.spr", StatusFaceMembers());
     WriteBytes(fs::path(outputTree) / "data" / "status" / "object1.dat", MenuObjectFrameTable());
+    WriteArchive(spr / "battle" / "status-object.spr", StatusObjectMembers());
+    WriteArchive(spr / "battle" / "effect1.spr", EffectMembers());
+    WriteArchive(spr / "battle" / "magic" / "magic1.spr", RecoveryMembers());
     const fs::path table = fs::path(outputTree) / "data" / "battle" / "chr" / "chr1.dat";
     if (!fs::exists(table)) WriteBytes(table, CharacterFrameTable());
 }

@@ -1,6 +1,6 @@
 // The demo tree's sprite archives, painted by program: the six number fonts, the window skins, the icons,
-// the battle's select frame, the system pictures and one battle character's sheet with its frame table.
-// Tests build the same archives for their fixtures.
+// the battle's select frame, the system pictures, one battle character's sheet with its frame table, and the
+// battle's shared sets and the first spell's. Tests build the same archives for their fixtures.
 #pragma once
 
 #include "core/QDAPack.h"
@@ -15,9 +15,10 @@ using TMembers = std::vector<core::TQDAPackEntry>;
 
 // Writes spr/system/number.spr, spr/status/status.spr, spr/system/icon.spr, spr/battle/battle.spr,
 // spr/system/system.spr, spr/battle/chr/chr1.spr, the camp menu's faces spr/status/face.spr and its set
-// spr/status/object1.spr with its frame table data/status/object1.dat below `outputTree`, and the character's frame
-// table as data/battle/chr/chr1.dat unless the tree has that file already (a full action script from the demo sources
-// wins). Raises on a file that cannot be written.
+// spr/status/object1.spr with its frame table data/status/object1.dat, the battle's shared sets
+// spr/battle/status-object.spr and spr/battle/effect1.spr and the first spell's spr/battle/magic/magic1.spr below
+// `outputTree`, and the character's frame table as data/battle/chr/chr1.dat unless the tree has that file already
+// (a full action script from the demo sources wins). Raises on a file that cannot be written.
 void BuildDemoSprites(const std::string& outputTree);
 
 // The members of each archive (BMP pictures).
@@ -33,6 +34,12 @@ TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its on
 // strip arrows 90, 91; controller icons 92..95; slider 100, 101),
 // each with its one-column margin.
 TMembers MenuObjectMembers();
+// The frames of the battle scripts "battle\status-object" (no margin), "battle\effect1" and
+// "battle\magic\magic1" (with the margin), each member named by its frame number; their frame tables are in
+// the scripts of demo/data/battle.
+TMembers StatusObjectMembers();
+TMembers EffectMembers();
+TMembers RecoveryMembers();
 
 // The camp menu's faces of "status\face.spr": "1" .. "12", one per character, 128 x 128 on black (the colour key).
 TMembers StatusFaceMembers();

@@ -1,0 +1,21 @@
+// What the battle shows of its fighters besides themselves; here the fading afterimages of moving objects.
+#pragma once
+
+#include "battle/uBAct.h"
+
+namespace battle {
+
+// An image of its source's frame that stays where it was made, grows by ScaleStep and, with Fade, fades out
+// over its life.
+class TMirageObject : public TBActionObject {
+public:
+    TMirageObject(TBActionObject& source, const core::TVec3& position, int32_t frame, int32_t life,
+                  const core::TBlendColor& colour, uint8_t fade, float scaleStep);
+
+    void Run(bool first) override;
+
+    uint8_t Fade = 0;
+    float ScaleStep = 0;
+};
+
+} // namespace battle

@@ -1,0 +1,71 @@
+#include "BattleFixture.h"
+
+#include "core/uDataTextFile.h"
+#include "rtl/Numeric.h"
+
+namespace kvtest {
+
+std::string Block(int32_t action, std::initializer_list<std::string> commands) {
+    std::string text = std::to_string(action) + "\n0 0 0 0 0 0|0 0|0 0\n";
+    for (const std::string& command : commands)
+        text += command + "\n";
+    return text + "/\n";
+}
+
+std::string FrameLine(int32_t sprite, int32_t wait, const std::string& velocity, const std::string& acceleration,
+                      const std::string& keep) {
+    return "1|" + std::to_string(sprite) + " " + std::to_string(wait) + "|" + velocity + "|" + acceleration + "|" +
+           keep;
+}
+
+void TBattleFixture::SetUp() {
+    THeadlessGame::SetUp();
+    Start();
+    Battle = std::make_unique<battle::TBattleInfo>();
+    Battle->Stage = std::make_unique<battle::TBStageInfo>(1, Battle->Fighters);
+    Stage = Battle->Stage.get();
+    for (int32_t i = 0; i <= 9; ++i)
+        Frames.Frames[i] = render::MakeSpriteData(0, 0, 20, 40, 10, 40, false);
+    rtl::RandSeed = Seed;
+}
+
+void TBattleFixture::TearDown() {
+    Battle.reset();
+    Scripts.clear();
+    THeadlessGame::TearDown();
+}
+
+battle::TBattleScript& TBattleFixture::Script(const std::string& text) {
+    Scripts.push_back(std::make_unique<battle::TBattleScript>());
+    ScriptFrames.push_back(std::make_unique<render::TGraphicSet>("script"));
+    game::TSoundSet sounds;
+    Scripts.back()->Read(core::TDataTextFile(text), "test script", *ScriptFrames.back(), sounds);
+    return *Scripts.back();
+}
+
+battle::TBActionObject& TBattleFixture::Actor(const battle::TBattleScript& script) {
+    auto* actor = new battle::TBActionObject("action");
+    actor->TakeActionSet(script.ActionSet(&Frames));
+    return *actor;
+}
+
+void TBattleFixture::RunFrames(int32_t frames) {
+    for (int32_t f = 0; f < frames; ++f) {
+        for (int32_t s = 1; s <= 8; ++s) {
+            const size_t count = Battle->Objects.size();
+            for (size_t i = 0; i < count; ++i)
+                if (battle::TBActionObject* object = Battle->Objects[i].Object.get()) object->Run(s == 1);
+        }
+        Battle->RemoveDeadObjects();
+    }
+}
+
+} // namespace kvtest
+
+namespace kvtest {
+bool TBattleFixture::Listed(const battle::TBActionObject* object) const {
+    for (const battle::TBNamedObject& entry : Battle->Objects)
+        if (entry.Object.get() == object) return true;
+    return false;
+}
+} // namespace kvtest
