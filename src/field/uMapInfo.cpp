@@ -1,5 +1,7 @@
 #include "field/uMapInfo.h"
 
+#include "core/uDataTextFile.h"
+#include "core/uError.h"
 #include "game/uBattleRequest.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
@@ -30,6 +32,9 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     MapId = number;
     MapName = number == 0 ? "World" : "Map " + std::to_string(number);
     MapMusic = number == 0 ? 2 : 1;
+    // No map file yet, but the demo's chip set, which the battle frees and loads again.
+    ChipSetNumber = 1;
+    ChipBox.Load(ChipSetNumber);
     Actors.clear();
     Player = nullptr;
     Events.Fill(nullptr);
@@ -52,7 +57,6 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     Player->SetGraphic(PlayerGraphic(-1));
     EncounterMax = 300 + rtl::Random(300);
     EncounterCountdown = EncounterMax;
-    LoadChipSet(number);
     // The map's song goes on when it is already playing, unless a restart is asked for.
     if (game::PlayInfo && game::PlayInfo->Music) {
         if (restartMusic) game::PlayInfo->Music->StopBGM();
@@ -66,6 +70,14 @@ void TMapInfo::SetFade(const TFadeFields& fade) {
     FadeTarget = fade.Target;
     FadeStep = fade.Step;
     FadeColor = fade.Color;
+}
+
+void TMapInfo::LoadMapFile(const std::string& path) {
+    ClearMapFile();
+    const std::unique_ptr<core::TDataTextFile> file = core::LoadTextFile(path);
+    if (!file) return;
+    core::TErrorScope scope(this, "LoadMapFile", core::DataFileErrorMessage());
+    ReadMapFile(*this, *file);
 }
 
 void TMapInfo::LoadObjectSprites() {
@@ -98,15 +110,6 @@ int32_t TMapInfo::PlayerGraphic(int32_t preset) const {
 
 int32_t TMapInfo::MusicNumber() const {
     return MapMusic;
-}
-
-void TMapInfo::ClearChipSet() {
-    ChipSetLoaded = false;
-}
-
-void TMapInfo::LoadChipSet(int32_t number) {
-    ChipSetNumber = number;
-    ChipSetLoaded = true;
 }
 
 int32_t TMapInfo::EventCount() const {

@@ -1,5 +1,6 @@
 #include "game/uStateSections.h"
 
+#include "field/uFieldState.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 #include "menu/uStMenuState.h"
@@ -28,6 +29,7 @@ template <typename TSlots> std::vector<int32_t> SlotIds(const TSlots& slots) {
 
 void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
+    core::StateDump().Register("map", field::WriteMapState);
     core::StateDump().Register("menu", menu::WriteMenuState);
 }
 

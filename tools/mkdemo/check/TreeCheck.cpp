@@ -150,10 +150,37 @@ void SongsAndSounds(TTreeChecker& c) {
         c.Sound(n, "the menus");
 }
 
+// The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
+// the others), and what each names: its chip set with a picture for every chip, its background picture and the
+// enemy parties it meets. Its song is checked with the field scene that plays it.
+void Maps(TTreeChecker& c) {
+    // The chip sets take their sprite sets from the current cache.
+    render::TSurfaceBox cache(false);
+    for (int32_t number : {1, 2}) {
+        const std::string who = "map " + std::to_string(number);
+        field::TMapInfo map;
+        if (!c.Guard(who, [&] { map.LoadMapFile(core::DataDir + "map\\map\\map" + std::to_string(number)); })) continue;
+        c.Guard(who + ", chip set " + std::to_string(map.ChipSetNumber), [&] { map.ChipBox.Load(map.ChipSetNumber); });
+        if (map.BackgroundNumber != 0) {
+            const std::string background = core::SprDir + "map\\bg\\bg" + std::to_string(map.BackgroundNumber) + ".spr";
+            render::TSpriteArchive archive(background);
+            platform::gfx::Texture picture;
+            if (!archive.LoadTexture(picture, "bg")) c.Problem(who + ": " + Readable(background) + " (bg) is missing");
+        }
+        const auto& parties = c.Tables().EnemyParties;
+        for (int32_t e = 1; e <= map.EncounterCount; ++e) {
+            // Party -1 is the arena's drawn troop.
+            const int32_t party = map.Encounters[e].Party;
+            if (party != -1 && (!parties.InRange(party) || parties[party].Count == 0))
+                c.Problem(who + " meets enemy party " + std::to_string(party) + ", which the party table lacks");
+        }
+    }
+}
+
 const TTreeCheck TreeChecks[] = {
     {"start-up tables", StartupTables}, {"shared pictures", SharedPictures},  {"table references", TableReferences},
     {"title pictures", TitlePictures},  {"field windows", FieldWindows},      {"camp menu pictures", CampMenuPictures},
-    {"battle scripts", BattleScripts},  {"songs and sounds", SongsAndSounds},
+    {"battle scripts", BattleScripts},  {"songs and sounds", SongsAndSounds}, {"maps", Maps},
 };
 
 } // namespace
