@@ -178,7 +178,9 @@ void TMapInfo::Input() {
     } else if (in->ButtonPressed(2, 3600) && !DemoEvent) {
         DemoEvent = std::make_unique<game::TWindowDemoEvent>();
     } else if (in->ButtonPressed(5, 3600) && play->StatusInfo) {
+        game::MenuController = 1;
         play->ActiveChild = play->StatusInfo.get();
+        play->StatusInfo->Open();
     }
 }
 

@@ -8,6 +8,8 @@
 #include "game/uFieldWindow.h"
 #include "game/uMain.h"
 #include "game/uTitleInfo.h"
+#include "menu/uStPlayerInfo.h"
+#include "menu/uStSystemManager.h"
 #include "menu/uStatusInfo.h"
 #include "menu/uTownScreens.h"
 #include "platform/gfx/Device.h"

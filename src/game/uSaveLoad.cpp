@@ -7,6 +7,7 @@
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "menu/uStPlayerInfo.h"
 #include "menu/uStatusInfo.h"
 #include "platform/system/Files.h"
 #include "rtl/BinaryIO.h"

@@ -3,6 +3,7 @@
 #include "field/uFieldState.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
+#include "menu/uStMenuState.h"
 
 #include <cstdio>
 #include <vector>
@@ -29,6 +30,7 @@ template <typename TSlots> std::vector<int32_t> SlotIds(const TSlots& slots) {
 void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
     core::StateDump().Register("map", field::WriteMapState);
+    core::StateDump().Register("menu", menu::WriteMenuState);
     core::StateDump().Register("actors", field::WriteActorState);
 }
 

@@ -4,6 +4,7 @@
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uSaveLoad.h"
+#include "menu/uStPlayerInfo.h"
 #include "menu/uStatusInfo.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
@@ -129,10 +130,12 @@ TEST_F(SaveFiles, LoadingBindsTheCampMenuPanelsToTheLoadedParty) {
     ASSERT_TRUE(SaveGame(5));
     PlayInfo->ResetNewGameData();
     auto& panels = *PlayInfo->StatusInfo->PlayerInfoManager;
-    const int32_t before = panels.RefreshCount;
+    ASSERT_EQ(panels.Panels[2]->PlayerData, nullptr) << "the new game's party is character 1 alone";
     ASSERT_TRUE(LoadGame(5));
-    EXPECT_EQ(panels.RefreshCount, before + 2) << "once with the party, once more at the end";
-    EXPECT_EQ(panels.PanelCharacters[2], 3);
+    EXPECT_EQ(panels.Panels[1]->PlayerData, PlayInfo->Characters[PlayInfo->Party.Order[1]].get());
+    EXPECT_EQ(panels.Panels[2]->PlayerData, PlayInfo->Characters[3].get());
+    EXPECT_EQ(panels.Panels[2]->PlaceNumber, 2);
+    EXPECT_EQ(panels.Panels[2]->FacePicture, PlayInfo->StatusInfo->FacePictures[3].get());
 }
 
 TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {

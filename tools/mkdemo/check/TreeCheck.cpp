@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace mkdemo::check {
 
@@ -108,11 +110,21 @@ void FieldWindows(TTreeChecker& c) {
     c.SpriteSet("map\\object1", "the field's sprite set");
 }
 
-// The camp menu's sprite set and the pull-downs' field pictures, which the camp menu loads at start.
+// The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
+// the play-info window, the target panels and the strip, and the face of every character the table has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
-    for (const char* member : {"combobox_frame-left", "combobox_frame-right"})
-        c.Guard(std::string("camp menu picture ") + member, [member] { menu::LoadStatusPicture(member); });
+    std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
+                                        "window_target",       "window_ministatus"};
+    for (int32_t n = 1; n <= 8; ++n)
+        for (const char* look : {"-0", "-1"})
+            members.push_back(std::to_string(n) + look);
+    for (const std::string& member : members)
+        c.Guard("camp menu picture " + member, [&member] { menu::LoadStatusPicture(member); });
+    for (int32_t n = 1; n <= 12; ++n)
+        if (c.Tables().Characters[n])
+            c.Guard("the face of character " + std::to_string(n),
+                    [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
 }
 
 // The battle's shared sets, which every battle loads, and the recovery spell's effect, the one spell script of

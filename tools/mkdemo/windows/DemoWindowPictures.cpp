@@ -72,24 +72,6 @@ void AddStrip(TMembers& members, const std::string& name, int32_t endWidth, int3
     members.push_back({name + "-right", EncodeBmp24(StripPiece(endWidth, height, TSide::Right, rim, insetX, insetY))});
 }
 
-// A face of the demo: a round head with hair, eyes with black pupils (black is no colour key for faces).
-Surface Face(uint32_t hair, uint32_t eyes, bool longHair) {
-    Surface c = NewCanvas(128, 128);
-    FillRect(c, 0, 0, 128, 128, Magenta);
-    if (longHair) FillEllipse(c, 64, 70, 46, 54, Shade(hair, 0.8f));
-    FillEllipse(c, 64, 100, 40, 30, 0x4060A0); // shoulders
-    FillEllipse(c, 64, 64, 34, 40, 0xF4D0B0);  // head
-    FillEllipse(c, 64, 34, 38, 22, hair);      // hair
-    FillRect(c, 28, 34, 100, 44, hair);        // fringe
-    for (float ex : {50.0f, 78.0f}) {
-        FillEllipse(c, ex, 64, 6, 8, 0xFFFFFF);
-        FillEllipse(c, ex, 65, 4, 6, eyes);
-        FillEllipse(c, ex, 66, 2, 3, 0x000000);
-    }
-    Stroke(c, {Arc(64, 80, 10, 6, 200, 340, 12)}, 1.0f, 0.5f, 0xA04040, 0x803030);
-    return c;
-}
-
 // The prompt: a small downward arrow that bobs over frames 1..6.
 constexpr int32_t CursorSize = 16;
 constexpr int32_t CursorBob[6] = {0, 1, 2, 3, 2, 1};
@@ -170,7 +152,9 @@ TMembers MapWindowMembers() {
 }
 
 TMembers FaceMembers() {
-    return {{"1", EncodeBmp24(Face(0x6A4020, 0x3060C0, false))}, {"2", EncodeBmp24(Face(0xD8B040, 0x40A060, true))}};
+    // Black pupils: black is no colour key for the message windows' faces.
+    return {{"1", EncodeBmp24(PaintFace(FaceLooks[0], Magenta, 0x000000))},
+            {"2", EncodeBmp24(PaintFace(FaceLooks[1], Magenta, 0x000000))}};
 }
 
 TMembers CursorMembers() {
