@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const TState& s) {
 
 } // namespace
 
-TEST(ActionScripts, SetActionAndUpdateRunTheCommandsOfAStep) {
+TEST(FieldActionScripts, SetActionAndUpdateRunTheCommandsOfAStep) {
     struct Case {
         const char* What;
         std::string Actions;
@@ -118,7 +118,7 @@ TEST(ActionScripts, SetActionAndUpdateRunTheCommandsOfAStep) {
     }
 }
 
-TEST(ActionScripts, AGotoLoopShowsItsFramesInTurnAndTheColourCommandSetsTheColour) {
+TEST(FieldActionScripts, AGotoLoopShowsItsFramesInTurnAndTheColourCommandSetsTheColour) {
     field::TActionObject a;
     GiveActions(a, "1\n40|6 200 10 20 30\n1|3 2\n1|4 1\n6|1 1\n/\n");
     a.FixedAction = true;
@@ -135,7 +135,7 @@ TEST(ActionScripts, AGotoLoopShowsItsFramesInTurnAndTheColourCommandSetsTheColou
     EXPECT_FALSE(a.Finished);
 }
 
-TEST(ActionScripts, SetActionKeepsThePreviousActionAndIgnoresWhatItCannotStart) {
+TEST(FieldActionScripts, SetActionKeepsThePreviousActionAndIgnoresWhatItCannotStart) {
     field::TActionObject a;
     GiveActions(a, "1\n1|3 5\n/\n2\n1|4 5\n1|5 5\n/\n3\n/\n");
     a.SetAction(1, 0);
@@ -153,7 +153,7 @@ TEST(ActionScripts, SetActionKeepsThePreviousActionAndIgnoresWhatItCannotStart) 
     }
 }
 
-TEST(ActionScripts, UpdateWalksWhenMovedAndStandsOtherwise) {
+TEST(FieldActionScripts, UpdateWalksWhenMovedAndStandsOtherwise) {
     // Actions 6 (walk right) and 16 (stand facing right), and 2 and 12.
     const std::string actions = "2\n1|20 9\n/\n6\n1|60 9\n/\n12\n1|120 9\n/\n16\n1|160 9\n/\n";
     struct Case {
@@ -185,7 +185,7 @@ TEST(ActionScripts, UpdateWalksWhenMovedAndStandsOtherwise) {
     }
 }
 
-TEST(ActionScripts, UpdateAcceleratesUnlessImmobileAndDoesNothingWithoutAScript) {
+TEST(FieldActionScripts, UpdateAcceleratesUnlessImmobileAndDoesNothingWithoutAScript) {
     field::TActionObject a;
     GiveActions(a, "12\n1|0 9\n/\n");
     a.SetAction(12, 0);
