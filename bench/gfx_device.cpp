@@ -1,7 +1,10 @@
 // Fill rate of the software device: a clear, a full-screen textured quad, and a heavy frame of sprites.
 #include "../tests/gfx/GfxTestUtil.h"
+#include "platform/gfx/RasterWide.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -58,7 +61,7 @@ void BM_FullScreenQuadBlend1(benchmark::State& state) {
         DrawPicture(d, picture, 0, 0, 0, 0xFFFFFFFFu, BlendSrcAlpha, BlendInvSrcAlpha);
         benchmark::ClobberMemory();
     }
-    state.SetLabel(state.range(0) ? "mixed alpha" : "opaque");
+    state.SetLabel(std::string(state.range(0) ? "mixed alpha " : "opaque ") + ShadingWidthName(CurrentShadingWidth()));
 }
 BENCHMARK(BM_FullScreenQuadBlend1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -85,6 +88,7 @@ void BM_HeavyFrame(benchmark::State& state) {
         d.EndScene();
         benchmark::ClobberMemory();
     }
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth())); // KV_SHADING chooses it
 }
 BENCHMARK(BM_HeavyFrame)->Unit(benchmark::kMillisecond);
 

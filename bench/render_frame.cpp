@@ -1,6 +1,7 @@
 // A synthetic heavy frame through the drawing layer (clear, a full-screen background, 300 sprites of 64 x 64 in
 // mixed blend modes at mixed depths, 40 text labels, 30 numbers), and the text writer filling a message line.
 #include "platform/gfx/Device.h"
+#include "platform/gfx/RasterWide.h"
 #include "platform/gfx/Texture.h"
 #include "platform/text/TextWriter.h"
 #include "render/GeneratedNumberGlyphs.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace platform::gfx;
@@ -118,6 +120,7 @@ void BM_HeavyFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.Dev.BackBuffer().Pixels.data());
     }
     state.counters["draws"] = benchmark::Counter(double(frame.Dev.DrawCallCount()) / double(state.iterations()));
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth())); // KV_SHADING chooses it
 }
 BENCHMARK(BM_HeavyFrame)->Unit(benchmark::kMillisecond);
 
@@ -131,7 +134,7 @@ void BM_HeavyFramePart(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.Dev.BackBuffer().Pixels.data());
     }
     static const char* const names[] = {"", "clear", "background", "", "sprites", "", "", "", "labels"};
-    state.SetLabel(part < 9 ? names[part] : "numbers");
+    state.SetLabel(std::string(part < 9 ? names[part] : "numbers") + " " + ShadingWidthName(CurrentShadingWidth()));
 }
 BENCHMARK(BM_HeavyFramePart)
     ->Arg(HeavyFrame::Clear)

@@ -198,6 +198,7 @@ void TMusicInfo::PlaySound(int32_t n, int32_t channel) {
     }
     Channels[channel].Sound = n;
     Channels[channel].Playing = true;
+    if (PlayedCount < PlayedCapacity) PlayedThisFrame[size_t(PlayedCount++)] = TPlayedSound{n, channel};
 }
 
 int32_t TMusicInfo::PlaySoundPriority(int32_t n, int32_t priority) {
@@ -233,6 +234,8 @@ void TMusicInfo::FreeWaveSet() {
 void TMusicInfo::ApplySoundVolume() {}
 
 void TMusicInfo::Update() {
+    // Once a frame, before the scene runs: the record of the frame's sounds starts afresh.
+    PlayedCount = 0;
     if (BgmPlaying && MusicLevel() == 0) StopBGM();
     if (BgmVolumeRequest) {
         if (!BgmPlaying)

@@ -7,6 +7,7 @@
 #include "rtl/Array1.h"
 #include "rtl/Object.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -47,9 +48,16 @@ struct TVolumeOptions {
     const uint8_t* SoundVolume = nullptr;
 };
 
+// A sound started in the current frame, and where.
+struct TPlayedSound {
+    int32_t Sound = 0;
+    int32_t Channel = 0;
+};
+
 class TMusicInfo : public rtl::TObject {
 public:
     static constexpr int32_t MaxWave = 255;
+    static constexpr int32_t PlayedCapacity = 16;
     using TWaveSet = std::bitset<256>;
 
     // Loads sounds 1..4 and opens the player. Folders come from core::WaveDir, MusicDir and DataDir.
@@ -87,6 +95,10 @@ public:
     bool SoundsMuted = false;
     rtl::Array1<std::shared_ptr<const platform::audio::TWave>, 1, MaxWave> Waves;
     rtl::Array1<TSoundChannel, 0, 7> Channels;
+    // The sounds started since the frame's Update, in order (the state dump shows them); past the capacity a frame's
+    // further sounds are not listed.
+    std::array<TPlayedSound, PlayedCapacity> PlayedThisFrame{};
+    int32_t PlayedCount = 0;
 
 private:
     int32_t MusicLevel() const;

@@ -1,5 +1,7 @@
 #include "field/uMapInfo.h"
 
+#include "core/uDataTextFile.h"
+#include "core/uError.h"
 #include "game/uBattleRequest.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
@@ -11,48 +13,69 @@
 
 namespace field {
 
+TMapInfo* CurrentMap = nullptr;
+
 namespace {
 constexpr int32_t kTile = 32;
-// 2D depths behind the 3D number path (which lands near 0.98), so the map number shows over the floor.
+// A 2D depth behind the 3D sprite and number paths (which land near 0.98), so the actors and the map number
+// show over the floor.
 constexpr float kFloorDepth = 1.0f;
-constexpr float kActorDepth = 0.99f;
+// The stand-in map keeps the hero's feet where the whole figure shows.
+constexpr float kEdgeX = 16.0f, kTopY = 48.0f;
 } // namespace
 
 TMapInfo::TMapInfo() {
+    CurrentMap = this;
     CreateFieldWindows(game::PlayInfo ? game::PlayInfo->LocationWindow.get() : nullptr,
                        render::TGraphicSetHandle::OfSlot(render::TSetSlot::FieldObjects));
     LoadObjectSprites();
 }
 
-TMapInfo::~TMapInfo() = default;
+TMapInfo::~TMapInfo() {
+    if (CurrentMap == this) CurrentMap = nullptr;
+}
+
+void TMapInfo::ClearActors() {
+    Player = nullptr;
+    Followers.Fill(nullptr);
+    Events.Fill(nullptr);
+    DrawList.clear();
+    Actors.clear();
+}
+
+void TMapInfo::ProcessWalkQueues() {
+    if (Player) Player->ProcessWalkQueue();
+    for (TEventObject* e : Events)
+        if (e) e->ProcessWalkQueue();
+    for (TCharaObject* f : Followers)
+        if (f) f->ProcessWalkQueue();
+}
 
 void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     MapId = number;
     MapName = number == 0 ? "World" : "Map " + std::to_string(number);
     MapMusic = number == 0 ? 2 : 1;
-    Actors.clear();
-    Player = nullptr;
-    Events.Fill(nullptr);
-    // Each demo map has as many events as its number, standing in a row.
+    // No map file yet, but the demo's chip set, which the battle frees and loads again.
+    ChipSetNumber = 1;
+    ChipBox.Load(ChipSetNumber);
+    ClearActors();
+    // Each demo map has as many townspeople as its number, standing in a row, in the demo's three figures.
     for (int32_t n = 1; n <= std::min(number, 8); ++n) {
-        auto e = std::make_unique<TEventObject>();
-        e->Index = n;
-        e->Position = core::TVec3{float(80 + n * 64), 120.0f, 0};
-        e->Direction = 2;
-        e->SetGraphic(n);
-        Events[n] = e.get();
-        Actors.push_back(std::move(e));
+        TEventObject& e = AddActor<TEventObject>();
+        e.Index = n;
+        e.Position.X = float(80 + n * 64);
+        e.Position.Y = 120.0f;
+        e.SetGraphic((n - 1) % 3 + 1);
+        Events[n] = &e;
     }
-    auto player = std::make_unique<TCharaObject>();
-    Player = player.get();
-    Actors.push_back(std::move(player));
-    Player->Position = core::TVec3{float(EntryX), float(EntryY), 0};
+    Player = &AddActor<TCharaObject>();
+    Player->SetGraphic(PlayerGraphic(-1));
+    Player->Position.X = float(EntryX);
+    Player->Position.Y = float(EntryY);
     Player->Direction = EntryFacing;
     Player->Layer = EntryLayer;
-    Player->SetGraphic(PlayerGraphic(-1));
     EncounterMax = 300 + rtl::Random(300);
     EncounterCountdown = EncounterMax;
-    LoadChipSet(number);
     // The map's song goes on when it is already playing, unless a restart is asked for.
     if (game::PlayInfo && game::PlayInfo->Music) {
         if (restartMusic) game::PlayInfo->Music->StopBGM();
@@ -66,6 +89,14 @@ void TMapInfo::SetFade(const TFadeFields& fade) {
     FadeTarget = fade.Target;
     FadeStep = fade.Step;
     FadeColor = fade.Color;
+}
+
+void TMapInfo::LoadMapFile(const std::string& path) {
+    ClearMapFile();
+    const std::unique_ptr<core::TDataTextFile> file = core::LoadTextFile(path);
+    if (!file) return;
+    core::TErrorScope scope(this, "LoadMapFile", core::DataFileErrorMessage());
+    ReadMapFile(*this, *file);
 }
 
 void TMapInfo::LoadObjectSprites() {
@@ -100,15 +131,6 @@ int32_t TMapInfo::MusicNumber() const {
     return MapMusic;
 }
 
-void TMapInfo::ClearChipSet() {
-    ChipSetLoaded = false;
-}
-
-void TMapInfo::LoadChipSet(int32_t number) {
-    ChipSetNumber = number;
-    ChipSetLoaded = true;
-}
-
 int32_t TMapInfo::EventCount() const {
     int32_t count = 0;
     for (const TEventObject* e : Events)
@@ -121,7 +143,10 @@ void TMapInfo::Step() {
     UpdateEvents();
     // The windows' CurrentMessageWindow is this scene's SubWindow: the first window that takes the input.
     if (!Frozen && !Busy && !InputBlocked && !RouteWindowInput()) Input();
-    if (!Frozen) Update();
+    if (!Frozen) {
+        ProcessWalkQueues();
+        Update();
+    }
     if (draw) Draw();
     // Every frame: the windows count their delays in their updates.
     StepWindows();
@@ -134,14 +159,7 @@ void TMapInfo::Input() {
     in->PollWithKeyboard();
     in->UpdateDirection();
     in->UpdateButtons();
-    const int32_t d = in->Direction;
-    const float speed = Player->Speed;
-    Player->Velocity = core::TVec3{};
-    if (d == 3 || d == 6 || d == 9) Player->Velocity.X = speed;
-    if (d == 1 || d == 4 || d == 7) Player->Velocity.X = -speed;
-    if (d >= 1 && d <= 3) Player->Velocity.Y = speed;
-    if (d >= 7 && d <= 9) Player->Velocity.Y = -speed;
-    if (d != 0 && d != 5) Player->Direction = uint32_t(d);
+    if (Player->WalkQueue.empty()) Player->Walk(in->Direction, Player->Speed);
 
     if (in->ButtonPressed(0, 3600)) {
         game::TBattleRequest request;
@@ -160,18 +178,30 @@ void TMapInfo::Input() {
     } else if (in->ButtonPressed(2, 3600) && !DemoEvent) {
         DemoEvent = std::make_unique<game::TWindowDemoEvent>();
     } else if (in->ButtonPressed(5, 3600) && play->StatusInfo) {
+        game::MenuController = 1;
         play->ActiveChild = play->StatusInfo.get();
+        play->StatusInfo->Open();
     }
 }
 
 void TMapInfo::Update() {
     ++Frames;
-    if (!Player) return;
-    Player->Update();
-    Player->Position.X = std::clamp(Player->Position.X, 0.0f, 640.0f - kTile);
-    Player->Position.Y = std::clamp(Player->Position.Y, 0.0f, 480.0f - kTile);
-    for (TEventObject* e : Events)
-        if (e) e->Update();
+    // Each pass over every actor in list order: the frame's marks, the moves, the animation.
+    for (const auto& a : Actors) {
+        a->BumpedActor = nullptr;
+        a->Blocked = false;
+        a->Bumped = false;
+    }
+    for (const auto& a : Actors) {
+        a->Moved = false;
+        a->ApplyVelocity();
+    }
+    for (const auto& a : Actors)
+        a->Update();
+    if (Player) {
+        Player->Position.X = std::clamp(Player->Position.X, kEdgeX, 640.0f - kEdgeX);
+        Player->Position.Y = std::clamp(Player->Position.Y, kTopY, 480.0f);
+    }
     if (FollowPlayer) {
         ScrollX = 0;
         ScrollY = 0;
@@ -188,13 +218,19 @@ void TMapInfo::Draw() {
             render::FillRect(core::TRect{tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile},
                              MakeColor(1, 255, uint8_t(shade / 2), shade, uint8_t(shade / 2)), kFloorDepth);
         }
-    for (const TEventObject* e : Events) {
-        if (!e) continue;
-        const int32_t x = int32_t(rtl::Trunc(e->Position.X)), y = int32_t(rtl::Trunc(e->Position.Y));
-        render::FillRect(core::TRect{x, y, x + 24, y + 24}, MakeColor(1, 255, 220, 200, 80), kActorDepth);
-    }
-    const int32_t px = int32_t(rtl::Trunc(Player->Position.X)), py = int32_t(rtl::Trunc(Player->Position.Y));
-    render::FillRect(core::TRect{px, py, px + kTile, py + kTile}, MakeColor(1, 255, 240, 80, 100), kActorDepth);
+    // The sprite path with white material; the actors from the top of the screen down.
+    render::SetDefaultView();
+    render::SetWorldTranslation(0, 0, 0);
+    render::SetMaterialColor(render::ColorWhite);
+    render::SetBlendMode(1);
+    DrawList.clear();
+    for (const auto& a : Actors)
+        DrawList.push_back(a.get());
+    std::sort(DrawList.begin(), DrawList.end(), [](const TCharaObject* a, const TCharaObject* b) {
+        return a->Position.Y != b->Position.Y ? a->Position.Y < b->Position.Y : a->ActorIndex < b->ActorIndex;
+    });
+    for (TCharaObject* a : DrawList)
+        a->Put();
     render::DrawNumber(8, 8, MapId, 3, 16, MakeColor(1, 255, 255, 255, 255));
     if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
 }

@@ -8,6 +8,8 @@
 #include "game/uFieldWindow.h"
 #include "game/uMain.h"
 #include "game/uTitleInfo.h"
+#include "menu/uStPlayerInfo.h"
+#include "menu/uStSystemManager.h"
 #include "menu/uStatusInfo.h"
 #include "menu/uTownScreens.h"
 #include "platform/gfx/Device.h"
@@ -348,7 +350,8 @@ void TPlayInfo::StartBattle() {
     // The battle borrows the field's message windows: the field's slot, where they find their prompt, is filled
     // again from the emptied cache.
     Map->LoadObjectSprites();
-    Map->ClearChipSet();
+    // The chip pictures are the chips' own: they are freed while the battle runs.
+    Map->ChipBox.Clear();
     StatusInfo->LoadObjectSprites();
     StatusInfo->AttachObjectSprites();
     fMain->Setup3DStates();
@@ -378,7 +381,7 @@ void TPlayInfo::EndBattle() {
     // The cache was cleared: every actor of the field, events too, takes its graphic again.
     for (const auto& actor : Map->Actors)
         actor->SetGraphic(actor->Graphic);
-    Map->LoadChipSet(Map->ChipSetNumber);
+    Map->ChipBox.Load(Map->ChipSetNumber);
     Map->LoadObjectSprites();
     StatusInfo->LoadObjectSprites();
     StatusInfo->AttachObjectSprites();

@@ -1,7 +1,9 @@
 #include "game/uStateSections.h"
 
+#include "field/uFieldState.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
+#include "menu/uStMenuState.h"
 
 #include <cstdio>
 #include <vector>
@@ -27,6 +29,9 @@ template <typename TSlots> std::vector<int32_t> SlotIds(const TSlots& slots) {
 
 void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
+    core::StateDump().Register("map", field::WriteMapState);
+    core::StateDump().Register("menu", menu::WriteMenuState);
+    core::StateDump().Register("actors", field::WriteActorState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {

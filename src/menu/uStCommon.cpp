@@ -9,6 +9,7 @@
 #include "platform/text/TextWriter.h"
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
+#include "rtl/Numeric.h"
 
 #include <algorithm>
 #include <limits>
@@ -63,12 +64,44 @@ int32_t SetFrameWidth(const render::TGraphicSetHandle& sprites, int32_t frame) {
 }
 
 std::unique_ptr<Texture> LoadStatusPicture(std::string_view member) {
+    return TMenuPictures(render::WindowPieceArchive).Load(member);
+}
+
+TMenuPictures::TMenuPictures(std::string_view archive) : Path(core::SprDir + std::string(archive)) {}
+
+TMenuPictures::~TMenuPictures() = default;
+
+std::unique_ptr<Texture> TMenuPictures::Load(std::string_view member) {
     auto texture = std::make_unique<Texture>();
     if (core::HaltRequested) return texture;
-    const std::string archive = core::SprDir + render::WindowPieceArchive;
-    render::TSpriteArchive pictures(archive);
-    if (!pictures.LoadTexture(*texture, member)) core::ReportFileNotFound(archive + " (" + std::string(member) + ")");
+    // Opened at the first picture, so a batch after a halt reads nothing.
+    if (!Archive) Archive = std::make_unique<render::TSpriteArchive>(Path);
+    if (!Archive->LoadTexture(*texture, member)) core::ReportFileNotFound(Path + " (" + std::string(member) + ")");
     return texture;
+}
+
+int32_t GaugeWidth(int64_t value, int64_t maximum, int32_t full) {
+    if (maximum <= 0 || value < 0) return 0;
+    // The quotient is rounded once to a Single, as the game's single-precision division did.
+    const float share = float(double(value) / double(maximum));
+    return int32_t(rtl::Trunc(share * float(full)));
+}
+
+TExperienceShown ExperienceShown(const game::TPlayerDataObject& character, int32_t full) {
+    constexpr int32_t top = game::TPlayerDataObject::MaxLevel;
+    if (character.Level >= top || !game::PlayInfo) return TExperienceShown{0, full};
+    const auto& table = game::PlayInfo->ExpTable;
+    const int32_t level = std::max<int32_t>(character.Level, 1);
+    const int64_t here = table[level], next = table[level + 1], now = character.Experience;
+    return TExperienceShown{int32_t(std::min<int64_t>(next - now, std::numeric_limits<int32_t>::max())),
+                            GaugeWidth(now - here, next - here, full)};
+}
+
+void DrawGauge(const render::TGraphicSetHandle& sprites, int32_t frame, int32_t left, int32_t top, int32_t width,
+               int32_t height, const core::TBlendColor& colour) {
+    if (width <= 0) return;
+    if (Texture* bar = SetFrameTexture(sprites, frame))
+        render::DrawTextureStretch2D(core::TRect{left, top, left + width, top + height}, bar, colour, 0.0f);
 }
 
 // ---- pulses ----

@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+class TPlayerDataObject;
+}
 namespace input {
 class TInputData;
 }
@@ -57,6 +60,40 @@ int32_t SetFrameWidth(const render::TGraphicSetHandle& sprites, int32_t frame);
 // Picture `member` of "status\status.spr", colour key black. A member that cannot be read is reported as a
 // missing file (which halts) and gives an empty picture.
 std::unique_ptr<Texture> LoadStatusPicture(std::string_view member);
+
+// A sprite archive of the camp menu ("status\status.spr", "status\face.spr") opened once for a batch of pictures.
+class TMenuPictures {
+public:
+    // `archive` below the sprite folder, with its extension.
+    explicit TMenuPictures(std::string_view archive);
+    ~TMenuPictures();
+    // Member `member`, colour key black; one that cannot be read is reported as a missing file (which halts) and
+    // gives an empty picture. Nothing is read once the game has halted.
+    std::unique_ptr<Texture> Load(std::string_view member);
+
+private:
+    std::string Path;
+    std::unique_ptr<render::TSpriteArchive> Archive;
+};
+
+// The number font codes of the menus: "16i" (italic 16) for the panels and strips, 12 for the target choice.
+inline constexpr int32_t NumberFont16i = -16;
+inline constexpr int32_t NumberFont12 = 12;
+
+// The filled width of a gauge `full` pixels long for value / maximum, Trunc(value / maximum x full) in Singles; a
+// gauge whose maximum is 0 or less, or whose value is below 0, is empty.
+int32_t GaugeWidth(int64_t value, int64_t maximum, int32_t full);
+// What the panels and strips show of a character's experience: what the next level still needs and the filled
+// width of a gauge `full` pixels long for the way from this level to the next; at level 99, 0 and a full gauge.
+struct TExperienceShown {
+    int32_t Needed = 0;
+    int32_t Width = 0;
+};
+TExperienceShown ExperienceShown(const game::TPlayerDataObject& character, int32_t full);
+// Frame `frame` of `sprites` stretched over (left, top) .. (left + width, top + height) in `colour`; nothing for
+// an empty gauge or while the set lacks the frame.
+void DrawGauge(const render::TGraphicSetHandle& sprites, int32_t frame, int32_t left, int32_t top, int32_t width,
+               int32_t height, const core::TBlendColor& colour);
 
 // The pulse of a brightness channel: rising it climbs by Step and turns at 240 or more to 255; falling it drops by
 // Step and turns below Floor to Floor. The turn is tested before the step, so a falling pulse touches one step

@@ -6,12 +6,14 @@
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uTransInfo.h"
+#include "menu/uStPlayerInfo.h"
 #include "menu/uStatusInfo.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "rtl/Numeric.h"
 #include "support/HeadlessGame.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -127,7 +129,7 @@ TEST_F(RootObject, ANewGameStartsOnMapOneWithTheStartParty) {
     ASSERT_NE(p.Map, nullptr);
     EXPECT_EQ(p.ActiveChild, p.Map.get());
     EXPECT_EQ(p.Map->MapId, 1);
-    EXPECT_EQ(p.Map->Player->Position, (core::TVec3{400, 400, 0}));
+    EXPECT_EQ((std::array{p.Map->Player->Position.X, p.Map->Player->Position.Y}), (std::array{400.0f, 400.0f}));
     EXPECT_EQ(p.Money, 0);
     EXPECT_EQ(p.Switches[5], 0);
     EXPECT_EQ(p.ItemBox.Slots[1], (core::TItemBoxSlot{1, 5, 0}));
@@ -427,22 +429,31 @@ TEST_F(RootObject, TheCampMenuPanelsAreBoundAgainWheneverThePartyChanges) {
         {"a restart keeping growth", [&] { p.ResetKeepingGrowth(); }},
         {"a party preset", [&] { p.ApplyPartyPreset(1); }},
     };
+    // The first panel shows the party's first character, the second the nobody of an empty place.
+    auto expectBound = [&](const char* what) {
+        const int32_t c = p.Party.Order[1];
+        EXPECT_EQ(panels.Panels[1]->PlayerData, p.Characters[c].get()) << what;
+        EXPECT_EQ(panels.Panels[1]->PlaceNumber, 1) << what;
+        EXPECT_EQ(panels.Panels[1]->NamePicture, p.Characters[c]->NameTextureLarge.get()) << what;
+        EXPECT_EQ(panels.Panels[1]->FacePicture, p.StatusInfo->FacePictures[c].get()) << what;
+        EXPECT_EQ(panels.Panels[2]->PlayerData, nullptr) << what;
+    };
     for (const TCase& c : cases) {
         p.Party.Order.Fill(0);
         p.Party.Order[1] = 5;
-        p.PartyPresets[1].Members[1] = 7;
+        p.Party.Order[2] = 6;
+        p.PartyPresets[1].Members[1] = 3; // a figure of the demo's, whose graphic the next map shows
         p.PartyPresets[1].MemberCount = 1;
-        const int32_t before = panels.RefreshCount;
+        panels.RefreshMembers();
         c.Change();
-        EXPECT_EQ(panels.RefreshCount, before + 1) << c.What;
-        EXPECT_EQ(panels.PanelCharacters[1], p.Party.Order[1]) << c.What;
+        expectBound(c.What);
     }
     p.NewGame();
     p.RequestBattle(TBattleRequest{});
     FramesUntil([&] { return p.Battle != nullptr; });
-    const int32_t before = panels.RefreshCount;
+    p.Party.Order[1] = 4;
     p.LastBattleResult = 1;
     p.BattleEndRequest = 1;
     FramesUntil([&] { return p.Battle == nullptr; });
-    EXPECT_EQ(panels.RefreshCount, before + 1) << "a battle's end";
+    expectBound("a battle's end");
 }

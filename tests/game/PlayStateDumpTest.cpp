@@ -1,6 +1,7 @@
 // The root game object's section of the state dump: what it writes, in which keys, and what it leaves out.
 #include "core/uStateDump.h"
 #include "game/uPlayInfo.h"
+#include "game/uStateSections.h"
 #include "support/HeadlessGame.h"
 #include "support/Scenario.h"
 
@@ -15,7 +16,12 @@ protected:
         THeadlessGame::SetUp();
         Start();
     }
-    kvtest::TStateMap Dump() const { return kvtest::ParseStateDump(core::StateDump().Text()); }
+    // The root section alone: the other areas' sections grow with their work.
+    kvtest::TStateMap Dump() const {
+        core::TStateWriter out;
+        WritePlayInfoState(out);
+        return kvtest::TStateMap(out.Pairs.begin(), out.Pairs.end());
+    }
 };
 } // namespace
 

@@ -275,53 +275,231 @@ TEST_F(PixelStage, DirectionalLightWithUnnormalisedNormalsAndFlatShading) {
     EXPECT_EQ(d.BackBuffer().At(300, 230), 0xFFFFFFFFu);
 }
 
+Matrix QuarterTurnAboutZ() {
+    Matrix m = Matrix::Identity();
+    m.m[0][0] = m.m[1][1] = 0;
+    m.m[0][1] = 1;
+    m.m[1][0] = -1;
+    return m;
+}
+
+// The device keeps its matrices and lighting terms between draws: any state they come from, changed between
+// two draws, must reach the second one exactly as on a device that had it from the start.
+TEST(DeviceLighting, EveryStateChangeBetweenDrawsReachesTheNextDraw) {
+    auto setUp = [](Device& d) {
+        ApplyGameStates(d);
+        Material m;
+        m.Diffuse = m.Ambient = {1, 1, 1, 1};
+        d.SetMaterial(m);
+        d.SetTransform(TransformType::World, Matrix::Identity());
+        d.SetTransform(TransformType::View, Translation(0, 0, 100));
+        SetBlend(d, BlendOne, BlendZero);
+    };
+    auto draw = [](Device& d) {
+        d.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+        const Vertex3D tri[3] = {
+            {-40, 40, 0, 0, 16, 0, 0, 0}, {40, 40, 0, 0, 16, 0, 0, 0}, {-40, -40, 0, 0, 16, 0, 0, 0}};
+        d.SetFVF(FvfVertex3D);
+        d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(Vertex3D));
+        return d.BackBuffer().Pixels;
+    };
+    struct Change {
+        const char* Name;
+        void (*Apply)(Device& d);
+    };
+    const Change changes[] = {
+        {"material",
+         [](Device& d) {
+             Material m = d.GetMaterial();
+             m.Diffuse = {0.2f, 1, 0.5f, 1};
+             d.SetMaterial(m);
+         }},
+        {"light",
+         [](Device& d) {
+             Light l = d.GetLight(0);
+             l.Direction = {0, -1, 0};
+             d.SetLight(0, l);
+         }},
+        {"light off", [](Device& d) { d.LightEnable(0, false); }},
+        {"ambient", [](Device& d) { d.SetRenderState(RenderState::Ambient, 0x00402010u); }},
+        {"world", [](Device& d) { d.SetTransform(TransformType::World, QuarterTurnAboutZ()); }},
+        {"view",
+         [](Device& d) {
+             Matrix v = QuarterTurnAboutZ();
+             v.m[3][2] = 100;
+             d.SetTransform(TransformType::View, v);
+         }},
+        {"projection",
+         [](Device& d) {
+             Matrix p = d.GetTransform(TransformType::Projection);
+             p.m[0][0] = 2;
+             d.SetTransform(TransformType::Projection, p);
+         }},
+    };
+    Device unchanged(64, 64);
+    setUp(unchanged);
+    const auto before = draw(unchanged);
+    for (const Change& c : changes) {
+        Device used(64, 64), fresh(64, 64);
+        setUp(used);
+        draw(used);
+        c.Apply(used);
+        setUp(fresh);
+        c.Apply(fresh);
+        const auto expected = draw(fresh);
+        EXPECT_NE(expected, before) << c.Name << " changes nothing here";
+        EXPECT_EQ(draw(used), expected) << c.Name;
+    }
+}
+
 } // namespace
 
 namespace {
 
 using namespace gfxtest;
 
-// The stage shades eight pixels or one at a time; both must give the same pixels for every blend factor
-// pair, source form and depth state. Spans of 37 pixels leave a remainder after the groups of eight.
-TEST(ShadingWidths, GroupsOfEightDrawTheSamePixelsAsSinglePixels) {
+// The depth states the widths are compared under: none, the sprites' less-or-equal with and without the
+// write, and a function of the general form.
+struct DepthState {
+    bool Enable, Write;
+    uint32_t Func;
+};
+constexpr DepthState DepthStates[] = {
+    {false, false, CmpLessEqual}, {true, true, CmpLessEqual}, {true, false, CmpLessEqual}, {true, true, CmpGreater}};
+
+// The stage operations behind the source forms: the game's modulation, colour or alpha from the diffuse
+// alone (constant channels beside texel channels), and the texels as they are.
+struct StageOps {
+    uint32_t ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2;
+};
+constexpr StageOps StageStates[] = {{TopModulate, TaTexture, TaCurrent, TopModulate, TaTexture, TaDiffuse},
+                                    {TopSelectArg2, TaTexture, TaCurrent, TopModulate, TaTexture, TaDiffuse},
+                                    {TopModulate, TaTexture, TaCurrent, TopSelectArg2, TaTexture, TaDiffuse},
+                                    {TopSelectArg1, TaTexture, TaCurrent, TopSelectArg1, TaTexture, TaDiffuse}};
+
+struct ComparisonState {
+    uint32_t Src, Dst, Diffuse;
+    const StageOps& Stage;
+    const DepthState& Depth;
+    bool AlphaTest;
+};
+
+std::ostream& operator<<(std::ostream& out, const ComparisonState& s) {
+    return out << "factors " << s.Src << "/" << s.Dst << ", diffuse " << std::hex << s.Diffuse << std::dec << ", stage "
+               << &s.Stage - StageStates << ", depth test " << s.Depth.Enable << " write " << s.Depth.Write
+               << " function " << s.Depth.Func << ", alpha test " << s.AlphaTest;
+}
+
+// Every texel form the stage meets: a quarter fully transparent with any colour, some opaque, the rest
+// mixed; rows 1 and 3 begin with 32 transparent texels and row 2 with 32 opaque ones among nearly opaque
+// ones, whole groups at every width.
+Texture ComparisonTexture() {
+    Texture t(37, 5);
+    uint32_t random = 12345;
+    auto next = [&random] { return random = random * 1103515245u + 12345u, random >> 1; };
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 37; ++x) {
+            uint32_t& p = t.GetSurface().At(x, y);
+            p = next() % 4 == 0 ? 0x00FFFFFFu & next() : next() % 3 == 0 ? 0xFF000000u | next() : next();
+            if (y % 2 == 1 && x < 32) p &= 0x00FFFFFFu;
+            if (y == 2 && x < 32) p = (x % 5 == 0 ? 0xFE000000u : 0xFF000000u) | (p & 0x00FFFFFFu);
+        }
+    return t;
+}
+
+struct Frame {
+    std::vector<uint32_t> Colours;
+    std::vector<uint16_t> Depths;
+};
+
+// One frame of everything a span can be: a rectangle straight from the texture, mirrored triangles behind
+// it, a triangle whose depth varies along its span, and a constant colour at an equal depth.
+Frame DrawComparisonFrame(Texture& texture, const Surface& background, const ComparisonState& s) {
+    Device d(64, 16);
+    ApplyGameStates(d);
+    d.SetRenderState(RenderState::BlendFactor, 0x40C08020u);
+    d.SetRenderState(RenderState::ZEnable, s.Depth.Enable ? 1 : 0);
+    d.SetRenderState(RenderState::ZWriteEnable, s.Depth.Write ? 1 : 0);
+    d.SetRenderState(RenderState::ZFunc, s.Depth.Func);
+    d.SetRenderState(RenderState::AlphaTestEnable, s.AlphaTest ? 1 : 0);
+    d.SetRenderState(RenderState::AlphaRef, 0x30);
+    d.SetTextureStageState(0, TextureStageState::ColorOp, s.Stage.ColorOp);
+    d.SetTextureStageState(0, TextureStageState::ColorArg1, s.Stage.ColorArg1);
+    d.SetTextureStageState(0, TextureStageState::ColorArg2, s.Stage.ColorArg2);
+    d.SetTextureStageState(0, TextureStageState::AlphaOp, s.Stage.AlphaOp);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg1, s.Stage.AlphaArg1);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg2, s.Stage.AlphaArg2);
+    d.BackBuffer() = background;
+    d.Clear(ClearZBuffer, 0, 0.5f, 0);
+    SetBlend(d, s.Src, s.Dst);
+    d.SetTexture(0, &texture);
+    const uint32_t diffuse = s.Diffuse;
+    Draw2D(d, Quad2D(3, 2, 40, 7, 0.25f, diffuse));
+    Draw2DAsList(d, Quad2D(5, 8, 42, 13, 0.75f, diffuse, 1, 0, 0, 1));
+    const Vertex2D slope[3] = {{20, 1, 0.1f, 0.5f, diffuse, 0, 0, 0},
+                               {60, 3, 0.9f, 0.5f, diffuse, 0, 1, 0},
+                               {30, 15, 0.6f, 0.5f, diffuse, 0, 0, 1}};
+    d.SetFVF(FvfVertex2D);
+    d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, slope, sizeof(Vertex2D));
+    d.SetTexture(0, nullptr);
+    Draw2D(d, Quad2D(20, 0, 57, 16, 0.5f, diffuse));
+    return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+}
+
+// Each wide stage must give exactly the single-pixel stage's colours and depths for every blend factor pair
+// (so every blend kind), source form, depth state and alpha test. Spans of 37 pixels leave a remainder after
+// the groups of every width.
+class ShadingWidths : public ::testing::TestWithParam<ShadingWidth> {
+protected:
+    void SetUp() override {
+        if (!ProcessorHasShadingWidth(GetParam()))
+            GTEST_SKIP() << "this processor lacks " << ShadingWidthName(GetParam());
+    }
+    void TearDown() override { SelectShadingWidth(ShadingWidthName(Before)); }
+    const ShadingWidth Before = CurrentShadingWidth();
+};
+
+TEST_P(ShadingWidths, DrawTheSamePixelsAsSinglePixels) {
     const uint32_t factors[] = {BlendZero,          BlendOne,          BlendSrcColor,    BlendInvSrcColor,
                                 BlendSrcAlpha,      BlendInvSrcAlpha,  BlendDestAlpha,   BlendInvDestAlpha,
                                 BlendDestColor,     BlendInvDestColor, BlendSrcAlphaSat, BlendBlendFactor,
                                 BlendInvBlendFactor};
-    Texture t(37, 5);
-    uint32_t random = 12345;
-    auto next = [&random] { return random = random * 1103515245u + 12345u, random >> 1; };
-    for (uint32_t& p : t.GetSurface().Pixels)
-        p = next() % 4 == 0 ? 0x00FFFFFFu & next() : next() % 3 == 0 ? 0xFF000000u | next() : next();
+    Texture texture = ComparisonTexture();
     Surface background(64, 16);
+    uint32_t random = 999;
     for (uint32_t& p : background.Pixels)
-        p = next();
-    const uint32_t diffuses[] = {0xFFFFFFFFu, 0x80C0FF40u};
-    auto draw = [&](ShadingWidth width, uint32_t src, uint32_t dst, uint32_t diffuse, bool depth) {
-        SetShadingWidth(width);
-        Device d(64, 16);
-        ApplyGameStates(d);
-        d.SetRenderState(RenderState::BlendFactor, 0x40C08020u);
-        d.SetRenderState(RenderState::ZEnable, depth ? 1 : 0);
-        d.SetRenderState(RenderState::AlphaRef, 0x30);
-        d.BackBuffer() = background;
-        d.Clear(ClearZBuffer, 0, 0.5f, 0);
-        SetBlend(d, src, dst);
-        d.SetTexture(0, &t);
-        Draw2D(d, Quad2D(3, 2, 40, 7, 0.25f, diffuse));                    // rectangle, texels as they are
-        Draw2DAsList(d, Quad2D(5, 8, 42, 13, 0.75f, diffuse, 1, 0, 0, 1)); // triangles, mirrored, behind
-        d.SetTexture(0, nullptr);
-        Draw2D(d, Quad2D(20, 0, 57, 16, 0.5f, diffuse)); // constant colour, equal depth
-        return d.BackBuffer().Pixels;
-    };
+        p = random = random * 1103515245u + 12345u;
+    const char* const name = ShadingWidthName(GetParam());
     for (uint32_t src : factors)
         for (uint32_t dst : factors)
-            for (uint32_t diffuse : diffuses)
-                for (bool depth : {false, true}) {
-                    const auto one = draw(ShadingWidth::One, src, dst, diffuse, depth);
-                    ASSERT_EQ(draw(ShadingWidth::Eight, src, dst, diffuse, depth), one) << src << "/" << dst;
-                }
-    SetShadingWidth(ShadingWidth::Eight);
+            for (uint32_t diffuse : {0xFFFFFFFFu, 0x80C0FF40u})
+                for (const StageOps& stage : StageStates)
+                    for (const DepthState& depth : DepthStates)
+                        for (bool alphaTest : {false, true}) {
+                            const ComparisonState state{src, dst, diffuse, stage, depth, alphaTest};
+                            ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+                            const Frame one = DrawComparisonFrame(texture, background, state);
+                            ASSERT_EQ(SelectShadingWidth(name), GetParam());
+                            const Frame wide = DrawComparisonFrame(texture, background, state);
+                            ASSERT_EQ(wide.Colours, one.Colours) << state;
+                            ASSERT_EQ(wide.Depths, one.Depths) << state;
+                        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWidth, ShadingWidths,
+                         ::testing::Values(ShadingWidth::Four, ShadingWidth::Eight, ShadingWidth::Sixteen),
+                         [](const auto& info) { return std::string(ShadingWidthName(info.param)); });
+
+TEST(ShadingWidthChoice, UnknownOrEmptyNamesTakeTheWidestTheProcessorHas) {
+    const ShadingWidth before = CurrentShadingWidth();
+    ShadingWidth widest = ShadingWidth::One;
+    for (ShadingWidth w : {ShadingWidth::Four, ShadingWidth::Eight, ShadingWidth::Sixteen})
+        if (ProcessorHasShadingWidth(w)) widest = w;
+    EXPECT_EQ(SelectShadingWidth(""), widest);
+    EXPECT_EQ(SelectShadingWidth("avx1024"), widest);
+    EXPECT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+    EXPECT_EQ(CurrentShadingWidth(), ShadingWidth::One);
+    SelectShadingWidth(ShadingWidthName(before));
 }
 
 } // namespace

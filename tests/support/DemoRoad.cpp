@@ -51,13 +51,14 @@ TPiece OpenCampMenu(int64_t start) {
 }
 
 TPiece SaveToSlot1(int64_t start) {
-    // Up once wraps from entry 1 to entry 8.
+    // Up once wraps from entry 1 to entry 8; the fade-out after confirm opens the system screen 8 frames later.
     return {Direction(start, 8) + Direction(start + 2, 5) + Press(start + 10, Confirm) + Press(start + 30, Confirm),
             start + 35};
 }
 
 TPiece LeaveCampMenu(int64_t start) {
-    return {Press(start, Cancel) + Press(start + 20, Cancel), start + 25};
+    // Each fade-out takes 8 frames: the camp menu is back from start + 8, the map from start + 28.
+    return {Press(start, Cancel) + Press(start + 20, Cancel), start + 30};
 }
 
 TPiece ReturnToTitle(int64_t start) {
@@ -75,6 +76,10 @@ TPiece QuitFromTitle(int64_t start) {
 
 TPiece StartWindowsDemo(int64_t start) {
     return {Press(start, WindowsDemoButton), start + 35};
+}
+
+TPieceAt Wait(int64_t frames) {
+    return [=](int64_t start) { return TPiece{"", start + frames - 1}; };
 }
 
 TPieceAt Walk(int32_t direction, int64_t frames) {

@@ -41,14 +41,17 @@ TPiece WinBattle(int64_t start);
 TPiece LoseBattle(int64_t start);
 // On stand-in map n: cancel changes to map n % 3 + 1.
 TPiece ChangeMap(int64_t start);
-// On a stand-in map: the menu button opens the camp menu.
+// On a stand-in map: the menu button opens the camp menu in the frame it is pressed; its entries slide in while
+// it fades in from black, and it takes input from the next frame on.
 TPiece OpenCampMenu(int64_t start);
-// On the camp menu with its cursor on entry 1, as on its first opening in a run: up to entry 8, confirm opens
-// the system screen with its cursor on slot 1, confirm saves there. Ends on the system screen.
+// On the camp menu with its cursor on entry 1, as on its first opening in a run: up (wrapping to entry 8),
+// confirm, and once the camp menu has faded out the system screen shows with its cursor on slot 1; confirm saves
+// there. Ends on the system screen.
 TPiece SaveToSlot1(int64_t start);
-// On the camp menu's system screen opened from the map: cancel twice, back on the map.
+// On the camp menu's system screen opened from the map: cancel (the screen fades out and gives the camp menu back
+// after 8 frames), cancel again (the camp menu fades out in 8 frames), back on the map.
 TPiece LeaveCampMenu(int64_t start);
-// On a stand-in map: F12 returns to the title.
+// On a stand-in map or the camp menu: F12 returns to the title.
 TPiece ReturnToTitle(int64_t start);
 // On the title with the cursor on "continue" (a readable save slot exists): confirm opens the load screen with
 // its cursor on slot 1, confirm loads it. Ends on the loaded game's map.
@@ -60,6 +63,8 @@ TPiece StartWindowsDemo(int64_t start);
 
 // ---- plain input, for what a test does at a place ----
 
+// Nothing pressed for `frames` frames.
+TPieceAt Wait(int64_t frames);
 // The direction (keypad digit) held for `frames` frames, then neutral.
 TPieceAt Walk(int32_t direction, int64_t frames);
 // A button pressed for two frames; the piece lasts `frames` frames.

@@ -26,6 +26,11 @@ void TScenario::SetUp() {
 
 kvrun::TRunResult TScenario::Run(const std::string& script, int64_t frames, std::initializer_list<int64_t> captured,
                                  std::initializer_list<int64_t> dumped) {
+    return Run(script, frames, std::vector<int64_t>(captured), std::vector<int64_t>(dumped));
+}
+
+kvrun::TRunResult TScenario::Run(const std::string& script, int64_t frames, const std::vector<int64_t>& captured,
+                                 const std::vector<int64_t>& dumped) {
     kvrun::TRunOptions options;
     options.DataTree = Tree.Dir();
     options.Frames = frames;

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvtest {
 
@@ -27,6 +28,8 @@ protected:
     // state dumps of the `dumped` ones.
     kvrun::TRunResult Run(const std::string& script, int64_t frames, std::initializer_list<int64_t> captured = {},
                           std::initializer_list<int64_t> dumped = {});
+    kvrun::TRunResult Run(const std::string& script, int64_t frames, const std::vector<int64_t>& captured,
+                          const std::vector<int64_t>& dumped);
     // The picture after frame f of the last run.
     platform::gfx::Surface Frame(int64_t f) const;
     // The state dump after frame f of the last run, as written and as a table; a dump not written fails the test.

@@ -11,6 +11,7 @@
 #include "game/uSaveLoad.h"
 #include "game/uTitleInfo.h"
 #include "game/uTransInfo.h"
+#include "menu/uStSystemManager.h"
 #include "menu/uStatusInfo.h"
 #include "platform/input/InputDevices.h"
 #include "platform/system/Application.h"

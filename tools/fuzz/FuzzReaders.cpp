@@ -11,6 +11,8 @@
 #include "core/QDAPack.h"
 #include "core/QDArc.h"
 #include "core/uDataTextFile.h"
+#include "field/uAct.h"
+#include "field/uMapFile.h"
 #include "game/uDataTables.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
@@ -139,6 +141,55 @@ void InputScript(TBytes data) {
         backend.BeginFrame(frame);
 }
 
+// The field's readers may refuse a text only with the conversion error the frame guard reports; any other
+// exception (an index outside a plane or table) is a finding.
+template <typename F> void FieldReader(TBytes data, F read) {
+    const core::TDataTextFile lines(TextOf(data));
+    try {
+        read(lines);
+    } catch (const rtl::EConvertError&) {
+    } catch (const rtl::Exception& e) {
+        std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.Message.c_str());
+        std::abort();
+    }
+}
+
+// A town or dungeon map file over a small chip set, then passability and the chip under a cell at the map's
+// corners and a cell past them, on every layer and the ones beyond.
+void MapFile(TBytes data) {
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        auto map = std::make_unique<field::TMapData>();
+        render::TGraphicSet set("chips");
+        map->ChipBox.Sprites = &set;
+        map->ChipBox.ReadChipFile(core::TDataTextFile("0|0 0 32 32 0 0|1 1 1 1|0 1|0\n1|0 0 32 32 0 0|0 0 0 0|0 1|0\n"
+                                                      "2|0 0 32 32 0 0|1 0 1 0|1 1|2\n*\n"));
+        field::ReadMapFile(*map, lines);
+        const int32_t w = map->Width, h = map->Height;
+        for (int32_t layer = 0; layer <= field::MaxLayers + 1; ++layer)
+            for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, h - 1}, std::pair{-1, -1}, std::pair{w, h}}) {
+                map->ChipBlocks(x, y, core::TRect{32 * x - 12, 32 * y - 6, 32 * x + 12, 32 * y + 6}, layer);
+                if (map->Layers.InRange(layer) && map->Layers[layer]) map->Layers[layer]->ChipAt(x, y);
+            }
+    });
+}
+
+void ChipSet(TBytes data) {
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        field::TMapChipBox box;
+        render::TGraphicSet set("chips");
+        box.Sprites = &set;
+        box.ReadChipFile(lines);
+    });
+}
+
+// A frame table with the margin rule, then what follows its star without it, as character files go on.
+void FrameTable(TBytes data) {
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        render::TGraphicSet set("frames");
+        render::ReadFrameLines(set, lines, render::ReadFrameLines(set, lines), false);
+    });
+}
+
 // A battle action script, then every action it has run for a few frames by an object of its own, with its
 // volumes placed and met. No battle holds the object, so what needs one is refused with the game's exceptions.
 void BattleScript(TBytes data) {
@@ -173,6 +224,25 @@ void BattleScript(TBytes data) {
     }
 }
 
+// A field character file as SetGraphic reads it into an actor and its sprite set, then every action it has is
+// started and run for a few frames, so that the steps and gotos it holds are followed.
+void CharaFile(TBytes data) {
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        field::TCharaObject actor;
+        render::TGraphicSet set("chr");
+        actor.Sprites = &set;
+        field::ReadCharaFile(actor, &set, lines);
+        for (uint32_t action = 0; action <= uint32_t(field::MaxActionNumber); ++action) {
+            if (!actor.Script(action)) continue;
+            actor.SetAction(action, 0);
+            for (int32_t frame = 0; frame < 4; ++frame) {
+                actor.Moved = frame % 2 == 1;
+                actor.Update();
+            }
+        }
+    });
+}
+
 struct TFuzzMode {
     const char* Name;
     size_t MaxLength; // the longest input libFuzzer makes
@@ -190,7 +260,11 @@ const TFuzzMode Modes[] = {
     {"sysfile", 1024, SystemFile},
     {"config", 4096, Config},
     {"script", 4096, InputScript},
+    {"map", 32768, MapFile},
+    {"chipset", 8192, ChipSet},
+    {"frametable", 8192, FrameTable},
     {"battlescript", 16384, BattleScript},
+    {"charafile", 16384, CharaFile},
 };
 
 const TFuzzMode* Mode = nullptr;

@@ -1,6 +1,7 @@
 #include "DemoTree.h"
 
 #include "audio/DemoAudio.h"
+#include "field/DemoField.h"
 #include "rtl/SjisText.h"
 #include "sprites/DemoSprites.h"
 #include "windows/DemoWindowPictures.h"
@@ -23,18 +24,18 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 bool IsText(const fs::path& path) {
     std::string ext = path.extension().string();
     return ext == ".dat" || ext == ".txt" || ext == ".ini";
 }
 } // namespace
+
+void WriteTreeFile(const std::string& path, std::string_view bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
 
 std::string ToDataText(const std::string& utf8) {
     std::string lines;
@@ -60,12 +61,13 @@ void BuildDemoTree(const std::string& sourceFolder, const std::string& outputFol
         if (!entry.is_regular_file()) continue;
         const fs::path relative = fs::relative(entry.path(), source);
         const std::string bytes = ReadFile(entry.path());
-        WriteFile(output / relative, IsText(relative) ? ToDataText(bytes) : bytes);
+        WriteTreeFile((output / relative).string(), IsText(relative) ? ToDataText(bytes) : bytes);
     }
     mkdemo::sprites::BuildDemoSprites(outputFolder);
-    mkdemo::windows::BuildDemoWindowPictures(outputFolder);
+    mkdemo::windows::BuildDemoWindowPictures(outputFolder, sourceFolder);
+    mkdemo::field::BuildDemoField(outputFolder);
     for (const auto& file : demo::audio::DemoAudioFiles())
-        WriteFile(output / file.Path, std::string(file.Bytes.begin(), file.Bytes.end()));
+        WriteTreeFile((output / file.Path).string(), std::string(file.Bytes.begin(), file.Bytes.end()));
 }
 
 } // namespace mkdemo

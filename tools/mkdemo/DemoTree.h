@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace mkdemo {
 
@@ -11,5 +12,8 @@ void BuildDemoTree(const std::string& sourceFolder, const std::string& outputFol
 
 // UTF-8 text with any line ends -> Shift-JIS with CRLF.
 std::string ToDataText(const std::string& utf8);
+
+// Writes a file of the tree, making its folders; raises when it cannot.
+void WriteTreeFile(const std::string& path, std::string_view bytes);
 
 } // namespace mkdemo

@@ -64,10 +64,12 @@ void Device::Reset() {
     CurrentFVF = 0;
     CurrentViewport = ViewportRect{0, 0, BackBufferSurface.Width, BackBufferSurface.Height, 0.0f, 1.0f};
     SceneOpen = false;
+    TransformsChanged = LightingChanged = true;
 }
 
 void Device::SetRenderState(RenderState state, uint32_t value) {
     RenderStates[size_t(state)] = value;
+    if (state == RenderState::Ambient) LightingChanged = true;
     ++RenderStateCalls;
 }
 
@@ -89,10 +91,13 @@ uint32_t Device::GetSamplerState(int32_t sampler, SamplerState state) const {
 
 void Device::SetTransform(TransformType type, const Matrix& matrix) {
     Transforms[size_t(type)] = matrix;
+    TransformsChanged = true;
+    if (type != TransformType::Projection) LightingChanged = true;
 }
 
 void Device::SetLight(int32_t index, const Light& light) {
     if (index >= 0 && index < MaxLights) Lights[size_t(index)] = light;
+    LightingChanged = true;
 }
 
 const Light& Device::GetLight(int32_t index) const {
@@ -101,6 +106,7 @@ const Light& Device::GetLight(int32_t index) const {
 
 void Device::LightEnable(int32_t index, bool enable) {
     if (index >= 0 && index < MaxLights) LightsEnabled[size_t(index)] = enable;
+    LightingChanged = true;
 }
 
 bool Device::IsLightEnabled(int32_t index) const {
@@ -124,23 +130,31 @@ void Device::SetRenderTarget(Surface* target) {
     CurrentViewport = ViewportRect{0, 0, RenderTarget->Width, RenderTarget->Height, 0.0f, 1.0f};
 }
 
+namespace {
+
+// Fills the part of the viewport that lies on the surface; rows as wide as the surface are one run.
+template <class T> void FillViewport(T* pixels, int32_t width, int32_t height, const ViewportRect& v, T value) {
+    const int32_t x0 = std::max(v.X, 0), y0 = std::max(v.Y, 0);
+    const int32_t x1 = int32_t(std::min<int64_t>(int64_t(v.X) + v.Width, width));
+    const int32_t y1 = int32_t(std::min<int64_t>(int64_t(v.Y) + v.Height, height));
+    if (x0 >= x1 || y0 >= y1) return;
+    const auto w = size_t(width);
+    if (x0 == 0 && x1 == width) {
+        FillValues(pixels + size_t(y0) * w, size_t(y1 - y0) * w, value);
+        return;
+    }
+    for (int32_t y = y0; y < y1; ++y)
+        FillValues(pixels + size_t(y) * w + size_t(x0), size_t(x1 - x0), value);
+}
+
+} // namespace
+
 void Device::Clear(uint32_t flags, uint32_t color, float z, uint32_t /*stencil: never read by the game*/) {
-    const ViewportRect& v = CurrentViewport;
-    if (flags & ClearTarget) {
-        const int32_t x0 = std::max(v.X, 0), y0 = std::max(v.Y, 0);
-        const int32_t x1 = std::min(v.X + v.Width, RenderTarget->Width);
-        const int32_t y1 = std::min(v.Y + v.Height, RenderTarget->Height);
-        for (int32_t y = y0; y < y1; ++y)
-            std::fill_n(&RenderTarget->At(x0, y), std::max(0, x1 - x0), color);
-    }
-    if ((flags & ClearZBuffer) && DepthTarget) {
-        const uint16_t depth = DepthToU16(z);
-        const int32_t x0 = std::max(v.X, 0), y0 = std::max(v.Y, 0);
-        const int32_t x1 = std::min(v.X + v.Width, DepthTarget->Width);
-        const int32_t y1 = std::min(v.Y + v.Height, DepthTarget->Height);
-        for (int32_t y = y0; y < y1; ++y)
-            std::fill_n(&DepthTarget->At(x0, y), std::max(0, x1 - x0), depth);
-    }
+    if (flags & ClearTarget)
+        FillViewport(RenderTarget->Pixels.data(), RenderTarget->Width, RenderTarget->Height, CurrentViewport, color);
+    if ((flags & ClearZBuffer) && DepthTarget)
+        FillViewport(DepthTarget->Depth.data(), DepthTarget->Width, DepthTarget->Height, CurrentViewport,
+                     DepthToU16(z));
 }
 
 std::unique_ptr<DepthSurface> Device::CreateDepthStencilSurface(int32_t width, int32_t height) const {

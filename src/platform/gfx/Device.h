@@ -44,7 +44,10 @@ public:
 
     void SetTransform(TransformType type, const Matrix& matrix);
     const Matrix& GetTransform(TransformType type) const { return Transforms[size_t(type)]; }
-    void SetMaterial(const Material& material) { CurrentMaterial = material; }
+    void SetMaterial(const Material& material) {
+        CurrentMaterial = material;
+        LightingChanged = true;
+    }
     const Material& GetMaterial() const { return CurrentMaterial; }
     void SetLight(int32_t index, const Light& light);
     const Light& GetLight(int32_t index) const;
@@ -97,7 +100,7 @@ private:
     struct DrawWork;
     struct Lighting;
     bool MakeDrawSetup(DrawSetup& setup) const;
-    void MakeLighting(Lighting& out) const;
+    void MakeLighting(const Matrix& worldView, Lighting& out) const;
     void DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse, int cull);
     void DrawScreenPolygon(const ScreenVertex* polygon, int count, uint32_t diffuse, int cull);
 
@@ -122,6 +125,8 @@ private:
     uint64_t Presents = 0;
     uint64_t DrawCalls = 0;
     uint64_t RenderStateCalls = 0;
+    // The 3D path's matrices and lighting terms are made again only after the states they come from change.
+    bool TransformsChanged = true, LightingChanged = true;
 };
 
 } // namespace platform::gfx

@@ -95,7 +95,7 @@ int ClipPolygon(const Vertex* in, int count, Vertex* out, Distance distance, Ler
 
 } // namespace
 
-void Device::MakeLighting(Lighting& out) const {
+void Device::MakeLighting(const Matrix& worldView, Lighting& out) const {
     const Material& m = CurrentMaterial;
     const uint32_t g = RenderStates[size_t(RenderState::Ambient)];
     float ambient[3] = {float((g >> 16) & 255u) / 255.0f, float((g >> 8) & 255u) / 255.0f, float(g & 255u) / 255.0f};
@@ -128,8 +128,7 @@ void Device::MakeLighting(Lighting& out) const {
     out.Alpha = m.Diffuse.a;
 
     // Normals go to view space by the inverse transpose of world x view, and are not normalised.
-    const Matrix wv = Multiply(Transforms[size_t(TransformType::World)], view);
-    const auto& a = wv.m;
+    const auto& a = worldView.m;
     const float c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1], c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2],
                 c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
     const float det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
@@ -208,12 +207,19 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
                                 ReadFloat(p + 24), ReadFloat(p + 28), ReadU32(p + 16)};
         }
     } else {
-        const Matrix m =
-            Multiply(Multiply(Transforms[size_t(TransformType::World)], Transforms[size_t(TransformType::View)]),
-                     Transforms[size_t(TransformType::Projection)]);
+        DrawWork& w = *Work;
+        if (TransformsChanged) {
+            w.WorldView = Multiply(Transforms[size_t(TransformType::World)], Transforms[size_t(TransformType::View)]);
+            w.WorldViewProjection = Multiply(w.WorldView, Transforms[size_t(TransformType::Projection)]);
+            TransformsChanged = false;
+        }
+        const Matrix& m = w.WorldViewProjection;
         const bool lit = RenderStates[size_t(RenderState::Lighting)] != 0;
-        Lighting light;
-        if (lit) MakeLighting(light);
+        if (lit && LightingChanged) {
+            MakeLighting(w.WorldView, w.Light);
+            LightingChanged = false;
+        }
+        const Lighting& light = w.Light;
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* p = bytes + i * stride;
             const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
@@ -221,7 +227,9 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
             for (int j = 0; j < 4; ++j)
                 c[j] = x * m.m[0][j] + y * m.m[1][j] + z * m.m[2][j] + m.m[3][j];
             uint32_t color = 0xFFFFFFFFu; // unlit vertices without a colour are white
-            if (lit) {
+            // Triangles are flat: only the first vertex of each one needs its light.
+            const bool first = strip ? i < size_t(primitiveCount) : i % 3 == 0;
+            if (lit && first) {
                 const float n0 = ReadFloat(p + 12), n1 = ReadFloat(p + 16), n2 = ReadFloat(p + 20);
                 float n[3];
                 for (int j = 0; j < 3; ++j)

@@ -28,6 +28,8 @@ struct Device::Lighting {
 struct Device::DrawWork {
     Rasterizer Raster;
     std::vector<ClipVertex> Vertices;
+    Matrix WorldView, WorldViewProjection;
+    Lighting Light;
 };
 
 } // namespace platform::gfx

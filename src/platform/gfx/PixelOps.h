@@ -2,7 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform::gfx {
 
@@ -36,6 +38,27 @@ inline uint32_t Modulate(uint32_t a, uint32_t b) {
 inline uint16_t DepthToU16(float z) {
     const float clamped = z > 0.0f ? std::min(z, 1.0f) : 0.0f;
     return static_cast<uint16_t>(clamped * 65535.0f + 0.5f);
+}
+
+// Fills count values at the speed of a memory fill: a value of equal bytes through memset, any other through
+// the processor's string store where there is one (both write whole lines without reading them first).
+template <class T> void FillValues(T* to, size_t count, T value) {
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+    bool equalBytes = true;
+    for (size_t i = 1; i < sizeof(T); ++i)
+        equalBytes = equalBytes && uint8_t(value >> (8 * i)) == uint8_t(value);
+    if (equalBytes) {
+        std::memset(to, int(value & 0xFFu), count * sizeof(T));
+        return;
+    }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if constexpr (sizeof(T) == 4)
+        asm volatile("rep stosl" : "+D"(to), "+c"(count) : "a"(value) : "memory");
+    else
+        asm volatile("rep stosw" : "+D"(to), "+c"(count) : "a"(value) : "memory");
+#else
+    std::fill_n(to, count, value);
+#endif
 }
 
 } // namespace platform::gfx

@@ -77,7 +77,7 @@ template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
 void Rasterizer::Begin(const DrawSetup& setup) {
     S = setup;
     S.AlphaRef &= 255u;
-    Width = CurrentShadingWidth();
+    Wide = WideShader(CurrentShadingWidth());
     struct NamedPair {
         uint32_t Src, Dest;
         BlendKind Kind;
@@ -218,6 +218,16 @@ uint32_t Rasterizer::CombineGeneral(uint32_t texel, uint32_t diffuse) const {
            (apply(S.AlphaOp, S.AlphaArg1, S.AlphaArg2) & 0xFF000000u);
 }
 
+// Texels of alpha 0 give a source alpha of 0 when the alpha channel is the texel's (alone or modulated); such
+// pixels change nothing when the alpha test rejects them, or when no depth is written and the blend keeps the
+// target's colour at alpha 0.
+bool Rasterizer::ClearTexelsChangeNothing(const StageForm& form) const {
+    if ((form.TexelMask >> 24) != 0xFFu) return false;
+    const bool rejectsZero = ((0u - Tests.AlphaLow) <= Tests.AlphaSpan) == Tests.AlphaInvert;
+    const bool keepsColour = Blend == BlendKind::Alpha || Blend == BlendKind::Additive || Blend == BlendKind::Shadow;
+    return rejectsZero || (keepsColour && !S.DepthWrite);
+}
+
 Rasterizer::Sampling Rasterizer::ChooseSampling(double texelsPerPixel) const {
     const uint32_t filter = texelsPerPixel > 1.0 ? S.MinFilter : S.MagFilter;
     return filter >= FilterLinear ? Sampling::Bilinear : Sampling::Point;
@@ -316,12 +326,13 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
 
 template <Rasterizer::BlendKind Kind, Rasterizer::Source From>
 void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t diffuse) {
-    if (From != Source::General && Width == ShadingWidth::Eight) {
+    if (From != Source::General && Wide) {
         SpanJob job;
         job.Dst = &S.Target->At(span.X0, span.Y);
         job.Depth = S.DepthTest ? &S.Depth->At(span.X0, span.Y) : nullptr;
         job.Texels = From == Source::Constant ? nullptr : span.Texels;
         job.TexelRows = From == Source::Constant ? nullptr : span.TexelRows;
+        job.TexelStride = span.TexelStride;
         job.Depths = span.Depths;
         job.Count = span.Count;
         job.Rows = span.Rows;
@@ -329,7 +340,14 @@ void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t dif
         job.DepthStride = S.DepthTest ? S.Depth->Width : 0;
         job.ConstantDepth = span.ConstantDepth;
         job.Kind = Kind;
-        job.Modulated = From == Source::Modulated;
+        job.From = From == Source::Constant ? SpanSource::Constant
+                   : From == Source::Texel  ? SpanSource::Texel
+                                            : SpanSource::Modulated;
+        const bool lessEqual = Tests.DepthLess && Tests.DepthEqual && !Tests.DepthGreater && !span.Depths;
+        job.DepthForm = !S.DepthTest   ? SpanDepth::Off
+                        : !lessEqual   ? SpanDepth::Other
+                        : S.DepthWrite ? SpanDepth::LessEqualWrite
+                                       : SpanDepth::LessEqual;
         job.Mask = form.TexelMask;
         job.Multiplier = form.Multiplier;
         job.Constant = form.Constant;
@@ -343,13 +361,16 @@ void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t dif
         job.SrcBlend = S.SrcBlend;
         job.DestBlend = S.DestBlend;
         job.BlendFactor = S.BlendFactor;
-        ShadeWide(job);
+        job.SkipClear = From != Source::Constant && ClearTexelsChangeNothing(form);
+        Wide(job);
         return;
     }
     for (int32_t row = 0; row < span.Rows; ++row) {
         uint32_t* dst = &S.Target->At(span.X0, span.Y + row);
         uint16_t* zb = S.DepthTest ? &S.Depth->At(span.X0, span.Y + row) : nullptr;
-        const uint32_t* texels = span.TexelRows ? span.TexelRows[row] : span.Texels;
+        const uint32_t* texels = span.TexelRows ? span.TexelRows[row]
+                                 : span.Texels  ? span.Texels + ptrdiff_t(row) * span.TexelStride
+                                                : nullptr;
         ShadeSpanAs<Kind, From>(dst, zb, span.Count, texels, span.Depths, span.ConstantDepth, form, diffuse);
     }
 }
@@ -576,12 +597,20 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
         const int64_t firstRow = TexelFixed(t0 + dtdy * (double(top) - ya)) >> 8;
         const int64_t lastRow = TexelFixed(t0 + dtdy * (double(bottom - 1) - ya)) >> 8;
         const bool rowsInOrder = firstRow >= 0 && lastRow < TexH && lastRow - firstRow == rows - 1;
+        // A sprite at its own size: the texture's own rows, one after the other, in one go.
+        if (contiguous && rowsInOrder) {
+            const uint32_t* texels = TexPixels + size_t(firstRow) * size_t(TexW) + size_t(first);
+            ShadeSpan(
+                Span{int32_t(top), int32_t(left), count, int32_t(rows), nullptr, texels, nullptr, constantDepth, TexW},
+                form, diffuse);
+            return true;
+        }
         for (int64_t y = top; y < bottom; ++y) {
             const int32_t ty = rowsInOrder ? int32_t(firstRow + (y - top))
                                            : Address(TexelFixed(t0 + dtdy * (double(y) - ya)) >> 8, TexH, S.AddressV);
             const uint32_t* row = TexPixels + size_t(ty) * size_t(TexW);
             if (contiguous) {
-                RowTexels[size_t(y - top)] = row + Columns[0];
+                RowTexels[size_t(y - top)] = row + first;
                 continue;
             }
             for (int32_t i = 0; i < count; ++i)
@@ -591,8 +620,8 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
         }
         // Rows straight from the texture go to the stage all at once.
         if (contiguous)
-            ShadeSpan(Span{int32_t(top), int32_t(left), count, int32_t(bottom - top), RowTexels.data(), nullptr,
-                           nullptr, constantDepth},
+            ShadeSpan(Span{int32_t(top), int32_t(left), count, int32_t(rows), RowTexels.data(), nullptr, nullptr,
+                           constantDepth},
                       form, diffuse);
     } else {
         for (int32_t i = 0; i < count; ++i) {

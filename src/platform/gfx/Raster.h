@@ -62,7 +62,7 @@ private:
     // The texels of one span into SpanTexels, from s and t (g[0], g[1]) and, with perspective, 1/w (g[2]).
     void FetchPoint(int32_t count, const Gradient* g, bool perspective);
     void FetchBilinear(int32_t count, const Gradient* g, bool perspective);
-    // Rows rows of Count pixels from (X0, Y) down; row r reads TexelRows[r], or Texels for every row, or
+    // Rows rows of Count pixels from (X0, Y) down; row r reads TexelRows[r], or Texels + r TexelStride, or
     // no texels at all.
     struct Span {
         int32_t Y = 0, X0 = 0, Count = 0, Rows = 1;
@@ -70,6 +70,7 @@ private:
         const uint32_t* Texels = nullptr;
         const uint16_t* Depths = nullptr;
         uint16_t ConstantDepth = 0;
+        int32_t TexelStride = 0;
     };
     void ShadeSpan(const Span& span, const StageForm& form, uint32_t diffuse);
     enum class Source { Constant, Texel, Modulated, General };
@@ -79,6 +80,7 @@ private:
     void ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const uint32_t* texels, const uint16_t* depths,
                      uint16_t constantDepth, const StageForm& form, uint32_t diffuse);
     uint32_t CombineGeneral(uint32_t texel, uint32_t diffuse) const;
+    bool ClearTexelsChangeNothing(const StageForm& form) const;
     uint32_t BlendGeneral(uint32_t src, uint32_t dst) const;
 
     // The alpha and depth tests of the draw in branch-free form: alpha a passes when
@@ -92,7 +94,7 @@ private:
     DrawSetup S;
     PixelTests Tests;
     BlendKind Blend = BlendKind::Replace;
-    ShadingWidth Width = ShadingWidth::One;
+    SpanShader Wide = nullptr; // null: the single-pixel stage
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.

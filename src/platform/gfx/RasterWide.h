@@ -1,14 +1,16 @@
-// Eight-pixel groups of the pixel stage for processors with 256-bit integer vectors, chosen at run time.
-// The arithmetic is the scalar stage's, so every processor draws the same pixels.
+// Groups of four, eight or sixteen pixels of the pixel stage (SSE2, AVX2, AVX-512), chosen at run time.
+// The arithmetic is the single-pixel stage's, so every width draws the same pixels.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace platform::gfx {
 
 // The blend factor pairs the pixel stage has its own arithmetic for; General reads the factors.
 enum class BlendKind { Replace, Alpha, Additive, Shadow, Premultiplied, Darken, Multiply, Glow, General };
+constexpr int BlendKindCount = 9;
 
 // Calls f with the kind as a compile-time constant (std::integral_constant), for the templates of each kind.
 template <class F> void WithBlendKind(BlendKind kind, F&& f) {
@@ -44,31 +46,60 @@ template <class F> void WithBlendKind(BlendKind kind, F&& f) {
     }
 }
 
+// Where a span's colour comes from: one colour for every pixel, the texels with some channels replaced by
+// constants, or the texels times a per-channel multiplier.
+enum class SpanSource { Constant, Texel, Modulated };
+constexpr int SpanSourceCount = 3;
+
+// The depth work of a span. The common case of the sprites (one depth, less-or-equal, written) has its own
+// form; Other reads the function, the write flag and per-pixel depths from the job.
+enum class SpanDepth { Off, LessEqual, LessEqualWrite, Other };
+constexpr int SpanDepthCount = 4;
+
 // One span of the pixel stage, as the rasteriser has reduced it.
 struct SpanJob {
     uint32_t* Dst = nullptr;
     uint16_t* Depth = nullptr;                  // null: no depth test
-    const uint32_t* Texels = nullptr;           // null (and no TexelRows): the constant source
-    const uint32_t* const* TexelRows = nullptr; // the texels of each row, or null: Texels for every row
+    const uint32_t* Texels = nullptr;           // row r at Texels + r TexelStride; null: TexelRows or none
+    const uint32_t* const* TexelRows = nullptr; // the texels of each row, when they are not evenly spaced
     const uint16_t* Depths = nullptr;           // null: ConstantDepth everywhere; only with one row
     int32_t Count = 0, Rows = 1;
-    int32_t DstStride = 0, DepthStride = 0; // pixels from one row to the next
+    int32_t DstStride = 0, DepthStride = 0, TexelStride = 0; // pixels from one row to the next
     uint16_t ConstantDepth = 0;
     BlendKind Kind = BlendKind::Replace;
-    bool Modulated = false; // texels times Multiplier (else texels as they are)
+    SpanSource From = SpanSource::Constant;
+    SpanDepth DepthForm = SpanDepth::Off;
+    // Source: texel channels in Mask (times Multiplier when modulated), the other channels Constant.
     uint32_t Mask = 0, Multiplier = 0, Constant = 0;
+    // Alpha a passes when (a - AlphaLow <= AlphaSpan) != AlphaInvert.
     uint32_t AlphaLow = 0, AlphaSpan = 0;
-    bool AlphaInvert = false, Less = false, Equal = false, Greater = false, DepthWrite = false;
+    bool AlphaInvert = false;
+    // Which depth orderings pass, and whether passing depths are written.
+    bool Less = false, Equal = false, Greater = false, DepthWrite = false;
     uint32_t SrcBlend = 0, DestBlend = 0, BlendFactor = 0;
+    // Texels of alpha 0 provably change nothing here (the alpha test rejects them, or the blend keeps the
+    // colour and no depth is written), so a group of them is left as soon as it is read.
+    bool SkipClear = false;
 };
 
-// How many pixels the stage shades at once: eight where the processor allows, else one. Tests lower it to
-// compare the two.
-enum class ShadingWidth { One = 1, Eight = 8 };
-void SetShadingWidth(ShadingWidth width);
-// The width in use: the one set, limited by the processor.
+// How many pixels the stage shades at once.
+enum class ShadingWidth { One = 1, Four = 4, Eight = 8, Sixteen = 16 };
+// "scalar", "sse2", "avx2", "avx512": the names KV_SHADING takes.
+const char* ShadingWidthName(ShadingWidth width);
+bool ProcessorHasShadingWidth(ShadingWidth width);
+// Uses the named width; the widest the processor has when the name is empty, unknown or beyond the
+// processor (saying so on standard error for the last two). Returns the width now in use. Without a call the
+// first draw selects by the environment variable KV_SHADING.
+ShadingWidth SelectShadingWidth(std::string_view name);
 ShadingWidth CurrentShadingWidth();
-// Shades Rows rows of Count pixels.
-void ShadeWide(const SpanJob& job);
+
+// Shades Rows rows of Count pixels; the width must be a wide one the processor has.
+using SpanShader = void (*)(const SpanJob& job);
+SpanShader WideShader(ShadingWidth width);
+
+// The shaders of each width, each compiled for its instruction set (only called where the processor has it).
+void ShadeFour(const SpanJob& job);
+void ShadeEight(const SpanJob& job);
+void ShadeSixteen(const SpanJob& job);
 
 } // namespace platform::gfx

@@ -4,6 +4,7 @@
 #include "battle/uBChrScript.h"
 #include "core/Folders.h"
 #include "core/uError.h"
+#include "field/uAct.h"
 #include "field/uMapInfo.h"
 #include "game/uBattleRequest.h"
 #include "game/uDataTables.h"
@@ -18,6 +19,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace mkdemo::check {
 
@@ -106,11 +110,21 @@ void FieldWindows(TTreeChecker& c) {
     c.SpriteSet("map\\object1", "the field's sprite set");
 }
 
-// The camp menu's sprite set and the pull-downs' field pictures, which the camp menu loads at start.
+// The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
+// the play-info window, the target panels and the strip, and the face of every character the table has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
-    for (const char* member : {"combobox_frame-left", "combobox_frame-right"})
-        c.Guard(std::string("camp menu picture ") + member, [member] { menu::LoadStatusPicture(member); });
+    std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
+                                        "window_target",       "window_ministatus"};
+    for (int32_t n = 1; n <= 8; ++n)
+        for (const char* look : {"-0", "-1"})
+            members.push_back(std::to_string(n) + look);
+    for (const std::string& member : members)
+        c.Guard("camp menu picture " + member, [&member] { menu::LoadStatusPicture(member); });
+    for (int32_t n = 1; n <= 12; ++n)
+        if (c.Tables().Characters[n])
+            c.Guard("the face of character " + std::to_string(n),
+                    [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
 }
 
 // The battle's shared sets, which every battle loads, the recovery spell's effect, the one spell script of
@@ -122,16 +136,49 @@ void BattleScripts(TTreeChecker& c) {
     c.BattleScript("battle\\enemy\\chr1", "enemy 1");
 }
 
-// The songs the maps and the battle requests play, and the menus' sounds. The stand-in field has the world
-// map and maps 1..3, and asks for the encounter battle.
-void SongsAndSounds(TTreeChecker& c) {
-    c.Guard("the maps", [&c] {
+// A figure of the field as an actor of a map has loaded it (its character file read, the pictures of its
+// frames loaded): its sprite archive, and the frames and actions its actions name.
+void Figure(TTreeChecker& c, const field::TCharaObject& figure, const std::string& namedBy) {
+    const std::string who = namedBy + ", graphic " + std::to_string(figure.Graphic);
+    const std::string name = "map\\chr\\chr" + std::to_string(figure.Graphic);
+    c.SpriteArchive(name, who);
+    if (!figure.Sprites) return;
+    const std::string file = Readable(core::DataDir + name);
+    for (int32_t action = 0; action <= field::MaxActionNumber; ++action) {
+        const field::TActionScript* script = figure.Script(uint32_t(action));
+        if (!script) continue;
+        const std::string what = who + ": action " + std::to_string(action);
+        for (const auto& command : *script) {
+            if (const auto* show = dynamic_cast<const field::TscrAction*>(command.get());
+                show && show->Frame != -1 &&
+                !(figure.Sprites->Frames.InRange(show->Frame) && figure.Sprites->Frames[show->Frame]))
+                c.Problem(what + " shows frame " + std::to_string(show->Frame) + ", which " + file + " lacks");
+            if (const auto* jump = dynamic_cast<const field::TscrGoto*>(command.get());
+                jump && !figure.Script(uint32_t(jump->Action)))
+                c.Problem(what + " goes on in action " + std::to_string(jump->Action) + ", which " + file + " lacks");
+        }
+    }
+}
+
+// What the stand-in field has on the world map and maps 1..3: each map's song and the figures of its actors
+// (the player and as many townspeople as the map's number).
+void StandInMaps(TTreeChecker& c) {
+    render::TSurfaceBox cache(false);
+    std::set<int32_t> figures;
+    c.Guard("the maps", [&] {
         field::TMapInfo map;
         for (int32_t number = 0; number <= 3; ++number) {
+            const std::string who = "map " + std::to_string(number);
             map.LoadMap(number, false);
-            c.Song(map.MusicNumber(), "map " + std::to_string(number));
+            c.Song(map.MusicNumber(), who);
+            for (const auto& actor : map.Actors)
+                if (actor->Graphic > 0 && figures.insert(actor->Graphic).second) Figure(c, *actor, who);
         }
     });
+}
+
+// The song of the encounter battle the stand-in field asks for, and the menus' sounds.
+void SongsAndSounds(TTreeChecker& c) {
     game::TBattleRequest encounter;
     game::SetEncounterRules(encounter, 1);
     c.Song(encounter.Music, "the encounter battle");
@@ -139,10 +186,39 @@ void SongsAndSounds(TTreeChecker& c) {
         c.Sound(n, "the menus");
 }
 
+// The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
+// the others), and what each names: its chip set with a picture for every chip, its background picture and the
+// enemy parties it meets. Its song is checked with the field scene that plays it.
+void Maps(TTreeChecker& c) {
+    // The chip sets take their sprite sets from the current cache.
+    render::TSurfaceBox cache(false);
+    for (int32_t number : {1, 2}) {
+        const std::string who = "map " + std::to_string(number);
+        field::TMapInfo map;
+        if (!c.Guard(who, [&] { map.LoadMapFile(core::DataDir + "map\\map\\map" + std::to_string(number)); })) continue;
+        c.Guard(who + ", chip set " + std::to_string(map.ChipSetNumber), [&] { map.ChipBox.Load(map.ChipSetNumber); });
+        if (map.BackgroundNumber != 0) {
+            const std::string background = core::SprDir + "map\\bg\\bg" + std::to_string(map.BackgroundNumber) + ".spr";
+            render::TSpriteArchive archive(background);
+            platform::gfx::Texture picture;
+            if (!archive.LoadTexture(picture, "bg")) c.Problem(who + ": " + Readable(background) + " (bg) is missing");
+        }
+        const auto& parties = c.Tables().EnemyParties;
+        for (int32_t e = 1; e <= map.EncounterCount; ++e) {
+            // Party -1 is the arena's drawn troop.
+            const int32_t party = map.Encounters[e].Party;
+            if (party != -1 && (!parties.InRange(party) || parties[party].Count == 0))
+                c.Problem(who + " meets enemy party " + std::to_string(party) + ", which the party table lacks");
+        }
+    }
+}
+
 const TTreeCheck TreeChecks[] = {
-    {"start-up tables", StartupTables}, {"shared pictures", SharedPictures},  {"table references", TableReferences},
-    {"title pictures", TitlePictures},  {"field windows", FieldWindows},      {"camp menu pictures", CampMenuPictures},
-    {"battle scripts", BattleScripts},  {"songs and sounds", SongsAndSounds},
+    {"start-up tables", StartupTables},    {"shared pictures", SharedPictures},
+    {"table references", TableReferences}, {"title pictures", TitlePictures},
+    {"field windows", FieldWindows},       {"camp menu pictures", CampMenuPictures},
+    {"battle scripts", BattleScripts},     {"stand-in maps", StandInMaps},
+    {"songs and sounds", SongsAndSounds},  {"maps", Maps},
 };
 
 } // namespace

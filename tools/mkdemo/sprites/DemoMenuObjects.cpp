@@ -1,13 +1,15 @@
-// The camp menu's sprite set "status\object1": the panels' gauges, the control guide's button icons, the lists'
-// scroll bar and the option slider. Every frame lies on one sheet row and is cut with one extra column on either
-// side, as the frame table's margin rule expects; frames that are drawn stretched repeat their edge columns
-// there, the others keep them blank. Later screens add their frames to the list in MenuFrames.
+// The camp menu's sprite set "status\object1": the panels' gauges, the control guide's button icons, the target
+// choice's learned mark, the lists' scroll bar, the strip's arrows, the controller icons and the option slider. Every
+// frame lies on one sheet row and is cut with one extra column on either side, as the frame table's margin rule
+// expects; frames that are drawn stretched repeat their edge columns there, the others keep them blank. Later screens
+// add their frames to the list in MenuFrames.
 #include "DemoPaint.h"
 #include "DemoSprites.h"
 
 #include "rtl/SjisText.h"
 
 #include <cmath>
+#include <string>
 
 namespace mkdemo::sprites {
 
@@ -123,6 +125,40 @@ Surface SliderKnob() {
     return c;
 }
 
+// The target choice's mark of a spell already learned: a white tick in a ring, which the choice tints yellow.
+Surface LearnedMark() {
+    Surface c = NewCanvas(16, 16);
+    FillEllipse(c, 8.0f, 8.0f, 7.5f, 7.5f, Edge);
+    FillEllipse(c, 8.0f, 8.0f, 6.0f, 6.0f, 0xE8E8E8);
+    FillEllipse(c, 8.0f, 8.0f, 4.5f, 4.5f, 0x505050);
+    Stroke(c, {{{5.0f, 8.5f}, {7.2f, 10.8f}, {11.0f, 5.5f}}}, 0.9f, 0.0f, 0xFFFFFF, 0xFFFFFF);
+    return c;
+}
+
+// The character strip's arrows, pale so that the strip's pulsing colour tints them.
+Surface StripArrow(bool right) {
+    Surface c = NewCanvas(10, 16);
+    const float tip = right ? 9.0f : 1.0f, base = right ? 2.0f : 8.0f;
+    FillPolygon(c, {{base, 1.0f}, {tip, 8.0f}, {base, 15.0f}}, Edge);
+    FillPolygon(c,
+                {{right ? base + 1.0f : base - 1.0f, 3.0f},
+                 {right ? tip - 1.5f : tip + 1.5f, 8.0f},
+                 {right ? base + 1.0f : base - 1.0f, 13.0f}},
+                [](int32_t, int32_t y) { return Mix(0xFFFFFF, 0xB0B0B0, float(y) / 15.0f); });
+    return c;
+}
+
+// Controller n's icon: a small pad in the controller's colour with its number.
+Surface ControllerIcon(int32_t n) {
+    constexpr uint32_t colours[4] = {0x4070E0, 0xE04848, 0x40B050, 0xE0B030};
+    Surface c = NewCanvas(24, 16);
+    FillRoundedPlate(c, 0, 0, 24, 16, 6, Edge, [&](int32_t, int32_t y) {
+        return Mix(Shade(colours[n - 1], 1.3f), Shade(colours[n - 1], 0.7f), float(y) / 15.0f);
+    });
+    PaintText(c, 9, 2, std::to_string(n).c_str(), 12, 0xFFFFFF, Edge);
+    return c;
+}
+
 std::vector<TMenuFrame> MenuFrames() {
     std::vector<TMenuFrame> frames;
     frames.push_back({1, "HP gauge", VerticalBand(8, 4, 0xA0F0A0, 0x30A040), true});
@@ -132,9 +168,14 @@ std::vector<TMenuFrame> MenuFrames() {
     frames.push_back({16, "guide: cancel", CancelButton(), false});
     frames.push_back({17, "guide: page scroll", PageButton(), false});
     frames.push_back({18, "guide: sub-menu", SubmenuButton(), false});
+    frames.push_back({22, "target choice: learned mark", LearnedMark(), false});
     frames.push_back({27, "scroll bar: top cap", ThumbCap(true), false});
     frames.push_back({28, "scroll bar: track", ThumbTrack(), true});
     frames.push_back({29, "scroll bar: bottom cap", ThumbCap(false), false});
+    frames.push_back({90, "strip: left arrow", StripArrow(false), false});
+    frames.push_back({91, "strip: right arrow", StripArrow(true), false});
+    for (int32_t n = 1; n <= 4; ++n)
+        frames.push_back({91 + n, "controller icon", ControllerIcon(n), false});
     frames.push_back({100, "slider: bar", SliderBar(), false});
     frames.push_back({101, "slider: knob", SliderKnob(), false});
     return frames;

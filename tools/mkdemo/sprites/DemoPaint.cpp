@@ -1,9 +1,13 @@
 #include "DemoPaint.h"
 
+#include "platform/text/TextWriter.h"
 #include "platform/window/Bitmap.h"
+#include "rtl/SjisText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace mkdemo::sprites {
 
@@ -111,6 +115,56 @@ void AddOutline(Surface& c, uint32_t rgb) {
                     near = nx >= 0 && ny >= 0 && nx < c.Width && ny < c.Height && before.At(nx, ny) != Transparent;
                 }
             if (near) c.At(x, y) = rgb;
+        }
+}
+
+namespace {
+// One font per cell height for the whole build.
+platform::text::Font& TextFont(int32_t cell) {
+    static std::map<int32_t, std::unique_ptr<platform::text::Font>> fonts;
+    auto& font = fonts[cell];
+    if (!font) font = platform::text::CreateFont(cell);
+    return *font;
+}
+
+// The coverage of `utf8` written at (x, y) over a canvas of the given size.
+Surface TextCoverage(int32_t width, int32_t height, int32_t x, int32_t y, const char* utf8, int32_t cell) {
+    Surface glyphs(width, height);
+    platform::text::TextWriter writer;
+    writer.SetFont(&TextFont(cell));
+    writer.TextOut(glyphs, x, y, rtl::Utf8ToSjis(utf8));
+    return glyphs;
+}
+
+void Blend(Surface& c, const Surface& glyphs, int32_t dx, int32_t dy, uint32_t rgb) {
+    for (int32_t y = 0; y < c.Height; ++y)
+        for (int32_t x = 0; x < c.Width; ++x) {
+            const int32_t gx = x - dx, gy = y - dy;
+            if (gx < 0 || gy < 0 || gx >= glyphs.Width || gy >= glyphs.Height) continue;
+            const uint32_t coverage = glyphs.At(gx, gy) >> 24;
+            if (coverage != 0) c.At(x, y) = Mix(c.At(x, y), rgb, float(coverage) / 255.0f);
+        }
+}
+} // namespace
+
+void PaintText(Surface& c, int32_t x, int32_t y, const char* utf8, int32_t cell, uint32_t rgb, uint32_t outline) {
+    const Surface glyphs = TextCoverage(c.Width, c.Height, x, y, utf8, cell);
+    if (outline != Transparent)
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+            Blend(c, glyphs, dx, dy, outline);
+    Blend(c, glyphs, 0, 0, rgb);
+}
+
+void FillRoundedPlate(Surface& c, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius,
+                      uint32_t rim, const std::function<uint32_t(int32_t, int32_t)>& body) {
+    for (int32_t y = std::max(top, 0); y < std::min(bottom, c.Height); ++y)
+        for (int32_t x = std::max(left, 0); x < std::min(right, c.Width); ++x) {
+            // Distance into the plate from its nearest corner circle or edge.
+            const float cx = std::clamp(float(x) + 0.5f, float(left + radius), float(right - radius));
+            const float cy = std::clamp(float(y) + 0.5f, float(top + radius), float(bottom - radius));
+            const float d = float(radius) - std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy);
+            if (d < 0.0f) continue;
+            c.At(x, y) = d < 1.0f ? rim : body(x, y);
         }
 }
 

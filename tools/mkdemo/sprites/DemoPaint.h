@@ -42,6 +42,26 @@ void FillRect(Surface& c, int32_t left, int32_t top, int32_t right, int32_t bott
 // Every transparent pixel next to a painted one (eight neighbours) takes `rgb`.
 void AddOutline(Surface& c, uint32_t rgb);
 
+// Text (UTF-8) in the game's gothic with cells of `cell` pixels, the first cell's top-left at (x, y), blended onto
+// the canvas in `rgb` by the glyphs' coverage; with an `outline` colour a one-pixel rim is painted under it. Stays
+// blank where no font is installed.
+void PaintText(Surface& c, int32_t x, int32_t y, const char* utf8, int32_t cell, uint32_t rgb,
+               uint32_t outline = Transparent);
+
+// A plate with corners rounded by `radius`: `rim` on its outermost pixel, body(x, y) inside.
+void FillRoundedPlate(Surface& c, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius,
+                      uint32_t rim, const std::function<uint32_t(int32_t, int32_t)>& body);
+
+// A demo character's face, 128 x 128: a round head with hair, eyes and shoulders in its clothes' colour.
+struct TFaceLook {
+    uint32_t Hair, Eyes;
+    bool LongHair;
+    uint32_t Clothes;
+};
+// The looks of characters 1..12 (faces 1 and 2 of the message windows are the first two).
+extern const TFaceLook FaceLooks[12];
+Surface PaintFace(const TFaceLook& look, uint32_t background, uint32_t pupil);
+
 // The frame as a sprite archive member under the frame table's margin rule: one more column on either side,
 // blank, or repeating the edge column for a frame that is drawn stretched.
 Surface WithMargin(const Surface& frame, bool repeatEdges = false);

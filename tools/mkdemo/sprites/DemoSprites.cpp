@@ -45,6 +45,7 @@ void BuildDemoSprites(const std::string& outputTree) {
     WriteArchive(spr / "battle" / "chr" / "chr1.spr", CharacterMembers());
     WriteArchive(spr / "battle" / "enemy" / "chr1.spr", EnemyMembers());
     WriteArchive(spr / "status" / "object1.spr", MenuObjectMembers());
+    WriteArchive(spr / "status" / "face.spr", StatusFaceMembers());
     WriteBytes(fs::path(outputTree) / "data" / "status" / "object1.dat", MenuObjectFrameTable());
     WriteArchive(spr / "battle" / "status-object.spr", StatusObjectMembers());
     WriteArchive(spr / "battle" / "effect1.spr", EffectMembers());

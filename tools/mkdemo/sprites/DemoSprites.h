@@ -15,16 +15,18 @@ namespace mkdemo::sprites {
 using TMembers = std::vector<core::TQDAPackEntry>;
 
 // Writes spr/system/number.spr, spr/status/status.spr, spr/system/icon.spr, spr/battle/battle.spr,
-// spr/system/system.spr, spr/battle/chr/chr1.spr, the first enemy's spr/battle/enemy/chr1.spr, the camp menu's set
-// spr/status/object1.spr with its frame table data/status/object1.dat, the battle's shared sets
-// spr/battle/status-object.spr and spr/battle/effect1.spr and the first spell's spr/battle/magic/magic1.spr below
-// `outputTree`, and the character's frame table as data/battle/chr/chr1.dat unless the tree has that file already (a
-// full action script from the demo sources wins). Raises on a file that cannot be written.
+// spr/system/system.spr, spr/battle/chr/chr1.spr, the first enemy's spr/battle/enemy/chr1.spr, the camp menu's
+// faces spr/status/face.spr and its set spr/status/object1.spr with its frame table data/status/object1.dat, the
+// battle's shared sets spr/battle/status-object.spr and spr/battle/effect1.spr and the first spell's
+// spr/battle/magic/magic1.spr below `outputTree`, and the character's frame table as data/battle/chr/chr1.dat
+// unless the tree has that file already (a full action script from the demo sources wins). Raises on a file that
+// cannot be written.
 void BuildDemoSprites(const std::string& outputTree);
 
 // The members of each archive (BMP pictures).
 TMembers NumberFontMembers(); // "5-0" .. "16i-12"
-// "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right"
+// "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right",
+// and the camp menu's pictures (AddCampMenuPictures)
 TMembers WindowPieceMembers();
 TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
 TMembers BattleMembers();    // "window_select_frame", "window_select_base"
@@ -33,7 +35,8 @@ TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its on
 // The first demo enemy's frames "0" .. "11", with the margin; its frame table is in its script
 // demo/data/battle/enemy/chr1.dat.
 TMembers EnemyMembers();
-// The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; scroll bar 27..29; slider 100, 101),
+// The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; learned mark 22; scroll bar 27..29;
+// strip arrows 90, 91; controller icons 92..95; slider 100, 101),
 // each with its one-column margin.
 TMembers MenuObjectMembers();
 // The frames of the battle scripts "battle\status-object" (no margin), "battle\effect1" and
@@ -42,6 +45,13 @@ TMembers MenuObjectMembers();
 TMembers StatusObjectMembers();
 TMembers EffectMembers();
 TMembers RecoveryMembers();
+
+// The camp menu's faces of "status\face.spr": "1" .. "12", one per character, 128 x 128 on black (the colour key).
+TMembers StatusFaceMembers();
+// The camp menu's pictures of "status\status.spr": the entries "1-0" .. "8-1" (normal and chosen), the character
+// panel "window_player", the play-info window "info", the target panel "window_target" and the character strip
+// "window_ministatus".
+void AddCampMenuPictures(TMembers& members);
 
 // The frame tables of the character and of the camp menu's set (frame lines, then "*"), Shift-JIS with CRLF
 // line ends.

@@ -179,6 +179,7 @@ TMembers WindowPieceMembers() {
             {"window_list-" + std::to_string(n) + "w", EncodeBmp24(KeypadPiece(n, 8, 24, ListWideTopLeft))});
     members.push_back({"combobox_frame-left", EncodeBmp24(ComboFieldLeft())});
     members.push_back({"combobox_frame-right", EncodeBmp24(ComboFieldRight())});
+    AddCampMenuPictures(members);
     return members;
 }
 

@@ -72,24 +72,6 @@ void AddStrip(TMembers& members, const std::string& name, int32_t endWidth, int3
     members.push_back({name + "-right", EncodeBmp24(StripPiece(endWidth, height, TSide::Right, rim, insetX, insetY))});
 }
 
-// A face of the demo: a round head with hair, eyes with black pupils (black is no colour key for faces).
-Surface Face(uint32_t hair, uint32_t eyes, bool longHair) {
-    Surface c = NewCanvas(128, 128);
-    FillRect(c, 0, 0, 128, 128, Magenta);
-    if (longHair) FillEllipse(c, 64, 70, 46, 54, Shade(hair, 0.8f));
-    FillEllipse(c, 64, 100, 40, 30, 0x4060A0); // shoulders
-    FillEllipse(c, 64, 64, 34, 40, 0xF4D0B0);  // head
-    FillEllipse(c, 64, 34, 38, 22, hair);      // hair
-    FillRect(c, 28, 34, 100, 44, hair);        // fringe
-    for (float ex : {50.0f, 78.0f}) {
-        FillEllipse(c, ex, 64, 6, 8, 0xFFFFFF);
-        FillEllipse(c, ex, 65, 4, 6, eyes);
-        FillEllipse(c, ex, 66, 2, 3, 0x000000);
-    }
-    Stroke(c, {Arc(64, 80, 10, 6, 200, 340, 12)}, 1.0f, 0.5f, 0xA04040, 0x803030);
-    return c;
-}
-
 // The prompt: a small downward arrow that bobs over frames 1..6.
 constexpr int32_t CursorSize = 16;
 constexpr int32_t CursorBob[6] = {0, 1, 2, 3, 2, 1};
@@ -102,6 +84,45 @@ Surface CursorFrame(int32_t k) {
     AddOutline(c, 0x302010);
     return c;
 }
+
+// The field's own frames of the set, each with its one-column margin: 10 the destination marker and 20 the
+// player's arrow of the world map's minimap, 30 the sign that random encounters are suppressed.
+struct TFieldFrame {
+    int32_t Index, X, Y, W, H, AnchorX, AnchorY; // as the frame line gives them
+    Surface (*Paint)();
+};
+
+Surface MarkerFrame() {
+    Surface c = NewCanvas(10, 8);
+    FillPolygon(c, {{5, 0}, {9, 4}, {5, 8}, {1, 4}}, 0xFFFFFF);
+    FillPolygon(c, {{5, 1.5f}, {7.5f, 4}, {5, 6.5f}, {2.5f, 4}}, 0xF05020);
+    return c;
+}
+
+Surface ArrowFrame() {
+    Surface c = NewCanvas(14, 12);
+    FillPolygon(c, {{7, 1}, {11, 10}, {7, 8}, {3, 10}},
+                [](int32_t, int32_t y) { return Mix(0xFFF8A0, 0xE0A020, float(y) / 11.0f); });
+    AddOutline(c, 0x302010);
+    return c;
+}
+
+Surface EncounterSignFrame() {
+    Surface c = NewCanvas(34, 32);
+    FillEllipse(c, 17, 16, 14, 14, 0xF0F0F0);
+    FillEllipse(c, 17, 16, 11, 11, 0x404868);
+    // A blade under a bar: no fights here.
+    Stroke(c, {{{11, 22}, {23, 10}}}, 1.6f, 0.6f, 0xD8E0F0, 0x606880);
+    Stroke(c, {{{10, 17}, {16, 23}}}, 1.2f, 0.6f, 0xC09040, 0x604010);
+    Stroke(c, {{{8, 8}, {26, 24}}}, 2.0f, 0.8f, 0xE83030, 0x801010);
+    return c;
+}
+
+constexpr TFieldFrame FieldFrames[] = {
+    {10, 0, 32, 8, 8, 4, 36, MarkerFrame},
+    {20, 16, 32, 12, 12, 22, 38, ArrowFrame},
+    {30, 32, 32, 32, 32, 32, 32, EncounterSignFrame},
+};
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
@@ -131,34 +152,43 @@ TMembers MapWindowMembers() {
 }
 
 TMembers FaceMembers() {
-    return {{"1", EncodeBmp24(Face(0x6A4020, 0x3060C0, false))}, {"2", EncodeBmp24(Face(0xD8B040, 0x40A060, true))}};
+    // Black pupils: black is no colour key for the message windows' faces.
+    return {{"1", EncodeBmp24(PaintFace(FaceLooks[0], Magenta, 0x000000))},
+            {"2", EncodeBmp24(PaintFace(FaceLooks[1], Magenta, 0x000000))}};
 }
 
 TMembers CursorMembers() {
     TMembers m;
     for (int32_t k = 1; k <= 6; ++k)
         m.push_back({std::to_string(k), EncodeBmp24(CursorFrame(k))});
+    for (const TFieldFrame& f : FieldFrames)
+        m.push_back({std::to_string(f.Index), EncodeBmp24(f.Paint())});
     return m;
 }
 
 std::string CursorFrameTable() {
-    std::string text = "# Field sprite set of the demo: frames 1..6 are the message prompt (index|x y w h anchor)\r\n";
+    std::string text = "# Field sprite set of the demo: frames 1..6 are the message prompt, 10 and 20 the minimap's "
+                       "marker and arrow, 30 the sign of suppressed encounters (index|x y w h anchor)\r\n";
     for (int32_t k = 1; k <= 6; ++k) {
         const int32_t x = CursorSize * k;
         text += FrameTableLine(k, x, 0, CursorSize, CursorSize, x + CursorSize / 2, CursorSize / 2);
     }
+    for (const TFieldFrame& f : FieldFrames)
+        text += std::to_string(f.Index) + "|" + std::to_string(f.X) + " " + std::to_string(f.Y) + " " +
+                std::to_string(f.W) + " " + std::to_string(f.H) + " " + std::to_string(f.AnchorX) + " " +
+                std::to_string(f.AnchorY) + "\r\n";
     return rtl::Utf8ToSjis(text + "*\r\n");
 }
 
-void BuildDemoWindowPictures(const std::string& outputTree) {
+void BuildDemoWindowPictures(const std::string& outputTree, const std::string& sourceTree) {
     const fs::path tree(outputTree), spr = tree / "spr";
     WriteBytes(spr / "map" / "map.spr", core::BuildQDAArchive(MapWindowMembers(), true));
     WriteBytes(spr / "face" / "face.spr", core::BuildQDAArchive(FaceMembers(), true));
-    const fs::path table = tree / "data" / "map" / "object1.dat";
-    if (fs::exists(table)) return;
+    const fs::path table = fs::path("data") / "map" / "object1.dat";
+    if (!sourceTree.empty() && fs::exists(fs::path(sourceTree) / table)) return;
     WriteBytes(spr / "map" / "object1.spr", core::BuildQDAArchive(CursorMembers(), true));
     const std::string text = CursorFrameTable();
-    WriteBytes(table, std::vector<uint8_t>(text.begin(), text.end()));
+    WriteBytes(tree / table, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 } // namespace mkdemo::windows

@@ -1,0 +1,20 @@
+// The field's sections of the game-state dump (core/uStateDump.h), registered by game::RegisterStateSections.
+#pragma once
+
+#include "core/uStateDump.h"
+
+namespace field {
+
+// The map in force ("map"), nothing while the root object has no field scene:
+//   map.width, map.height (cells), map.layers, map.chipset (the chip set the map names), map.wrap, map.music,
+//   map.background, map.stage, map.tint (mode, alpha, red, green, blue), map.encounter.min, .max and .count,
+//   map.chips (chips of the chip set now loaded; 0 while a battle runs).
+void WriteMapState(core::TStateWriter& out);
+
+// The map's actors ("actor"), one group per actor of Actors in list order, actor.NNN.<field> with the list index
+// in three digits: role ("player", "follower <n>" or "event <n>"), x, y, z, layer, facing, action, step, frame,
+// graphic, visible, passthrough, speed, queue (walk orders waiting) and fade (0 none, 1 out, 2 in); positions
+// and speed as "%.9g".
+void WriteActorState(core::TStateWriter& out);
+
+} // namespace field

@@ -1,0 +1,331 @@
+// The pixel stage for groups of pixels, written once over a lanes type L that wraps one instruction set.
+// Each width's file defines KV_SHADE_ISA (its target string) and its lanes, then includes this header, so
+// the kernels are compiled for that instruction set alone and the rest of the program stays baseline.
+//
+// The lanes give: V, L::N pixels of 32 bits (also read as 2 N lanes of 16 bits); M, which of them pass; Z,
+// their depths; MaskedLanes, whether loads and stores take M (else a store writes every lane, the rejected
+// ones with what they held). Colours are worked on in two halves of 16-bit lanes, rb with blue and red and
+// ag with green and alpha, so that products of two bytes have room and every channel gets the single-pixel
+// stage's rounding.
+//
+// Every kernel is one combination of blend kind, source and depth form, so nothing that stays fixed for a
+// span is tested again inside it.
+#pragma once
+
+#include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/RasterWide.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#if !defined(KV_SHADE_ISA)
+#error "define KV_SHADE_ISA before including ShadeKernel.h"
+#endif
+
+#define KV_SHADE __attribute__((target(KV_SHADE_ISA), always_inline)) inline
+#define KV_SHADE_ENTRY __attribute__((target(KV_SHADE_ISA)))
+#define KV_SHADE_LAMBDA __attribute__((target(KV_SHADE_ISA), always_inline))
+
+namespace platform::gfx {
+namespace {
+
+// The job's fixed values in vector form.
+template <class L> struct ShadeConstants {
+    using V = typename L::V;
+    using M = typename L::M;
+    using Z = typename L::Z;
+    V Mask, Constant, MultiplierRB, MultiplierAG, RoundingRB, RoundingAG;
+    V SourceRB, SourceAG, SourceAlpha; // the constant source, split
+    V AlphaLowM1, AlphaHighP1;         // the alpha test's range, one wider on both sides
+    V FactorRB, FactorAG;              // the blend factor, split
+    M AlphaInvert, DepthA, DepthB, DepthC;
+    Z ConstantDepth;
+    bool SkipClear, MayBeOpaque;
+};
+
+template <class L> KV_SHADE typename L::V Low(typename L::V x) {
+    return L::And(x, L::Set32(0x00FF00FFu));
+}
+template <class L> KV_SHADE typename L::V High(typename L::V x) {
+    return L::template Srl16<8>(x);
+}
+template <class L> KV_SHADE typename L::V Join(typename L::V rb, typename L::V ag) {
+    return L::Or(rb, L::template Sll16<8>(ag));
+}
+// round(a b / 255) in every 16-bit lane: with t = a b + 128, (t + (t >> 8)) >> 8 equals (t x 257) >> 16.
+template <class L>
+KV_SHADE typename L::V Mul8(typename L::V a, typename L::V b, typename L::V rounding = L::Set16(128)) {
+    return L::MulHi16(L::Add16(L::MulLo16(a, b), rounding), L::Set16(257));
+}
+// 255 - x for x in 0..255: the low byte's bits flipped, with the mask Low already holds.
+template <class L> KV_SHADE typename L::V Inverse(typename L::V x) {
+    return L::Xor(x, L::Set32(0x00FF00FFu));
+}
+template <class L> KV_SHADE typename L::V Saturate(typename L::V x) {
+    return L::Min16(x, L::Set16(255));
+}
+
+// The depth function as (le & A) ^ (ge & B) ^ C, with le: z <= stored and ge: z >= stored. Less sets le
+// alone, equal both, greater ge alone, so the orderings that pass are A ^ C, A ^ B ^ C and B ^ C.
+struct DepthTerms {
+    bool A, B, C;
+};
+inline DepthTerms DepthTermsOf(const SpanJob& job) {
+    const bool c = (job.Less != job.Equal) != job.Greater;
+    return {job.Less != c, job.Greater != c, c};
+}
+
+// The rounding term of Mul8 for the pair of channels 0x00KK00KK: 255 k + 128 in each 16-bit lane. With a
+// multiplier of 0 the product then gives k itself: ((255 k + 128) x 257) >> 16 is k.
+constexpr uint32_t RoundingOf(uint32_t pair) {
+    return pair * 255u + 0x00800080u;
+}
+
+inline bool AlphaTestPasses(uint32_t alpha, const SpanJob& job) {
+    return (alpha - job.AlphaLow <= job.AlphaSpan) != job.AlphaInvert;
+}
+
+template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) {
+    ShadeConstants<L> c;
+    const uint32_t multiplier = job.Multiplier & job.Mask; // channels outside the mask come out 0
+    c.Mask = L::Set32(job.Mask);
+    c.Constant = L::Set32(job.Constant);
+    c.MultiplierRB = L::Set32(multiplier & 0x00FF00FFu);
+    c.MultiplierAG = L::Set32(multiplier >> 8 & 0x00FF00FFu);
+    // Channels outside the mask take their constant through the rounding term; inside it is the usual 128.
+    c.RoundingRB = L::Set32(RoundingOf(job.Constant & 0x00FF00FFu));
+    c.RoundingAG = L::Set32(RoundingOf(job.Constant >> 8 & 0x00FF00FFu));
+    c.SourceRB = L::Set32(job.Constant & 0x00FF00FFu);
+    c.SourceAG = L::Set32(job.Constant >> 8 & 0x00FF00FFu);
+    c.SourceAlpha = L::Set32(job.Constant >> 24);
+    c.AlphaLowM1 = L::Set32(job.AlphaLow - 1);
+    c.AlphaHighP1 = L::Set32(job.AlphaLow + job.AlphaSpan + 1);
+    c.FactorRB = L::Set32(job.BlendFactor & 0x00FF00FFu);
+    c.FactorAG = L::Set32(job.BlendFactor >> 8 & 0x00FF00FFu);
+    c.AlphaInvert = L::MaskOf(job.AlphaInvert);
+    const DepthTerms depth = DepthTermsOf(job);
+    c.DepthA = L::MaskOf(depth.A);
+    c.DepthB = L::MaskOf(depth.B);
+    c.DepthC = L::MaskOf(depth.C);
+    c.ConstantDepth = L::SetZ(job.ConstantDepth);
+    // Only texels that can reach alpha 255 may take the opaque shortcut.
+    const uint32_t maxAlpha = (job.Mask >> 24) == 0               ? job.Constant >> 24
+                              : job.From == SpanSource::Modulated ? multiplier >> 24
+                                                                  : 255u;
+    c.MayBeOpaque = maxAlpha == 255u;
+    c.SkipClear = job.SkipClear;
+    return c;
+}
+
+// A factor of the general blend for one half; in the ag half the alpha lanes of SrcAlphaSat are 255.
+template <class L, bool AlphaHalf>
+KV_SHADE typename L::V Factor(uint32_t f, typename L::V s, typename L::V d, typename L::V as, typename L::V ad,
+                              typename L::V factor) {
+    switch (f) {
+    case BlendZero:
+        return L::Set32(0);
+    case BlendSrcColor:
+        return s;
+    case BlendInvSrcColor:
+        return Inverse<L>(s);
+    case BlendSrcAlpha:
+        return as;
+    case BlendInvSrcAlpha:
+        return Inverse<L>(as);
+    case BlendDestAlpha:
+        return ad;
+    case BlendInvDestAlpha:
+        return Inverse<L>(ad);
+    case BlendDestColor:
+        return d;
+    case BlendInvDestColor:
+        return Inverse<L>(d);
+    case BlendSrcAlphaSat: {
+        const typename L::V sat = L::Min16(as, Inverse<L>(ad));
+        return AlphaHalf ? L::Or(sat, L::Set32(0x00FF0000u)) : sat;
+    }
+    case BlendBlendFactor:
+        return factor;
+    case BlendInvBlendFactor:
+        return Inverse<L>(factor);
+    default:
+        return L::Set16(255);
+    }
+}
+
+// One half of the blend: s and d the source and target channels, a and ad the source and target alphas in
+// both lanes.
+template <class L, BlendKind Kind, bool AlphaHalf>
+KV_SHADE typename L::V BlendHalf(typename L::V s, typename L::V d, typename L::V a, [[maybe_unused]] typename L::V ad,
+                                 [[maybe_unused]] const SpanJob& job, [[maybe_unused]] const ShadeConstants<L>& c) {
+    if constexpr (Kind == BlendKind::Alpha)
+        return L::Add16(Mul8<L>(s, a), Mul8<L>(d, Inverse<L>(a)));
+    else if constexpr (Kind == BlendKind::Additive)
+        return Saturate<L>(L::Add16(Mul8<L>(s, a), d));
+    else if constexpr (Kind == BlendKind::Shadow)
+        return Mul8<L>(d, Inverse<L>(a));
+    else if constexpr (Kind == BlendKind::Premultiplied)
+        return Saturate<L>(L::Add16(s, Mul8<L>(d, Inverse<L>(a))));
+    else if constexpr (Kind == BlendKind::Darken)
+        return Mul8<L>(d, a);
+    else if constexpr (Kind == BlendKind::Multiply)
+        return Mul8<L>(d, s);
+    else if constexpr (Kind == BlendKind::Glow)
+        return L::Add16(Mul8<L>(s, a), Mul8<L>(d, Inverse<L>(s)));
+    else {
+        const typename L::V factor = AlphaHalf ? c.FactorAG : c.FactorRB;
+        return Saturate<L>(L::Add16(Mul8<L>(s, Factor<L, AlphaHalf>(job.SrcBlend, s, d, a, ad, factor)),
+                                    Mul8<L>(d, Factor<L, AlphaHalf>(job.DestBlend, s, d, a, ad, factor))));
+    }
+}
+
+// Whether a group ends early because no pixel passes: worth a branch only where the stores are not masked
+// (with masked stores a rejected group writes nothing anyway, and a mispredicted branch costs more than the
+// arithmetic it saves).
+template <class L> KV_SHADE bool Rejects(typename L::M pass) {
+    return !L::MaskedLanes && L::None(pass);
+}
+
+// Loads of a group; a part group (Part) reads only its lanes where the lanes can mask loads, else it lies
+// inside the span.
+template <class L, bool Part>
+KV_SHADE typename L::V LoadPixels(const uint32_t* p, [[maybe_unused]] typename L::M lanes) {
+    if constexpr (Part && L::MaskedLanes)
+        return L::LoadPart(p, lanes);
+    else
+        return L::Load(p);
+}
+template <class L, bool Part>
+KV_SHADE typename L::Z LoadDepths(const uint16_t* p, [[maybe_unused]] typename L::M lanes) {
+    if constexpr (Part && L::MaskedLanes)
+        return L::LoadZPart(p, lanes);
+    else
+        return L::LoadZ(p);
+}
+
+// L::N pixels at dst: the texels (none for a constant source), the stored depths and the new depths (or the
+// constant depth). A part group changes only the pixels in lanes.
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, bool Part>
+KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* dst, [[maybe_unused]] uint16_t* depth,
+                    [[maybe_unused]] const uint32_t* texels, [[maybe_unused]] const uint16_t* depths,
+                    [[maybe_unused]] typename L::M lanes) {
+    using V = typename L::V;
+    using M = typename L::M;
+    V src, srb, sag, alpha;
+    M pass;
+    if constexpr (From == SpanSource::Constant) {
+        srb = c.SourceRB, sag = c.SourceAG, alpha = c.SourceAlpha, src = c.Constant;
+        pass = Part ? lanes : L::MaskOf(true); // the span's one alpha was tested before
+    } else {
+        const V t = LoadPixels<L, Part>(texels, lanes);
+        if (c.SkipClear && L::NoAlpha(t)) return;
+        if constexpr (From == SpanSource::Texel) {
+            src = L::Or(L::And(t, c.Mask), c.Constant);
+            srb = Low<L>(src), sag = High<L>(src), alpha = L::template Srl32<24>(src);
+        } else {
+            srb = Mul8<L>(Low<L>(t), c.MultiplierRB, c.RoundingRB);
+            sag = Mul8<L>(High<L>(t), c.MultiplierAG, c.RoundingAG);
+            alpha = L::template Srl32<16>(sag);
+            src = Join<L>(srb, sag);
+        }
+        pass = L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
+        if constexpr (Part) pass = L::MaskAnd(pass, lanes);
+        if (Rejects<L>(pass)) return;
+    }
+    if constexpr (Depth != SpanDepth::Off) {
+        const typename L::Z stored = LoadDepths<L, Part>(depth, lanes);
+        if constexpr (Depth == SpanDepth::Other) {
+            const typename L::Z z = depths ? LoadDepths<L, Part>(depths, lanes) : c.ConstantDepth;
+            pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
+            if (Rejects<L>(pass)) return;
+            if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
+        } else {
+            pass = L::DepthLessEqual(c.ConstantDepth, stored, pass);
+            if (Rejects<L>(pass)) return;
+            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, c.ConstantDepth, stored, pass);
+        }
+    }
+    if constexpr (Kind == BlendKind::Replace) {
+        L::StoreMasked(dst, src, pass);
+    } else {
+        const V d = LoadPixels<L, Part>(dst, lanes);
+        if (Kind == BlendKind::Alpha && c.MayBeOpaque && L::AllOpaque(alpha)) {
+            L::StoreSelect(dst, src, d, pass); // opaque texels of ordinary transparency need no arithmetic
+            return;
+        }
+        const V dag = High<L>(d), a = L::AlphaBoth(sag), ad = L::AlphaBoth(dag);
+        const V out = Join<L>(BlendHalf<L, Kind, false>(srb, Low<L>(d), a, ad, job, c),
+                              BlendHalf<L, Kind, true>(sag, dag, a, ad, job, c));
+        L::StoreSelect(dst, out, d, pass);
+    }
+}
+
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_ENTRY void ShadeAs(const SpanJob& job) {
+    if (From == SpanSource::Constant && !AlphaTestPasses(job.Constant >> 24, job)) return;
+    const ShadeConstants<L> c = MakeConstants<L>(job);
+    constexpr int32_t n = L::N;
+    const int32_t count = job.Count, groups = count / n * n, tail = count - groups;
+    const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
+    for (int32_t row = 0; row < job.Rows; ++row) {
+        uint32_t* const dst = job.Dst + ptrdiff_t(row) * job.DstStride;
+        uint16_t* const depth = withDepth ? job.Depth + ptrdiff_t(row) * job.DepthStride : nullptr;
+        const uint32_t* const texels = !withTexels     ? nullptr
+                                       : job.TexelRows ? job.TexelRows[row]
+                                                       : job.Texels + ptrdiff_t(row) * job.TexelStride;
+        const uint16_t* const depths = Depth == SpanDepth::Other ? job.Depths : nullptr;
+        auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
+            Group<L, Kind, From, Depth, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
+                                                               withTexels ? texels + at : nullptr,
+                                                               depths ? depths + at : nullptr, lanes);
+        };
+        for (int32_t i = 0; i < groups; i += n)
+            group(std::false_type{}, i, L::MaskOf(true));
+        if (tail == 0) continue;
+        if constexpr (L::MaskedLanes) {
+            group(std::true_type{}, groups, L::FirstLanes(tail));
+        } else if (count >= n) {
+            // The last group ends with the span and changes only the pixels no group had.
+            group(std::true_type{}, count - n, L::LastLanes(tail));
+        } else {
+            // A span narrower than a group goes through a group of copies; only its pixels are written back.
+            alignas(64) uint32_t partDst[n] = {}, partTexels[n] = {};
+            alignas(32) uint16_t partDepth[n] = {}, partDepths[n] = {};
+            for (int32_t k = 0; k < count; ++k) {
+                partDst[k] = dst[k];
+                if (withTexels) partTexels[k] = texels[k];
+                if (withDepth) partDepth[k] = depth[k];
+                if (depths) partDepths[k] = depths[k];
+            }
+            Group<L, Kind, From, Depth, true>(job, c, partDst, partDepth, partTexels, depths ? partDepths : nullptr,
+                                              L::FirstLanes(count));
+            for (int32_t k = 0; k < count; ++k) {
+                dst[k] = partDst[k];
+                if (withDepth) depth[k] = partDepth[k];
+            }
+        }
+    }
+}
+
+// The kernels of every combination, numbered kind-major.
+constexpr size_t KernelCount = size_t(BlendKindCount) * SpanSourceCount * SpanDepthCount;
+
+constexpr size_t KernelIndex(BlendKind kind, SpanSource from, SpanDepth depth) {
+    return (size_t(kind) * SpanSourceCount + size_t(from)) * SpanDepthCount + size_t(depth);
+}
+
+template <class L, size_t... I> constexpr std::array<SpanShader, sizeof...(I)> KernelTable(std::index_sequence<I...>) {
+    return {&ShadeAs<L, BlendKind(I / (SpanSourceCount * SpanDepthCount)),
+                     SpanSource(I / SpanDepthCount % SpanSourceCount), SpanDepth(I % SpanDepthCount)>...};
+}
+
+template <class L> void ShadeWith(const SpanJob& job) {
+    static constexpr std::array<SpanShader, KernelCount> kernels =
+        KernelTable<L>(std::make_index_sequence<KernelCount>{});
+    kernels[KernelIndex(job.Kind, job.From, job.DepthForm)](job);
+}
+
+} // namespace
+} // namespace platform::gfx

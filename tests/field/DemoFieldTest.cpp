@@ -1,0 +1,231 @@
+// The demo tree's field files in the running game: the town, the dungeon, chip set 1, the background and the
+// field sprite set load without a report; the battle frees the chip pictures and the map takes them again after
+// it; the map section of the state dump repeats with the seed; a bad map file is reported by the frame guard.
+#include "mkdemo/field/DemoField.h"
+#include "core/Folders.h"
+#include "core/uError.h"
+#include "core/uStateDump.h"
+#include "field/uMapInfo.h"
+#include "game/uFieldWindowEvents.h"
+#include "game/uPlayInfo.h"
+#include "platform/gfx/Texture.h"
+#include "render/uSurfaceSets.h"
+#include "rtl/SjisText.h"
+#include "support/DemoRoad.h"
+#include "support/HeadlessGame.h"
+#include "support/Scenario.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvtest::road;
+namespace chip = mkdemo::field::chip;
+
+namespace {
+
+// The road from the title onto map 1 and into the stand-in battle.
+struct TBattleRoad {
+    TRoad Road;
+    int64_t OnMap = Road.Then(NewGame).Frame;
+    int64_t InBattle = Road.Then(WalkIntoBattle).Frame;
+};
+
+class DemoField : public kvtest::THeadlessGame {
+protected:
+    void SetUp() override {
+        THeadlessGame::SetUp();
+        Start();
+        game::PlayInfo->NewGame();
+        ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+    }
+    field::TMapInfo& Map() const { return *game::PlayInfo->Map; }
+    void LoadMap(int32_t n) const { Map().LoadMapFile(core::DataDir + "map\\map\\map" + std::to_string(n)); }
+    int32_t LinkAt(int32_t layer, int32_t x, int32_t y) const {
+        const field::TMapChipObject* c = Map().Layers[layer]->ChipAt(x, y);
+        return c ? c->LinkKind : -1;
+    }
+    // Whether a walker standing at the centre of cell (x, y) of `layer` is stopped there.
+    bool Blocked(int32_t layer, int32_t x, int32_t y) const {
+        const int32_t px = 32 * x + 16, py = 32 * y + 16;
+        return Map().ChipBlocks(x, y, core::TRect{px - 12, py - 6, px + 12, py + 6}, layer);
+    }
+};
+
+} // namespace
+
+TEST_F(DemoField, ChipSetOneHasEveryChipWithItsPictureAndProperties) {
+    const field::TMapChipBox& box = Map().ChipBox;
+    EXPECT_EQ(box.Number, 1);
+    EXPECT_EQ(box.ChipCount(), chip::Count);
+    for (int32_t n = 0; n < chip::Count; ++n) {
+        SCOPED_TRACE(n);
+        const field::TMapChipObject* c = box.Chip(n);
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->Texture, nullptr);
+        EXPECT_EQ(c->Texture->ImageWidth(), 32);
+        EXPECT_EQ(c->Texture->ImageHeight(), 32);
+        EXPECT_EQ(c->Width, 32);
+        EXPECT_EQ(c->Frame.AnchorX, 0);
+    }
+    EXPECT_EQ(box.Chip(chip::StairTop)->LinkKind, 1);
+    EXPECT_EQ(box.Chip(chip::StairFoot)->LinkKind, 2);
+    EXPECT_EQ(box.Chip(chip::CaveFloor)->EncounterStage, chip::CaveStage);
+    EXPECT_FALSE(box.Chip(chip::Blocker)->Visible);
+    EXPECT_EQ((std::array{box.Chip(chip::Fence)->Passable[1], box.Chip(chip::Fence)->Passable[3]}),
+              (std::array{false, true}));
+}
+
+TEST_F(DemoField, TheTownHasItsThreeLayersStairsRoofAndTower) {
+    LoadMap(1);
+    ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+    field::TMapInfo& m = Map();
+    EXPECT_EQ(m.MapName, rtl::SJ("ミルダの町"));
+    EXPECT_EQ((std::array{m.MapId, m.Width, m.Height, m.LayerCount, m.ChipSetNumber}), (std::array{1, 40, 30, 3, 1}));
+    EXPECT_EQ((std::array{m.Wrap, m.MapMusic, m.BackgroundNumber, m.MapStage}), (std::array<uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(m.Tint, (core::TBlendColor{1, 0, 0, 0, 0}));
+    EXPECT_EQ(m.EncounterMax, 0);
+    for (int32_t l = 1; l <= 3; ++l)
+        ASSERT_NE(m.Layers[l], nullptr) << "layer " << l;
+
+    EXPECT_FALSE(Blocked(1, 12, 12)) << "the new game's start (400, 400)";
+    EXPECT_TRUE(Blocked(1, 0, 12)) << "the trees round the town";
+    EXPECT_EQ(m.Layers[1]->Upper.At(5, 20), chip::Roof);
+    EXPECT_FALSE(Blocked(1, 5, 20)) << "the lane under the roof";
+    EXPECT_FALSE(Blocked(1, 25, 21)) << "the bridge";
+    EXPECT_TRUE(Blocked(1, 25, 20)) << "the pond";
+    // Each stair stands with the same chips in the two layers it joins: its foot on the lower, its upper end
+    // reached from its foot only, then the floor above.
+    struct Stair {
+        int32_t lower, topX, topY;
+    } stairs[] = {{1, 13, 7}, {1, 33, 3}, {2, 28, 3}};
+    for (const Stair& s : stairs) {
+        SCOPED_TRACE(std::to_string(s.topX) + ", " + std::to_string(s.topY));
+        for (int32_t l : {s.lower, s.lower + 1}) {
+            EXPECT_EQ(LinkAt(l, s.topX, s.topY), 1) << "layer " << l;
+            EXPECT_EQ(LinkAt(l, s.topX, s.topY + 1), 2) << "layer " << l;
+        }
+        EXPECT_FALSE(Blocked(s.lower, s.topX, s.topY + 1));
+        EXPECT_FALSE(Blocked(s.lower + 1, s.topX, s.topY));
+    }
+    EXPECT_FALSE(Blocked(2, 8, 6)) << "the loft";
+    EXPECT_TRUE(Blocked(2, 8, 9)) << "below the loft's edge layer 2 is a drop";
+    EXPECT_FALSE(Blocked(3, 31, 6)) << "the tower top";
+    EXPECT_TRUE(Blocked(3, 27, 6)) << "its battlements";
+}
+
+TEST_F(DemoField, TheDungeonHasItsBackgroundTintEncountersAndCaveStage) {
+    LoadMap(2);
+    ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+    field::TMapInfo& m = Map();
+    EXPECT_EQ((std::array{m.MapId, m.Width, m.Height, m.LayerCount}), (std::array{2, 30, 24, 1}));
+    EXPECT_EQ((std::array{m.MapMusic, m.BackgroundNumber, m.MapStage}), (std::array<uint8_t, 3>{3, 1, 1}));
+    EXPECT_EQ(m.Tint, (core::TBlendColor{1, 60, 0, 0, 48}));
+    EXPECT_EQ(m.EncounterCount, 3);
+    int32_t weights = 0;
+    for (int32_t e = 1; e <= m.EncounterCount; ++e) {
+        EXPECT_GE(m.Encounters[e].Party, 1);
+        EXPECT_LE(m.Encounters[e].Party, 5);
+        weights += m.Encounters[e].Weight;
+    }
+    EXPECT_EQ(weights, 7);
+    EXPECT_EQ(m.Layers[1]->ChipAt(24, 5)->EncounterStage, chip::CaveStage);
+    EXPECT_EQ(m.Layers[1]->ChipAt(5, 17)->EncounterStage, 0) << "the entrance has the map's stage";
+    EXPECT_TRUE(Blocked(1, 17, 5)) << "the chasm";
+    EXPECT_FALSE(m.Layers[1]->ChipAt(17, 5)->Visible) << "where the background shows";
+    EXPECT_FALSE(Blocked(1, 17, 10)) << "the bridge over it";
+
+    render::TSpriteArchive archive(core::SprDir + "map\\bg\\bg1.spr");
+    platform::gfx::Texture background;
+    ASSERT_TRUE(archive.LoadTexture(background, "bg"));
+    EXPECT_GT(background.ImageWidth(), 640) << "wider than the screen, for the parallax";
+    EXPECT_GT(background.ImageHeight(), 480);
+}
+
+TEST_F(DemoField, TheFieldSpriteSetHasTheFieldsOwnFrames) {
+    render::TGraphicSet* set = game::LoadFieldObjectSet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+    for (int32_t f : {1, 6, 10, 20, 30}) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(set->Frames[f]);
+        ASSERT_NE(set->Textures[f], nullptr);
+        EXPECT_EQ(set->Textures[f]->ImageWidth(), set->Frames[f]->Width()) << "the picture carries the margin";
+    }
+    EXPECT_EQ(set->Frames[30]->Width(), 34);
+}
+
+TEST_F(DemoField, AWordInAMapFileIsReportedByTheFrameGuardAndAMissingFileLeavesTheMapEmpty) {
+    Tree.Write("data/map/map/map9.dat", "Bad\r\n9 2 2 1 1 0 0 0\r\n0 0\r\n# lower\r\n1 x\r\n");
+    core::RunGuarded([&] { LoadMap(9); });
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("TMapInfo.LoadMapFile"), std::string::npos) << Boxes[0];
+    EXPECT_TRUE(core::HaltRequested);
+
+    core::HaltRequested = false;
+    Boxes.clear();
+    LoadMap(1);
+    LoadMap(8);
+    EXPECT_EQ(Boxes.size(), 1u) << "map 8 does not exist";
+    EXPECT_EQ(Map().Width, 0);
+    EXPECT_EQ(Map().Layers[1], nullptr);
+}
+
+namespace {
+class DemoFieldRoad : public kvtest::THeadlessGame {};
+} // namespace
+
+TEST_F(DemoFieldRoad, ABattleFreesTheChipPicturesAndTheMapLoadsChipSetOneAgainAfterIt) {
+    const TBattleRoad r;
+    StartScripted(r.Road.Script, 7);
+    game::TPlayInfo& p = *game::PlayInfo;
+    StepTo(r.OnMap);
+    ASSERT_EQ(p.ActiveChild, p.Map.get());
+    EXPECT_EQ(p.Map->ChipBox.ChipCount(), chip::Count);
+    EXPECT_NE(core::StateDump().Text().find("map.chips=" + std::to_string(chip::Count) + "\n"), std::string::npos);
+
+    StepTo(r.InBattle);
+    ASSERT_NE(p.Battle, nullptr);
+    EXPECT_EQ(p.Map->ChipBox.ChipCount(), 0);
+    EXPECT_EQ(p.Map->ChipBox.Sprites, nullptr);
+    EXPECT_EQ(p.Map->ChipSetNumber, 1);
+    EXPECT_NE(core::StateDump().Text().find("map.chips=0\n"), std::string::npos);
+
+    // The battle ends as the battle engine ends it: its result and the end request.
+    p.LastBattleResult = 1;
+    p.BattleEndRequest = 1;
+    for (int32_t i = 0; i < 300 && (p.Battle || p.Transition); ++i)
+        StepFrames(1);
+    ASSERT_EQ(p.Battle, nullptr);
+    ASSERT_EQ(p.ActiveChild, p.Map.get());
+    EXPECT_EQ(p.Map->ChipBox.Number, 1);
+    EXPECT_EQ(p.Map->ChipBox.ChipCount(), chip::Count);
+    ASSERT_NE(p.Map->ChipBox.Chip(chip::Grass), nullptr);
+    EXPECT_NE(p.Map->ChipBox.Chip(chip::Grass)->Texture, nullptr);
+    bool cached = false;
+    for (const auto& [path, set] : p.SurfaceBox->GraphicSets)
+        cached = cached || set.get() == p.Map->ChipBox.Sprites;
+    EXPECT_TRUE(cached) << "the chip set's sprite set is one the cache holds now";
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+namespace {
+class DemoFieldRuns : public kvtest::TScenario {};
+} // namespace
+
+TEST_F(DemoFieldRuns, TwoRunsOfOneSeedAndScriptGiveEqualDumpsWithTheMapSection) {
+    const TBattleRoad r;
+    std::vector<std::string> first;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(Run(r.Road.Script, r.InBattle, {}, {r.OnMap, r.InBattle}).Stop, kvrun::TRunResult::TStop::FrameCount);
+        std::vector<std::string> dumps{DumpText(r.OnMap), DumpText(r.InBattle)};
+        if (run == 0)
+            first = dumps;
+        else
+            EXPECT_EQ(dumps, first);
+    }
+    const kvtest::TStateMap map = kvtest::ParseStateDump(first[0]);
+    EXPECT_EQ(map.at("map.chipset"), "1");
+    EXPECT_EQ(map.at("map.chips"), std::to_string(chip::Count));
+    EXPECT_EQ(map.at("map.tint"), "1 0 0 0 0");
+    EXPECT_EQ(map.at("map.width"), "0") << "the stand-in map reads no map file";
+    EXPECT_EQ(kvtest::ParseStateDump(first[1]).at("map.chips"), "0");
+}
