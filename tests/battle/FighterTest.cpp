@@ -688,6 +688,7 @@ TEST_F(Fighters, AnEndingObjectIsForgottenByEveryFighter) {
 TEST_F(Fighters, TheFramesTimersAndMeters) {
     TTestFighter& f = Fighter(*Plain, Vitals(100));
     TBActionObject& marker = Actor(*Plain);
+    marker.SetAction(1, 0);
     f.TargetMarker = &marker;
     f.TargetMarkerTimer = 3;
     f.MarkedTimer = 2;
@@ -706,7 +707,7 @@ TEST_F(Fighters, TheFramesTimersAndMeters) {
     EXPECT_EQ(f.Jumps, 0) << "on the ground";
     EXPECT_EQ(f.AirDashes, 0);
     RunFrames(1);
-    EXPECT_TRUE(marker.Finished) << "the marker ends with its time";
+    EXPECT_FALSE(Listed(&marker)) << "the marker ended with its time and is freed";
     EXPECT_EQ(f.TargetMarker, nullptr);
     EXPECT_EQ(f.DamageDecay, 0) << "never past the base";
     f.DamageDecay = -100;
