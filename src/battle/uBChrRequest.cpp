@@ -16,7 +16,8 @@ const TBActionRule& RuleOf(const TBActionObject& object, int32_t action) {
     return TBActionRules::InRange(action) ? object.Rules[action] : none;
 }
 
-// Kinds 1..4 compare the other action's level (1 above, 2 below, 3 equal) or its number (4) with the value.
+// Kinds 1..4 compare the other action's level (1 above, 2 below, 3 equal) or its number (4) with the value;
+// any other kind asks nothing (the current action's kind 99, which forbids leaving it, is tested before).
 bool RuleKindHolds(uint8_t kind, int32_t value, const TBActionRule& other, int32_t otherAction) {
     switch (kind) {
     case 1:
