@@ -1,5 +1,7 @@
 #include "BattleFixture.h"
 
+#include "battle/uBWindow.h"
+
 #include "core/Folders.h"
 #include "core/uDataTextFile.h"
 #include "game/uPlayInfo.h"
@@ -94,6 +96,10 @@ void TBattleFixture::RunFrames(int32_t frames) {
             const size_t count = Battle->Objects.size();
             for (size_t i = 0; i < count; ++i)
                 if (battle::TBActionObject* object = Battle->Objects[i].Object.get()) object->Run(s == 1);
+            for (const auto& number : Battle->DamageNumbers)
+                number->Run(s == 1);
+            for (battle::TBCharaObject* fighter : Battle->Fighters)
+                fighter->ComboCounter->Run(s == 1);
         }
         Battle->RemoveDeadObjects();
     }

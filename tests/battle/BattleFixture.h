@@ -67,8 +67,8 @@ protected:
     // The demo enemy's sprite set and script "battle\enemy\chr1", loaded once.
     battle::TBActionSet DemoEnemy();
     // `frames` frames of the objects' eight sub-steps in list order (objects made during a sub-step run from the
-    // next one), each frame begun by counting the battle's frame and ended by the scene's removal of finished
-    // objects.
+    // next one), the damage numbers and the fighters' combo counters after them, each frame begun by counting
+    // the battle's frame and ended by the scene's removal of finished objects.
     void RunFrames(int32_t frames);
     // The object is still one of the scene's (not freed).
     bool Listed(const battle::TBActionObject* object) const;

@@ -621,7 +621,7 @@ TEST_F(Fighters, ACreatedFighterJoinsTheBattleWithItsOverlaysAndRenderTarget) {
                                     f.WeaponEnchantOverlay, f.ArmourEnchantOverlay}) {
         ASSERT_NE(overlay, nullptr);
         EXPECT_FALSE(overlay->Visible);
-        EXPECT_EQ(overlay->Owner, &f);
+        EXPECT_EQ(overlay->User, &f);
     }
     ASSERT_NE(f.RenderTexture, nullptr);
     EXPECT_EQ(f.RenderTexture->ImageWidth(), 256);

@@ -10,6 +10,7 @@
 
 namespace platform::gfx {
 
+class Device;
 class Texture;
 struct ClipVertex;
 struct DrawSetup;
@@ -20,6 +21,14 @@ class IPresenter {
 public:
     virtual ~IPresenter() = default;
     virtual void PresentFrame(const Surface& frame) = 0;
+};
+
+// Sees every draw call before it is drawn, with the device as it stands then (tests read vertices and states).
+class IDrawObserver {
+public:
+    virtual ~IDrawObserver() = default;
+    virtual void BeforeDraw(const Device& device, PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                            uint32_t stride) = 0;
 };
 
 class Device {
@@ -89,6 +98,7 @@ public:
     // Hands the back buffer to the presenter (if any) and counts the frame.
     void Present();
     void SetPresenter(IPresenter* presenter) { Presenter = presenter; }
+    void SetDrawObserver(IDrawObserver* observer) { Observer = observer; }
     uint64_t PresentCount() const { return Presents; }
     // Counters for tests: draw calls and SetRenderState calls since construction.
     uint64_t DrawCallCount() const { return DrawCalls; }
@@ -110,6 +120,7 @@ private:
     Surface* RenderTarget = nullptr;
     DepthSurface* DepthTarget = nullptr;
     IPresenter* Presenter = nullptr;
+    IDrawObserver* Observer = nullptr;
 
     std::array<uint32_t, size_t(RenderState::Count)> RenderStates{};
     std::array<uint32_t, size_t(TextureStageState::Count)> StageStates{};
