@@ -65,6 +65,8 @@ void CommandScreenTest::OpenScreen(menu::TStCommandScreen& screen, int32_t slot)
     screen.CharacterNumber = c;
     screen.PlayerData = &Chara(c);
     screen.ScreenMode = menu::CampScreenMode;
+    // The entries as the root leaves them for the screen.
+    Camp().SnapEntries(screen.Entry);
     Camp().ActiveChild = &screen;
     screen.Open();
     Frames(10);

@@ -126,7 +126,8 @@ TEST_F(MagicScreen, ShortcutSlotsMoveInEveryDirectionAndWrap) {
     };
     for (int32_t slot = 1; slot <= 4; ++slot)
         for (uint8_t d = 1; d <= 9; ++d)
-            EXPECT_EQ(menu::ShortcutSlotAfter(slot, d), after[slot - 1][d - 1]) << "slot " << slot << ", direction " << int(d);
+            EXPECT_EQ(menu::ShortcutSlotAfter(slot, d), after[slot - 1][d - 1])
+                << "slot " << slot << ", direction " << int(d);
 }
 
 TEST_F(MagicScreen, SubmenuItemOneTakesTheShortcutWindowByPlaceControllerAndInputType) {

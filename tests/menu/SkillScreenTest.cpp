@@ -142,9 +142,9 @@ TEST_F(SkillScreen, TheMarkerShowsOnEnabledSkillsOutOfUseOnly) {
     };
     GiveSkills(1, {});
     const auto none = markerRegion(1);
-    for (const TCase& c : {TCase{"enabled and in use", {11, true, true}, false},
-                           TCase{"enabled, out of use", {11, true, false}, true},
-                           TCase{"disabled and out of use", {11, false, false}, false}}) {
+    for (const TCase& c :
+         {TCase{"enabled and in use", {11, true, true}, false}, TCase{"enabled, out of use", {11, true, false}, true},
+          TCase{"disabled and out of use", {11, false, false}, false}}) {
         SCOPED_TRACE(c.What);
         Chara(1).Skills[1] = c.Slot;
         EXPECT_EQ(markerRegion(1) != none, c.Marker);
