@@ -1,10 +1,13 @@
 // Whole frames of the camp menu on the demo tree, headless: the root with the twelve characters' three pages of
-// panels once its entries have settled, and the opening's first 16 frames (entries sliding in over the fade).
+// panels once its entries have settled, the opening's first 16 frames (entries sliding in over the fade), and the
+// magic screen with a full page of spells and the detail of one with its icons and letters.
 // Later camp screens add their cases here.
 #include "DemoGame.h"
 
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "game/uPlayerData.h"
+#include "menu/uStMagicScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStatusInfo.h"
 
@@ -54,4 +57,30 @@ void BM_CampMenuOpening(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CampMenuOpening)->Unit(benchmark::kMicrosecond);
+
+void BM_MagicScreenFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    // Every spell of the demo table, more than the page shows.
+    game::TPlayerDataObject& will = *play.Characters[1];
+    for (const auto& spell : play.Magics)
+        if (spell && will.FindMagic(spell->Id) == 0) will.SetMagic(spell->Id, true);
+    menu::TStatusInfo& camp = *play.StatusInfo;
+    menu::TStMagicManager& magic = *camp.MagicManager;
+    magic.PartySlot = 1;
+    magic.CharacterNumber = 1;
+    magic.PlayerData = &will;
+    magic.ScreenMode = menu::CampScreenMode;
+    camp.SnapEntries(menu::MagicEntry);
+    camp.ActiveChild = &magic;
+    magic.Open();
+    // The cursor on a spell of four letters (メテオフォール), the fade over.
+    magic.SpellList->CursorInPage = will.FindMagic(33);
+    for (int i = 0; i < 30; ++i)
+        play.Step();
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_MagicScreenFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
