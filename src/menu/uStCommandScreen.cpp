@@ -296,6 +296,7 @@ TStCommandScreen::~TStCommandScreen() = default;
 void TStCommandScreen::Open() {
     RefreshCharacter();
     GuideState = 0;
+    DropChoices();
     SetFocus(CommandList);
     ShowTag(0);
     CommandList->Mode = ListNormal;
@@ -310,7 +311,13 @@ void TStCommandScreen::RefreshCharacter() {
     Strip->ShowCharacter(PlayerData ? PlayerData->CharacterNo : CharacterNumber);
 }
 
+void TStCommandScreen::DropChoices() {
+    CommandList->InputFocus = nullptr;
+    ShortcutWindow->InputFocus = nullptr;
+}
+
 void TStCommandScreen::FocusList() {
+    DropChoices();
     SetFocus(CommandList);
     Fade.Closing = false;
 }

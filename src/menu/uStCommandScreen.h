@@ -165,7 +165,8 @@ public:
     void Step() override;
     void Update() override;
     void Draw() override;
-    // The focus on the list in its normal mode, the fade from black, the tab label hidden.
+    // The focus on the list in its normal mode (no choice left open over it), the fade from black, the tab label
+    // hidden.
     void Open() override;
     // The character to both lists, the strip, the shortcut window and the sub-menu.
     void RefreshCharacter() override;
@@ -220,6 +221,9 @@ protected:
     virtual void StepOverLists() {}
     // Gives the input back to the battle's command window.
     void HandBackToBattle() const;
+    // A target choice or a pick left open when the game went back to the title (F12) ends, so the list takes its
+    // input again.
+    void DropChoices();
 
 private:
     // The guide state of the focus, 0 to keep the one shown.

@@ -20,32 +20,22 @@ constexpr core::TBlendColor DisabledBlue{1, 255, 32, 32, 192};
 
 constexpr std::array<TListTitle, 4> Titles{{{"Name", 16, 0}, {"SP[%]", 236, 0}, {"Name", 324, 0}, {"SP[%]", 544, 0}}};
 
-constexpr TListLayout SkillListLayout{.X = 24,
-                                      .Y = 80,
-                                      .Width = 592,
-                                      .Height = 256,
-                                      .Columns = 2,
-                                      .RowsPerPage = 4,
-                                      .EntryCount = 8,
-                                      .LastTopRow = 0,
-                                      .CellX = 16,
-                                      .CellY = 20,
-                                      .CellStepX = 308,
-                                      .CellStepY = 22,
-                                      .Titles = Titles};
-constexpr TListLayout PickListLayout{.X = 24,
-                                     .Y = 160,
-                                     .Width = 592,
-                                     .Height = 176,
-                                     .Columns = 2,
-                                     .RowsPerPage = 4,
-                                     .EntryCount = 8,
-                                     .LastTopRow = 0,
-                                     .CellX = 16,
-                                     .CellY = 20,
-                                     .CellStepX = 308,
-                                     .CellStepY = 22,
-                                     .Titles = Titles};
+// Both lists: four rows of two, the eight slots on one page, no scroll bar.
+constexpr TListLayout SlotLayout(int32_t y, int32_t height) {
+    return TListLayout{.X = 24,
+                       .Y = y,
+                       .Width = 592,
+                       .Height = height,
+                       .Columns = 2,
+                       .RowsPerPage = 4,
+                       .EntryCount = 8,
+                       .LastTopRow = 0,
+                       .CellX = 16,
+                       .CellY = 20,
+                       .CellStepX = 308,
+                       .CellStepY = 22,
+                       .Titles = Titles};
+}
 
 // Entry 1 of the list's guide stays empty.
 constexpr TGuideLine SkillGuide[] = {
@@ -111,10 +101,10 @@ void TStSkillListWindow::ToggleUseFlag(int32_t entry) {
 }
 
 TStSkillListWindow1::TStSkillListWindow1(TStCommandScreen& screen)
-    : TStSkillListWindow(screen, TListRole::Entries, SkillListLayout) {}
+    : TStSkillListWindow(screen, TListRole::Entries, SlotLayout(80, 256)) {}
 
 TStSkillListWindow2::TStSkillListWindow2(TStCommandScreen& screen)
-    : TStSkillListWindow(screen, TListRole::Pick, PickListLayout) {}
+    : TStSkillListWindow(screen, TListRole::Pick, SlotLayout(160, 176)) {}
 
 // ---- the shortcut slots, the sub-menu ----
 

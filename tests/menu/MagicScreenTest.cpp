@@ -116,6 +116,34 @@ TEST_F(MagicScreen, AHealChargesTheCostOnlyWhenItHealsAndTheChoiceStaysOpen) {
     EXPECT_EQ(magic.ActiveChild, magic.SpellList.get());
 }
 
+TEST_F(MagicScreen, AChoiceLeftOpenByTheWayToTheTitleIsGoneAtTheNextOpening) {
+    GiveSpells(1, {1, 30});
+    for (const bool picking : {false, true}) {
+        SCOPED_TRACE(picking ? "a pick" : "a target choice");
+        OpenScreen(Magic(), 1);
+        TStMagicManager& magic = Magic();
+        if (picking) {
+            magic.SetFocus(magic.ShortcutWindow.get());
+            Tap(0);
+            ASSERT_TRUE(magic.ShortcutWindow->Picking());
+        } else {
+            Tap(0);
+            ASSERT_EQ(magic.ActiveChild, static_cast<core::TManagementObject*>(magic.TargetManager));
+        }
+        // F12: the title, a new game, the camp menu again.
+        game::PlayInfo->ReturnToTitleRequest = 1;
+        Frames(2);
+        game::PlayInfo->NewGame();
+        OpenScreen(magic, 1);
+        const int32_t index = magic.SpellList->CurrentIndex;
+        Move(6);
+        EXPECT_EQ(magic.SpellList->CurrentIndex, index + 1) << "the list moves";
+        magic.SetFocus(magic.ShortcutWindow.get());
+        Frames(1);
+        EXPECT_FALSE(magic.ShortcutWindow->Picking());
+    }
+}
+
 TEST_F(MagicScreen, ShortcutSlotsMoveInEveryDirectionAndWrap) {
     // The slot after directions 1..9 from slots 1..4 (2 x 2, slots 1 2 over 3 4).
     const int32_t after[4][9] = {
