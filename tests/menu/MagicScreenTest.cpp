@@ -343,6 +343,33 @@ TEST_F(MagicScreen, FromABattleADecideCastsNothingAndTheWayBackRebuildsTheLists)
     EXPECT_FALSE(magic.Fade.Closing) << "no fade-out in a battle";
 }
 
+TEST_F(MagicScreen, FromABattleRearrangingAndTheShortcutSlotsStillWork) {
+    GiveSpells(1, {1, 30, 5});
+    TStMagicManager& magic = Magic();
+    OpenFromBattle(magic, 1);
+    // By hand: entry 1 and entry 3 change places.
+    magic.SetFocus(magic.SubMenu.get());
+    magic.ChooseSubmenuItem(2);
+    Tap(0);
+    Move(2);
+    Tap(0);
+    EXPECT_EQ(Chara(1).Magic[1].MagicId, 5);
+    EXPECT_EQ(Chara(1).Magic[3].MagicId, 1);
+    Tap(1);
+    // Shortcut slot 4 from entry 3.
+    magic.SetFocus(magic.SubMenu.get());
+    magic.ChooseSubmenuItem(1);
+    ASSERT_EQ(magic.ActiveChild, magic.ShortcutWindow.get());
+    Move(4);
+    EXPECT_EQ(magic.ShortcutWindow->Slot, 4);
+    Tap(0);
+    Move(2);
+    Tap(0);
+    EXPECT_EQ(Chara(1).BattleSettings.MagicShortcuts[4], magic.PickList->EntryNumber(magic.PickList->CurrentIndex));
+    EXPECT_NE(Chara(1).BattleSettings.MagicShortcuts[4], 0);
+    EXPECT_TRUE(LinkCalls.empty());
+}
+
 TEST_F(MagicScreen, FromABattleTheCompanionsControllerTakesTheMenuAndReturnsToTheBattle) {
     GiveSpells(2, {1});
     TStMagicManager& magic = Magic();
