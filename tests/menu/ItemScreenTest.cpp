@@ -1,7 +1,7 @@
 // The item screen in process: what each item does when used here (on the test's own item lines), the target
 // choice with its sounds, consumption and closing, item 70 and its help line, the rearrangement by hand with its
 // cancels, the sorts and the three buttons asked in one frame.
-#include "CampMenuFixture.h"
+#include "ScreenFixture.h"
 
 #include "core/uDataTextFile.h"
 #include "game/uMain.h"
@@ -20,7 +20,7 @@ namespace {
 
 using game::TPlayerDataObject;
 
-class ItemScreen : public kvtest::CampMenuTest {
+class ItemScreen : public kvtest::ScreenTest {
 protected:
     game::TPlayInfo& Play() const { return *game::PlayInfo; }
     menu::TStItemManager& Items() const { return *Camp().ItemManager; }
@@ -36,14 +36,6 @@ protected:
         Play().ItemBox.Clear();
         for (const auto& [item, count] : items)
             Play().ItemBox.AddItem(item, count);
-    }
-    // The camp menu's item entry as the root enters it, settled after its fade-in.
-    void OpenItems() {
-        OpenCampMenu();
-        Camp().SnapEntries(menu::ItemEntry);
-        Camp().ActiveChild = &Items();
-        Items().Open();
-        Frames(10);
     }
     const core::TItemBoxSlot& Slot(int32_t n) const { return Play().ItemBox.Slots[n]; }
 };
@@ -167,7 +159,7 @@ TEST_F(ItemScreen, TheLastPotionIsUsedUpShowsZeroAndGivesTheListBack) {
     Join({1, 2});
     Chara(2).HP = 100;
     Box({{1, 1}});
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     EXPECT_EQ(Items().GuideState, 1);
     Tap(0);
     menu::TStTargetInfoManager& targets = *Camp().TargetInfoManager;
@@ -191,7 +183,7 @@ TEST_F(ItemScreen, TheLastPotionIsUsedUpShowsZeroAndGivesTheListBack) {
 
 TEST_F(ItemScreen, AHealingItemOnAFullCharacterBuzzesAndKeepsTheChoiceOpen) {
     Box({{1, 3}});
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     Tap(0);
     ForgetSound();
     Tap(0);
@@ -210,7 +202,7 @@ TEST_F(ItemScreen, ABookOffersTheAllowedOnlyAndThoseWhoKnowItAreGreyAndRefused) 
     Chara(1).SetMagic(5, true);
     Chara(4).SetMagic(5, false);
     Box({{81, 2}});
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     Tap(0);
     menu::TStTargetInfoManager& targets = *Camp().TargetInfoManager;
     ASSERT_EQ(targets.TargetCount, 2);
@@ -235,7 +227,7 @@ TEST_F(ItemScreen, ItemsOfNoMenuClassOrWithoutAllowedMembersOnlySoundTheDecide) 
     // The key has no menu class; the second book is allowed to character 2 alone, who has not joined.
     ReadItemLines("82|l|t|2 2 0 0 2 1 0|5\n");
     Box({{90, 1}, {82, 1}});
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     for (int32_t slot : {1, 2}) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         ForgetSound();
@@ -248,7 +240,7 @@ TEST_F(ItemScreen, ItemsOfNoMenuClassOrWithoutAllowedMembersOnlySoundTheDecide) 
 
 TEST_F(ItemScreen, ItemSeventyTogglesItsSwitchAtOnceAndItsHelpLineFollows) {
     Box({{70, 1}});
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     const std::string text = Play().Items[70]->Text;
     EXPECT_EQ(Items().InfoWindow->Text, text + rtl::SJ("　現在の設定：あり"));
     Tap(0);
@@ -264,7 +256,7 @@ TEST_F(ItemScreen, ItemSeventyTogglesItsSwitchAtOnceAndItsHelpLineFollows) {
 
 TEST_F(ItemScreen, RearrangingSwapsTwoSlotsAndItsCancelsStepBackOneAtATime) {
     Box({{1, 2}, {3, 1}});
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     Tap(3);
     ASSERT_EQ(Items().ActiveChild, Items().SubMenu.get());
     EXPECT_EQ(Items().GuideState, 3);
@@ -301,7 +293,7 @@ TEST_F(ItemScreen, RearrangingSwapsTwoSlotsAndItsCancelsStepBackOneAtATime) {
 TEST_F(ItemScreen, TheSubMenuSortsByNameAndByItemNumber) {
     ReadItemLines("1|ウ|t|1 1 0 0 0 1 0\n2|ア|t|1 1 0 0 0 1 0\n3|イ|t|1 1 0 0 0 1 0\n");
     Box({{2, 1}, {3, 2}, {1, 3}});
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     const auto items = [&] { return std::vector<int32_t>{Slot(1).ItemId, Slot(2).ItemId, Slot(3).ItemId}; };
     Tap(3);
     Move(2);
@@ -320,7 +312,7 @@ TEST_F(ItemScreen, TheSubMenuSortsByNameAndByItemNumber) {
 
 TEST_F(ItemScreen, AllThreeButtonsAreAskedInOneFrame) {
     Box({{70, 1}});
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     Hold(0);
     Hold(3);
     Frames(1);
@@ -332,13 +324,13 @@ TEST_F(ItemScreen, AllThreeButtonsAreAskedInOneFrame) {
 
 TEST_F(ItemScreen, OpeningAgainLeavesARearrangementAndKeepsTheCursor) {
     Box({{1, 1}});
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     Move(2);
     List().Mode = menu::ItemListRearranging;
     Tap(1);
     Tap(1);
     Frames(8);
-    OpenItems();
+    EnterScreen(menu::ItemEntry);
     EXPECT_EQ(List().Mode, menu::ItemListNormal);
     EXPECT_EQ(List().CurrentIndex, 3);
 }

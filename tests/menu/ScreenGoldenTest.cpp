@@ -3,7 +3,7 @@
 // the dim, the sub-menu, the help line of item 70; the save list with empty, "1.0" and "1.1" slots with faces,
 // its confirmation, the tab strip from the camp menu and from the title and with the load tab skipped, and the
 // title's load list.
-#include "CampMenuFixture.h"
+#include "ScreenFixture.h"
 
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
@@ -18,31 +18,16 @@
 
 namespace {
 
-class ScreenGolden : public kvtest::CampMenuTest {
+class ScreenGolden : public kvtest::ScreenTest {
 protected:
     void SetUp() override {
-        CampMenuTest::SetUp();
+        ScreenTest::SetUp();
         game::PlayInfo->Options.ShowFrameRate = 2;
     }
     game::TPlayInfo& Play() const { return *game::PlayInfo; }
     menu::TStItemManager& Items() const { return *Camp().ItemManager; }
     menu::TStSystemManager& System() const { return *Camp().SystemManager; }
 
-    void OpenItems() {
-        OpenCampMenu();
-        Camp().SnapEntries(menu::ItemEntry);
-        Camp().ActiveChild = &Items();
-        Items().Open();
-        Frames(12);
-    }
-    void OpenSystem() {
-        OpenCampMenu();
-        Camp().SnapEntries(menu::SystemEntry);
-        Camp().ActiveChild = &System();
-        System().ScreenMode = menu::CampScreenMode;
-        System().Open();
-        Frames(12);
-    }
     // A page of use items, books, equipment and a key, the grey ones of no menu class among them.
     void FillBox() const {
         core::TItemBoxObject& box = Play().ItemBox;
@@ -77,7 +62,7 @@ TEST_F(ScreenGolden, TheItemListWithGreyItemsCountsAndTheScrollBar) {
     core::TItemBoxObject& box = Play().ItemBox;
     for (int32_t slot = 20; slot <= 100; ++slot)
         box.Slots[slot] = box.Slots[(slot - 1) % 19 + 1];
-    OpenItems();
+    EnterScreen(menu::ItemEntry, 12);
     menu::TStItemListWindow& list = *Items().ListWindow;
     list.TopRow = 24;
     list.CursorInPage = 7;
@@ -87,7 +72,7 @@ TEST_F(ScreenGolden, TheItemListWithGreyItemsCountsAndTheScrollBar) {
 
 TEST_F(ScreenGolden, AHandSwapWithItsMark) {
     FillBox();
-    OpenItems();
+    EnterScreen(menu::ItemEntry, 12);
     Tap(3);
     Tap(0);
     Tap(0);
@@ -100,7 +85,7 @@ TEST_F(ScreenGolden, AHandSwapWithItsMark) {
 TEST_F(ScreenGolden, TheTargetChoiceWithThePopupOverTheDim) {
     FillBox();
     Join({1, 2, 3});
-    OpenItems();
+    EnterScreen(menu::ItemEntry, 12);
     Tap(0);
     Frames(2);
     kvtest::ExpectMatchesGolden(Picture(), "menu_item_targets");
@@ -108,7 +93,7 @@ TEST_F(ScreenGolden, TheTargetChoiceWithThePopupOverTheDim) {
 
 TEST_F(ScreenGolden, TheSubMenu) {
     FillBox();
-    OpenItems();
+    EnterScreen(menu::ItemEntry, 12);
     Tap(3);
     Move(2);
     Frames(2);
@@ -118,7 +103,7 @@ TEST_F(ScreenGolden, TheSubMenu) {
 TEST_F(ScreenGolden, TheHelpLineOfItemSeventy) {
     FillBox();
     Play().Switches[1023] = 1;
-    OpenItems();
+    EnterScreen(menu::ItemEntry, 12);
     menu::TStItemListWindow& list = *Items().ListWindow;
     list.CursorInPage = Play().ItemBox.FindSlot(70);
     Frames(2);
@@ -127,7 +112,7 @@ TEST_F(ScreenGolden, TheHelpLineOfItemSeventy) {
 
 TEST_F(ScreenGolden, TheSaveListWithEmptyOldAndCurrentSlots) {
     SaveSlots();
-    OpenSystem();
+    EnterScreen(menu::SystemEntry, 12);
     Tap(0);
     Move(2);
     Frames(2);
@@ -146,7 +131,7 @@ TEST_F(ScreenGolden, TheTabStripFromTheCampMenuFromTheTitleAndWithTheLoadTabSkip
                           TCase{1, 1, "menu_system_tabs_skip"}}) {
         SCOPED_TRACE(c.Golden);
         Play().Options.SkipLoadTab = c.SkipLoadTab;
-        OpenSystem();
+        EnterScreen(menu::SystemEntry, 12);
         System().ScreenMode = c.Mode;
         Frames(2);
         ClearFrame();

@@ -1,7 +1,7 @@
 // The system screen in process: the tab strip with SkipLoadTab, the shared cursor of the save and load lists and
 // its ends, the slots' version texts, saving with and without the confirmation, a save that cannot be written, a
 // garbage slot, loading, and the ways back to the title from the title's openings.
-#include "CampMenuFixture.h"
+#include "ScreenFixture.h"
 
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-class SystemScreen : public kvtest::CampMenuTest {
+class SystemScreen : public kvtest::ScreenTest {
 protected:
     game::TPlayInfo& Play() const { return *game::PlayInfo; }
     menu::TStSystemManager& System() const { return *Camp().SystemManager; }
@@ -26,18 +26,9 @@ protected:
     menu::TStSystemLoadWindow& LoadList() const { return *System().LoadWindow; }
     menu::TStSystemTabWindow& Tabs() const { return *System().TabWindow; }
 
-    // The camp menu's system entry as the root enters it, settled after its fade-in.
-    void OpenSystem() {
-        OpenCampMenu();
-        Camp().SnapEntries(menu::SystemEntry);
-        Camp().ActiveChild = &System();
-        System().ScreenMode = menu::CampScreenMode;
-        System().Open();
-        Frames(10);
-    }
     // The tab strip's decide on the save tab.
     void FocusSaveList() {
-        OpenSystem();
+        EnterScreen(menu::SystemEntry);
         Tap(0);
         ASSERT_EQ(System().FocusWindow, &SaveList());
     }
@@ -57,7 +48,7 @@ TEST_F(SystemScreen, TheTabsWrapAndSkipTheLoadTabWhenAsked) {
         SCOPED_TRACE("SkipLoadTab " + std::to_string(c.SkipLoadTab) + " from " + std::to_string(c.From) + " by " +
                      std::to_string(c.Direction));
         Play().Options.SkipLoadTab = c.SkipLoadTab;
-        OpenSystem();
+        EnterScreen(menu::SystemEntry);
         Tabs().ShowTab(c.From);
         ForgetSound();
         Move(c.Direction);
@@ -184,7 +175,7 @@ TEST_F(SystemScreen, ASaveThatCannotBeWrittenLeavesTheSlotShownEmpty) {
 TEST_F(SystemScreen, AnEmptyOrGarbageSlotBuzzesOnLoadAndChangesNothing) {
     Tree.Write("save/save2.dat", std::string(3000, '\xA5'));
     Play().Money = 77;
-    OpenSystem();
+    EnterScreen(menu::SystemEntry);
     Move(6);
     Tap(0);
     ASSERT_EQ(System().FocusWindow, &LoadList());
@@ -208,7 +199,7 @@ TEST_F(SystemScreen, LoadingFromTheCampMenuGoesToTheMapAndTheNextOpeningStartsAt
     Play().Money = 1234;
     ASSERT_TRUE(game::SaveGame(1));
     Play().Money = 5;
-    OpenSystem();
+    EnterScreen(menu::SystemEntry);
     Camp().EntryCursor = 8;
     Move(6);
     Tap(0);
@@ -260,7 +251,7 @@ TEST_F(SystemScreen, TheConfigurationStandsInUntilItIsBuiltAndLeavesAsTheOptionL
     EXPECT_EQ(Play().Title->Cursor, 3);
 
     Play().NewGame();
-    OpenSystem();
+    EnterScreen(menu::SystemEntry);
     Move(4);
     ASSERT_EQ(Tabs().CurrentTab, menu::ConfigTab);
     Tap(0);
@@ -272,7 +263,7 @@ TEST_F(SystemScreen, TheConfigurationStandsInUntilItIsBuiltAndLeavesAsTheOptionL
 }
 
 TEST_F(SystemScreen, CancelOnTheTabStripClosesTheScreenWithTheEntriesSlidingBack) {
-    OpenSystem();
+    EnterScreen(menu::SystemEntry);
     Camp().EntryCursor = menu::SystemEntry;
     Tap(1);
     EXPECT_TRUE(System().Fade.Closing);
