@@ -29,6 +29,7 @@ public:
     void Draw() override;
     // The cursor, then buttons 0, 1 and 3 of controller 1, each tested every frame.
     void Input() override;
+    // The list's keys with <prefix>.mode and <prefix>.marked_slot.
     void DumpState(const std::string& prefix, core::TStateWriter& out) const override;
 
     TStInfoWindow* InfoWindow = nullptr;
@@ -80,6 +81,9 @@ public:
     // Back to the list, which takes input again.
     void FocusList();
 
+    // The base's keys, <prefix>.focus (the class of the focused window), <prefix>.list.top_row, .cursor_in_page,
+    // .current_index, .entry_count, .mode and .marked_slot, <prefix>.submenu.cursor and <prefix>.popup.number (the
+    // target choice's own keys are the menu section's menu.target.*).
     void DumpState(const std::string& prefix, core::TStateWriter& out) const override;
 
     std::unique_ptr<TStInfoWindow> InfoWindow;

@@ -56,6 +56,10 @@ public:
     core::TManagementObject* WindowOfTab(int32_t tab) const;
     // The cancel of the outermost window: the fade-out, the entries sliding back to the root's layout.
     void StartClosing();
+    // The base's keys (<prefix>.mode is the screen's mode), <prefix>.title_mode (of the load list), .tab, .focus
+    // (the class of the focused window), .cursor_row, .top_row, .selected_slot (of the lists' shared cursor),
+    // .confirm (1 while the confirmation is open), .confirm_cursor, and .slot.NN.exists and .slot.NN.version for
+    // the slots 01..20 ("none" for a slot shown empty).
     void DumpState(const std::string& prefix, core::TStateWriter& out) const override;
 
     // The window whose Input runs: the tab strip, a list or the configuration.
