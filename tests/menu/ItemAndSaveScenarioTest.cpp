@@ -30,6 +30,19 @@ kvtest::TStateMap Only(const kvtest::TStateMap& dump, std::initializer_list<cons
     return kept;
 }
 
+// The player's place on the map: "x y z layer facing" of the actor whose role is the player.
+std::string PlayerPlace(const kvtest::TStateMap& dump) {
+    for (const auto& [key, value] : dump)
+        if (key.rfind("actor.", 0) == 0 && key.ends_with(".role") && value == "player") {
+            const std::string actor = key.substr(0, key.size() - 4);
+            std::string place;
+            for (const char* field : {"x", "y", "z", "layer", "facing"})
+                place += dump.at(actor + field) + " ";
+            return place;
+        }
+    return "no player";
+}
+
 std::string Box(const kvtest::TStateMap& dump) {
     std::string box;
     for (const auto& [key, value] : Only(dump, {"items."}))
@@ -182,6 +195,8 @@ TEST_F(ItemAndSaveScenario, PotionsSortsAndASwapThenSaveInSlotThreeAndLoadItBack
     const std::initializer_list<const char*> compared = {"play.money", "play.map", "items.", "party.",
                                                          "chara.",     "switch.",  "var."};
     EXPECT_EQ(Only(l, compared), Only(atSaving, compared));
+    EXPECT_EQ(PlayerPlace(l), PlayerPlace(atSaving));
+    EXPECT_NE(PlayerPlace(Dump(walkedOn)), PlayerPlace(atSaving)) << "the player had walked on before the load";
     EXPECT_EQ(Frame(walked).Pixels, Frame(loaded).Pixels) << "on the spot where the camp menu was opened";
 
     // Cancel on the title's load list: a new title on "つづきから".
