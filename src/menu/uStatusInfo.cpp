@@ -7,6 +7,7 @@
 #include "game/uPlayInfo.h"
 #include "input/uInput.h"
 #include "menu/uStControlGuide.h"
+#include "menu/uStItemScreen.h"
 #include "menu/uStMagicScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStScreenStandIns.h"

@@ -41,8 +41,8 @@ protected:
     static TRoad ToScreen(int32_t entry) {
         TRoad road;
         road.Then(ContinueFromSlot1).Then(OpenCampMenu).Then(Wait(10));
-        // The load from the title left the entry cursor on entry 8: down wraps to 1 first.
-        for (int32_t e = 0; e < entry; ++e)
+        // A game loaded from the title opens the camp menu on entry 1.
+        for (int32_t e = 1; e < entry; ++e)
             road.Then(Walk(2, 3));
         road.Then(Tap(Confirm, 5)).Then(Tap(Confirm, 12));
         return road;
