@@ -187,7 +187,8 @@ void TBCharaObject::RunAilmentTicks() {
 void TBCharaObject::RunAilmentVisuals() {
     if (!BattleInfo) return;
     const int32_t level = Ailments[AilmentPoisonLevel];
-    if (level > 0 && Visible && rtl::Mod(Age, std::max(1, 21 - level)) == 0) BattleInfo->CreateEffect(50, Position, this);
+    if (level > 0 && Visible && rtl::Mod(Age, std::max(1, 21 - level)) == 0)
+        BattleInfo->CreateEffect(50, Position, this);
     if (Ailments[AilmentBlind] > 0 && Visible && rtl::Mod(Age, 4) == 0) BattleInfo->CreateEffect(51, Position, this);
     if (Ailments[AilmentSleep] > 0 && rtl::Mod(Age, 15) == 0) BattleInfo->CreateEffect(53, Position, this);
     const std::pair<TBEffectObject*, bool> overlays[] = {

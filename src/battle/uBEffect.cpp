@@ -84,8 +84,8 @@ void TBEffectObject_Circle::BuildRing() {
 
 // ---- the square of four quads ----
 
-TBEffectObject_Circle4::TBEffectObject_Circle4(const TBActionSet& actionSet, int32_t size,
-                                               const core::TVec3& position, uint8_t layout)
+TBEffectObject_Circle4::TBEffectObject_Circle4(const TBActionSet& actionSet, int32_t size, const core::TVec3& position,
+                                               uint8_t layout)
     : TBEffectObject(actionSet, position) {
     core::TErrorScope scope(this, "Create", core::GeneralErrorMessage());
     Size = size;
@@ -101,11 +101,10 @@ void TBEffectObject_Circle4::BuildQuads() {
     const float s = float(Size);
     // Corners P0..P3 per quad: turned copies share the centre as P0, mirrored ones keep the picture's corners
     // where the mirror puts them.
-    static constexpr int8_t Turned[16][2] = {{0, 0}, {0, -1}, {1, -1}, {1, 0},   {0, 0}, {1, 0},  {1, 1},   {0, 1},
+    static constexpr int8_t Turned[16][2] = {{0, 0}, {0, -1}, {1, -1}, {1, 0},  {0, 0}, {1, 0},  {1, 1},   {0, 1},
                                              {0, 0}, {0, 1},  {-1, 1}, {-1, 0}, {0, 0}, {-1, 0}, {-1, -1}, {0, -1}};
-    static constexpr int8_t Mirrored[16][2] = {{0, 0},  {0, -1},  {1, -1}, {1, 0}, {0, 1},  {0, 0},
-                                               {1, 0},  {1, 1},   {-1, 1}, {-1, 0}, {0, 0}, {0, 1},
-                                               {-1, 0}, {-1, -1}, {0, -1}, {0, 0}};
+    static constexpr int8_t Mirrored[16][2] = {{0, 0},  {0, -1}, {1, -1}, {1, 0}, {0, 1},  {0, 0},   {1, 0},  {1, 1},
+                                               {-1, 1}, {-1, 0}, {0, 0},  {0, 1}, {-1, 0}, {-1, -1}, {0, -1}, {0, 0}};
     const auto& table = Layout == 0 ? Turned : Mirrored;
     for (size_t i = 0; i < Corners.size(); ++i)
         Corners[i] = core::TPointF{float(table[i][0]) * s, float(table[i][1]) * s};

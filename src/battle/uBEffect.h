@@ -36,8 +36,7 @@ public:
         float CentreX = 0, CentreY = 0, X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     };
 
-    TBEffectObject_Circle(const TBActionSet& actionSet, int32_t segments, int32_t radius,
-                          const core::TVec3& position);
+    TBEffectObject_Circle(const TBActionSet& actionSet, int32_t segments, int32_t radius, const core::TVec3& position);
 
     void Run(bool first) override;
     void Put() override;

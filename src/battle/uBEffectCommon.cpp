@@ -213,8 +213,7 @@ void TBEff_Landing1::Run(bool first) {
     EndAt(*this, 10);
 }
 
-TBEff_FallLanding::TBEff_FallLanding(const TBActionSet& actionSet, const core::TVec3& position,
-                                     TBActionObject* owner)
+TBEff_FallLanding::TBEff_FallLanding(const TBActionSet& actionSet, const core::TVec3& position, TBActionObject* owner)
     : TBEffectObject_Circle4(actionSet, int32_t(rtl::Round(float(LandingSizeOf(owner)) * 1.2L)), position, 0) {
     core::TErrorScope scope(this, "Create", core::GeneralErrorMessage());
     Color = core::TBlendColor{3, 200, 255, 140, 80};
@@ -460,8 +459,7 @@ void TBEff_EnchantWeapon::Animate() {
     Color.A = uint8_t(rtl::Round((1.0f - float(FrameCounter) / 60.0f) * 255.0f));
 }
 
-TBEff_EnchantArmor::TBEff_EnchantArmor(const TBActionSet& actionSet, const core::TVec3& position,
-                                       TBActionObject* owner)
+TBEff_EnchantArmor::TBEff_EnchantArmor(const TBActionSet& actionSet, const core::TVec3& position, TBActionObject* owner)
     : TBEff_EnchantWeapon(actionSet, position, owner) {
     ShowSprite(*this, 162);
     // Half a period after the weapon's glow.

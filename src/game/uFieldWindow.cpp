@@ -31,7 +31,8 @@ TSkinLoader::TSkinLoader(const char* archive) : ArchivePath(core::SprDir + archi
 std::unique_ptr<Texture> TSkinLoader::Load(std::string_view member) {
     auto texture = std::make_unique<Texture>();
     if (core::HaltRequested) return texture;
-    if (!Archive.LoadTexture(*texture, member)) core::ReportFileNotFound(ArchivePath + " (" + std::string(member) + ")");
+    if (!Archive.LoadTexture(*texture, member))
+        core::ReportFileNotFound(ArchivePath + " (" + std::string(member) + ")");
     return texture;
 }
 

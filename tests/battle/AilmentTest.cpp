@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         TBattleFixture::SetUp();
         const std::string falling = FrameLine(8, 100, "0 0 0", "0 0 0", "1 1 1");
-        Plain = &Script("*\n" + Block(1, {FrameLine(0, 100)}) + Block(4, {FrameLine(1, 100)}) +
-                        Block(31, {falling}) + Block(33, {falling}) + Block(38, {FrameLine(9, 100)}) +
-                        Block(39, {FrameLine(9, 100)}) + Block(60, {FrameLine(2, 30)}));
+        Plain = &Script("*\n" + Block(1, {FrameLine(0, 100)}) + Block(4, {FrameLine(1, 100)}) + Block(31, {falling}) +
+                        Block(33, {falling}) + Block(38, {FrameLine(9, 100)}) + Block(39, {FrameLine(9, 100)}) +
+                        Block(60, {FrameLine(2, 30)}));
         // A battle that goes on whoever falls.
         Fighter(*Plain, Vitals(100), 1, 1);
         Fighter(*Plain, Vitals(100), 2, 1);
@@ -56,10 +56,9 @@ TEST_F(Ailments, AnAilmentTakesHoldWhenItsChanceBeatsOneDraw) {
     const struct {
         int32_t Resistance, Bonus, Power, Chance;
     } cases[] = {
-        {-50, 0, 0, 0},  {-50, 0, 50, 75}, {-50, 0, 100, 150}, {0, 0, 0, 0},    {0, 0, 50, 50},
-        {0, 0, 100, 100}, {60, 0, 0, 0},   {60, 0, 50, 20},    {60, 0, 100, 40}, {100, 0, 50, 0},
-        {100, 0, 100, 0}, {0, 30, 50, 35}, {0, 30, 100, 70},   {60, 50, 100, 0}, {-50, 20, 50, 65},
-        {33, 0, 50, 33}, // 33.5, cut
+        {-50, 0, 0, 0},   {-50, 0, 50, 75}, {-50, 0, 100, 150}, {0, 0, 0, 0},    {0, 0, 50, 50},   {0, 0, 100, 100},
+        {60, 0, 0, 0},    {60, 0, 50, 20},  {60, 0, 100, 40},   {100, 0, 50, 0}, {100, 0, 100, 0}, {0, 30, 50, 35},
+        {0, 30, 100, 70}, {60, 50, 100, 0}, {-50, 20, 50, 65},  {33, 0, 50, 33}, // 33.5, cut
     };
     TTestFighter& f = Victim();
     for (const auto& c : cases) {
@@ -89,9 +88,7 @@ TEST_F(Ailments, AnAttacksAilmentsComeWithAQuarterMoreOnACriticalAndAQuarterLess
     TBscrHit hit;
     hit.Actor = &f;
     // Power 30 at rate 150 is 37.5 and at 50 it is 22.5: both go to the even neighbour.
-    const struct {
-        int32_t Rate, Chance;
-    } cases[] = {{150, 38}, {100, 30}, {50, 22}};
+    const struct { int32_t Rate, Chance; } cases[] = {{150, 38}, {100, 30}, {50, 22}};
     for (const auto& c : cases)
         for (uint32_t seed = 1; seed <= 300; ++seed) {
             const int32_t draw = DrawAt(seed);
@@ -120,8 +117,8 @@ TEST_F(Ailments, PoisonGrowsByLevelsToTwentyAndTheOthersLastTheirNewDurationUpTo
     const struct {
         int32_t Level, Duration, Expected;
     } poison[] = {
-        {0, 3, 3}, {2, 3, 4}, // half of 3 is 1.5, rounded to 2
-        {2, 5, 4},            // half of 5 is 2.5, rounded to the even 2
+        {0, 3, 3},   {2, 3, 4}, // half of 3 is 1.5, rounded to 2
+        {2, 5, 4},              // half of 5 is 2.5, rounded to the even 2
         {19, 5, 20}, {0, 25, 20}, {0, 0, 1}, {0, -5, 1},
     };
     TTestFighter& f = Victim();
@@ -287,9 +284,16 @@ TEST_F(Ailments, TheScoreWeighsEachAilment) {
     const struct {
         int32_t Poison, Blind, Paralysis, Sleep, Confusion, Seal, Score;
     } cases[] = {
-        {0, 0, 0, 0, 0, 0, 0},    {1, 0, 0, 0, 0, 0, 500},     {0, 10, 0, 0, 0, 0, 10},  {0, 0, 10, 0, 0, 0, 60},
-        {0, 0, 0, 10, 0, 0, 30},  {0, 0, 0, 0, 10, 0, 80},     {0, 0, 0, 0, 0, 10, 50},  {10, 0, 0, 0, 0, 0, 5000},
-        {2, 240, 240, 0, 240, 0, 1000 + 240 + 1440 + 1920}, {0, 1200, 1200, 1200, 1200, 1200, 1200 * 23},
+        {0, 0, 0, 0, 0, 0, 0},
+        {1, 0, 0, 0, 0, 0, 500},
+        {0, 10, 0, 0, 0, 0, 10},
+        {0, 0, 10, 0, 0, 0, 60},
+        {0, 0, 0, 10, 0, 0, 30},
+        {0, 0, 0, 0, 10, 0, 80},
+        {0, 0, 0, 0, 0, 10, 50},
+        {10, 0, 0, 0, 0, 0, 5000},
+        {2, 240, 240, 0, 240, 0, 1000 + 240 + 1440 + 1920},
+        {0, 1200, 1200, 1200, 1200, 1200, 1200 * 23},
     };
     TTestFighter& f = Victim();
     for (const auto& c : cases) {

@@ -63,15 +63,24 @@ TEST_F(CommonEffects, EachEffectNumberMakesItsClass) {
         int32_t Number;
         const std::type_info& Class;
     } cases[] = {
-        {1, typeid(TBEff_OffsetParticleMaker)}, {3, typeid(TBEff_AirRecover)},
-        {4, typeid(TBEff_Dash)},                {10, typeid(TBEff_Landing1)},
-        {15, typeid(TBEff_FallLanding)},        {20, typeid(TBEff_Chain)},
-        {50, typeid(TBEff_Poison)},             {51, typeid(TBEff_Blind)},
-        {52, typeid(TBEff_Paralyse)},           {53, typeid(TBEff_Sleep)},
-        {54, typeid(TBEff_Confusion)},          {55, typeid(TBEff_Seal)},
-        {60, typeid(TBEff_ElementalShell)},     {61, typeid(TBEff_EnchantWeapon)},
-        {62, typeid(TBEff_EnchantArmor)},       {2, typeid(TBEff_Hit1)},
-        {0, typeid(TBEff_Hit1)},                {999, typeid(TBEff_Hit1)},
+        {1, typeid(TBEff_OffsetParticleMaker)},
+        {3, typeid(TBEff_AirRecover)},
+        {4, typeid(TBEff_Dash)},
+        {10, typeid(TBEff_Landing1)},
+        {15, typeid(TBEff_FallLanding)},
+        {20, typeid(TBEff_Chain)},
+        {50, typeid(TBEff_Poison)},
+        {51, typeid(TBEff_Blind)},
+        {52, typeid(TBEff_Paralyse)},
+        {53, typeid(TBEff_Sleep)},
+        {54, typeid(TBEff_Confusion)},
+        {55, typeid(TBEff_Seal)},
+        {60, typeid(TBEff_ElementalShell)},
+        {61, typeid(TBEff_EnchantWeapon)},
+        {62, typeid(TBEff_EnchantArmor)},
+        {2, typeid(TBEff_Hit1)},
+        {0, typeid(TBEff_Hit1)},
+        {999, typeid(TBEff_Hit1)},
     };
     for (const auto& c : cases) {
         TBEffectObject* effect = Battle->CreateEffect(c.Number, Point, &f);

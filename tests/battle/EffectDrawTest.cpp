@@ -69,8 +69,8 @@ TEST_F(EffectDrawing, TheFourShapesWithTheEffectPictures) {
     dust->Frame = 51;
     dust->Color = core::TBlendColor{1, 255, 230, 200, 160};
     // A band of the hit flash from its base downwards to the right, and a wall of the air ring's light.
-    auto* band = new TBEffectObject_Spark(set, core::TVec3{420, -300, 180}, core::TVec3{0, 0, 0},
-                                          core::TVec3{60, 120, 0}, 24);
+    auto* band =
+        new TBEffectObject_Spark(set, core::TVec3{420, -300, 180}, core::TVec3{0, 0, 0}, core::TVec3{60, 120, 0}, 24);
     band->Frame = 100;
     auto* wall = new TBEffectObject_Cylinder(set, 16, 60, 60, core::TVec3{540, -100, 180});
     wall->Frame = 50;

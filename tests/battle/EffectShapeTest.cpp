@@ -39,8 +39,8 @@ public:
         call.Count = count;
         const size_t n = type == gfx::PrimitiveType::TriangleStrip ? count + 2 : count * 3;
         for (size_t i = 0; i < n; ++i)
-            call.Vertices.push_back(*reinterpret_cast<const gfx::Vertex3D*>(static_cast<const uint8_t*>(vertices) +
-                                                                            i * stride));
+            call.Vertices.push_back(
+                *reinterpret_cast<const gfx::Vertex3D*>(static_cast<const uint8_t*>(vertices) + i * stride));
         call.Texture = d.GetTexture(0);
         call.Fvf = d.GetFVF();
         call.Cull = d.GetRenderState(gfx::RenderState::CullMode);
@@ -217,8 +217,8 @@ TEST_F(EffectShapes, TheSquareDrawsFourQuadsTurnedOrMirroredRoundItsCentre) {
             EXPECT_EQ(calls[q].Texture, Picture(130));
             for (size_t k = 0; k < 4; ++k) {
                 const TCorner& c = (layout == 0 ? turned : mirrored)[q][k];
-                ExpectVertex(calls[q].Vertices[k], UnitsX(c.X * 20 * Size), UnitsY(c.Y * 20 * 2 * 0.75 * Size), 0,
-                             c.U, c.V, "corner");
+                ExpectVertex(calls[q].Vertices[k], UnitsX(c.X * 20 * Size), UnitsY(c.Y * 20 * 2 * 0.75 * Size), 0, c.U,
+                             c.V, "corner");
             }
         }
         // The mirrored square lies flattened to half height and does not turn with the facing.
@@ -308,9 +308,7 @@ TEST_F(EffectShapes, ADoubleSidedWallFacingLeftWrapsItsTextureTheOtherWay) {
 }
 
 TEST_F(EffectShapes, RingsTakeUpToTwentyFourSegmentsSoAFullFifteenDegreeRingCloses) {
-    const struct {
-        int32_t Asked, Drawn;
-    } cases[] = {{24, 24}, {18, 18}, {30, 24}, {0, 1}, {-5, 1}};
+    const struct { int32_t Asked, Drawn; } cases[] = {{24, 24}, {18, 18}, {30, 24}, {0, 1}, {-5, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Asked);
         auto* fan = new TBEffectObject_Circle(Set, c.Asked, 50, core::TVec3{320, 0, Depth});

@@ -156,7 +156,8 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
          "battle scripts: enemy 1: "},
         {"the enemy's sheet", [](TTreeCopy& t) { t.DropMember("spr/battle/enemy/chr1.spr", "11"); },
          "spr/battle/enemy/chr1 (11)"},
-        {"a name plate's picture", [](TTreeCopy& t) { t.DropMember("spr/battle/battle.spr", "window_name_frame-left"); },
+        {"a name plate's picture",
+         [](TTreeCopy& t) { t.DropMember("spr/battle/battle.spr", "window_name_frame-left"); },
          "the name plate's pictures: "},
         {"a frame a common effect shows",
          [](TTreeCopy& t) {

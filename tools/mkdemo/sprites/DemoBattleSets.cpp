@@ -1,7 +1,8 @@
 // The battle's shared sprite sets and the first spell's: the status panels' small pictures (bars, gauges,
 // marks, arrows), the common effects (sparks, flashes, the guard spark, ring quarters for the dust, clash and
 // chain rings, the heavy hit's cone, dash puffs, the ailment particles and marks, the shell and the enchantment
-// glows) and the rising light of the recovery spell. The frame tables are in the scripts of demo/data/battle; the sizes here follow them.
+// glows) and the rising light of the recovery spell. The frame tables are in the scripts of demo/data/battle; the sizes
+// here follow them.
 #include "DemoPaint.h"
 #include "DemoSprites.h"
 

@@ -28,7 +28,7 @@ TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 // "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right",
 // and the camp menu's pictures (AddCampMenuPictures, AddSystemScreenPictures, AddCommandScreenPictures)
 TMembers WindowPieceMembers();
-TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
+TMembers IconMembers(); // "item-1" .. "item-29", "magic-1" .. "magic-9"
 // "window_select_frame", "window_select_base", "window_name_frame", "window_name_frame-left" and "-right",
 // "window_name_base"
 TMembers BattleMembers();
