@@ -14,14 +14,9 @@ using namespace battle;
 using kvtest::Block;
 using kvtest::FrameLine;
 using kvtest::TTestFighter;
+using kvtest::Vitals;
 
 namespace {
-
-core::TVitalBlock Vitals(int32_t maxHP) {
-    core::TVitalBlock v;
-    v.MaxHP = v.HP = maxHP;
-    return v;
-}
 
 class Ailments : public kvtest::TBattleFixture {
 protected:

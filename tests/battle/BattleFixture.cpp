@@ -22,6 +22,13 @@ std::string FrameLine(int32_t sprite, int32_t wait, const std::string& velocity,
            keep;
 }
 
+core::TVitalBlock Vitals(int32_t maxHP, int32_t maxMP) {
+    core::TVitalBlock v;
+    v.MaxHP = v.HP = maxHP;
+    v.MaxMP = v.MP = maxMP;
+    return v;
+}
+
 void TBattleFixture::SetUp() {
     THeadlessGame::SetUp();
     Start();

@@ -46,6 +46,9 @@ std::string Block(int32_t action, std::initializer_list<std::string> commands,
 std::string FrameLine(int32_t sprite, int32_t wait, const std::string& velocity = "0 0 0",
                       const std::string& acceleration = "0 0 0", const std::string& keep = "0 0 0");
 
+// Vitals of a fighter at full health: `maxHP` hit points and `maxMP` magic points.
+core::TVitalBlock Vitals(int32_t maxHP, int32_t maxMP = 0);
+
 class TBattleFixture : public THeadlessGame {
 protected:
     void SetUp() override;

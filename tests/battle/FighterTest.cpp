@@ -19,15 +19,9 @@ using namespace battle;
 using kvtest::Block;
 using kvtest::FrameLine;
 using kvtest::TTestFighter;
+using kvtest::Vitals;
 
 namespace {
-
-core::TVitalBlock Vitals(int32_t maxHP, int32_t maxMP = 0) {
-    core::TVitalBlock v;
-    v.MaxHP = v.HP = maxHP;
-    v.MaxMP = v.MP = maxMP;
-    return v;
-}
 
 class Fighters : public kvtest::TBattleFixture {
 protected:
