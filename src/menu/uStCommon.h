@@ -47,6 +47,8 @@ inline constexpr int32_t MenuButtonWait = 40;
 input::TInputData* MenuInput();
 // That controller polled together with the keyboard, its direction and buttons updated for this frame.
 input::TInputData* PollMenuInput();
+// The same for controller 1 (MainInput), which some windows read whichever controller has the menu.
+input::TInputData* PollMainInput();
 
 // Clears `texture` to transparent and writes `text` (Shift-JIS) at (x, y) in `font`; without the main form's text
 // writer the texture stays clear.

@@ -8,6 +8,7 @@
 #include "game/uPlayInfo.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStScreenStandIns.h"
+#include "menu/uStStatusManager.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStatusInfo.h"
 #include "platform/gfx/Device.h"
@@ -115,7 +116,9 @@ TEST_F(CampMenuRoot, EachEntryLeadsToItsScreenOrFirstToThePanels) {
             EXPECT_EQ(screen->CharacterNumber, 1);
             EXPECT_EQ(screen->PlayerData, game::PlayInfo->Characters[1].get());
         }
-        // Every screen hands the camp menu back after its own fade-out.
+        // Every screen hands the camp menu back after its own fade-out (the equip screen's first cancel moves its
+        // focus to its character strip).
+        if (entry == menu::EquipEntry) Tap(1);
         Tap(1);
         Frames(5);
         EXPECT_EQ(camp.ActiveChild, screen);

@@ -109,20 +109,43 @@ void FieldWindows(TTreeChecker& c) {
 }
 
 // The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
-// the play-info window, the target panels and the strip, and the face of every character the table has.
+// the play-info window, the target panels, the strip and the pictures of the equip, status and party screens, and
+// the face and the status screen's picture of every character the table has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
-    std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
-                                        "window_target",       "window_ministatus"};
+    std::vector<std::string> members = {"combobox_frame-left",
+                                        "combobox_frame-right",
+                                        "window_player",
+                                        "info",
+                                        "window_target",
+                                        "window_ministatus",
+                                        "window_equip-parameter",
+                                        "window_equip-parameter2",
+                                        "status-back",
+                                        "window_base",
+                                        "window_name_base",
+                                        "window_status-basic",
+                                        "window_status-bpara",
+                                        "window_status-epara",
+                                        "window_status-equip",
+                                        "window_status-element",
+                                        "window_status-resistance",
+                                        "window_party-member",
+                                        "window_party-member-slot",
+                                        "window_party-member-slot-cursor",
+                                        "window_party-member-slot-cursor2"};
     for (int32_t n = 1; n <= 8; ++n)
         for (const char* look : {"-0", "-1"})
             members.push_back(std::to_string(n) + look);
     for (const std::string& member : members)
         c.Guard("camp menu picture " + member, [&member] { menu::LoadStatusPicture(member); });
     for (int32_t n = 1; n <= 12; ++n)
-        if (c.Tables().Characters[n])
+        if (c.Tables().Characters[n]) {
             c.Guard("the face of character " + std::to_string(n),
                     [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
+            c.Guard("the status picture of character " + std::to_string(n),
+                    [n] { menu::TMenuPictures("status\\status-chr.spr").Load("chr" + std::to_string(n)); });
+        }
 }
 
 // The battle's shared sets, which every battle loads, and the recovery spell's effect, the one spell script of

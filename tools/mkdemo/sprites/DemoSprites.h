@@ -13,9 +13,9 @@ namespace mkdemo::sprites {
 
 using TMembers = std::vector<core::TQDAPackEntry>;
 
-// Writes spr/system/number.spr, spr/status/status.spr, spr/system/icon.spr, spr/battle/battle.spr,
-// spr/system/system.spr, spr/battle/chr/chr1.spr, the camp menu's faces spr/status/face.spr and its set
-// spr/status/object1.spr with its frame table data/status/object1.dat, the battle's shared sets
+// Writes spr/system/number.spr, spr/status/status.spr, spr/status/status-chr.spr, spr/system/icon.spr,
+// spr/battle/battle.spr, spr/system/system.spr, spr/battle/chr/chr1.spr, the camp menu's faces spr/status/face.spr and
+// its set spr/status/object1.spr with its frame table data/status/object1.dat, the battle's shared sets
 // spr/battle/status-object.spr and spr/battle/effect1.spr and the first spell's spr/battle/magic/magic1.spr below
 // `outputTree`, and the character's frame table as data/battle/chr/chr1.dat unless the tree has that file already
 // (a full action script from the demo sources wins). Raises on a file that cannot be written.
@@ -24,13 +24,14 @@ void BuildDemoSprites(const std::string& outputTree);
 // The members of each archive (BMP pictures).
 TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 // "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right",
-// and the camp menu's pictures (AddCampMenuPictures)
+// and the camp menu's pictures (AddCampMenuPictures, AddCampScreenPictures)
 TMembers WindowPieceMembers();
 TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
 TMembers BattleMembers();    // "window_select_frame", "window_select_base"
 TMembers SystemMembers();    // "title-item1", "title-back", "fade1"
 TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its one-column margin
 // The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; learned mark 22; scroll bar 27..29;
+// equip comparison arrows 30..32;
 // strip arrows 90, 91; controller icons 92..95; slider 100, 101),
 // each with its one-column margin.
 TMembers MenuObjectMembers();
@@ -47,6 +48,12 @@ TMembers StatusFaceMembers();
 // panel "window_player", the play-info window "info", the target panel "window_target" and the character strip
 // "window_ministatus".
 void AddCampMenuPictures(TMembers& members);
+// The pictures of the equip, status and party screens in "status\status.spr" ("window_equip-parameter" and "2",
+// "status-back", "window_base", "window_name_base", the six "window_status-*", "window_party-member", "-slot",
+// "-slot-cursor" and "-slot-cursor2"), and the status screen's character pictures "chr1" .. "chr12" of
+// "status\status-chr.spr" (640 x 480 on black, the colour key).
+void AddCampScreenPictures(TMembers& members);
+TMembers StatusCharacterMembers();
 
 // The frame tables of the character and of the camp menu's set (frame lines, then "*"), Shift-JIS with CRLF
 // line ends.
