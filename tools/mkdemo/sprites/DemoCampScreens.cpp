@@ -87,8 +87,8 @@ Surface BasicWindow() {
     Label(c, 12, 12, "Lv");
     Label(c, 12, 36, "HP");
     Label(c, 12, 63, "MP");
-    PaintText(c, 112, 34, "/", 16, LabelColour, Shadow);
-    PaintText(c, 112, 61, "/", 16, LabelColour, Shadow);
+    PaintText(c, 113, 34, "/", 16, LabelColour, Shadow);
+    PaintText(c, 113, 61, "/", 16, LabelColour, Shadow);
     GaugeTrough(c, 55, 52, 130, 2);
     GaugeTrough(c, 55, 79, 130, 2);
     Label(c, 12, 90, "EXP");
@@ -149,6 +149,14 @@ Surface ChartWindow(const menu::TRadarChartLook& look, const char* title, const 
 
 constexpr const char* AttributeNames[6] = {"炎", "氷", "雷", "風", "光", "闇"};
 constexpr const char* ResistanceNames[7] = {"毒", "麻痺", "睡眠", "沈黙", "混乱", "石化", "即死"};
+
+// A plain ground blending from top to bottom, for pictures that are drawn stretched.
+Surface Ground(int32_t width, int32_t height, uint32_t top, uint32_t bottom) {
+    Surface c = NewCanvas(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        FillRect(c, 0, y, width, y + 1, Mix(top, bottom, float(y) / float(height - 1)));
+    return c;
+}
 
 Surface NameBase() {
     Surface c = NewCanvas(32, 26);
@@ -221,7 +229,7 @@ void AddCampScreenPictures(TMembers& members) {
     members.push_back({"window_equip-parameter", EncodeBmp24(EquipParameters())});
     members.push_back({"window_equip-parameter2", EncodeBmp24(EquipParametersShort())});
     members.push_back({"status-back", EncodeBmp24(StatusBack())});
-    members.push_back({"window_base", EncodeBmp24(Plate(32, 32, 4, 0x24346C, 0x0C1230))});
+    members.push_back({"window_base", EncodeBmp24(Ground(32, 32, 0x24346C, 0x0C1230))});
     members.push_back({"window_name_base", EncodeBmp24(NameBase())});
     members.push_back({"window_status-basic", EncodeBmp24(BasicWindow())});
     members.push_back({"window_status-bpara", EncodeBmp24(BaseParameters())});
