@@ -38,7 +38,7 @@ TEST(DemoTables, AllSixReadWithoutErrorsOrCuts) {
     t.ReadEnemyParties(DemoTable("eparty"));
     t.ReadEnemyTable(DemoTable("enemy"));
 
-    EXPECT_EQ(Count(t.Items), 19);
+    EXPECT_EQ(Count(t.Items), 20);
     EXPECT_EQ(Count(t.Magics), 7);
     EXPECT_EQ(Count(t.Skills), 4);
     EXPECT_EQ(Count(t.Characters), 12);

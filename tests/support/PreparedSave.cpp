@@ -26,6 +26,8 @@ void Apply(game::TPlayInfo& play, const TPreparedSave& save) {
         game::TPlayerDataObject& c = *play.Characters[m.Character];
         if (m.HP >= 0) c.HP = m.HP;
         if (m.MP >= 0) c.MP = m.MP;
+        for (size_t k = 0; k < m.Equipment.size() && k < 4; ++k)
+            c.Equipment[int32_t(k + 1)] = uint16_t(m.Equipment[k]);
     }
     play.ItemBox.Clear();
     for (const auto& [item, count] : save.Items)

@@ -14,6 +14,8 @@ struct TPreparedMember {
     int32_t Character = 1;
     // Stored units (ten times the shown values); -1 keeps the new game's.
     int32_t HP = -1, MP = -1;
+    // The four equipment slots' items (0 empty); none given keeps the new game's.
+    std::vector<int32_t> Equipment = {};
 };
 
 struct TPreparedSave {
