@@ -3,6 +3,9 @@
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 
+#include <cstdio>
+#include <string>
+
 namespace field {
 
 void WriteMapState(core::TStateWriter& out) {
@@ -22,6 +25,50 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.encounter.max", map->EncounterMax);
     out.Add("map.encounter.count", map->EncounterCount);
     out.Add("map.chips", map->ChipBox.ChipCount());
+}
+
+namespace {
+
+std::string Real(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(v));
+    return text;
+}
+
+std::string RoleOf(const TMapInfo& map, const TCharaObject* a) {
+    if (a == map.Player) return "player";
+    for (int32_t n = 1; n <= 12; ++n)
+        if (a == map.Followers[n]) return "follower " + std::to_string(n);
+    if (const auto* e = dynamic_cast<const TEventObject*>(a)) return "event " + std::to_string(e->Index);
+    return "actor";
+}
+
+} // namespace
+
+void WriteActorState(core::TStateWriter& out) {
+    const TMapInfo* map = game::PlayInfo ? game::PlayInfo->Map.get() : nullptr;
+    if (!map) return;
+    for (size_t i = 0; i < map->Actors.size(); ++i) {
+        const TCharaObject& a = *map->Actors[i];
+        char key[32];
+        std::snprintf(key, sizeof key, "actor.%03zu.", i);
+        const std::string k = key;
+        out.Add(k + "role", RoleOf(*map, &a));
+        out.Add(k + "x", Real(a.Position.X));
+        out.Add(k + "y", Real(a.Position.Y));
+        out.Add(k + "z", Real(a.Position.Z));
+        out.Add(k + "layer", a.Layer);
+        out.Add(k + "facing", a.Direction);
+        out.Add(k + "action", a.Action);
+        out.Add(k + "step", a.ActionStep);
+        out.Add(k + "frame", a.Frame);
+        out.Add(k + "graphic", a.Graphic);
+        out.Add(k + "visible", a.Visible ? 1 : 0);
+        out.Add(k + "passthrough", a.PassThrough);
+        out.Add(k + "speed", Real(a.Speed));
+        out.Add(k + "queue", a.WalkQueue.size());
+        out.Add(k + "fade", a.FadeMode);
+    }
 }
 
 } // namespace field

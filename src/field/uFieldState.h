@@ -11,4 +11,10 @@ namespace field {
 //   map.chips (chips of the chip set now loaded; 0 while a battle runs).
 void WriteMapState(core::TStateWriter& out);
 
+// The map's actors ("actor"), one group per actor of Actors in list order, actor.NNN.<field> with the list index
+// in three digits: role ("player", "follower <n>" or "event <n>"), x, y, z, layer, facing, action, step, frame,
+// graphic, visible, passthrough, speed, queue (walk orders waiting) and fade (0 none, 1 out, 2 in); positions
+// and speed as "%.9g".
+void WriteActorState(core::TStateWriter& out);
+
 } // namespace field

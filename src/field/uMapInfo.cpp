@@ -13,20 +13,43 @@
 
 namespace field {
 
+TMapInfo* CurrentMap = nullptr;
+
 namespace {
 constexpr int32_t kTile = 32;
-// 2D depths behind the 3D number path (which lands near 0.98), so the map number shows over the floor.
+// A 2D depth behind the 3D sprite and number paths (which land near 0.98), so the actors and the map number
+// show over the floor.
 constexpr float kFloorDepth = 1.0f;
-constexpr float kActorDepth = 0.99f;
+// The stand-in map keeps the hero's feet where the whole figure shows.
+constexpr float kEdgeX = 16.0f, kTopY = 48.0f;
 } // namespace
 
 TMapInfo::TMapInfo() {
+    CurrentMap = this;
     CreateFieldWindows(game::PlayInfo ? game::PlayInfo->LocationWindow.get() : nullptr,
                        render::TGraphicSetHandle::OfSlot(render::TSetSlot::FieldObjects));
     LoadObjectSprites();
 }
 
-TMapInfo::~TMapInfo() = default;
+TMapInfo::~TMapInfo() {
+    if (CurrentMap == this) CurrentMap = nullptr;
+}
+
+void TMapInfo::ClearActors() {
+    Player = nullptr;
+    Followers.Fill(nullptr);
+    Events.Fill(nullptr);
+    DrawList.clear();
+    Actors.clear();
+}
+
+void TMapInfo::ProcessWalkQueues() {
+    if (Player) Player->ProcessWalkQueue();
+    for (TEventObject* e : Events)
+        if (e) e->ProcessWalkQueue();
+    for (TCharaObject* f : Followers)
+        if (f) f->ProcessWalkQueue();
+}
 
 void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     MapId = number;
@@ -35,26 +58,22 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     // No map file yet, but the demo's chip set, which the battle frees and loads again.
     ChipSetNumber = 1;
     ChipBox.Load(ChipSetNumber);
-    Actors.clear();
-    Player = nullptr;
-    Events.Fill(nullptr);
-    // Each demo map has as many events as its number, standing in a row.
+    ClearActors();
+    // Each demo map has as many townspeople as its number, standing in a row, in the demo's three figures.
     for (int32_t n = 1; n <= std::min(number, 8); ++n) {
-        auto e = std::make_unique<TEventObject>();
-        e->Index = n;
-        e->Position = core::TVec3{float(80 + n * 64), 120.0f, 0};
-        e->Direction = 2;
-        e->SetGraphic(n);
-        Events[n] = e.get();
-        Actors.push_back(std::move(e));
+        TEventObject& e = AddActor<TEventObject>();
+        e.Index = n;
+        e.Position.X = float(80 + n * 64);
+        e.Position.Y = 120.0f;
+        e.SetGraphic((n - 1) % 3 + 1);
+        Events[n] = &e;
     }
-    auto player = std::make_unique<TCharaObject>();
-    Player = player.get();
-    Actors.push_back(std::move(player));
-    Player->Position = core::TVec3{float(EntryX), float(EntryY), 0};
+    Player = &AddActor<TCharaObject>();
+    Player->SetGraphic(PlayerGraphic(-1));
+    Player->Position.X = float(EntryX);
+    Player->Position.Y = float(EntryY);
     Player->Direction = EntryFacing;
     Player->Layer = EntryLayer;
-    Player->SetGraphic(PlayerGraphic(-1));
     EncounterMax = 300 + rtl::Random(300);
     EncounterCountdown = EncounterMax;
     // The map's song goes on when it is already playing, unless a restart is asked for.
@@ -124,7 +143,10 @@ void TMapInfo::Step() {
     UpdateEvents();
     // The windows' CurrentMessageWindow is this scene's SubWindow: the first window that takes the input.
     if (!Frozen && !Busy && !InputBlocked && !RouteWindowInput()) Input();
-    if (!Frozen) Update();
+    if (!Frozen) {
+        ProcessWalkQueues();
+        Update();
+    }
     if (draw) Draw();
     // Every frame: the windows count their delays in their updates.
     StepWindows();
@@ -137,14 +159,7 @@ void TMapInfo::Input() {
     in->PollWithKeyboard();
     in->UpdateDirection();
     in->UpdateButtons();
-    const int32_t d = in->Direction;
-    const float speed = Player->Speed;
-    Player->Velocity = core::TVec3{};
-    if (d == 3 || d == 6 || d == 9) Player->Velocity.X = speed;
-    if (d == 1 || d == 4 || d == 7) Player->Velocity.X = -speed;
-    if (d >= 1 && d <= 3) Player->Velocity.Y = speed;
-    if (d >= 7 && d <= 9) Player->Velocity.Y = -speed;
-    if (d != 0 && d != 5) Player->Direction = uint32_t(d);
+    if (Player->WalkQueue.empty()) Player->Walk(in->Direction, Player->Speed);
 
     if (in->ButtonPressed(0, 3600)) {
         game::TBattleRequest request;
@@ -171,12 +186,22 @@ void TMapInfo::Input() {
 
 void TMapInfo::Update() {
     ++Frames;
-    if (!Player) return;
-    Player->Update();
-    Player->Position.X = std::clamp(Player->Position.X, 0.0f, 640.0f - kTile);
-    Player->Position.Y = std::clamp(Player->Position.Y, 0.0f, 480.0f - kTile);
-    for (TEventObject* e : Events)
-        if (e) e->Update();
+    // Each pass over every actor in list order: the frame's marks, the moves, the animation.
+    for (const auto& a : Actors) {
+        a->BumpedActor = nullptr;
+        a->Blocked = false;
+        a->Bumped = false;
+    }
+    for (const auto& a : Actors) {
+        a->Moved = false;
+        a->ApplyVelocity();
+    }
+    for (const auto& a : Actors)
+        a->Update();
+    if (Player) {
+        Player->Position.X = std::clamp(Player->Position.X, kEdgeX, 640.0f - kEdgeX);
+        Player->Position.Y = std::clamp(Player->Position.Y, kTopY, 480.0f);
+    }
     if (FollowPlayer) {
         ScrollX = 0;
         ScrollY = 0;
@@ -193,13 +218,19 @@ void TMapInfo::Draw() {
             render::FillRect(core::TRect{tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile},
                              MakeColor(1, 255, uint8_t(shade / 2), shade, uint8_t(shade / 2)), kFloorDepth);
         }
-    for (const TEventObject* e : Events) {
-        if (!e) continue;
-        const int32_t x = int32_t(rtl::Trunc(e->Position.X)), y = int32_t(rtl::Trunc(e->Position.Y));
-        render::FillRect(core::TRect{x, y, x + 24, y + 24}, MakeColor(1, 255, 220, 200, 80), kActorDepth);
-    }
-    const int32_t px = int32_t(rtl::Trunc(Player->Position.X)), py = int32_t(rtl::Trunc(Player->Position.Y));
-    render::FillRect(core::TRect{px, py, px + kTile, py + kTile}, MakeColor(1, 255, 240, 80, 100), kActorDepth);
+    // The sprite path with white material; the actors from the top of the screen down.
+    render::SetDefaultView();
+    render::SetWorldTranslation(0, 0, 0);
+    render::SetMaterialColor(render::ColorWhite);
+    render::SetBlendMode(1);
+    DrawList.clear();
+    for (const auto& a : Actors)
+        DrawList.push_back(a.get());
+    std::sort(DrawList.begin(), DrawList.end(), [](const TCharaObject* a, const TCharaObject* b) {
+        return a->Position.Y != b->Position.Y ? a->Position.Y < b->Position.Y : a->ActorIndex < b->ActorIndex;
+    });
+    for (TCharaObject* a : DrawList)
+        a->Put();
     render::DrawNumber(8, 8, MapId, 3, 16, MakeColor(1, 255, 255, 255, 255));
     if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
 }

@@ -3,8 +3,9 @@
 // the root object freezes and releases the field, and the field's windows (the windows' CurrentMessageWindow is
 // the scene's SubWindow, MessageWindow1 and MessageWindow2 its two message windows); the map's header, chip set
 // and layers are its TMapData. Until the field scene is built, a map is a plain floor over chip set 1 on which
-// the player square walks; confirm asks for a battle, cancel changes the map, button 2 shows the windows one
-// after another, the menu button opens the camp menu, F12 returns to the title.
+// the hero walks among as many townspeople as the map's number (at most eight; without a map file nothing but
+// they stop him); confirm asks for a battle, cancel changes the map, button 2 shows the windows one after
+// another, the menu button opens the camp menu, F12 returns to the title.
 #pragma once
 
 #include "core/uObject.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace field {
@@ -66,10 +68,25 @@ public:
     uint8_t FollowPlayer = 1;
     int32_t EncounterCountdown = 0;
     uint8_t EncountersOff = 0;
-    // Every actor of the field, events first in their order, then the player; the list owns them.
+    // Every actor of the field in the order they were made (events in their order, the player, the followers);
+    // the list owns them, each actor's ActorIndex is its place, and the references below point into it.
     std::vector<std::unique_ptr<TCharaObject>> Actors;
     TCharaObject* Player = nullptr;
+    rtl::Array1<TCharaObject*, 1, 12> Followers{};
     rtl::Array1<TEventObject*, 1, 256> Events{};
+    // Makes an actor of class T, lists it at the end of Actors and gives it back.
+    template <typename T> T& AddActor() {
+        static_assert(std::is_base_of_v<TCharaObject, T>);
+        auto actor = std::make_unique<T>();
+        T& added = *actor;
+        added.ActorIndex = int32_t(Actors.size());
+        Actors.push_back(std::move(actor));
+        return added;
+    }
+    // Frees every actor and clears the references to them.
+    void ClearActors();
+    // The walk queues of the player, of every event in order, then of every follower.
+    void ProcessWalkQueues();
     int32_t EventMusic = -1;
     // Set by the root object while a battle starts; the actors stand still.
     bool Frozen = false;
@@ -85,6 +102,14 @@ public:
     render::TGraphicSet* ObjectSprites = nullptr;
     // The windows' demonstration, started with button 2 on a stand-in map.
     std::unique_ptr<game::TWindowDemoEvent> DemoEvent;
+
+private:
+    // The actors in the order they are drawn; kept to spare the frame an allocation.
+    std::vector<TCharaObject*> DrawList;
 };
+
+// The field scene made last (set by its constructor, cleared when it goes); actors, chips and events reach the
+// map through it.
+extern TMapInfo* CurrentMap;
 
 } // namespace field

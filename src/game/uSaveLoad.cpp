@@ -168,29 +168,7 @@ void WriteMapRecord(rtl::TRecordWriter& w, const field::TMapInfo& map) {
     w.WriteZeros(213);
 }
 
-using TMotion = field::TCharaObject::TMotion;
-
-TMotion CurrentMotion(const field::TCharaObject& a) {
-    return TMotion{a.Position,     a.Velocity,     a.Acceleration, a.Direction,  a.MoveDirection,
-                   a.Frame,        a.PendingFrame, a.Action,       a.ActionStep, a.FrameDuration,
-                   a.FrameCounter, a.Reserved32,   a.ActionEnded};
-}
-
-void SetMotion(field::TCharaObject& a, const TMotion& m) {
-    a.Position = m.Position;
-    a.Velocity = m.Velocity;
-    a.Acceleration = m.Acceleration;
-    a.Direction = m.Direction;
-    a.MoveDirection = m.MoveDirection;
-    a.Frame = m.Frame;
-    a.PendingFrame = m.PendingFrame;
-    a.Action = m.Action;
-    a.ActionStep = m.ActionStep;
-    a.FrameDuration = m.FrameDuration;
-    a.FrameCounter = m.FrameCounter;
-    a.Reserved32 = m.Reserved32;
-    a.ActionEnded = m.ActionEnded;
-}
+using TMotion = field::TActionObject::TMotion;
 
 void ReadVec(rtl::TRecordReader& r, core::TVec3& v) {
     v.X = r.ReadSingle();
@@ -246,7 +224,8 @@ struct TWalkEntry {
 };
 
 // The actor record keeps the file's own names: Age is the actor's FrameTotal, PreviousMotion its LastState, and
-// the bytes Solid and Frozen hold its PassThrough and Immobile bytes as they are.
+// bytes 161 to 163 hold its Looping, PassThrough and Immobile bytes as they are, the last two under the names
+// Solid and Frozen.
 struct TActorRecord {
     int32_t Age = 0;
     uint16_t PreviousAction = 0;
@@ -302,7 +281,7 @@ void WriteActor(rtl::TRecordWriter& w, const field::TCharaObject& a, const field
     w.WriteI32(a.FrameTotal);
     w.WriteU16(a.PreviousAction);
     w.WriteZeros(2);
-    WriteMotion(w, CurrentMotion(a));
+    WriteMotion(w, a.CurrentMotion());
     WriteMotion(w, a.LastState);
     w.WriteU8(a.Layer);
     w.WriteU8(a.Looping);
@@ -345,7 +324,7 @@ void WriteActor(rtl::TRecordWriter& w, const field::TCharaObject& a, const field
 void ApplyActor(field::TCharaObject& a, const TActorRecord& rec, bool graphicOnlyWhenChanged) {
     a.FrameTotal = rec.Age;
     a.PreviousAction = rec.PreviousAction;
-    SetMotion(a, rec.Motion);
+    a.SetMotion(rec.Motion);
     a.LastState = rec.PreviousMotion;
     a.Layer = rec.Layer;
     a.Looping = rec.Looping;

@@ -31,6 +31,7 @@ void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
     core::StateDump().Register("map", field::WriteMapState);
     core::StateDump().Register("menu", menu::WriteMenuState);
+    core::StateDump().Register("actors", field::WriteActorState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {

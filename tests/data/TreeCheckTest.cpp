@@ -106,6 +106,22 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
          "the encounter battle: song 11 is missing"},
         {"a sound", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "wave/4.wav"); },
          "the menus: sound 4 is missing (wave/4.wav, or that member of data/wave.exd)"},
+        {"a figure's sprite archive", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/map/chr/chr2.spr"); },
+         "stand-in maps: map 2, graphic 2: spr/map/chr/chr2.spr is missing"},
+        {"a figure's character file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/chr/chr3.dat"); },
+         "stand-in maps: the maps: ファイルが見つかりません data/map/chr/chr3"},
+        {"a figure's frame picture", [](TTreeCopy& t) { t.DropMember("spr/map/chr/chr1.spr", "12"); },
+         "the maps: グラフィックが見つかりません spr/map/chr/chr1 (12)"},
+        {"a frame an action shows",
+         [](TTreeCopy& t) {
+             t.Tree.Write("data/map/chr/chr1.dat", "1 0 0 10\r\n0|0 0 32 48 16 46\r\n*\r\n0\r\n1|40 9\r\n/\r\n*\r\n");
+         },
+         "map 0, graphic 1: action 0 shows frame 40, which data/map/chr/chr1 lacks"},
+        {"an action a goto names",
+         [](TTreeCopy& t) {
+             t.Tree.Write("data/map/chr/chr3.dat", "0\r\n0|0 0 32 48 16 46\r\n*\r\n0\r\n6|77 0\r\n/\r\n*\r\n");
+         },
+         "map 3, graphic 3: action 0 goes on in action 77, which data/map/chr/chr3 lacks"},
         {"a map file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/map/map2.dat"); },
          "maps: map 2: ファイルが見つかりません data/map/map/map2"},
         {"a chip file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/mapchip/mapchip1.dat"); },

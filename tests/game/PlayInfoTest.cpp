@@ -13,6 +13,7 @@
 #include "rtl/Numeric.h"
 #include "support/HeadlessGame.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST_F(RootObject, ANewGameStartsOnMapOneWithTheStartParty) {
     ASSERT_NE(p.Map, nullptr);
     EXPECT_EQ(p.ActiveChild, p.Map.get());
     EXPECT_EQ(p.Map->MapId, 1);
-    EXPECT_EQ(p.Map->Player->Position, (core::TVec3{400, 400, 0}));
+    EXPECT_EQ((std::array{p.Map->Player->Position.X, p.Map->Player->Position.Y}), (std::array{400.0f, 400.0f}));
     EXPECT_EQ(p.Money, 0);
     EXPECT_EQ(p.Switches[5], 0);
     EXPECT_EQ(p.ItemBox.Slots[1], (core::TItemBoxSlot{1, 5, 0}));
@@ -441,7 +442,7 @@ TEST_F(RootObject, TheCampMenuPanelsAreBoundAgainWheneverThePartyChanges) {
         p.Party.Order.Fill(0);
         p.Party.Order[1] = 5;
         p.Party.Order[2] = 6;
-        p.PartyPresets[1].Members[1] = 7;
+        p.PartyPresets[1].Members[1] = 3; // a figure of the demo's, whose graphic the next map shows
         p.PartyPresets[1].MemberCount = 1;
         panels.RefreshMembers();
         c.Change();

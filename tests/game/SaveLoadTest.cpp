@@ -216,10 +216,10 @@ TEST_F(SaveFiles, LoadingKeepsTheSavedActionOfAnActorWhoseGraphicIsSetAgain) {
         uint32_t Action;
         int32_t Step, Counter;
     } cases[] = {
-        {"player, graphic other than the map's", 0, 7, 5, 3, 9},
+        {"player, graphic other than the map's", 0, 3, 5, 3, 9},
         {"player, the map's own graphic", 0, 1, 5, 3, 9},
         {"event 2, its own graphic", 2, 2, 5, 3, 9},
-        {"event 2, another graphic", 2, 6, 0, 0, 0},
+        {"event 2, another graphic", 2, 3, 0, 0, 0},
     };
     for (const Case& c : cases) {
         PlayInfo->ChangeMap(3);
@@ -239,6 +239,92 @@ TEST_F(SaveFiles, LoadingKeepsTheSavedActionOfAnActorWhoseGraphicIsSetAgain) {
         EXPECT_EQ(back.ActionStep, c.Step) << c.Who;
         EXPECT_EQ(back.FrameCounter, c.Counter) << c.Who;
     }
+}
+
+TEST_F(SaveFiles, ARoundTripKeepsTheActorsWithTheirActionsGraphicsFlagBytesAndWalkOrders) {
+    // The player and events 1 and 3 of map 3, each in its own graphic so that loading keeps its action.
+    struct TActor {
+        int32_t Event; // 0 the player
+        float X, Y;
+        int32_t Graphic;
+        uint32_t Action, Facing;
+        int32_t Step, Counter, Total;
+        uint8_t Layer, Looping, PassThrough, Immobile;
+        bool Visible;
+    } actors[] = {
+        {0, 150.25f, 99.5f, 3, 6, 6, 1, 5, 321, 2, 0, 1, 1, true},
+        {1, 40.0f, 300.0f, 1, 12, 2, 0, 17, 9, 1, 1, 0, 0, false},
+        {3, -8.0f, 1000.75f, 3, 14, 4, 0, 2, 4000, 3, 2, 5, 9, true},
+    };
+    field::TMapInfo& map = *PlayInfo->Map;
+    const auto actorOf = [](field::TMapInfo& m, int32_t event) -> field::TCharaObject& {
+        return event == 0 ? *m.Player : *m.Events[event];
+    };
+    for (const TActor& a : actors) {
+        field::TCharaObject& c = actorOf(map, a.Event);
+        c.SetGraphic(a.Graphic);
+        c.SetAction(a.Action, a.Step);
+        c.Position.X = a.X;
+        c.Position.Y = a.Y;
+        c.Direction = a.Facing;
+        c.FrameCounter = a.Counter;
+        c.FrameTotal = a.Total;
+        c.Layer = a.Layer;
+        c.Looping = a.Looping;
+        c.PassThrough = a.PassThrough;
+        c.Immobile = a.Immobile;
+        c.Visible = a.Visible;
+        c.LastState = c.CurrentMotion();
+        c.LastState.Position.X -= 4;
+    }
+    field::TCharaObject& player = *map.Player;
+    player.WalkQueue.push_back(std::make_unique<field::TWalkStep>(&player, 4, 12));
+    player.WalkQueue.push_back(std::make_unique<field::TWalkChase>(&player, map.Events[1]));
+    player.WalkQueue.push_back(std::make_unique<field::TWalkDest>(&player, 300, 40));
+    for (auto& order : player.WalkQueue)
+        order->Counter = 7;
+    map.Events[3]->WalkQueue.push_back(std::make_unique<field::TWalkDest>(map.Events[3], 10, -20));
+    ASSERT_TRUE(SaveGame(6));
+
+    // The player's record, its three walk records, then events 1, 2 and 3.
+    const std::string bytes = SlotBytes(6);
+    for (auto [a, record] : {std::pair{&actors[0], 38}, std::pair{&actors[1], 42}, std::pair{&actors[2], 44}}) {
+        const size_t at = size_t(record) * 256;
+        EXPECT_EQ((std::array{uint8_t(bytes[at + 161]), uint8_t(bytes[at + 162]), uint8_t(bytes[at + 163])}),
+                  (std::array{a->Looping, a->PassThrough, a->Immobile}))
+            << "Looping, PassThrough and Immobile of actor " << a->Event;
+    }
+
+    PlayInfo->ChangeMap(1);
+    ASSERT_TRUE(LoadGame(6));
+    ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+    field::TMapInfo& loaded = *PlayInfo->Map;
+    for (const TActor& a : actors) {
+        SCOPED_TRACE("actor " + std::to_string(a.Event));
+        const field::TCharaObject& c = actorOf(loaded, a.Event);
+        EXPECT_EQ((std::array{c.Position.X, c.Position.Y, c.LastState.Position.X}), (std::array{a.X, a.Y, a.X - 4}));
+        EXPECT_EQ((std::array{c.Action, c.Direction}), (std::array{a.Action, a.Facing}));
+        EXPECT_EQ((std::array{c.ActionStep, c.FrameCounter, c.FrameTotal, c.Graphic}),
+                  (std::array{a.Step, a.Counter, a.Total, a.Graphic}));
+        EXPECT_EQ((std::array{c.Layer, c.Looping, c.PassThrough, c.Immobile}),
+                  (std::array{a.Layer, a.Looping, a.PassThrough, a.Immobile}));
+        EXPECT_EQ(c.Visible, a.Visible);
+        EXPECT_NE(c.Script(a.Action), nullptr) << "the character file is read again";
+    }
+    const auto& orders = loaded.Player->WalkQueue;
+    ASSERT_EQ(orders.size(), 2u) << "the chase is not kept";
+    const auto* step = dynamic_cast<const field::TWalkStep*>(orders[0].get());
+    const auto* dest = dynamic_cast<const field::TWalkDest*>(orders[1].get());
+    ASSERT_TRUE(step && dest);
+    EXPECT_EQ((std::array{int32_t(step->Direction), int32_t(step->Frames), dest->TargetX, dest->TargetY}),
+              (std::array{4, 12, 300, 40}));
+    EXPECT_EQ((std::array{step->Counter, dest->Counter}), (std::array<uint16_t, 2>{0, 0})) << "orders start again";
+    EXPECT_EQ(step->Owner, loaded.Player);
+    ASSERT_EQ(loaded.Events[3]->WalkQueue.size(), 1u);
+    const auto* eventDest = dynamic_cast<const field::TWalkDest*>(loaded.Events[3]->WalkQueue[0].get());
+    ASSERT_NE(eventDest, nullptr);
+    EXPECT_EQ((std::array{eventDest->TargetX, eventDest->TargetY}), (std::array{10, -20}));
+    EXPECT_TRUE(loaded.Events[2]->WalkQueue.empty());
 }
 
 TEST_F(SaveFiles, VersionsChooseTheLayout) {

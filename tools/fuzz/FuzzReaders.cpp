@@ -11,6 +11,7 @@
 #include "core/QDAPack.h"
 #include "core/QDArc.h"
 #include "core/uDataTextFile.h"
+#include "field/uAct.h"
 #include "field/uMapFile.h"
 #include "game/uDataTables.h"
 #include "game/uMain.h"
@@ -223,6 +224,25 @@ void BattleScript(TBytes data) {
     }
 }
 
+// A field character file as SetGraphic reads it into an actor and its sprite set, then every action it has is
+// started and run for a few frames, so that the steps and gotos it holds are followed.
+void CharaFile(TBytes data) {
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        field::TCharaObject actor;
+        render::TGraphicSet set("chr");
+        actor.Sprites = &set;
+        field::ReadCharaFile(actor, &set, lines);
+        for (uint32_t action = 0; action <= uint32_t(field::MaxActionNumber); ++action) {
+            if (!actor.Script(action)) continue;
+            actor.SetAction(action, 0);
+            for (int32_t frame = 0; frame < 4; ++frame) {
+                actor.Moved = frame % 2 == 1;
+                actor.Update();
+            }
+        }
+    });
+}
+
 struct TFuzzMode {
     const char* Name;
     size_t MaxLength; // the longest input libFuzzer makes
@@ -244,6 +264,7 @@ const TFuzzMode Modes[] = {
     {"chipset", 8192, ChipSet},
     {"frametable", 8192, FrameTable},
     {"battlescript", 16384, BattleScript},
+    {"charafile", 16384, CharaFile},
 };
 
 const TFuzzMode* Mode = nullptr;

@@ -4,6 +4,7 @@
 #include "battle/uBChrScript.h"
 #include "core/Folders.h"
 #include "core/uError.h"
+#include "field/uAct.h"
 #include "field/uMapInfo.h"
 #include "game/uBattleRequest.h"
 #include "game/uDataTables.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,16 +158,49 @@ void BattleScripts(TTreeChecker& c) {
     c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
 }
 
-// The songs the maps and the battle requests play, and the menus' sounds. The stand-in field has the world
-// map and maps 1..3, and asks for the encounter battle.
-void SongsAndSounds(TTreeChecker& c) {
-    c.Guard("the maps", [&c] {
+// A figure of the field as an actor of a map has loaded it (its character file read, the pictures of its
+// frames loaded): its sprite archive, and the frames and actions its actions name.
+void Figure(TTreeChecker& c, const field::TCharaObject& figure, const std::string& namedBy) {
+    const std::string who = namedBy + ", graphic " + std::to_string(figure.Graphic);
+    const std::string name = "map\\chr\\chr" + std::to_string(figure.Graphic);
+    c.SpriteArchive(name, who);
+    if (!figure.Sprites) return;
+    const std::string file = Readable(core::DataDir + name);
+    for (int32_t action = 0; action <= field::MaxActionNumber; ++action) {
+        const field::TActionScript* script = figure.Script(uint32_t(action));
+        if (!script) continue;
+        const std::string what = who + ": action " + std::to_string(action);
+        for (const auto& command : *script) {
+            if (const auto* show = dynamic_cast<const field::TscrAction*>(command.get());
+                show && show->Frame != -1 &&
+                !(figure.Sprites->Frames.InRange(show->Frame) && figure.Sprites->Frames[show->Frame]))
+                c.Problem(what + " shows frame " + std::to_string(show->Frame) + ", which " + file + " lacks");
+            if (const auto* jump = dynamic_cast<const field::TscrGoto*>(command.get());
+                jump && !figure.Script(uint32_t(jump->Action)))
+                c.Problem(what + " goes on in action " + std::to_string(jump->Action) + ", which " + file + " lacks");
+        }
+    }
+}
+
+// What the stand-in field has on the world map and maps 1..3: each map's song and the figures of its actors
+// (the player and as many townspeople as the map's number).
+void StandInMaps(TTreeChecker& c) {
+    render::TSurfaceBox cache(false);
+    std::set<int32_t> figures;
+    c.Guard("the maps", [&] {
         field::TMapInfo map;
         for (int32_t number = 0; number <= 3; ++number) {
+            const std::string who = "map " + std::to_string(number);
             map.LoadMap(number, false);
-            c.Song(map.MusicNumber(), "map " + std::to_string(number));
+            c.Song(map.MusicNumber(), who);
+            for (const auto& actor : map.Actors)
+                if (actor->Graphic > 0 && figures.insert(actor->Graphic).second) Figure(c, *actor, who);
         }
     });
+}
+
+// The song of the encounter battle the stand-in field asks for, and the menus' sounds.
+void SongsAndSounds(TTreeChecker& c) {
     game::TBattleRequest encounter;
     game::SetEncounterRules(encounter, 1);
     c.Song(encounter.Music, "the encounter battle");
@@ -201,9 +236,11 @@ void Maps(TTreeChecker& c) {
 }
 
 const TTreeCheck TreeChecks[] = {
-    {"start-up tables", StartupTables}, {"shared pictures", SharedPictures},  {"table references", TableReferences},
-    {"title pictures", TitlePictures},  {"field windows", FieldWindows},      {"camp menu pictures", CampMenuPictures},
-    {"battle scripts", BattleScripts},  {"songs and sounds", SongsAndSounds}, {"maps", Maps},
+    {"start-up tables", StartupTables},    {"shared pictures", SharedPictures},
+    {"table references", TableReferences}, {"title pictures", TitlePictures},
+    {"field windows", FieldWindows},       {"camp menu pictures", CampMenuPictures},
+    {"battle scripts", BattleScripts},     {"stand-in maps", StandInMaps},
+    {"songs and sounds", SongsAndSounds},  {"maps", Maps},
 };
 
 } // namespace

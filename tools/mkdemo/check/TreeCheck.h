@@ -37,6 +37,8 @@ public:
     // Runs one of the game's loaders; each failure report it raises (a missing file, member or picture halts
     // the game) and each exception that escapes becomes a problem of `what`. True when there was none.
     bool Guard(const std::string& what, const std::function<void()>& load);
+    // The archive "spr\<name>.spr" exists; else a problem of `namedBy`.
+    bool SpriteArchive(const std::string& name, const std::string& namedBy);
     // The sprite set "spr\<name>.spr" with its frame table "data\<name>" and a picture for every frame of the
     // table, as a scene loads a set (the archive must exist: without one the game draws blanks).
     void SpriteSet(const std::string& name, const std::string& namedBy);
@@ -57,9 +59,6 @@ public:
     std::vector<std::string> Problems;
 
 private:
-    // The archive "spr\<name>.spr" exists; else a problem of `namedBy`.
-    bool SpriteArchive(const std::string& name, const std::string& namedBy);
-
     std::unique_ptr<game::TDataTables> StartupTables;
     std::unique_ptr<render::TSurfaceBox> Pictures;
     std::vector<std::string> Reports; // the failure reports of the running Guard

@@ -51,6 +51,10 @@ void BuildDemoField(const std::string& outputTree) {
     WriteTreeFile((data / "map" / "map1.dat").string(), TownMapText());
     WriteTreeFile((data / "map" / "map2.dat").string(), DungeonMapText());
     WriteArchive(spr / "bg" / "bg1.spr", BackgroundMembers());
+    for (int32_t n = 1; n <= chara::Count; ++n) {
+        WriteArchive(spr / "chr" / ("chr" + std::to_string(n) + ".spr"), CharaMembers(n));
+        WriteTreeFile((data / "chr" / ("chr" + std::to_string(n) + ".dat")).string(), CharaFileText(n));
+    }
 }
 
 } // namespace mkdemo::field
