@@ -198,7 +198,15 @@ TEST_F(CampScreensScenario, TheCompanionLeadsWillIsBenchedAndThePartyClosesUp) {
     EXPECT_EQ(c.at("party.order"), "2 1 0 0 0 0 0 0 0 0 0 0");
     EXPECT_EQ(c.at("party.active"), "2 0 0 0");
     EXPECT_EQ(c.at("menu.panels.characters"), "2 1 0 0 0 0 0 0 0 0 0 0");
-    EXPECT_EQ(Dump(onMap).at("play.scene"), "TMapInfo");
+    // Back on the map the player takes the graphic of the map's rule for the current preset again: without a
+    // preset that is its own, so the hero still walks there whoever leads.
+    const kvtest::TStateMap m = Dump(onMap);
+    EXPECT_EQ(m.at("play.scene"), "TMapInfo");
+    std::string player;
+    for (const auto& [key, value] : m)
+        if (value == "player" && key.ends_with(".role")) player = key.substr(0, key.size() - 4);
+    ASSERT_FALSE(player.empty());
+    EXPECT_EQ(m.at(player + "graphic"), Dump(opened).at(player + "graphic"));
 }
 
 } // namespace
