@@ -1,7 +1,7 @@
 // A prepared save slot for scenarios that start from a state the demo's road does not reach quickly: the game is
-// started on the scenario's tree, a new game is given the party, vitals, item box, money and switches asked for,
-// and the slot is written through the game's own SaveGame. A script then loads it from the title's "つづきから"
-// (road::ContinueFromSlot1 for slot 1).
+// started on the scenario's tree, a new game is given the party, vitals, equipment, item box, money and switches
+// asked for, and the slot is written through the game's own SaveGame. A script then loads it from the title's
+// "つづきから" (road::ContinueFromSlot1 for slot 1).
 #pragma once
 
 #include <cstdint>

@@ -13,12 +13,13 @@ namespace mkdemo::sprites {
 
 using TMembers = std::vector<core::TQDAPackEntry>;
 
-// Writes spr/system/number.spr, spr/status/status.spr, spr/status/status-chr.spr, spr/system/icon.spr,
-// spr/battle/battle.spr, spr/system/system.spr, spr/battle/chr/chr1.spr, the camp menu's faces spr/status/face.spr and
-// its set spr/status/object1.spr with its frame table data/status/object1.dat, the battle's shared sets
+// Writes spr/system/number.spr, spr/status/status.spr, spr/system/icon.spr, spr/battle/battle.spr,
+// spr/system/system.spr, spr/battle/chr/chr1.spr, the camp menu's faces spr/status/face.spr and its set
+// spr/status/object1.spr with its frame table data/status/object1.dat, the battle's shared sets
 // spr/battle/status-object.spr and spr/battle/effect1.spr and the first spell's spr/battle/magic/magic1.spr below
 // `outputTree`, and the character's frame table as data/battle/chr/chr1.dat unless the tree has that file already
 // (a full action script from the demo sources wins). Raises on a file that cannot be written.
+// Also the status screen's character pictures spr/status/status-chr.spr.
 void BuildDemoSprites(const std::string& outputTree);
 
 // The members of each archive (BMP pictures).
