@@ -1,5 +1,6 @@
 // Whole frames of the camp menu on the demo tree, headless: the root with the twelve characters' three pages of
 // panels once its entries have settled, and the opening's first 16 frames (entries sliding in over the fade); the
+// item screen with a full page, its help line and scroll bar; the save list with four filled slots and faces; the
 // status screen's page of the two charts over the character picture, and the equip screen with a preview.
 // Later camp screens add their cases here.
 #include "DemoGame.h"
@@ -8,11 +9,14 @@
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
 #include "menu/uStEquipManager.h"
+#include "menu/uStItemScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStStatusManager.h"
+#include "menu/uStSystemManager.h"
+#include "menu/uStSystemSlots.h"
 #include "menu/uStatusInfo.h"
+#include "rtl/SjisText.h"
 
-#include <array>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -60,27 +64,78 @@ void BM_CampMenuOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_CampMenuOpening)->Unit(benchmark::kMicrosecond);
 
-// The camp menu on screen `screen` (entry `entry`) for Will, dressed in the demo's equipment, once it has faded in.
-void OpenOnWill(menu::TStManagementObject& screen, int32_t entry) {
-    game::TPlayInfo& play = *game::PlayInfo;
+// The screen of `entry` as the root enters it, its fade-in over.
+void EnterScreen(int32_t entry, menu::TStManagementObject& screen) {
+    menu::TStatusInfo& camp = *game::PlayInfo->StatusInfo;
+    camp.SnapEntries(entry);
+    camp.ActiveChild = &screen;
+    screen.ScreenMode = menu::CampScreenMode;
+    screen.Open();
+    for (int i = 0; i < 12; ++i)
+        game::PlayInfo->Step();
+}
+
+void BM_ItemScreenFrame(benchmark::State& state) {
+    TDemoGame game;
     OpenWithTwelve();
-    game::TPlayerDataObject& will = *play.Characters[1];
+    game::TPlayInfo& play = *game::PlayInfo;
+    // Every slot of the first page holds an item, the grey ones among them; the list is scrolled, so the bar moves.
+    const int32_t items[] = {1, 2, 3, 4, 5, 6, 20, 21, 22, 30, 40, 50, 51, 60, 61, 62, 70, 81, 90};
+    for (int32_t slot = 1; slot <= core::TItemBoxObject::SlotCount; ++slot)
+        play.ItemBox.Slots[slot] = core::TItemBoxSlot{uint16_t(items[(slot - 1) % 19]), uint8_t(slot % 99 + 1), 0};
+    menu::TStItemManager& screen = *play.StatusInfo->ItemManager;
+    screen.ListWindow->TopRow = 40;
+    EnterScreen(menu::ItemEntry, screen);
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_ItemScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveListFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    menu::TStSystemManager& screen = *play.StatusInfo->SystemManager;
+    EnterScreen(menu::SystemEntry, screen);
+    // Four filled slots, each with a party of four, its map name and an old version; kept in memory, so the demo
+    // tree's save folder stays as it is.
+    for (int32_t n = 1; n <= 4; ++n) {
+        menu::TSystemSlot& slot = screen.Slots[n];
+        slot.Exists = true;
+        slot.Info = game::TSaveSlotInfo{{uint8_t(n), uint8_t(n + 4), uint8_t(n + 8), 2},
+                                        40,
+                                        123,
+                                        4,
+                                        5,
+                                        1234567,
+                                        rtl::SJ("はじまりの村"),
+                                        n == 2 ? "1.0" : "1.1"};
+        menu::RenderMenuText(*slot.MapNameTexture, game::Font16, 0, 0, slot.Info.MapName);
+        menu::RenderMenuText(*slot.VersionTexture, game::Font16, 0, 0, n == 2 ? "1.0" : "");
+    }
+    screen.FocusWindow = screen.SaveWindow.get();
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_SaveListFrame)->Unit(benchmark::kMicrosecond);
+
+// The camp menu on screen `screen` (entry `entry`) for Will, dressed in the demo's equipment, once it has faded in.
+void EnterScreenOnWill(int32_t entry, menu::TStManagementObject& screen) {
+    game::TPlayerDataObject& will = *game::PlayInfo->Characters[1];
+    const int32_t worn[4] = {23, 31, 417, 50};
     for (int32_t slot = 1; slot <= 4; ++slot)
-        will.Equipment[slot] = uint16_t(std::array<int32_t, 4>{23, 31, 417, 50}[size_t(slot - 1)]);
+        will.Equipment[slot] = uint16_t(worn[slot - 1]);
     screen.PartySlot = 1;
     screen.CharacterNumber = 1;
     screen.PlayerData = &will;
-    play.StatusInfo->SnapEntries(entry);
-    play.StatusInfo->ActiveChild = &screen;
-    screen.Open();
-    for (int i = 0; i < 12; ++i)
-        play.Step();
+    EnterScreen(entry, screen);
 }
 
 void BM_StatusScreenFrame(benchmark::State& state) {
     TDemoGame game;
+    OpenWithTwelve();
     menu::TStStatusManager& status = *game::PlayInfo->StatusInfo->StatusManager;
-    OpenOnWill(status, menu::StatusEntry);
+    EnterScreenOnWill(menu::StatusEntry, status);
     status.Page = 2;
     for (auto _ : state)
         game::PlayInfo->Step();
@@ -89,10 +144,11 @@ BENCHMARK(BM_StatusScreenFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_EquipScreenFrame(benchmark::State& state) {
     TDemoGame game;
+    OpenWithTwelve();
     game::PlayInfo->ItemBox.AddItem(30, 1);
     game::PlayInfo->ItemBox.AddItem(33, 1);
     menu::TStEquipManager& equip = *game::PlayInfo->StatusInfo->EquipManager;
-    OpenOnWill(equip, menu::EquipEntry);
+    EnterScreenOnWill(menu::EquipEntry, equip);
     // Slot 2's list with the first candidate previewed.
     equip.ParameterWindow->CurrentSlot = 2;
     equip.ListWindow->BuildList(2);

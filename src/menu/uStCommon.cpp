@@ -42,6 +42,11 @@ input::TInputData* PollMainInput() {
     return Polled(game::MainInput);
 }
 
+input::TInputData* MainInputAfterMenuPoll() {
+    input::TInputData* in = game::MainInput;
+    return in == MenuInput() ? in : Polled(in);
+}
+
 void RenderMenuText(Texture& texture, platform::text::Font* font, int32_t x, int32_t y, std::string_view text) {
     game::fieldwindow::ClearText(texture);
     if (!game::TextWriter || !font || text.empty()) return;

@@ -258,7 +258,7 @@ void TStEquipListWindow::Input() {
         Owner.PreviewRow(CurrentIndex);
     }
     // The buttons are controller 1's, whichever controller moves the cursor.
-    input::TInputData* in = menu == game::MainInput ? menu : PollMainInput();
+    input::TInputData* in = MainInputAfterMenuPoll();
     if (!in) return;
     if (in->ButtonPressed(ButtonDecide, MenuButtonWait)) {
         Decide();

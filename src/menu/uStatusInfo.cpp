@@ -8,6 +8,7 @@
 #include "input/uInput.h"
 #include "menu/uStControlGuide.h"
 #include "menu/uStEquipManager.h"
+#include "menu/uStItemScreen.h"
 #include "menu/uStPartyManager.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStScreenStandIns.h"

@@ -6,6 +6,7 @@
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "menu/uStItemScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStScreenStandIns.h"
 #include "menu/uStStatusManager.h"

@@ -19,11 +19,11 @@ class CampScreensScenario : public kvtest::TScenario {};
 
 constexpr int32_t Submenu = 3;
 
-// From the map of a game loaded from the title: the camp menu, its cursor moved to `entry` and the entry chosen.
-// The title's load screen left the cursor on entry 8, so `entry` steps down wrap to it.
+// From the map of a game loaded from the title (which leaves the camp menu's cursor on entry 1): the camp menu,
+// its cursor moved down to `entry` and the entry chosen.
 void ToEntry(TRoad& road, int32_t entry, bool viaPanels) {
     road.Then(OpenCampMenu).Then(Wait(10));
-    for (int32_t i = 0; i < entry; ++i)
+    for (int32_t i = 1; i < entry; ++i)
         road.Then(Walk(2, 3));
     if (viaPanels) road.Then(Tap(Confirm, 5)); // the panels, on Will
     road.Then(Tap(Confirm, 12));               // the root fades out and the screen opens

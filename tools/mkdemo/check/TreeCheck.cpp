@@ -111,31 +111,23 @@ void FieldWindows(TTreeChecker& c) {
 }
 
 // The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
-// the play-info window, the target panels, the strip and the pictures of the equip, status and party screens, and
-// the face and the status screen's picture of every character the table has.
+// the play-info window, the target panels, the strip, the system screen's lists, slots and tabs and the pictures of
+// the equip, status and party screens, and the face and the status screen's picture of every character the table
+// has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
-    std::vector<std::string> members = {"combobox_frame-left",
-                                        "combobox_frame-right",
-                                        "window_player",
-                                        "info",
-                                        "window_target",
-                                        "window_ministatus",
-                                        "window_equip-parameter",
-                                        "window_equip-parameter2",
-                                        "status-back",
-                                        "window_base",
-                                        "window_name_base",
-                                        "window_status-basic",
-                                        "window_status-bpara",
-                                        "window_status-epara",
-                                        "window_status-equip",
-                                        "window_status-element",
-                                        "window_status-resistance",
-                                        "window_party-member",
-                                        "window_party-member-slot",
-                                        "window_party-member-slot-cursor",
-                                        "window_party-member-slot-cursor2"};
+    std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
+                                        "window_target",       "window_ministatus"};
+    for (const char* member : {"window_system-save", "window_system-load", "window_system-file-slot",
+                               "window_system-file-slot-empty", "window_system-file-slot-face",
+                               "window_system-tab-base1", "window_system-tab-base2", "window_system-tab-base3"})
+        members.push_back(member);
+    for (const char* member :
+         {"window_equip-parameter", "window_equip-parameter2", "status-back", "window_base", "window_name_base",
+          "window_status-basic", "window_status-bpara", "window_status-epara", "window_status-equip",
+          "window_status-element", "window_status-resistance", "window_party-member", "window_party-member-slot",
+          "window_party-member-slot-cursor", "window_party-member-slot-cursor2"})
+        members.push_back(member);
     for (int32_t n = 1; n <= 8; ++n)
         for (const char* look : {"-0", "-1"})
             members.push_back(std::to_string(n) + look);

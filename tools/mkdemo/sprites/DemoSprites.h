@@ -27,7 +27,7 @@ void BuildDemoSprites(const std::string& outputTree);
 // The members of each archive (BMP pictures).
 TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 // "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right",
-// and the camp menu's pictures (AddCampMenuPictures, AddCampScreenPictures)
+// and the camp menu's pictures (AddCampMenuPictures, AddCampScreenPictures, AddSystemScreenPictures)
 TMembers WindowPieceMembers();
 TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
 TMembers BattleMembers();    // "window_select_frame", "window_select_base"
@@ -60,6 +60,9 @@ void AddCampMenuPictures(TMembers& members);
 // "status\status-chr.spr" (640 x 480 on black, the colour key).
 void AddCampScreenPictures(TMembers& members);
 TMembers StatusCharacterMembers();
+// The system screen's pictures of "status\status.spr": "window_system-save" and "-load", "-file-slot",
+// "-file-slot-empty", "-file-slot-face" and the tabs "window_system-tab-base1" .. "3".
+void AddSystemScreenPictures(TMembers& members);
 
 // The frame tables of the character and of the camp menu's set (frame lines, then "*"), Shift-JIS with CRLF
 // line ends.
