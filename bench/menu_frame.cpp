@@ -1,7 +1,8 @@
 // Whole frames of the camp menu on the demo tree, headless: the root with the twelve characters' three pages of
 // panels once its entries have settled, and the opening's first 16 frames (entries sliding in over the fade); the
 // item screen with a full page, its help line and scroll bar; the save list with four filled slots and faces; the
-// status screen's page of the two charts over the character picture, and the equip screen with a preview.
+// magic screen with a full page of spells and the detail of one with its icons and letters; the status screen's
+// page of the two charts over the character picture, and the equip screen with a preview.
 // Later camp screens add their cases here.
 #include "DemoGame.h"
 
@@ -10,6 +11,7 @@
 #include "game/uPlayerData.h"
 #include "menu/uStEquipManager.h"
 #include "menu/uStItemScreen.h"
+#include "menu/uStMagicScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStStatusManager.h"
 #include "menu/uStSystemManager.h"
@@ -118,6 +120,26 @@ void BM_SaveListFrame(benchmark::State& state) {
         play.Step();
 }
 BENCHMARK(BM_SaveListFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MagicScreenFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    // Every spell of the demo table, more than the page shows.
+    game::TPlayerDataObject& will = *play.Characters[1];
+    for (const auto& spell : play.Magics)
+        if (spell && will.FindMagic(spell->Id) == 0) will.SetMagic(spell->Id, true);
+    menu::TStMagicManager& magic = *play.StatusInfo->MagicManager;
+    magic.PartySlot = 1;
+    magic.CharacterNumber = 1;
+    magic.PlayerData = &will;
+    // The cursor on a spell of four letters (メテオフォール).
+    magic.SpellList->CursorInPage = will.FindMagic(33);
+    EnterScreen(menu::MagicEntry, magic);
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_MagicScreenFrame)->Unit(benchmark::kMicrosecond);
 
 // The camp menu on screen `screen` (entry `entry`) for Will, dressed in the demo's equipment, once it has faded in.
 void EnterScreenOnWill(int32_t entry, menu::TStManagementObject& screen) {

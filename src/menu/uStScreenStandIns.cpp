@@ -66,8 +66,6 @@ void TStStandInScreen::DumpState(const std::string& prefix, core::TStateWriter& 
     out.Add(prefix + ".player_data", PlayerData ? PlayerData->CharacterNo : 0);
 }
 
-TStMagicManager::TStMagicManager() : TStStandInScreen(MagicEntry, "魔法", true) {}
-TStSkillManager::TStSkillManager() : TStStandInScreen(SkillEntry, "スキル", true) {}
 TStSettingManager::TStSettingManager() : TStStandInScreen(SettingEntry, "設定", true) {}
 
 } // namespace menu

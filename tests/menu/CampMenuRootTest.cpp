@@ -117,9 +117,9 @@ TEST_F(CampMenuRoot, EachEntryLeadsToItsScreenOrFirstToThePanels) {
             EXPECT_EQ(screen->CharacterNumber, 1);
             EXPECT_EQ(screen->PlayerData, game::PlayInfo->Characters[1].get());
         }
-        // Every screen hands the camp menu back after its own fade-out (the equip screen's first cancel moves its
-        // focus to its character strip).
-        if (entry == menu::EquipEntry) Tap(1);
+        // Every screen hands the camp menu back after its own fade-out; the lists of the magic and skill screens
+        // first hand their cancel to the strip, and so does the equip screen's parameter window.
+        if (entry == menu::MagicEntry || entry == menu::SkillEntry || entry == menu::EquipEntry) Tap(1);
         Tap(1);
         Frames(5);
         EXPECT_EQ(camp.ActiveChild, screen);

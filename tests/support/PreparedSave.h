@@ -16,6 +16,12 @@ struct TPreparedMember {
     int32_t HP = -1, MP = -1;
     // The four equipment slots' items (0 empty); none given keeps the new game's.
     std::vector<int32_t> Equipment = {};
+    // Stored HP below the maximum, taken off after HP; 0 leaves it.
+    int32_t Wound = 0;
+    // Parameter 3 (the magic power, stored); -1 keeps the new game's.
+    int32_t MagicPower = -1;
+    // Spells and skills learned after the new game's, in this order.
+    std::vector<int32_t> Magic{}, Skills{};
 };
 
 struct TPreparedSave {
