@@ -5,6 +5,7 @@
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
 #include "input/uInput.h"
+#include "menu/uStBattleLink.h"
 #include "menu/uStControlGuide.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStatusInfo.h"
@@ -381,7 +382,7 @@ void TStPartyManager::Close() {
 
 void TStPartyManager::ReturnToBattle() {
     if (StatusInfo) StatusInfo->PlayerInfoManager->RefreshMembers();
-    if (Battle) Battle->GiveFocusBack();
+    if (BattleScreenLink.FocusCommandWindow) BattleScreenLink.FocusCommandWindow();
 }
 
 void TStPartyManager::DumpState(const std::string& prefix, core::TStateWriter& out) const {

@@ -45,8 +45,6 @@ public:
     virtual void SendOff(int32_t place) = 0;
     // Standby character `character` walks into the battle.
     virtual void JoinMember(int32_t character) = 0;
-    // The battle's focus back on its command window, its sub-menu flag cleared.
-    virtual void GiveFocusBack() = 0;
 };
 
 class TStPartyManager;
@@ -152,7 +150,7 @@ public:
     void StartClosing();
     // After the fade-out: CommitParty, the camp menu's panels rebound, the camp menu given back.
     void Close();
-    // Battle mode: the panels rebound and the battle's focus given back in the same frame.
+    // Battle mode: the panels rebound and the battle's focus given back (BattleScreenLink) in the same frame.
     void ReturnToBattle();
     // <prefix>: the base's keys and .focus, .column, .row, .slot, .picked, .picked_slot and .slots.
     void DumpState(const std::string& prefix, core::TStateWriter& out) const override;
