@@ -30,7 +30,6 @@ constexpr TGuideLine EquipGuide[] = {
 
 constexpr core::TBlendColor LightBlue{1, 255, 128, 192, 255};
 constexpr core::TBlendColor LightRed{1, 255, 255, 128, 128};
-constexpr int32_t ArrowFrame = 30, UpArrowFrame = 31, DownArrowFrame = 32;
 
 constexpr TListLayout EquipListLayout{
     320, 80, 296, 320, false, 1, 13, 256, 243, 16, 20, 0, 22.4, {{{"Name", 16, 0}, {"Num.", 252, 0}}}, 310, 24, 285};
@@ -161,7 +160,7 @@ void TStEquipParameterWindow::DrawDetail() const {
     static constexpr int32_t Rows[10] = {108, 128, 148, 168, 188, 212, 232, 252, 272, 292};
     const std::array<int16_t, 10> now = StatValues(StatsNow), preview = StatValues(StatsPreview),
                                   delta = StatValues(StatsDelta);
-    Texture* arrow = SetFrameTexture(Sprites, ArrowFrame);
+    Texture* arrow = SetFrameTexture(Sprites, EquipArrowFrame);
     for (int32_t k = 0; k < 10; ++k) {
         const int32_t y = Y + Rows[k];
         Number(X + 97, y, now[size_t(k)], 4);
@@ -172,7 +171,8 @@ void TStEquipParameterWindow::DrawDetail() const {
         const int32_t d = delta[size_t(k)];
         if (HasDelta && d != 0) {
             Number(X + 225, y, std::abs(d), 4, d > 0 ? LightBlue : LightRed);
-            render::DrawTexture2D(X + 275, y + 3, SetFrameTexture(Sprites, d > 0 ? UpArrowFrame : DownArrowFrame), 0.0f,
+            render::DrawTexture2D(X + 275, y + 3,
+                                  SetFrameTexture(Sprites, d > 0 ? EquipUpArrowFrame : EquipDownArrowFrame), 0.0f,
                                   ColorWhite);
         }
     }
@@ -198,7 +198,7 @@ void TStEquipParameterWindow::DrawShort() const {
         shown[n++] =
             TShown{now[size_t(k)], preview[size_t(k)], left ? 58 : 176, left ? 121 : 239, 212 + 20 * (k % 5), 4};
     }
-    Texture* arrow = SetFrameTexture(Sprites, ArrowFrame);
+    Texture* arrow = SetFrameTexture(Sprites, EquipArrowFrame);
     for (const TShown& s : shown) {
         Number(X + s.X, Y + s.Y, s.Value, s.Digits);
         if (!HasPreview) continue;

@@ -23,6 +23,10 @@ namespace menu {
 
 class TStEquipManager;
 
+// Frames of "status\object1" beside the previewed values: the arrow before each, the up and down arrows of a
+// difference.
+constexpr int32_t EquipArrowFrame = 30, EquipUpArrowFrame = 31, EquipDownArrowFrame = 32;
+
 // The four slots and the character's values now, with the previewed item and the differences, in the layout the
 // option EquipParamView chooses (1 the battle values in detail, 2 parameters and battle values in short).
 class TStEquipParameterWindow : public game::TWindowObject {

@@ -13,6 +13,7 @@
 #include "menu/uStCommandScreen.h"
 #include "menu/uStCommon.h"
 #include "menu/uStDetailWindow.h"
+#include "menu/uStEquipManager.h"
 #include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
@@ -145,15 +146,16 @@ void CampMenuPictures(TTreeChecker& c) {
         }
 }
 
-// The magic and skill screens: the frames they draw from the camp menu's set, and the frames the tables' values
-// name there: each spell's attribute, range class and input letters, each skill's kind and command.
+// The magic, skill and equip screens: the frames they draw from the camp menu's set, and the frames the tables'
+// values name there: each spell's attribute, range class and input letters, each skill's kind and command.
 void CommandScreens(TTreeChecker& c) {
     c.Guard("the camp menu's frame table", [&c] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
         if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
-        std::vector<int32_t> frames = {menu::UnusedMarkFrame};
+        std::vector<int32_t> frames = {menu::UnusedMarkFrame, menu::EquipArrowFrame, menu::EquipUpArrowFrame,
+                                       menu::EquipDownArrowFrame};
         for (int32_t n = 0; n <= 5; ++n)
             frames.push_back(menu::RangeFrame(n));
         for (int32_t n = 1; n <= 3; ++n)
@@ -285,7 +287,7 @@ const TTreeCheck TreeChecks[] = {
     {"title pictures", TitlePictures},
     {"field windows", FieldWindows},
     {"camp menu pictures", CampMenuPictures},
-    {"magic and skill screens", CommandScreens},
+    {"camp screens", CommandScreens},
     {"battle scripts", BattleScripts},
     {"stand-in maps", StandInMaps},
     {"songs and sounds", SongsAndSounds},
