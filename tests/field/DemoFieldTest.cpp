@@ -226,6 +226,7 @@ TEST_F(DemoFieldRuns, TwoRunsOfOneSeedAndScriptGiveEqualDumpsWithTheMapSection) 
     EXPECT_EQ(map.at("map.chipset"), "1");
     EXPECT_EQ(map.at("map.chips"), std::to_string(chip::Count));
     EXPECT_EQ(map.at("map.tint"), "1 0 0 0 0");
-    EXPECT_EQ(map.at("map.width"), "0") << "the stand-in map reads no map file";
+    EXPECT_EQ(map.at("map.width"), "40") << "the town's file";
+    EXPECT_EQ(map.at("map.layers"), "3");
     EXPECT_EQ(kvtest::ParseStateDump(first[1]).at("map.chips"), "0");
 }
