@@ -61,10 +61,14 @@ TEST_F(DemoField, ChipSetOneHasEveryChipWithItsPictureAndProperties) {
         const field::TMapChipObject* c = box.Chip(n);
         ASSERT_NE(c, nullptr);
         ASSERT_NE(c->Texture, nullptr);
+        // The roof and the eaves reach up into the cell above theirs.
+        const int32_t height = n == chip::Roof || n == chip::Eaves ? 64 : 32;
         EXPECT_EQ(c->Texture->ImageWidth(), 32);
-        EXPECT_EQ(c->Texture->ImageHeight(), 32);
+        EXPECT_EQ(c->Texture->ImageHeight(), height);
         EXPECT_EQ(c->Width, 32);
+        EXPECT_EQ(c->Height, height);
         EXPECT_EQ(c->Frame.AnchorX, 0);
+        EXPECT_EQ(c->Frame.AnchorY, height - 32);
     }
     EXPECT_EQ(box.Chip(chip::StairTop)->LinkKind, 1);
     EXPECT_EQ(box.Chip(chip::StairFoot)->LinkKind, 2);
@@ -92,6 +96,7 @@ TEST_F(DemoField, TheTownHasItsThreeLayersStairsRoofAndTower) {
     EXPECT_FALSE(Blocked(1, 5, 20)) << "the lane under the roof";
     EXPECT_FALSE(Blocked(1, 25, 21)) << "the bridge";
     EXPECT_TRUE(Blocked(1, 25, 20)) << "the pond";
+    EXPECT_EQ(m.Layers[1]->Lower.At(27, 18), 0) << "its depth shows the pattern";
     // Each stair stands with the same chips in the two layers it joins: its foot on the lower, its upper end
     // reached from its foot only, then the floor above.
     struct Stair {

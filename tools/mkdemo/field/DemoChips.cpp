@@ -139,18 +139,22 @@ Surface PaintFloor() {
     return c;
 }
 
+// The roof and its eaves are two cells tall and drawn from the cell above their own, so that they cover the
+// figure of a walker whose feet stand in their cell.
+constexpr int32_t TallSide = 2 * Side;
+
 Surface PaintRoof() {
-    Surface c = NewCanvas(Side, Side);
-    RoofTiles(c, Side, 0xC0503A, 8);
+    Surface c = NewCanvas(Side, TallSide);
+    RoofTiles(c, TallSide, 0xC0503A, 8);
     return c;
 }
 
 // The roof's lower edge: tiles, the beam under them, and nothing below, so a walker's feet show.
 Surface PaintEaves() {
-    Surface c = NewCanvas(Side, Side);
-    RoofTiles(c, 20, 0xC0503A, 9);
-    Speckle(c, 0, 20, Side, 25, 0x6A4424, 0.08f, 9);
-    FillRect(c, 0, 24, Side, 25, 0x3E2814);
+    Surface c = NewCanvas(Side, TallSide);
+    RoofTiles(c, Side + 20, 0xC0503A, 9);
+    Speckle(c, 0, Side + 20, Side, Side + 25, 0x6A4424, 0.08f, 9);
+    FillRect(c, 0, Side + 24, Side, Side + 25, 0x3E2814);
     return c;
 }
 
@@ -280,6 +284,7 @@ struct TChip {
     int32_t Passable[4];
     int32_t LinkKind, Visible, EncounterStage;
     Surface (*Paint)();
+    bool Tall = false;
 };
 
 Surface PaintStairTop() {
@@ -298,7 +303,7 @@ const TChip Chips[chip::Count] = {
     {chip::Water, "水", {0, 0, 0, 0}, 0, 1, 0, PaintWater},
     {chip::Wall, "石の壁", {0, 0, 0, 0}, 0, 1, 0, PaintWall},
     {chip::Floor, "板の床", {1, 1, 1, 1}, 0, 1, 0, PaintFloor},
-    {chip::Roof, "屋根（上層）", {1, 1, 1, 1}, 0, 1, 0, PaintRoof},
+    {chip::Roof, "屋根（上層、2マスの高さ）", {1, 1, 1, 1}, 0, 1, 0, PaintRoof, true},
     {chip::StairTop, "階段の上端", {1, 1, 1, 1}, 1, 1, 0, PaintStairTop},
     {chip::StairFoot, "階段の下端", {1, 1, 1, 1}, 2, 1, 0, PaintStairFoot},
     {chip::Bridge, "橋", {1, 1, 1, 1}, 0, 1, 0, PaintBridge},
@@ -312,7 +317,7 @@ const TChip Chips[chip::Count] = {
     {chip::Blocker, "見えない壁", {0, 0, 0, 0}, 0, 0, 0, PaintBlocker},
     {chip::Fence, "柵", {0, 0, 1, 1}, 0, 1, 0, PaintFence},
     {chip::Door, "戸口", {1, 1, 1, 1}, 0, 1, 0, PaintDoor},
-    {chip::Eaves, "軒（上層）", {1, 1, 1, 1}, 0, 1, 0, PaintEaves},
+    {chip::Eaves, "軒（上層、2マスの高さ）", {1, 1, 1, 1}, 0, 1, 0, PaintEaves, true},
 };
 
 std::string Numbers(std::initializer_list<int32_t> values) {
@@ -335,11 +340,13 @@ std::string ChipFileText() {
     std::string text = "# チップセット1: 番号|x y 幅 高さ 基準x 基準y|通行（左上 右上 左下 右下、1で通れる）"
                        "|リンク 表示|遭遇ステージ\n";
     for (const TChip& c : Chips) {
-        // The pictures lie on a sheet of eight chips per row; each chip is placed by its top-left corner.
+        // The pictures lie on a sheet of eight chips per row; each chip is placed by its top-left corner, a tall
+        // one by the top-left corner of its lower cell.
         const int32_t x = Side * (c.Number % 8), y = Side * (c.Number / 8);
+        const int32_t height = c.Tall ? TallSide : Side;
         const int32_t* p = c.Passable;
         text += std::string("# ") + c.Name + "\n";
-        text += std::to_string(c.Number) + "|" + Numbers({x, y, Side, Side, x, y}) + "|" +
+        text += std::to_string(c.Number) + "|" + Numbers({x, y, Side, height, x, y + height - Side}) + "|" +
                 Numbers({p[0], p[1], p[2], p[3]}) + "|" + Numbers({c.LinkKind, c.Visible}) + "|" +
                 std::to_string(c.EncounterStage) + "\n";
     }
