@@ -61,14 +61,15 @@ TEST_F(DemoField, ChipSetOneHasEveryChipWithItsPictureAndProperties) {
         const field::TMapChipObject* c = box.Chip(n);
         ASSERT_NE(c, nullptr);
         ASSERT_NE(c->Texture, nullptr);
-        // The roof and the eaves reach up into the cell above theirs.
-        const int32_t height = n == chip::Roof || n == chip::Eaves ? 64 : 32;
-        EXPECT_EQ(c->Texture->ImageWidth(), 32);
+        // The pattern tiles two cells by two; the roof and the eaves reach up into the cell above theirs.
+        const bool tall = n == chip::Roof || n == chip::Eaves;
+        const int32_t width = n == chip::Pattern ? 64 : 32, height = tall || n == chip::Pattern ? 64 : 32;
+        EXPECT_EQ(c->Texture->ImageWidth(), width);
         EXPECT_EQ(c->Texture->ImageHeight(), height);
-        EXPECT_EQ(c->Width, 32);
+        EXPECT_EQ(c->Width, width);
         EXPECT_EQ(c->Height, height);
         EXPECT_EQ(c->Frame.AnchorX, 0);
-        EXPECT_EQ(c->Frame.AnchorY, height - 32);
+        EXPECT_EQ(c->Frame.AnchorY, tall ? 32 : 0);
     }
     EXPECT_EQ(box.Chip(chip::StairTop)->LinkKind, 1);
     EXPECT_EQ(box.Chip(chip::StairFoot)->LinkKind, 2);
