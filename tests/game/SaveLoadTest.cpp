@@ -262,6 +262,55 @@ TEST_F(SaveFiles, LoadingKeepsTheSavedActionOfAnActorWhoseGraphicIsSetAgain) {
     }
 }
 
+TEST_F(SaveFiles, TheDungeonsSceneFieldsGoRoundASaveAndALoad) {
+    // The view under a script's control, the entry, the tint, a fade under way, the encounters and the player's
+    // place on the dungeon.
+    field::TMapInfo& map = *PlayInfo->Map;
+    map.FollowPlayer = 0;
+    map.ScrollX = 123;
+    map.ScrollY = -45;
+    map.EntryX = 640;
+    map.EntryY = 100;
+    map.EntryFacing = 8;
+    map.EntryLayer = 1;
+    map.Tint = core::TBlendColor{1, 60, 0, 0, 48};
+    map.SetFade({true, 1, 200, 5, core::TBlendColor{1, 30, 255, 255, 255}});
+    map.EncountersOff = 1;
+    map.EncounterCountdown = 33;
+    map.Player->Position = core::TVec3{560.0f, 336.0f, 0.0f};
+    map.Player->Direction = 4;
+    ASSERT_TRUE(SaveGame(12));
+
+    // The town, with all of them otherwise.
+    PlayInfo->ChangeMap(1);
+    map.FollowPlayer = 1;
+    map.Tint = core::TBlendColor{};
+    map.SetFade({});
+    map.EncountersOff = 0;
+    ASSERT_TRUE(LoadGame(12));
+    field::TMapInfo& loaded = *PlayInfo->Map;
+    EXPECT_EQ(loaded.MapId, 2);
+    EXPECT_EQ(loaded.ChipBox.ChipCount(), 21);
+    EXPECT_NE(loaded.Background, nullptr);
+    // The view is where it was saved; the event pass that ends the load finds no event running and gives the
+    // view back to the player.
+    EXPECT_EQ((std::array{loaded.ScrollX, loaded.ScrollY, int32_t(loaded.FollowPlayer)}), (std::array{123, -45, 1}));
+    EXPECT_EQ(uint8_t(SlotBytes(12)[37 * 256 + 10]), 0) << "saved with the script's view";
+    EXPECT_EQ((std::array{loaded.EntryX, loaded.EntryY, int32_t(loaded.EntryFacing), int32_t(loaded.EntryLayer)}),
+              (std::array{640, 100, 8, 1}));
+    EXPECT_EQ(loaded.Tint, (core::TBlendColor{1, 60, 0, 0, 48}));
+    EXPECT_TRUE(loaded.FadeActive);
+    EXPECT_EQ((std::array{loaded.FadeKind, loaded.FadeTarget, loaded.FadeStep}), (std::array<uint8_t, 3>{1, 200, 5}));
+    EXPECT_EQ(loaded.FadeColor, (core::TBlendColor{1, 30, 255, 255, 255}));
+    EXPECT_EQ(loaded.EncountersOff, 1);
+    EXPECT_EQ(loaded.EncounterCountdown, 33);
+    EXPECT_EQ((std::array{loaded.Player->Position.X, loaded.Player->Position.Y}), (std::array{560.0f, 336.0f}));
+    EXPECT_EQ(loaded.Player->Direction, 4u);
+    EXPECT_FALSE(loaded.Loading);
+    EXPECT_EQ(PlayInfo->Music->CurrentBgm, 3);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
 TEST_F(SaveFiles, ARoundTripKeepsTheActorsWithTheirActionsGraphicsFlagBytesAndWalkOrders) {
     // The player and events 1 and 3 of the dungeon, each in its own graphic so that loading keeps its action.
     struct TActor {
