@@ -127,12 +127,13 @@ void CampMenuPictures(TTreeChecker& c) {
                     [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
 }
 
-// The battle's shared sets, which every battle loads, and the recovery spell's effect, the one spell script of
-// the demo.
+// The battle's shared sets, which every battle loads, the recovery spell's effect, the one spell script of
+// the demo, and the first enemy's sheet and script.
 void BattleScripts(TTreeChecker& c) {
     c.BattleScript("battle\\status-object", "the battle's status pictures");
     c.BattleScript("battle\\effect1", "the battle's common effects");
     c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
+    c.BattleScript("battle\\enemy\\chr1", "enemy 1");
 }
 
 // A figure of the field as an actor of a map has loaded it (its character file read, the pictures of its
