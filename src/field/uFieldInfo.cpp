@@ -23,16 +23,7 @@ void TFieldInfo::LoadMap(int32_t number, bool restartMusic) {
     ClearMapFile();
     MapId = number;
     MapMusic = 2;
-    Player = &AddActor<TCharaObject>();
-    for (int32_t f = 1; f <= 12; ++f) {
-        Followers[f] = &AddActor<TCharaObject>();
-        Followers[f]->Visible = false;
-    }
-    Player->SetGraphic(PlayerGraphic(-1));
-    Player->Position.X = float(EntryX);
-    Player->Position.Y = float(EntryY);
-    Player->Direction = EntryFacing;
-    Player->Layer = EntryLayer;
+    MakePlayerAndFollowers();
     if (auto* play = game::PlayInfo; play && play->Music) {
         if (restartMusic) play->Music->StopBGM();
         play->Music->PlayBGM(MusicNumber());

@@ -169,6 +169,19 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     }
     EncounterCountdown = (rtl::Random(EncounterMax - EncounterMin + 1) + EncounterMin) * 3;
 
+    MakePlayerAndFollowers();
+
+    ScrollView();
+    UpdateEvents();
+    // The monitors of the maps with rules of their own come with the events.
+    EventMonitor.reset();
+    if (EventMusic < 0 && play && play->Music) {
+        if (restartMusic) play->Music->StopBGM();
+        play->Music->PlayBGM(MusicNumber());
+    }
+}
+
+void TMapInfo::MakePlayerAndFollowers() {
     Player = &AddActor<TCharaObject>();
     for (int32_t f = 1; f <= FollowerCount; ++f) {
         Followers[f] = &AddActor<TCharaObject>();
@@ -179,15 +192,6 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     Player->Position.Y = float(EntryY);
     Player->Direction = EntryFacing;
     Player->Layer = EntryLayer;
-
-    ScrollView();
-    UpdateEvents();
-    // The monitors of the maps with rules of their own come with the events.
-    EventMonitor.reset();
-    if (EventMusic < 0 && play && play->Music) {
-        if (restartMusic) play->Music->StopBGM();
-        play->Music->PlayBGM(MusicNumber());
-    }
 }
 
 int32_t TMapInfo::PlayerGraphic(int32_t preset) const {

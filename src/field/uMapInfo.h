@@ -92,6 +92,8 @@ public:
     }
     // Frees every actor and clears the references to them.
     void ClearActors();
+    // The player in the graphic of the current party preset at the entry, then the twelve followers, invisible.
+    void MakePlayerAndFollowers();
 
     // The picture of "map\bg\bg<BackgroundNumber>.spr", or none.
     std::unique_ptr<render::Texture> Background;

@@ -14,11 +14,14 @@ namespace {
 
 class FieldRoad : public kvtest::TScenario {
 protected:
-    // The player's feet on the screen of frame f.
-    std::pair<int32_t, int32_t> OnScreen(const kvtest::TStateMap& dump) const {
+    // A map point on the screen of the dump's frame.
+    static std::pair<int32_t, int32_t> OnScreen(const kvtest::TStateMap& dump, int32_t x, int32_t y) {
         const std::string scroll = dump.at("map.scroll");
-        return {int32_t(std::stof(dump.at("actor.000.x"))) - std::stoi(scroll),
-                int32_t(std::stof(dump.at("actor.000.y"))) - std::stoi(scroll.substr(scroll.find(' ')))};
+        return {x - std::stoi(scroll), y - std::stoi(scroll.substr(scroll.find(' ')))};
+    }
+    // The player's feet there.
+    static std::pair<int32_t, int32_t> OnScreen(const kvtest::TStateMap& dump) {
+        return OnScreen(dump, int32_t(std::stof(dump.at("actor.000.x"))), int32_t(std::stof(dump.at("actor.000.y"))));
     }
     // How many pixels of the hero's tunic show in his frame's box on the picture of frame f.
     int32_t TunicShown(int64_t f, const kvtest::TStateMap& dump) const {
@@ -112,10 +115,8 @@ TEST_F(FieldRoad, AGameSavedOnTheDungeonsBridgeLoadsThereAndTheMenuButtonOpensTh
     EXPECT_EQ(d.at("map.background"), "1");
     EXPECT_EQ(d.at("map.song"), "3");
     // The chasm north of the bridge shows the background under the dungeon's tint: dark, blue above red.
-    const platform::gfx::Surface picture = Frame(loaded);
-    const std::string scroll = d.at("map.scroll");
-    const int32_t sx = 17 * 32 + 16 - std::stoi(scroll), sy = 5 * 32 + 16 - std::stoi(scroll.substr(scroll.find(' ')));
-    const uint32_t chasm = picture.At(sx, sy);
+    const auto [sx, sy] = OnScreen(d, 17 * 32 + 16, 5 * 32 + 16);
+    const uint32_t chasm = Frame(loaded).At(sx, sy);
     EXPECT_GT(chasm & 0xFF, (chasm >> 16) & 0xFF) << std::hex << chasm;
     EXPECT_LT(chasm & 0xFF, 0x80u);
 
