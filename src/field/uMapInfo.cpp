@@ -40,8 +40,6 @@ TMapInfo::TMapInfo() {
 }
 
 TMapInfo::~TMapInfo() {
-    // The actors' walk orders may point at each other: the references go first, then the actors together.
-    ClearActors();
     if (CurrentMap == this) CurrentMap = nullptr;
 }
 
