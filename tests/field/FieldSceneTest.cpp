@@ -1,6 +1,7 @@
 // The field scene in the running game on the demo tree: the order of its frame and of a map load from a
 // recording, what a frozen scene still does, the view, the controller (the menu and the action button, the
-// dash modes), the fade, the player's graphic and the map's song, its keys, and a battle and back.
+// dash modes), the fade, the player's graphic and the map's song, its keys, a battle and back, and the windows
+// taking its input while they show.
 #include "ActorFixture.h"
 
 #include "game/uFieldWindow.h"
@@ -12,6 +13,7 @@
 #include "rtl/Numeric.h"
 #include "support/HeadlessGame.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {

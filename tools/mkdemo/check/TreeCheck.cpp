@@ -231,7 +231,7 @@ void DemoFigures(TTreeChecker& c) {
     });
 }
 
-// The song of the encounter battle the stand-in field asks for, and the menus' sounds.
+// The song of the encounter battle the field's F6 stand-in asks for, and the menus' sounds.
 void SongsAndSounds(TTreeChecker& c) {
     game::TBattleRequest encounter;
     game::SetEncounterRules(encounter, 1);
