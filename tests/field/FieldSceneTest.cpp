@@ -500,3 +500,28 @@ TEST_F(FieldScene, TheWindowsTakeTheMapsInputWhileTheyShow) {
     EXPECT_EQ(demo.Stage, 1) << "confirm moved on";
     EXPECT_NE(first, picture());
 }
+
+TEST_F(FieldScene, SwitchTenTwentyThreeShowsTheSignOfSuppressedEncountersOnMapsThatHaveThem) {
+    const auto corner = [&] {
+        std::vector<uint32_t> pixels;
+        const platform::gfx::Surface& s = Form->Device().BackBuffer();
+        for (int32_t y = 448; y < 480; ++y)
+            for (int32_t x = 488; x < 540; ++x)
+                pixels.push_back(s.At(x, y));
+        return pixels;
+    };
+    struct Case {
+        int32_t Map;
+        bool Shown;
+    } cases[] = {{1, false}, {2, true}}; // the town meets no enemies, the dungeon does
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Map);
+        Play().ChangeMap(c.Map);
+        Play().Switches[1023] = 0;
+        StepFrames(1);
+        const std::vector<uint32_t> plain = corner();
+        Play().Switches[1023] = 1;
+        StepFrames(1);
+        EXPECT_EQ(corner() != plain, c.Shown);
+    }
+}
