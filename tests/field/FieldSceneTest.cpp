@@ -185,17 +185,20 @@ TEST_F(FieldScene, AFrameGoesFromTheInputToTheWindowsWithThePlaceNameUnderTheFad
     EXPECT_EQ(Log.Pixels[7], 0xFF0000u) << "the place name comes after the tint";
     EXPECT_EQ(Log.Pixels[8], 0x0000FFu) << "the windows after the fade";
 
-    // Frozen, the scene still takes its input, follows the player with its view, draws and steps its windows;
-    // no event runs and nothing moves.
+    // Frozen, the scene still takes its input, follows the player with its view, draws, fills its tint and fade
+    // and steps its windows; no event runs and nothing moves.
     map.Frozen = true;
     Pad1().X = 1;
     map.Player->Position.X = 900;
     Log.Entries.clear();
+    Log.Pixels.clear();
     StepFrames(3);
     Pad1().X = 0;
     const std::vector<std::string> frozen = {"input",     "view",      "draw",   "encounters", "place name",
                                              "message 1", "message 2", "choice", "notice"};
     EXPECT_EQ(std::vector<std::string>(Log.Entries.begin(), Log.Entries.begin() + 9), frozen);
+    EXPECT_EQ(Log.Pixels[4], 0xFF0000u) << "the tint still fills the screen";
+    EXPECT_EQ(Log.Pixels[5], 0x0000FFu) << "and the fade over it";
     EXPECT_EQ(map.Player->Position.X, 900.0f);
     EXPECT_EQ(map.ScrollX, 900 - 320);
     map.LocationWindow = nullptr;
