@@ -1,12 +1,20 @@
 // Whole frames of the camp menu on the demo tree, headless: the root with the twelve characters' three pages of
-// panels once its entries have settled, and the opening's first 16 frames (entries sliding in over the fade).
+// panels once its entries have settled, and the opening's first 16 frames (entries sliding in over the fade); the
+// item screen with a full page, its help line and scroll bar; the save list with four filled slots and faces; the
+// magic screen with a full page of spells and the detail of one with its icons and letters.
 // Later camp screens add their cases here.
 #include "DemoGame.h"
 
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "game/uPlayerData.h"
+#include "menu/uStItemScreen.h"
+#include "menu/uStMagicScreen.h"
 #include "menu/uStPlayerInfo.h"
+#include "menu/uStSystemManager.h"
+#include "menu/uStSystemSlots.h"
 #include "menu/uStatusInfo.h"
+#include "rtl/SjisText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,4 +62,79 @@ void BM_CampMenuOpening(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CampMenuOpening)->Unit(benchmark::kMicrosecond);
+
+// The screen of `entry` as the root enters it, its fade-in over.
+void EnterScreen(int32_t entry, menu::TStManagementObject& screen) {
+    menu::TStatusInfo& camp = *game::PlayInfo->StatusInfo;
+    camp.SnapEntries(entry);
+    camp.ActiveChild = &screen;
+    screen.ScreenMode = menu::CampScreenMode;
+    screen.Open();
+    for (int i = 0; i < 12; ++i)
+        game::PlayInfo->Step();
+}
+
+void BM_ItemScreenFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    // Every slot of the first page holds an item, the grey ones among them; the list is scrolled, so the bar moves.
+    const int32_t items[] = {1, 2, 3, 4, 5, 6, 20, 21, 22, 30, 40, 50, 51, 60, 61, 62, 70, 81, 90};
+    for (int32_t slot = 1; slot <= core::TItemBoxObject::SlotCount; ++slot)
+        play.ItemBox.Slots[slot] = core::TItemBoxSlot{uint16_t(items[(slot - 1) % 19]), uint8_t(slot % 99 + 1), 0};
+    menu::TStItemManager& screen = *play.StatusInfo->ItemManager;
+    screen.ListWindow->TopRow = 40;
+    EnterScreen(menu::ItemEntry, screen);
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_ItemScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveListFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    menu::TStSystemManager& screen = *play.StatusInfo->SystemManager;
+    EnterScreen(menu::SystemEntry, screen);
+    // Four filled slots, each with a party of four, its map name and an old version; kept in memory, so the demo
+    // tree's save folder stays as it is.
+    for (int32_t n = 1; n <= 4; ++n) {
+        menu::TSystemSlot& slot = screen.Slots[n];
+        slot.Exists = true;
+        slot.Info = game::TSaveSlotInfo{{uint8_t(n), uint8_t(n + 4), uint8_t(n + 8), 2},
+                                        40,
+                                        123,
+                                        4,
+                                        5,
+                                        1234567,
+                                        rtl::SJ("はじまりの村"),
+                                        n == 2 ? "1.0" : "1.1"};
+        menu::RenderMenuText(*slot.MapNameTexture, game::Font16, 0, 0, slot.Info.MapName);
+        menu::RenderMenuText(*slot.VersionTexture, game::Font16, 0, 0, n == 2 ? "1.0" : "");
+    }
+    screen.FocusWindow = screen.SaveWindow.get();
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_SaveListFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MagicScreenFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    // Every spell of the demo table, more than the page shows.
+    game::TPlayerDataObject& will = *play.Characters[1];
+    for (const auto& spell : play.Magics)
+        if (spell && will.FindMagic(spell->Id) == 0) will.SetMagic(spell->Id, true);
+    menu::TStMagicManager& magic = *play.StatusInfo->MagicManager;
+    magic.PartySlot = 1;
+    magic.CharacterNumber = 1;
+    magic.PlayerData = &will;
+    // The cursor on a spell of four letters (メテオフォール).
+    magic.SpellList->CursorInPage = will.FindMagic(33);
+    EnterScreen(menu::MagicEntry, magic);
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_MagicScreenFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,5 +1,6 @@
 #include "battle/uBAct.h"
 
+#include "battle/uBChr.h"
 #include "battle/uBStage.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
@@ -116,7 +117,7 @@ const TBCommandList* TBActionObject::ListOf(int32_t action) const {
 }
 
 void TBActionObject::SetAction(int32_t action, int32_t index) {
-    const TBCommandList* list = ListOf(action);
+    const TBCommandList* list = RunningListOf(action);
     if (!list || index < 0 || index >= ListSize(list)) return;
     if (index == 0) {
         ExpireVolumes();
@@ -148,7 +149,9 @@ void TBActionObject::RunCommands() {
         if (ActionStep >= ListSize(CurrentList)) {
             Action = uint32_t(DefaultAction());
             ActionStep = 0;
-            CurrentList = ListOf(int32_t(Action)) ? ListOf(int32_t(Action)) : CommandLists[1];
+            ListRanOut();
+            const TBCommandList* next = RunningListOf(int32_t(Action));
+            CurrentList = next ? next : CommandLists[1];
             if (!Persistent) {
                 Destruct();
                 return;
@@ -264,10 +267,11 @@ void TBActionObject::Run(bool first) {
         if (ActionStep >= ListSize(CurrentList)) {
             Action = uint32_t(DefaultAction());
             ActionStep = 0;
+            ListRanOut();
             if (!Persistent) Destruct();
         }
         // An action without a list cannot go on: the object waits as it is.
-        if (Finished || ActionStep >= ListSize(ListOf(int32_t(Action)))) break;
+        if (Finished || ActionStep >= ListSize(RunningListOf(int32_t(Action)))) break;
         SetAction(int32_t(Action), ActionStep);
         programDone = false;
     }
@@ -360,6 +364,9 @@ TBodyBox BodyBoxOf(const TBActionObject& o) {
 bool TBActionObject::BodyOverlap(TBActionObject& other, int32_t& dx, int32_t& dy, int32_t& dz) {
     dx = dy = dz = 0;
     if (Action == 40 || other.Action == 40 || !other.Solid) return false;
+    // A fighter in a hold neither pushes nor is pushed.
+    if (const TBCharaObject* fighter = other.AsFighter(); fighter && (fighter->Holding || fighter->HeldBy))
+        return false;
     const TBodyBox a = BodyBoxOf(*this), b = BodyBoxOf(other);
     if (!core::RectsOverlap(core::TRect{a.Left, a.Top, a.Right, a.Bottom},
                             core::TRect{b.Left, b.Top, b.Right, b.Bottom}))
@@ -435,6 +442,11 @@ void TBActionObject::Destruct() {
                 TBActionObject* other = battle->Objects[i].Object.get();
                 if (other && other != this && other->*link == this) other->Destruct();
             }
+        for (TBCharaObject* fighter : battle->Fighters) {
+            if (fighter->LastAttacker == this) fighter->LastAttacker = nullptr;
+            if (fighter->LastAttackObject == this) fighter->LastAttackObject = nullptr;
+            if (fighter->HeldBy == this) fighter->HeldBy = nullptr;
+        }
     }
 }
 

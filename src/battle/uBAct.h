@@ -238,6 +238,10 @@ protected:
     core::TVec3 SubStepDelta() const;
     // The list of `action`, or null without one or for a number outside the lists.
     const TBCommandList* ListOf(int32_t action) const;
+    // The list SetAction runs for `action`: the object's own, unless a fighter runs a holder's in its place.
+    virtual const TBCommandList* RunningListOf(int32_t action) const { return ListOf(action); }
+    // The running list has run out and the object goes back to its default action.
+    virtual void ListRanOut() {}
     // The command at ActionStep of the current list, or null past its end.
     const TBScriptObject* CurrentCommand() const;
     bool AtLastCommand() const;

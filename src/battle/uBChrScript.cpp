@@ -3,7 +3,9 @@
 
 #include "audio/uMusic.h"
 #include "battle/uBAct.h"
+#include "battle/uBChr.h"
 #include "battle/uBEffect.h"
+#include "battle/uBTarget.h"
 #include "battle/uBattleInfo.h"
 #include "game/uPlayInfo.h"
 #include "rtl/Numeric.h"
@@ -47,6 +49,7 @@ bool TBscrHit::Execute(TBActionObject& actor) const {
         actor.Solid = 0;
     }
     actor.HitVolumes.push_back(std::move(copy));
+    if (TBCharaObject* fighter = actor.AsFighter()) fighter->CurrentHitCommand = this;
     return true;
 }
 
@@ -79,11 +82,17 @@ std::unique_ptr<TBscrAttack> TBscrAttack::Duplicate() const {
 bool TBscrAttack::Execute(TBActionObject& actor) const {
     std::unique_ptr<TBscrAttack> copy = Duplicate();
     copy->Team = actor.Team;
+    if (TBCharaObject* owner = actor.Owner ? actor.Owner->AsFighter() : nullptr) {
+        // A confused fighter's attacks meet every team, its own included.
+        copy->Team = owner->IsConfused() ? -owner->Team : owner->Team;
+        copy->ComboDecay = int32_t(rtl::Round(float(ComboDecay) * owner->OwnDecayFactor));
+    }
     copy->Actor = &actor;
     copy->Shape->Owner = &actor;
     TBscrAttack& attack = *copy;
     actor.AttackVolumes.push_back(std::move(copy));
     actor.OnAttackStart(attack);
+    if (TBCharaObject* fighter = actor.AsFighter()) fighter->CurrentAttackCommand = this;
     return true;
 }
 
@@ -97,7 +106,22 @@ int32_t TBscrAttack::ScaledPower() const {
 
 bool TBscrAction::Execute(TBActionObject& actor) const {
     actor.KeepVelocity = 0;
-    const core::TVec3 v = Velocity, a = Acceleration;
+    core::TVec3 v = Velocity, a = Acceleration;
+    if (const TBCharaObject* fighter = actor.AsFighter(); fighter && (actor.Action < 30 || actor.Action > 38)) {
+        // Paralysis halves the motion but not the fall; slowness halves it across; quick feet speed up moving.
+        if (fighter->Ailments[AilmentParalysis] > 0) {
+            v = core::TVec3{v.X / 2, v.Y / 2, v.Z / 2};
+            a = core::TVec3{a.X / 2, a.Y, a.Z / 2};
+        }
+        if (fighter->Slowed) {
+            v = core::TVec3{v.X / 2, v.Y, v.Z / 2};
+            a = core::TVec3{a.X / 2, a.Y, a.Z / 2};
+        }
+        if (fighter->Specials.QuickMovement && IsQuickMovementAction(int32_t(actor.Action))) {
+            v = core::TVec3{v.X * 1.5f, v.Y, v.Z * 1.5f};
+            a = core::TVec3{a.X * 1.5f, a.Y, a.Z * 1.5f};
+        }
+    }
     if (Keep.X != 0) {
         actor.Velocity.X = actor.Velocity.X * Keep.X + v.X;
         actor.Acceleration.X = actor.Acceleration.X * Keep.X + a.X;
@@ -161,6 +185,7 @@ bool TBscrCreateObject::Execute(TBActionObject& actor) const {
     child->Position.Y = actor.Position.Y + Offset.Y;
     child->Position.Z = actor.Position.Z + Offset.Z;
     child->SetAction(Action, 0);
+    if (AimFlag == 1) AimAtNearestTarget(*child, 3);
     return true;
 }
 
@@ -203,8 +228,8 @@ bool TBscrMagicExecute::Execute(TBActionObject&) const {
     return true;
 }
 
-bool TBscrSP::Execute(TBActionObject&) const {
-    // Only fighters have a technique gauge.
+bool TBscrSP::Execute(TBActionObject& actor) const {
+    if (TBCharaObject* fighter = actor.AsFighter()) fighter->AddSP(Amount);
     return true;
 }
 
@@ -292,21 +317,44 @@ bool TBscrMirage::Execute(TBActionObject& actor) const {
     return true;
 }
 
-bool TBscrInvokePoint::Execute(TBActionObject&) const {
-    // Only fighters cast spells.
+bool TBscrInvokePoint::Execute(TBActionObject& actor) const {
+    if (TBCharaObject* fighter = actor.AsFighter()) {
+        fighter->MagicTargetPoint = Point;
+        fighter->InvokeMagic();
+    }
     return true;
 }
 
-bool TBscrCatchControl::Execute(TBActionObject&) const {
-    // Only fighters hold others.
+bool TBscrCatchControl::Execute(TBActionObject& actor) const {
+    TBCharaObject* holder = actor.AsFighter();
+    TBCharaObject* held = holder ? holder->Holding : nullptr;
+    if (!held) return true;
+    core::TVec3 toPlace = core::SubVec3(holder->OffsetPoint(Offset), held->Position);
+    held->Move(toPlace, false, 0);
+    // The holder then stands at the same offset from the held one, even when a wall stopped it.
+    const float x = Offset.X >= 0 && held->IsBehind(holder->Position.X) ? -Offset.X : Offset.X;
+    core::TVec3 toHolder = core::SubVec3(held->OffsetPoint(core::TVec3{x, -Offset.Y, -Offset.Z}), holder->Position);
+    holder->Move(toHolder, false, 0);
+    if (held->Position.Y >= 0) held->OnGround = 1;
+    held->SetAction(Action, 0);
+    if (Action >= 30 && Action <= 38) {
+        held->Stunned = 1;
+        held->StunTime = 60;
+        held->StunCounter = 0;
+    }
     return true;
 }
 
 bool TBscrCatchDamage::Execute(TBActionObject&) const {
+    // A held fighter takes this damage once fighters take damage.
     return true;
 }
 
-bool TBscrCatchCancel::Execute(TBActionObject&) const {
+bool TBscrCatchCancel::Execute(TBActionObject& actor) const {
+    TBCharaObject* holder = actor.AsFighter();
+    if (!holder || !holder->Holding) return true;
+    holder->Holding->HeldBy = nullptr;
+    holder->Holding = nullptr;
     return true;
 }
 

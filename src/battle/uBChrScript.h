@@ -26,6 +26,7 @@ class TGraphicSet;
 namespace battle {
 
 class TBActionObject;
+class TBCharaObject;
 class TBScriptObject;
 
 inline constexpr int32_t MaxAction = 256;
@@ -161,7 +162,7 @@ public:
     rtl::Array1<rtl::Array1<uint8_t, 1, 32>, 1, 2> HitMemory;
     int32_t Repeats = 1;
     // Fighters already hit by this activation.
-    std::vector<TBActionObject*> Victims;
+    std::vector<TBCharaObject*> Victims;
 };
 
 // Code 1: the frame shown, its wait, the motion, and the volumes active while it waits.

@@ -9,7 +9,7 @@ bool InArea(const core::TRect& area, int32_t x, int32_t z, int32_t floorOffset) 
 }
 } // namespace
 
-TBStageInfo::TBStageInfo(int32_t number, std::vector<TBActionObject*>& fighters) : Number(number), Fighters(&fighters) {
+TBStageInfo::TBStageInfo(int32_t number, std::vector<TBCharaObject*>& fighters) : Number(number), Fighters(&fighters) {
     SetupGeometry();
 }
 

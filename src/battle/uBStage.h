@@ -11,12 +11,12 @@
 
 namespace battle {
 
-class TBActionObject;
+class TBCharaObject;
 
 class TBStageInfo : public core::TManagementObject {
 public:
     // `fighters` is the scene's fighter list, which the camera frames.
-    TBStageInfo(int32_t number, std::vector<TBActionObject*>& fighters);
+    TBStageInfo(int32_t number, std::vector<TBCharaObject*>& fighters);
 
     void Step() override;
     void Update() override {}
@@ -30,7 +30,7 @@ public:
 
     int32_t Number = 0;
     std::unique_ptr<platform::gfx::Texture> Background;
-    std::vector<TBActionObject*>* Fighters = nullptr;
+    std::vector<TBCharaObject*>* Fighters = nullptr;
     core::TRect WalkArea;
     core::TRect SecondArea;
     int32_t Width = 0, Height = 0;

@@ -1,5 +1,8 @@
 #include "battle/uBWindow.h"
 
+#include "battle/uBChr.h"
+#include "rtl/Numeric.h"
+
 namespace battle {
 
 TMirageObject::TMirageObject(TBActionObject& source, const core::TVec3& position, int32_t frame, int32_t life,
@@ -40,6 +43,28 @@ void TMirageObject::Run(bool first) {
     }
     ScaleX += ScaleStep;
     ScaleY += ScaleStep;
+}
+
+TexForceOut::TexForceOut(TBCharaObject& member) : TBActionObject("ex"), Member(&member) {
+    Team = member.Team;
+    SpriteSet = member.SpriteSet;
+    Direction = member.Direction;
+    Position = member.Position;
+    Frame = member.Frame;
+    PendingFrame = member.PendingFrame;
+    CommandLists = member.CommandLists;
+    Rules = member.Rules;
+    Color = core::TBlendColor{0, 255, 255, 255, 255};
+}
+
+void TexForceOut::Run(bool first) {
+    if (!first) return;
+    const int32_t age = Age;
+    Age += 1;
+    if (Age < 60)
+        Color.A = uint8_t(rtl::Trunc(float(59 - age) * 4.25f));
+    else
+        Finished = true;
 }
 
 } // namespace battle

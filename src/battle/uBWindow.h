@@ -1,4 +1,5 @@
-// What the battle shows of its fighters besides themselves; here the fading afterimages of moving objects.
+// What the battle shows of its fighters besides themselves; here the fading afterimages of moving objects and
+// the image a party member leaves when it is taken out of the battle.
 #pragma once
 
 #include "battle/uBAct.h"
@@ -16,6 +17,16 @@ public:
 
     uint8_t Fade = 0;
     float ScaleStep = 0;
+};
+
+// The member as it stood, in additive white, fading out over 60 frames without moving or running a script.
+class TexForceOut : public TBActionObject {
+public:
+    explicit TexForceOut(TBCharaObject& member);
+
+    void Run(bool first) override;
+
+    TBCharaObject* Member = nullptr;
 };
 
 } // namespace battle

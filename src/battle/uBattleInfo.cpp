@@ -1,5 +1,6 @@
 #include "battle/uBattleInfo.h"
 
+#include "battle/uBChr.h"
 #include "battle/uBEffect.h"
 #include "core/Folders.h"
 #include "game/uMain.h"
@@ -93,18 +94,61 @@ void TBattleInfo::CancelHitAreasOf(const TBActionObject& actor) {
         }
 }
 
-// The records are the fighters' (last attack, last attacker, last attacking object); the scene's objects keep
-// none of their own.
-void TBattleInfo::ForgetAttacker(const TBActionObject&) {}
+void TBattleInfo::ForgetAttacker(const TBActionObject& actor) {
+    for (TBCharaObject* fighter : Fighters) {
+        if (fighter->LastAttacker == &actor) fighter->LastAttacker = nullptr;
+        if (fighter->LastAttackObject == &actor) fighter->LastAttackObject = nullptr;
+    }
+}
 
-void TBattleInfo::ForgetAction(const TBActionObject&) {}
+// Besides the attacker records, every other link a fighter keeps: none may outlive the object it names.
+void TBattleInfo::ForgetAction(const TBActionObject& actor) {
+    ForgetAttacker(actor);
+    for (TBCharaObject* fighter : Fighters) {
+        for (TBActionObject** link : {&fighter->HeldBy, &fighter->TargetMarker})
+            if (*link == &actor) *link = nullptr;
+        for (TBCharaObject** link : {&fighter->Holding, &fighter->SupportTarget, &fighter->PendingItemTarget})
+            if (*link == &actor) *link = nullptr;
+        for (TBEffectObject** overlay :
+             {&fighter->ParalysisOverlay, &fighter->ConfusionOverlay, &fighter->SealOverlay, &fighter->ShellOverlay,
+              &fighter->WeaponEnchantOverlay, &fighter->ArmourEnchantOverlay})
+            if (*overlay == &actor) *overlay = nullptr;
+    }
+}
 
-void TBattleInfo::RemoveCharacter(const TBActionObject& fighter) {
+void TBattleInfo::RemoveCharacter(const TBCharaObject& fighter) {
     std::erase(Fighters, &fighter);
+    for (TBCharaObject*& slot : Players)
+        if (slot == &fighter) slot = nullptr;
+    for (TBCharaObject*& slot : Enemies)
+        if (slot == &fighter) slot = nullptr;
+}
+
+uint8_t TBattleInfo::CheckBattleEnd() {
+    auto anyAlive = [](const auto& slots) {
+        return std::any_of(slots.begin(), slots.end(), [](const TBCharaObject* f) { return f && f->Alive; });
+    };
+    bool decided = false;
+    if (!NoKillVictory && !anyAlive(Enemies)) {
+        Result = 1;
+        decided = true;
+    }
+    // Battle type 14 is never lost through the party's deaths; both sides down at once is a loss.
+    if (Request.BattleType != 14 && !anyAlive(Players)) {
+        Result = 2;
+        decided = true;
+    }
+    if (decided) {
+        Over = 1;
+        OverFrames = 0;
+    } else {
+        Over = 0;
+    }
+    return Over;
 }
 
 void TBattleInfo::RemoveDeadObjects() {
-    std::erase_if(Fighters, [](const TBActionObject* fighter) { return fighter->Finished; });
+    std::erase_if(Fighters, [](const TBCharaObject* fighter) { return fighter->Finished; });
     // Index by index: freeing an actor may empty places of the list, never move them.
     for (size_t i = 0; i < Objects.size(); ++i) {
         TBActionObject* object = Objects[i].Object.get();

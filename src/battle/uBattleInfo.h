@@ -16,6 +16,7 @@
 
 namespace battle {
 
+class TBCharaObject;
 class TBEffectObject;
 
 // An actor of the scene under the name its constructor gave; the scene owns it.
@@ -49,10 +50,15 @@ public:
     // Called by actors that end: their registered volumes stop meeting anything.
     void CancelAttacksOf(const TBActionObject& actor);
     void CancelHitAreasOf(const TBActionObject& actor);
-    // Fighters drop their records of an actor that ends.
+    // Fighters drop their records of a finished actor as last attacker and last attacking object.
     void ForgetAttacker(const TBActionObject& actor);
+    // Fighters drop every link they keep to an actor that is freed.
     void ForgetAction(const TBActionObject& actor);
-    void RemoveCharacter(const TBActionObject& fighter);
+    // The fighter leaves the fighter list and its party or enemy slot.
+    void RemoveCharacter(const TBCharaObject& fighter);
+    // Decides Over (and OverFrames, Result) from the living fighters of the party and enemy slots; the answer
+    // is Over.
+    uint8_t CheckBattleEnd();
     // At the end of a frame: finished fighters leave the fighter list, every actor frees its spent volumes and
     // finished actors are freed, the others keeping their order.
     void RemoveDeadObjects();
@@ -62,7 +68,10 @@ public:
     std::unique_ptr<TBStageInfo> Stage;
     std::vector<TBNamedObject> Objects;
     // Every fighter of the battle (not owned: the fighters are actors of Objects).
-    std::vector<TBActionObject*> Fighters;
+    std::vector<TBCharaObject*> Fighters;
+    // The fighters of the party slots and of the enemy slots (not owned).
+    rtl::Array1<TBCharaObject*, 1, 4> Players;
+    rtl::Array1<TBCharaObject*, 1, 32> Enemies;
     // The volumes registered in the current sub-step (their actors own them).
     std::vector<TBscrAttack*> AttackVolumes;
     std::vector<TBscrHit*> HitVolumes;
@@ -72,8 +81,14 @@ public:
     uint8_t TearingDown = 0;
     // The screen point the battle camera maps the stage onto.
     core::TPoint DrawOrigin{320, 240};
-    // 0 while the battle runs; 1 won, 2 lost.
+    // The battle is decided; frames since it was; 1 won, 2 lost.
+    uint8_t Over = 0;
+    int32_t OverFrames = 0;
     uint8_t Result = 0;
+    // The battle is not won by defeating every enemy.
+    uint8_t NoKillVictory = 0;
+    // How far the last fighter's end got (80 before its target marker went, 81 after); nothing reads it.
+    uint8_t ProgressMarker = 0;
 
 private:
     std::unique_ptr<TBattleScript> EffectScript, StatusObjectScript;

@@ -33,6 +33,16 @@ input::TInputData* PollMenuInput() {
     return in;
 }
 
+input::TInputData* MainInputAfterMenuPoll() {
+    input::TInputData* in = game::MainInput;
+    if (in && in != MenuInput()) {
+        in->PollWithKeyboard();
+        in->UpdateDirection();
+        in->UpdateButtons();
+    }
+    return in;
+}
+
 void RenderMenuText(Texture& texture, platform::text::Font* font, int32_t x, int32_t y, std::string_view text) {
     game::fieldwindow::ClearText(texture);
     if (!game::TextWriter || !font || text.empty()) return;

@@ -47,6 +47,9 @@ inline constexpr int32_t MenuButtonWait = 40;
 input::TInputData* MenuInput();
 // That controller polled together with the keyboard, its direction and buttons updated for this frame.
 input::TInputData* PollMenuInput();
+// Controller 1 (MainInput) for a window that polled the menu controller this frame and reads some buttons from
+// controller 1: polled now only when the menu controller is another one, so no controller is polled twice.
+input::TInputData* MainInputAfterMenuPoll();
 
 // Clears `texture` to transparent and writes `text` (Shift-JIS) at (x, y) in `font`; without the main form's text
 // writer the texture stays clear.

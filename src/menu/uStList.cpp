@@ -215,9 +215,13 @@ bool TStListObject::CellHasEntry(int32_t cell) const {
 }
 
 void TStListObject::DrawCursorBar(int32_t reach) const {
-    if (!Cells.InRange(CursorInPage)) return;
-    const core::TPoint c = Cells[CursorInPage];
-    render::FillRect(core::TRect{X + c.X - 2, Y + c.Y - 2, X + c.X + reach, Y + c.Y + 18}, HighlightColor, 0.0f);
+    DrawCellBar(CursorInPage, HighlightColor, reach);
+}
+
+void TStListObject::DrawCellBar(int32_t cell, const core::TBlendColor& colour, int32_t reach) const {
+    if (!Cells.InRange(cell)) return;
+    const core::TPoint c = Cells[cell];
+    render::FillRect(core::TRect{X + c.X - 2, Y + c.Y - 2, X + c.X + reach, Y + c.Y + 18}, colour, 0.0f);
 }
 
 void TStListObject::DrawCells() {

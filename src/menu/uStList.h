@@ -116,6 +116,8 @@ public:
     // The cursor bar of the camp lists over cell CursorInPage, from (cell - 2, cell - 2) to
     // (cell + reach, cell + 18), in HighlightColor.
     void DrawCursorBar(int32_t reach = 244) const;
+    // The same bar over any cell of the page in any colour (a marked entry, a second cursor).
+    void DrawCellBar(int32_t cell, const core::TBlendColor& colour, int32_t reach = 244) const;
     // DrawCell for every cell of the page that holds an entry: cells past the last entry show nothing.
     void DrawCells();
     // Every Update: the bar at BarX and at its share of the track for TopRow (at 5 while LastTopRow is 0).

@@ -3,126 +3,163 @@
 #include "core/uStateDump.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
-#include "input/uInput.h"
 #include "menu/uStControlGuide.h"
+#include "menu/uStSystemConfigWindow.h"
+#include "menu/uStSystemSlots.h"
+#include "menu/uStSystemTab.h"
 #include "menu/uStatusInfo.h"
-#include "render/uSurface.h"
+
+#include <cstdio>
 
 namespace menu {
 
 namespace {
-constexpr TGuideLine SlotGuide[] = {{1, "決定", GuideIconDecide, 0}, {1, "もどる", GuideIconCancel, 0}};
+// Guide states: 1 the load list, 2 the save list, 3 its confirmation, 4 the configuration, 6 the tab strip. The
+// load list's and the configuration's cancel lead back to the title when the title opened them.
+constexpr int32_t GuideLoad = 1, GuideSave = 2, GuideConfirm = 3, GuideConfig = 4, GuideTabs = 6;
+constexpr TGuideLine SystemGuide[] = {
+    {GuideLoad, "決定", GuideIconDecide, 0},           {GuideLoad, "キャンセル", GuideIconCancel, 0},
+    {GuideSave, "決定", GuideIconDecide, 0},           {GuideSave, "キャンセル", GuideIconCancel, 0},
+    {GuideConfirm, "決定", GuideIconDecide, 0},        {GuideConfirm, "キャンセル", GuideIconCancel, 0},
+    {GuideConfig, "キャンセル", GuideIconCancel, 0},   {GuideTabs, "決定", GuideIconDecide, 0},
+    {GuideTabs, "メニューに戻る", GuideIconCancel, 0},
+};
+constexpr TGuideLine TitleGuide[] = {
+    {GuideLoad, "決定", GuideIconDecide, 0},
+    {GuideLoad, "タイトルに戻る", GuideIconCancel, 0},
+    {GuideConfig, "タイトルに戻る", GuideIconCancel, 0},
+};
+constexpr int32_t MapNameWidth = 512, VersionWidth = 256, TextHeight = 16;
 } // namespace
 
-void TStSystemManager::ReadSummaries() {
-    for (int32_t slot = 1; slot <= game::SaveSlotCount; ++slot)
-        Summaries[slot].Readable = game::ReadSaveSummary(slot, Summaries[slot].Info);
+TStSystemManager::TStSystemManager() {
+    SaveWindow = std::make_unique<TStSystemSaveWindow>(*this);
+    LoadWindow = std::make_unique<TStSystemLoadWindow>(*this);
+    ConfigWindow = std::make_unique<TStSystemConfigWindow>(*this);
+    TabWindow = std::make_unique<TStSystemTabWindow>(*this);
+    for (TSystemSlot& slot : Slots) {
+        slot.MapNameTexture = NewMenuTexture(MapNameWidth, TextHeight);
+        slot.VersionTexture = NewMenuTexture(VersionWidth, TextHeight);
+    }
+    FocusWindow = TabWindow.get();
+    TabWindow->ShowTab(SaveTab);
+}
+
+TStSystemManager::~TStSystemManager() = default;
+
+core::TManagementObject* TStSystemManager::WindowOfTab(int32_t tab) const {
+    switch (tab) {
+    case SaveTab:
+        return SaveWindow.get();
+    case LoadTab:
+        return LoadWindow.get();
+    default:
+        return ConfigWindow.get();
+    }
 }
 
 void TStSystemManager::Open() {
-    OpenTab(TTab::Save, false);
-}
-
-void TStSystemManager::OpenTab(TTab tab, bool titleMode) {
-    Tab = tab;
-    TitleMode = titleMode;
-    ScreenMode = titleMode ? BattleScreenMode : CampScreenMode;
-    Cursor = 1;
-    Fade.Open();
+    ReadSlotSummaries();
+    FocusWindow = TabWindow.get();
+    TabWindow->ShowTab(SaveTab);
+    LoadWindow->TitleMode = false;
+    ConfigWindow->TitleMode = false;
     GuideState = 0;
-    ReadSummaries();
+    Fade.Open();
 }
 
 void TStSystemManager::OpenLoadFromTitle() {
-    OpenTab(TTab::Load, true);
+    ReadSlotSummaries();
+    FocusWindow = LoadWindow.get();
+    ScreenMode = BattleScreenMode;
+    TabWindow->ShowTab(LoadTab);
+    LoadWindow->TitleMode = true;
+    // The guide is rebuilt for this opening: another screen may have filled it since.
+    GuideState = 0;
+    Fade.Open();
 }
 
 void TStSystemManager::OpenConfigFromTitle() {
-    OpenTab(TTab::Config, true);
+    FocusWindow = ConfigWindow.get();
+    ScreenMode = BattleScreenMode;
+    TabWindow->ShowTab(ConfigTab);
+    ConfigWindow->TitleMode = true;
+    MenuOwnerMode = true;
+    GuideState = 0;
+    Fade.Open();
+}
+
+void TStSystemManager::ReadSlotSummaries() {
+    for (int32_t n = 1; n <= game::SaveSlotCount; ++n) {
+        TSystemSlot& slot = Slots[n];
+        slot.Exists = game::ReadSaveSummary(n, slot.Info);
+        if (!slot.Exists) continue;
+        RenderMenuText(*slot.MapNameTexture, game::Font16, 0, 0, slot.Info.MapName);
+        RenderMenuText(*slot.VersionTexture, game::Font16, 0, 0, slot.Info.Version == "1.1" ? "" : slot.Info.Version);
+    }
+}
+
+void TStSystemManager::ShareCursor(const TStSystemSlotWindow& from) {
+    SaveWindow->TakeCursor(from);
+    LoadWindow->TakeCursor(from);
+}
+
+void TStSystemManager::StartClosing() {
+    Fade.StartClosing();
+    if (StatusInfo) StatusInfo->LayoutEntries(0);
 }
 
 void TStSystemManager::Step() {
-    if (!Fade.Closing) Input();
+    if (FocusWindow) FocusWindow->Input();
+    TabWindow->Step();
     Update();
-    DrawTab();
-    if (ControlGuide) ControlGuide->Step();
     Draw();
     HandBackWhenFaded();
 }
 
 void TStSystemManager::Update() {
     Fade.Update();
-    ChooseGuide(1, SlotGuide);
+    int32_t state = GuideTabs;
+    if (FocusWindow == LoadWindow.get())
+        state = GuideLoad;
+    else if (FocusWindow == SaveWindow.get())
+        state = SaveWindow->ConfirmationOpen() ? GuideConfirm : GuideSave;
+    else if (FocusWindow == ConfigWindow.get())
+        state = GuideConfig;
+    const bool fromTitle =
+        (state == GuideLoad && LoadWindow->TitleMode) || (state == GuideConfig && ConfigWindow->TitleMode);
+    if (fromTitle)
+        ChooseGuide(state, TitleGuide);
+    else
+        ChooseGuide(state, SystemGuide);
     if (StatusInfo) StatusInfo->UpdateEntries();
 }
 
-void TStSystemManager::Input() {
-    auto* play = game::PlayInfo;
-    input::TInputData* in = PollMenuInput();
-    if (!in || !play) return;
-    const bool slots = Tab != TTab::Config;
-    if (slots && in->DirectionRepeat(12, 4) && (in->IsUp() || in->IsDown())) {
-        if (in->IsUp())
-            Cursor = Cursor == 1 ? game::SaveSlotCount : Cursor - 1;
-        else
-            Cursor = Cursor == game::SaveSlotCount ? 1 : Cursor + 1;
-        PlayMenuSound(SoundCursor);
-    }
-    if (slots && in->ButtonPressed(ButtonDecide, MenuButtonWait)) {
-        const bool done = Tab == TTab::Save ? game::SaveGame(Cursor) : game::LoadGame(Cursor);
-        PlayMenuSound(done ? SoundDecide : SoundRefusal);
-        if (done && Tab == TTab::Save) ReadSummaries();
-        if (done && Tab == TTab::Load) {
-            // The loaded game is on its map now; the camp menu opens on its root next time.
-            TitleMode = false;
-            if (Root) Root->ActiveChild = Root;
-        }
-        return;
-    }
-    if (in->ButtonPressed(ButtonCancel, MenuButtonWait)) {
-        PlayMenuSound(SoundCancel);
-        if (TitleMode) {
-            play->ShowTitle(Tab == TTab::Load ? 2 : 3);
-        } else {
-            Fade.StartClosing();
-            if (StatusInfo) StatusInfo->LayoutEntries(0);
-        }
-    }
-}
-
-void TStSystemManager::DrawTab() const {
-    using render::MakeColor;
-    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 20, 30, 60), 0.0f);
-    if (Tab != TTab::Config) {
-        // One row per slot, clear of the system entry at (480, 440): its number, and for a readable slot the
-        // leader's level and the money.
-        for (int32_t slot = 1; slot <= game::SaveSlotCount; ++slot) {
-            const int32_t y = 16 + (slot - 1) * 21;
-            const bool current = slot == Cursor;
-            render::FillRect(core::TRect{40, y, 460, y + 18},
-                             current ? MakeColor(1, 255, 90, 110, 170) : MakeColor(1, 255, 40, 50, 90), 0.0f);
-            render::DrawNumber(48, y + 1, slot, 2, 16, render::ColorWhite);
-            if (Summaries[slot].Readable) {
-                render::DrawNumber(120, y + 1, Summaries[slot].Info.LeaderLevel, 2, 16,
-                                   MakeColor(1, 255, 200, 230, 255));
-                render::DrawNumber(340, y + 1, Summaries[slot].Info.Money, 8, 16, MakeColor(1, 255, 255, 230, 120));
-            }
-        }
-    } else {
-        render::FillRect(core::TRect{120, 120, 520, 360}, MakeColor(1, 255, 40, 50, 90), 0.0f);
-        render::DrawNumber(136, 136, game::PlayInfo ? game::PlayInfo->Options.FrameSkip : 1, 1, 16, render::ColorWhite);
-    }
-}
-
 void TStSystemManager::Draw() {
+    if (SaveWindow->ConfirmationOpen()) {
+        DrawDim();
+        SaveWindow->Confirmation->Draw();
+    }
+    if (ControlGuide) ControlGuide->Step();
     TStManagementObject::Draw();
     if (StatusInfo) StatusInfo->DrawEntries(SystemEntry);
 }
 
 void TStSystemManager::DumpState(const std::string& prefix, core::TStateWriter& out) const {
     TStManagementObject::DumpState(prefix, out);
-    out.Add(prefix + ".tab", Tab == TTab::Save ? "save" : Tab == TTab::Load ? "load" : "config");
-    out.Add(prefix + ".cursor", Cursor);
+    out.Add(prefix + ".title_mode", int32_t(LoadWindow->TitleMode));
+    out.Add(prefix + ".tab", TabWindow->CurrentTab);
+    out.Add(prefix + ".focus", FocusWindow ? FocusWindow->ClassName() : "none");
+    SaveWindow->DumpState(prefix, out);
+    out.Add(prefix + ".confirm", int32_t(SaveWindow->ConfirmationOpen()));
+    out.Add(prefix + ".confirm_cursor", SaveWindow->Confirmation->Cursor);
+    for (int32_t n = 1; n <= game::SaveSlotCount; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, ".slot.%02d", n);
+        const TSystemSlot& slot = Slots[n];
+        out.Add(prefix + key + ".exists", int32_t(slot.Exists));
+        out.Add(prefix + key + ".version", slot.Exists ? slot.Info.Version : std::string("none"));
+    }
 }
 
 } // namespace menu

@@ -1,7 +1,7 @@
-// The camp menu's system screen as the root game object and the title open it: its save, load and configuration
-// tabs. Until the system screen is built, it lists the twenty save slots to save into (opened from the camp
-// menu) or to load (opened from the title), or shows the options (configuration tab); cancel goes back to the
-// camp menu, or from the title to a new title.
+// The camp menu's system screen (entry 8): a strip of three tabs, "セーブ", "ロード" and "コンフィグ", over the save
+// list with its overwrite confirmation, the load list and the configuration list; the twenty slots' summaries
+// that both lists show. Three callers open it: the camp menu (all three tabs), the title's "つづきから" (the load
+// list only) and its "コンフィグ" (the configuration only).
 #pragma once
 
 #include "game/uSaveLoad.h"
@@ -9,40 +9,66 @@
 #include "rtl/Array1.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace menu {
 
+class TStSystemTabWindow;
+class TStSystemSaveWindow;
+class TStSystemLoadWindow;
+class TStSystemConfigWindow;
+class TStSystemSlotWindow;
+
+// What the lists show of one slot: its summary, and its map name and version rendered once per reading.
+struct TSystemSlot {
+    bool Exists = false;
+    game::TSaveSlotInfo Info;
+    std::unique_ptr<Texture> MapNameTexture;
+    // Only for a version other than "1.1".
+    std::unique_ptr<Texture> VersionTexture;
+};
+
+// The screen's tabs.
+inline constexpr int32_t SaveTab = 1, LoadTab = 2, ConfigTab = 3;
+
 class TStSystemManager : public TStManagementObject {
 public:
-    // Input, Update, the tab, the guide, the fades with the entries, and the hand-back once faded out.
+    TStSystemManager();
+    ~TStSystemManager() override;
+
+    // The focused window's Input, the tab strip with the list it shows, Update, Draw, and the hand-back once the
+    // screen has faded out.
     void Step() override;
     void Update() override;
-    // The fades, then the camp menu's entries with the system entry chosen.
+    // The confirmation over the dim, the guide, the fades, then the camp menu's entries with the system entry.
     void Draw() override;
-    void Input() override;
 
-    enum class TTab { Save, Load, Config };
-    // The camp menu's opening: the save tab.
+    // From the camp menu (ScreenMode 1): the tab strip on the save tab.
     void Open() override;
-    // A tab with the slot summaries read afresh; from the title in BattleScreenMode (the title's mode).
-    void OpenTab(TTab tab, bool titleMode);
+    // From the title (ScreenMode 2): the load list alone, or the configuration alone.
     void OpenLoadFromTitle();
     void OpenConfigFromTitle();
+    // Every slot's summary read again; a slot that cannot be read shows as empty.
+    void ReadSlotSummaries();
+    // Both lists take the cursor of `from`, so both tabs point at one slot.
+    void ShareCursor(const TStSystemSlotWindow& from);
+    // The list a tab shows: the save list, the load list or the configuration.
+    core::TManagementObject* WindowOfTab(int32_t tab) const;
+    // The cancel of the outermost window: the fade-out, the entries sliding back to the root's layout.
+    void StartClosing();
+    // The base's keys (<prefix>.mode is the screen's mode), <prefix>.title_mode (of the load list), .tab, .focus
+    // (the class of the focused window), .cursor_row, .top_row, .selected_slot (of the lists' shared cursor),
+    // .confirm (1 while the confirmation is open), .confirm_cursor, and .slot.NN.exists and .slot.NN.version for
+    // the slots 01..20 ("none" for a slot shown empty).
     void DumpState(const std::string& prefix, core::TStateWriter& out) const override;
 
-    TTab Tab = TTab::Load;
-    // Opened from the title: backing out returns to a new title.
-    bool TitleMode = false;
-    int32_t Cursor = 1; // slot 1..20 on the save and load tabs
-    struct TSlotSummary {
-        bool Readable = false;
-        game::TSaveSlotInfo Info;
-    };
-    rtl::Array1<TSlotSummary, 1, game::SaveSlotCount> Summaries;
-
-private:
-    void ReadSummaries();
-    void DrawTab() const;
+    // The window whose Input runs: the tab strip, a list or the configuration.
+    core::TManagementObject* FocusWindow = nullptr;
+    std::unique_ptr<TStSystemSaveWindow> SaveWindow;
+    std::unique_ptr<TStSystemLoadWindow> LoadWindow;
+    std::unique_ptr<TStSystemConfigWindow> ConfigWindow;
+    std::unique_ptr<TStSystemTabWindow> TabWindow;
+    rtl::Array1<TSystemSlot, 1, game::SaveSlotCount> Slots;
 };
 
 } // namespace menu

@@ -1,12 +1,14 @@
 #include "BattleFixture.h"
 
+#include "core/Folders.h"
 #include "core/uDataTextFile.h"
+#include "game/uPlayInfo.h"
 #include "rtl/Numeric.h"
 
 namespace kvtest {
 
-std::string Block(int32_t action, std::initializer_list<std::string> commands) {
-    std::string text = std::to_string(action) + "\n0 0 0 0 0 0|0 0|0 0\n";
+std::string Block(int32_t action, std::initializer_list<std::string> commands, const std::string& rule) {
+    std::string text = std::to_string(action) + "\n" + rule + "\n";
     for (const std::string& command : commands)
         text += command + "\n";
     return text + "/\n";
@@ -32,6 +34,7 @@ void TBattleFixture::SetUp() {
 void TBattleFixture::TearDown() {
     Battle.reset();
     Scripts.clear();
+    DemoEnemyScript.reset();
     THeadlessGame::TearDown();
 }
 
@@ -49,8 +52,44 @@ battle::TBActionObject& TBattleFixture::Actor(const battle::TBattleScript& scrip
     return *actor;
 }
 
+TTestFighter& TBattleFixture::Fighter(const battle::TBActionSet& set, const core::TVitalBlock& vitals, int32_t team,
+                                      int32_t slot) {
+    auto* fighter = new TTestFighter();
+    fighter->TakeActionSet(set);
+    fighter->Team = team;
+    fighter->Vitals = vitals;
+    fighter->Create(0);
+    if (slot > 0) {
+        fighter->TeamSlot = slot;
+        if (team == 1)
+            Battle->Players[slot] = fighter;
+        else
+            Battle->Enemies[slot] = fighter;
+    }
+    fighter->SetAction(1, 0);
+    return *fighter;
+}
+
+TTestFighter& TBattleFixture::Fighter(const battle::TBattleScript& script, const core::TVitalBlock& vitals,
+                                      int32_t team, int32_t slot) {
+    return Fighter(script.ActionSet(&Frames), vitals, team, slot);
+}
+
+battle::TBActionSet TBattleFixture::DemoEnemy() {
+    if (!DemoEnemyScript) {
+        bool reuse = false;
+        DemoEnemySet = game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + "battle\\enemy\\chr1", reuse);
+        DemoEnemyScript = std::make_unique<battle::TBattleScript>();
+        game::TSoundSet sounds;
+        DemoEnemyScript->Load(core::DataDir + "battle\\enemy\\chr1", *DemoEnemySet, sounds);
+        DemoEnemySet->LoadTextures();
+    }
+    return DemoEnemyScript->ActionSet(DemoEnemySet);
+}
+
 void TBattleFixture::RunFrames(int32_t frames) {
     for (int32_t f = 0; f < frames; ++f) {
+        Battle->Frame += 1;
         for (int32_t s = 1; s <= 8; ++s) {
             const size_t count = Battle->Objects.size();
             for (size_t i = 0; i < count; ++i)

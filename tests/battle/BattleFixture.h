@@ -1,9 +1,11 @@
 // The battle fixture: a headless game on the demo tree with a bare battle scene made by the test (no set-up, so
 // BattleInfo is set while the root object's Battle is not), a plain stage, and the generator seeded after the
-// start. Scripts for the cases are read from text; objects run their sub-steps frame by frame.
+// start. Scripts for the cases are read from text; objects run their sub-steps frame by frame. Fighters are
+// test fighters (no input, no special moves, guarding on demand) on such a script or on the demo enemy's.
 #pragma once
 
 #include "battle/uBAct.h"
+#include "battle/uBChr.h"
 #include "battle/uBChrScript.h"
 #include "battle/uBStage.h"
 #include "battle/uBattleInfo.h"
@@ -17,9 +19,30 @@
 
 namespace kvtest {
 
-// Script text for the cases: an action block (its number, a plain rule line, the command lines, "/") and a
-// frame command showing `sprite` for `wait` frames.
-std::string Block(int32_t action, std::initializer_list<std::string> commands);
+// A fighter for the tests: it reads no input, has no special moves, guards when Guards is set and counts the
+// spells it is asked to invoke. Its character data is the Vitals it is given before Create; with Record it
+// stands for that party member.
+class TTestFighter : public battle::TBCharaObject {
+public:
+    explicit TTestFighter(const std::string& name = "enemy") : TBCharaObject(name) {}
+    bool ActionInput() override { return false; }
+    bool SpecialInput() override { return false; }
+    bool WantsGuard(int32_t) override { return Guards; }
+    bool InvokeMagic() override {
+        Invoked += 1;
+        return false;
+    }
+    game::TPlayerDataObject* CharacterRecord() override { return Record; }
+
+    bool Guards = false;
+    int32_t Invoked = 0;
+    game::TPlayerDataObject* Record = nullptr;
+};
+
+// Script text for the cases: an action block (its number, its rule line, plain unless given, the command lines,
+// "/") and a frame command showing `sprite` for `wait` frames.
+std::string Block(int32_t action, std::initializer_list<std::string> commands,
+                  const std::string& rule = "0 0 0 0 0 0|0 0|0 0");
 std::string FrameLine(int32_t sprite, int32_t wait, const std::string& velocity = "0 0 0",
                       const std::string& acceleration = "0 0 0", const std::string& keep = "0 0 0");
 
@@ -35,8 +58,17 @@ protected:
     battle::TBattleScript& Script(const std::string& text);
     // A named action object on `script` and the fixture's frames, standing at the default place.
     battle::TBActionObject& Actor(const battle::TBattleScript& script);
+    // A test fighter made whole on `script` and `frames` (the fixture's unless given) with `vitals`, on
+    // `team` in slot `slot` of that side (none for 0), standing in action 1.
+    TTestFighter& Fighter(const battle::TBActionSet& set, const core::TVitalBlock& vitals, int32_t team = 2,
+                          int32_t slot = 0);
+    TTestFighter& Fighter(const battle::TBattleScript& script, const core::TVitalBlock& vitals, int32_t team = 2,
+                          int32_t slot = 0);
+    // The demo enemy's sprite set and script "battle\enemy\chr1", loaded once.
+    battle::TBActionSet DemoEnemy();
     // `frames` frames of the objects' eight sub-steps in list order (objects made during a sub-step run from the
-    // next one), each frame ended by the scene's removal of finished objects.
+    // next one), each frame begun by counting the battle's frame and ended by the scene's removal of finished
+    // objects.
     void RunFrames(int32_t frames);
     // The object is still one of the scene's (not freed).
     bool Listed(const battle::TBActionObject* object) const;
@@ -47,6 +79,8 @@ protected:
     render::TGraphicSet Frames{"test"};
 
 private:
+    std::unique_ptr<battle::TBattleScript> DemoEnemyScript;
+    render::TGraphicSet* DemoEnemySet = nullptr;
     std::vector<std::unique_ptr<battle::TBattleScript>> Scripts;
     std::vector<std::unique_ptr<render::TGraphicSet>> ScriptFrames;
 };

@@ -2,6 +2,8 @@
 // shadow on the floor that shrinks and fades with height; afterimages fading over their life.
 #include "BattleFixture.h"
 
+#include "battle/uBChr.h"
+
 #include "battle/uBWindow.h"
 #include "core/Folders.h"
 #include "game/uPlayInfo.h"
@@ -22,17 +24,17 @@ protected:
     void SetUp() override {
         TBattleFixture::SetUp();
         bool reuse = false;
-        Fighter = game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + "battle\\chr\\chr1", reuse);
-        ASSERT_TRUE(render::LoadFrameTable(*Fighter, core::DataDir + "battle\\chr\\chr1"));
-        Fighter->LoadTextures();
-        ASSERT_NE(Fighter->Textures[7], nullptr);
+        Hero = game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + "battle\\chr\\chr1", reuse);
+        ASSERT_TRUE(render::LoadFrameTable(*Hero, core::DataDir + "battle\\chr\\chr1"));
+        Hero->LoadTextures();
+        ASSERT_NE(Hero->Textures[7], nullptr);
         render::ApplyFixedStates(Form->Device());
     }
 
     // The demo fighter's frame `frame` standing at (x, 0, z), drawn nowhere yet.
     TBActionObject& Sprite(int32_t frame, float x, float z) {
         auto* a = new TBActionObject("action");
-        a->SpriteSet = Fighter;
+        a->SpriteSet = Hero;
         a->Frame = a->PendingFrame = frame;
         a->Position = core::TVec3{x, 0, z};
         return *a;
@@ -43,7 +45,7 @@ protected:
         return Form->Device().BackBuffer();
     }
 
-    render::TGraphicSet* Fighter = nullptr;
+    render::TGraphicSet* Hero = nullptr;
 };
 
 } // namespace
@@ -108,4 +110,69 @@ TEST_F(Drawing, AfterimagesFadeOverTheirLife) {
     young->Put();
     old->Put();
     kvtest::ExpectMatchesGolden(frame, "battle_afterimages");
+}
+
+TEST_F(Drawing, AFightersOwnTargetHoldsAFlatWhiteImageOfItsSprite) {
+    const platform::gfx::Surface& frame = Clear(0xFF304050);
+    kvtest::TTestFighter& f = Fighter(DemoEnemy(), core::TVitalBlock{});
+    f.Position = core::TVec3{240, 0, 100};
+    f.SetAction(60, 0);
+    f.RenderSpriteToTarget(f.PendingFrame);
+    platform::gfx::Device& device = Form->Device();
+    EXPECT_EQ(device.GetRenderTarget(), &device.BackBuffer());
+    EXPECT_EQ(device.GetViewport().Width, 640);
+    // Every texel of the target is opaque white where the sprite shows and clear elsewhere.
+    const platform::gfx::Surface& target = f.RenderTexture->GetSurface();
+    const platform::gfx::Surface& sprite = f.SpriteSet->Textures[f.PendingFrame]->GetSurface();
+    int32_t white = 0, shown = 0;
+    for (int32_t y = 0; y < target.Height; ++y)
+        for (int32_t x = 0; x < target.Width; ++x) {
+            const uint32_t texel = target.At(x, y);
+            ASSERT_TRUE(texel == 0xFFFFFFFFu || texel == 0u) << x << ", " << y;
+            if (x >= sprite.Width || y >= sprite.Height) {
+                ASSERT_EQ(texel, 0u) << x << ", " << y;
+            }
+            white += texel != 0;
+        }
+    for (int32_t y = 0; y < sprite.Height; ++y)
+        for (int32_t x = 0; x < sprite.Width; ++x)
+            shown += (sprite.At(x, y) >> 24) != 0;
+    EXPECT_NEAR(white, shown, shown / 50);
+    ASSERT_TRUE(f.SpriteSet->Frames[512]);
+    EXPECT_EQ(f.SpriteSet->Frames[512]->AnchorX, f.SpriteSet->Frames[f.PendingFrame]->AnchorX);
+    EXPECT_EQ(f.SpriteSet->Frames[512]->AnchorY, f.SpriteSet->Frames[f.PendingFrame]->AnchorY);
+    // Drawn as frame 512 the image stands where the sprite stands.
+    f.Frame = f.PendingFrame;
+    f.Put();
+    f.Position.X = 400;
+    f.Frame = 512;
+    f.Put();
+    kvtest::ExpectMatchesGolden(kvtest::OpaquePicture(frame), "battle_fighter_flash");
+}
+
+TEST_F(Drawing, AnAirRecoveryIsDrawnTwice) {
+    const platform::gfx::Surface& frame = Clear(0xFF203040);
+    kvtest::TTestFighter& standing = Fighter(DemoEnemy(), core::TVitalBlock{});
+    kvtest::TTestFighter& recovering = Fighter(DemoEnemy(), core::TVitalBlock{});
+    standing.Position = core::TVec3{220, 0, 100};
+    recovering.Position = core::TVec3{420, 0, 100};
+    standing.SetAction(40, 0);
+    recovering.SetAction(40, 0);
+    standing.Action = 1; // the same picture, drawn once
+    for (kvtest::TTestFighter* f : {&standing, &recovering}) {
+        f->Frame = f->PendingFrame;
+        f->Put();
+    }
+    EXPECT_EQ(recovering.Color, (core::TBlendColor{1, 255, 255, 255, 255})) << "the colour is put back";
+    // The second, paler image brightens the recovering fighter's pixels.
+    auto brightness = [&](int32_t left) {
+        int64_t sum = 0;
+        for (int32_t y = 0; y < frame.Height; ++y)
+            for (int32_t x = left; x < left + 200; ++x)
+                for (int32_t shift = 0; shift < 24; shift += 8)
+                    sum += (frame.At(x, y) >> shift) & 0xFF;
+        return sum;
+    };
+    EXPECT_GT(brightness(330), brightness(130));
+    kvtest::ExpectMatchesGolden(kvtest::OpaquePicture(frame), "battle_air_recovery");
 }

@@ -53,25 +53,32 @@ TEST_F(SceneObjects, AnEndingObjectEndsWhatItOwnsAndWhatItMadeDownTheLine) {
 }
 
 TEST_F(SceneObjects, FinishedObjectsAreFreedInListOrderAndLinksToThemCleared) {
-    TBActionObject& first = Waiting();
-    TBActionObject& gone = Waiting();
+    const TBattleScript& script = Script("*\n" + Block(1, {FrameLine(0, 500)}));
+    TBCharaObject& first = Fighter(script, {});
+    TBCharaObject& gone = Fighter(script, {});
     TBActionObject& last = Waiting();
     last.Source = &gone;
     last.Target = &gone;
     last.PushedAgainst = &gone;
     first.Target = &last;
-    Battle->Fighters = {&first, &gone};
+    first.Holding = &gone;
+    first.SupportTarget = &gone;
     gone.Destruct();
     Battle->RemoveDeadObjects();
-    EXPECT_EQ(Battle->Fighters, (std::vector<TBActionObject*>{&first}));
-    ASSERT_GE(Battle->Objects.size(), 2u);
-    EXPECT_EQ(Battle->Objects[Battle->Objects.size() - 2].Object.get(), &first);
-    EXPECT_EQ(Battle->Objects.back().Object.get(), &last);
+    EXPECT_EQ(Battle->Fighters, (std::vector<TBCharaObject*>{&first}));
+    std::vector<TBActionObject*> left;
+    for (const TBNamedObject& entry : Battle->Objects)
+        left.push_back(entry.Object.get());
+    // The first fighter, its six overlays (the other's went with it), the last object.
+    ASSERT_EQ(left.size(), 8u);
+    EXPECT_EQ(left.front(), &first);
+    EXPECT_EQ(left.back(), &last);
     EXPECT_EQ(last.Source, nullptr);
     EXPECT_EQ(last.Target, nullptr);
     EXPECT_EQ(last.PushedAgainst, nullptr);
     EXPECT_EQ(first.Target, &last);
-    Battle->Fighters.clear();
+    EXPECT_EQ(first.Holding, nullptr);
+    EXPECT_EQ(first.SupportTarget, nullptr);
 }
 
 TEST_F(SceneObjects, TheSharedSetsOfTheDemoLoadWithTheScene) {

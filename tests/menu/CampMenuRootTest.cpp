@@ -6,6 +6,7 @@
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "menu/uStItemScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStScreenStandIns.h"
 #include "menu/uStSystemManager.h"
@@ -115,7 +116,9 @@ TEST_F(CampMenuRoot, EachEntryLeadsToItsScreenOrFirstToThePanels) {
             EXPECT_EQ(screen->CharacterNumber, 1);
             EXPECT_EQ(screen->PlayerData, game::PlayInfo->Characters[1].get());
         }
-        // Every screen hands the camp menu back after its own fade-out.
+        // Every screen hands the camp menu back after its own fade-out; the lists of the magic and skill screens
+        // first hand their cancel to the strip.
+        if (entry == menu::MagicEntry || entry == menu::SkillEntry) Tap(1);
         Tap(1);
         Frames(5);
         EXPECT_EQ(camp.ActiveChild, screen);

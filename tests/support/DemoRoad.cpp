@@ -52,13 +52,17 @@ TPiece OpenCampMenu(int64_t start) {
 
 TPiece SaveToSlot1(int64_t start) {
     // Up once wraps from entry 1 to entry 8; the fade-out after confirm opens the system screen 8 frames later.
-    return {Direction(start, 8) + Direction(start + 2, 5) + Press(start + 10, Confirm) + Press(start + 30, Confirm),
-            start + 35};
+    // Then the tab strip's confirm, the save list's, up on the confirmation and its confirm.
+    return {Direction(start, 8) + Direction(start + 2, 5) + Press(start + 10, Confirm) + Press(start + 30, Confirm) +
+                Press(start + 40, Confirm) + Direction(start + 50, 8) + Direction(start + 52, 5) +
+                Press(start + 60, Confirm),
+            start + 65};
 }
 
 TPiece LeaveCampMenu(int64_t start) {
-    // Each fade-out takes 8 frames: the camp menu is back from start + 8, the map from start + 28.
-    return {Press(start, Cancel) + Press(start + 20, Cancel), start + 30};
+    // The tab strip has the input from start; each fade-out takes 8 frames: the camp menu is back from start + 18,
+    // the map from start + 38.
+    return {Press(start, Cancel) + Press(start + 10, Cancel) + Press(start + 30, Cancel), start + 40};
 }
 
 TPiece ReturnToTitle(int64_t start) {

@@ -44,17 +44,21 @@ TPiece ChangeMap(int64_t start);
 // On a stand-in map: the menu button opens the camp menu in the frame it is pressed; its entries slide in while
 // it fades in from black, and it takes input from the next frame on.
 TPiece OpenCampMenu(int64_t start);
-// On the camp menu with its cursor on entry 1, as on its first opening in a run: up (wrapping to entry 8),
-// confirm, and once the camp menu has faded out the system screen shows with its cursor on slot 1; confirm saves
-// there. Ends on the system screen.
+// On the camp menu with its cursor on entry 1, as on its first opening in a run, and the option SaveConfirm 1 (the
+// default): up (wrapping to entry 8), confirm, and once the camp menu has faded out the system screen shows its
+// tab strip on the save tab; confirm gives the save list the input with its cursor on slot 1 (as on its first
+// opening in a run), confirm opens the overwrite confirmation on "保存しない", up moves to "保存する", confirm saves.
+// Ends on the save list.
 TPiece SaveToSlot1(int64_t start);
-// On the camp menu's system screen opened from the map: cancel (the screen fades out and gives the camp menu back
-// after 8 frames), cancel again (the camp menu fades out in 8 frames), back on the map.
+// On the system screen's save list opened from the map (as SaveToSlot1 leaves it): cancel gives the tab strip the
+// input, cancel closes the screen (it fades out and gives the camp menu back after 8 frames), cancel closes the
+// camp menu (8 frames), back on the map.
 TPiece LeaveCampMenu(int64_t start);
 // On a stand-in map or the camp menu: F12 returns to the title.
 TPiece ReturnToTitle(int64_t start);
-// On the title with the cursor on "continue" (a readable save slot exists): confirm opens the load screen with
-// its cursor on slot 1, confirm loads it. Ends on the loaded game's map.
+// On the title with the cursor on "continue" (a readable save slot exists): confirm opens the system screen's load
+// list, whose cursor is on slot 1 on its first opening in a run and stays where the save list or the load list
+// last left it; confirm loads that slot. Ends on the loaded game's map.
 TPiece ContinueFromSlot1(int64_t start);
 // On the title: F12 closes the game before the frame it is given for: a run ends after frame start - 1.
 TPiece QuitFromTitle(int64_t start);

@@ -12,6 +12,7 @@
 #include "game/uTitleInfo.h"
 #include "game/uTransInfo.h"
 #include "menu/uStSystemManager.h"
+#include "menu/uStSystemTab.h"
 #include "menu/uStatusInfo.h"
 #include "platform/input/InputDevices.h"
 #include "platform/system/Application.h"
@@ -180,8 +181,7 @@ TEST_F(TitleScreen, EachEntryStartsItsSweepAndItsRoutineLeavesTheTitle) {
             ASSERT_EQ(PlayInfo->ActiveChild, PlayInfo->StatusInfo.get());
             auto& system = *PlayInfo->StatusInfo->SystemManager;
             EXPECT_EQ(PlayInfo->StatusInfo->ActiveChild, &system);
-            EXPECT_EQ(system.Tab,
-                      c.Cursor == 2 ? menu::TStSystemManager::TTab::Load : menu::TStSystemManager::TTab::Config);
+            EXPECT_EQ(system.TabWindow->CurrentTab, c.Cursor == 2 ? menu::LoadTab : menu::ConfigTab);
         }
         EXPECT_TRUE(Boxes.empty());
         Form->FormDestroy();

@@ -12,7 +12,9 @@
 #include "game/uDataTables.h"
 #include "game/uFieldWindow.h"
 #include "game/uTransInfo.h"
+#include "menu/uStCommandScreen.h"
 #include "menu/uStCommon.h"
+#include "menu/uStDetailWindow.h"
 #include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
@@ -114,11 +116,19 @@ void FieldWindows(TTreeChecker& c) {
 }
 
 // The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
-// the play-info window, the target panels and the strip, and the face of every character the table has.
+// the play-info window, the target panels, the strip and the system screen's lists, slots and tabs, and the face
+// of every character the table has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
     std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
                                         "window_target",       "window_ministatus"};
+    for (const char* member : {"window_system-save", "window_system-load", "window_system-file-slot",
+                               "window_system-file-slot-empty", "window_system-file-slot-face",
+                               "window_system-tab-base1", "window_system-tab-base2", "window_system-tab-base3"})
+        members.push_back(member);
+    for (const char* member :
+         {"window_magic-detail", "window_magic-useset", "window_skill-detail", "window_skill-useset"})
+        members.push_back(member);
     for (int32_t n = 1; n <= 8; ++n)
         for (const char* look : {"-0", "-1"})
             members.push_back(std::to_string(n) + look);
@@ -130,12 +140,60 @@ void CampMenuPictures(TTreeChecker& c) {
                     [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
 }
 
-// The battle's shared sets, which every battle loads, and the recovery spell's effect, the one spell script of
-// the demo.
+// The magic and skill screens: the frames they draw from the camp menu's set, and the frames the tables' values
+// name there: each spell's attribute, range class and input letters, each skill's kind and command.
+void CommandScreens(TTreeChecker& c) {
+    c.Guard("the camp menu's frame table", [&c] {
+        render::TSurfaceBox box(false);
+        bool reuse = false;
+        render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
+        if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
+        std::vector<int32_t> frames = {menu::UnusedMarkFrame};
+        for (int32_t n = 0; n <= 5; ++n)
+            frames.push_back(menu::RangeFrame(n));
+        for (int32_t n = 1; n <= 3; ++n)
+            frames.push_back(menu::AttributeFrame(n));
+        for (const menu::TCommandGlyph& glyph : menu::CommandGlyphs)
+            frames.push_back(glyph.Frame);
+        for (int32_t frame : frames)
+            if (!set.Frames[frame])
+                c.Problem("the screens draw frame " + std::to_string(frame) + ", which " +
+                          Readable(core::DataDir + "status\\object1") + " lacks");
+    });
+    auto glyphs = [](const menu::TGlyphCodes& codes) {
+        size_t n = 0;
+        while (n < codes.size() && codes[n] != 0)
+            ++n;
+        return n;
+    };
+    const game::TDataTables& t = c.Tables();
+    for (const auto& spell : t.Magics) {
+        if (!spell) continue;
+        const std::string who = "spell " + std::to_string(spell->Id);
+        if (menu::AttributeFrame(spell->Attribute()) == 0)
+            c.Problem(who + " has attribute " + std::to_string(spell->Attribute()) + ", which has no picture");
+        if (menu::RangeFrame(spell->Mark) == 0)
+            c.Problem(who + " has range class " + std::to_string(spell->Mark) + ", which has no picture");
+        if (glyphs(menu::DecodeLetters(spell->Caption)) != spell->Caption.size())
+            c.Problem(who + "'s letters \"" + Readable(spell->Caption) + "\" are not all A, B, C or D");
+    }
+    for (const auto& skill : t.Skills) {
+        if (!skill) continue;
+        const std::string who = "skill " + std::to_string(skill->Id);
+        if (menu::AttributeFrame(skill->Kind) == 0)
+            c.Problem(who + " has kind " + std::to_string(skill->Kind) + ", which has no picture");
+        if (glyphs(menu::DecodeCommand(skill->Label)) != skill->Label.size())
+            c.Problem(who + "'s command \"" + Readable(skill->Label) + "\" has a character without a glyph");
+    }
+}
+
+// The battle's shared sets, which every battle loads, the recovery spell's effect, the one spell script of
+// the demo, and the first enemy's sheet and script.
 void BattleScripts(TTreeChecker& c) {
     c.BattleScript("battle\\status-object", "the battle's status pictures");
     c.BattleScript("battle\\effect1", "the battle's common effects");
     c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
+    c.BattleScript("battle\\enemy\\chr1", "enemy 1");
 }
 
 // A figure of the field as an actor of a map has loaded it (its character file read, the pictures of its
@@ -260,6 +318,7 @@ const TTreeCheck TreeChecks[] = {
     {"title pictures", TitlePictures},
     {"field windows", FieldWindows},
     {"camp menu pictures", CampMenuPictures},
+    {"magic and skill screens", CommandScreens},
     {"battle scripts", BattleScripts},
     {"stand-in maps", StandInMaps},
     {"songs and sounds", SongsAndSounds},

@@ -43,6 +43,7 @@ void BuildDemoSprites(const std::string& outputTree) {
     mkdemo::title::MergeTitlePictures(system);
     WriteArchive(spr / "system" / "system.spr", system);
     WriteArchive(spr / "battle" / "chr" / "chr1.spr", CharacterMembers());
+    WriteArchive(spr / "battle" / "enemy" / "chr1.spr", EnemyMembers());
     WriteArchive(spr / "status" / "object1.spr", MenuObjectMembers());
     WriteArchive(spr / "status" / "face.spr", StatusFaceMembers());
     WriteBytes(fs::path(outputTree) / "data" / "status" / "object1.dat", MenuObjectFrameTable());

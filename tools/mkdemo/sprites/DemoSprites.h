@@ -1,6 +1,7 @@
 // The demo tree's sprite archives, painted by program: the six number fonts, the window skins, the icons,
-// the battle's select frame, the system pictures, one battle character's sheet with its frame table, and the
-// battle's shared sets and the first spell's. Tests build the same archives for their fixtures.
+// the battle's select frame, the system pictures, one battle character's sheet with its frame table, the first
+// enemy's sheet, and the battle's shared sets and the first spell's. Tests build the same archives for their
+// fixtures.
 #pragma once
 
 #include "core/QDAPack.h"
@@ -14,24 +15,29 @@ namespace mkdemo::sprites {
 using TMembers = std::vector<core::TQDAPackEntry>;
 
 // Writes spr/system/number.spr, spr/status/status.spr, spr/system/icon.spr, spr/battle/battle.spr,
-// spr/system/system.spr, spr/battle/chr/chr1.spr, the camp menu's faces spr/status/face.spr and its set
-// spr/status/object1.spr with its frame table data/status/object1.dat, the battle's shared sets
-// spr/battle/status-object.spr and spr/battle/effect1.spr and the first spell's spr/battle/magic/magic1.spr below
-// `outputTree`, and the character's frame table as data/battle/chr/chr1.dat unless the tree has that file already
-// (a full action script from the demo sources wins). Raises on a file that cannot be written.
+// spr/system/system.spr, spr/battle/chr/chr1.spr, the first enemy's spr/battle/enemy/chr1.spr, the camp menu's
+// faces spr/status/face.spr and its set spr/status/object1.spr with its frame table data/status/object1.dat, the
+// battle's shared sets spr/battle/status-object.spr and spr/battle/effect1.spr and the first spell's
+// spr/battle/magic/magic1.spr below `outputTree`, and the character's frame table as data/battle/chr/chr1.dat
+// unless the tree has that file already (a full action script from the demo sources wins). Raises on a file that
+// cannot be written.
 void BuildDemoSprites(const std::string& outputTree);
 
 // The members of each archive (BMP pictures).
 TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 // "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right",
-// and the camp menu's pictures (AddCampMenuPictures)
+// and the camp menu's pictures (AddCampMenuPictures, AddSystemScreenPictures, AddCommandScreenPictures)
 TMembers WindowPieceMembers();
 TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
 TMembers BattleMembers();    // "window_select_frame", "window_select_base"
 TMembers SystemMembers();    // "title-item1", "title-back", "fade1"
 TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its one-column margin
+// The first demo enemy's frames "0" .. "11", with the margin; its frame table is in its script
+// demo/data/battle/enemy/chr1.dat.
+TMembers EnemyMembers();
 // The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; learned mark 22; scroll bar 27..29;
-// strip arrows 90, 91; controller icons 92..95; slider 100, 101),
+// ranges 50..56, unused marker 59, attributes 60..62, letters and glyphs 70..89; strip arrows 90, 91; controller
+// icons 92..95; slider 100, 101),
 // each with its one-column margin.
 TMembers MenuObjectMembers();
 // The frames of the battle scripts "battle\status-object" (no margin), "battle\effect1" and
@@ -47,6 +53,9 @@ TMembers StatusFaceMembers();
 // panel "window_player", the play-info window "info", the target panel "window_target" and the character strip
 // "window_ministatus".
 void AddCampMenuPictures(TMembers& members);
+// The system screen's pictures of "status\status.spr": "window_system-save" and "-load", "-file-slot",
+// "-file-slot-empty", "-file-slot-face" and the tabs "window_system-tab-base1" .. "3".
+void AddSystemScreenPictures(TMembers& members);
 
 // The frame tables of the character and of the camp menu's set (frame lines, then "*"), Shift-JIS with CRLF
 // line ends.

@@ -1,6 +1,7 @@
 // Window skins and framed pictures: the common window (16-pixel pieces with a bevelled rim and gold corner
 // studs), the list window (8-pixel rounded pieces and a wide header row), the pull-down's field and arrow
 // button, the battle's select frame and the system pictures of the title.
+#include "DemoCommandScreens.h"
 #include "DemoPaint.h"
 #include "DemoSprites.h"
 
@@ -180,6 +181,8 @@ TMembers WindowPieceMembers() {
     members.push_back({"combobox_frame-left", EncodeBmp24(ComboFieldLeft())});
     members.push_back({"combobox_frame-right", EncodeBmp24(ComboFieldRight())});
     AddCampMenuPictures(members);
+    AddSystemScreenPictures(members);
+    AddCommandScreenPictures(members);
     return members;
 }
 
