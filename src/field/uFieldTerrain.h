@@ -46,8 +46,9 @@ struct TCellHit {
 // bottom-right 3): (centre, a, b), (centre, b, d), (centre, d, c), (centre, c, a).
 inline constexpr int32_t TriangleCorners[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
 
-// What the queries answer for a point that lies in no triangle: a height no ship sails at and a walker cannot
-// stand on, and a horizontal normal (slope 0, a wall), so that the point stops every mover.
+// What the queries answer for a point that lies in no triangle: a height outside every ship's band and a
+// horizontal normal (slope 0, a wall), so that the point stops every mover (a walker's move also refuses such a
+// point where the land's chip 0 spares it the slope test).
 constexpr float NoTriangleHeight = 22.0f;
 inline constexpr core::TVec3 NoTriangleNormal{1.0f, 0.0f, 0.0f};
 
@@ -96,10 +97,8 @@ public:
     // digits: two runs that build the same terrain show the same digest.
     static std::string Digest(const TTerrainPlane& plane);
 
-protected:
-    TMapData& Map;
-
 private:
+    TMapData& Map;
     // The four corner records of cell (x, y) (the cell, its right, lower and lower-right neighbours through
     // CellColumn and CellRow), false when one falls outside the planes.
     bool Corners(const TTerrainPlane& plane, int32_t x, int32_t y, const render::TTerrainCell* (&k)[4]) const;
