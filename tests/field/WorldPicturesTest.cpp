@@ -97,15 +97,17 @@ TEST_F(WorldPictures, APatchOfTheDemoTerrainAroundTheBridge) {
     kvtest::ExpectMatchesGolden(kvtest::OpaquePicture(Dev.BackBuffer()), "world_terrain_bridge");
 }
 
-TEST_F(WorldPictures, TheWalkingFigureWithItsGroundShadowOnTheSlopesOfTheMesa) {
-    // Behind the mesa's northern face, and on the hill's slope toward the camera.
-    const float x = world::MesaWest * 32 + 40, y = world::MesaNorth * 32 - 6;
+TEST_F(WorldPictures, TheWalkingFigureOnTheMesasFaceShowsThroughItByItsGroundShadow) {
+    // One figure on the mesa's northern face, whose top edge hides it from the camera up to its chest: its
+    // ground shadow, drawn where the terrain is nearer, lets the figure show through the rock. The other stands
+    // on open ground beside the mesa.
+    const float x = world::MesaWest * 32 + 40, y = world::MesaNorth * 32 - 12;
     DrawTerrain(int32_t(x), int32_t(y), world::MesaWest - 3, world::MesaNorth - 3, 9);
-    auto& behind = Figure<field::TFieldCharaObject>(31, x, y, 2);
-    auto& slope = Figure<field::TFieldCharaObject>(31, x - 80, y + 40, 3);
+    auto& onTheFace = Figure<field::TFieldCharaObject>(31, x, y, 2);
+    auto& beside = Figure<field::TFieldCharaObject>(31, x - 80, y + 40, 3);
     std::vector<uint32_t>& tests = RecordDepthTests();
-    behind.Put();
-    slope.Put();
+    onTheFace.Put();
+    beside.Put();
     EXPECT_EQ(tests, (std::vector<uint32_t>{CmpGreaterEqual, CmpLessEqual, CmpGreaterEqual, CmpLessEqual}))
         << "each shadow with greater-or-equal, each figure after it with less-or-equal";
     EXPECT_EQ(Dev.GetRenderState(RenderState::ZFunc), uint32_t(CmpLessEqual));

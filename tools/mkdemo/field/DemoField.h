@@ -72,9 +72,10 @@ constexpr int32_t BeachHeight = -1, ReefHeight = -3, CoastSeaHeight = -4, DeepHe
 // the western piece, the span over the water and the eastern piece.
 constexpr int32_t RiverWest = 21, RiverEast = 22, RiverNorth = 12, RiverSouth = 36;
 constexpr int32_t BridgeRow = 22, BridgeWestX = 19, BridgeEastX = 23;
-// The hill rises a step per cell to its top; the mesa stands at once with steep faces.
+// The hill rises a step per cell to its top; the mesa stands at once with faces steep and high enough to hide
+// a figure behind it.
 constexpr int32_t HillX = 14, HillY = 21, HillHeight = 4;
-constexpr int32_t MesaWest = 27, MesaEast = 29, MesaNorth = 26, MesaSouth = 28, MesaHeight = 3;
+constexpr int32_t MesaWest = 27, MesaEast = 29, MesaNorth = 26, MesaSouth = 28, MesaHeight = 8;
 constexpr int32_t ReefWest = 12, ReefEast = 18, ReefNorth = 8, ReefSouth = 13;
 constexpr int32_t ForestWest = 11, ForestEast = 15, ForestNorth = 27, ForestSouth = 30;
 constexpr int32_t TownX = 26, TownY = 19;
