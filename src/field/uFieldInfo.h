@@ -1,8 +1,8 @@
 // The world map scene (map 0): a field scene over the world's terrain (its TWorldTerrain shares the scene's map
 // header), with the camera's rotation and the ship, an actor of Actors that the player boards (the scene's
 // AboardShip says whether the player is on board; the player actor is then the ship). Until the world map is
-// built, its LoadMap makes the walking figure and loads chip set 0 without reading the terrain, and it draws
-// the plain field floor.
+// built, its LoadMap makes the walking figure and loads chip set 0 without reading the terrain, and it shows an
+// empty field.
 #pragma once
 
 #include "core/uObject.h"
