@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace battle;
@@ -30,17 +31,18 @@ struct TDrawCall {
 };
 
 // Keeps every draw call with the device's states as they stood for it.
-class TDrawRecorder : public gfx::IDrawObserver {
+class TDrawRecorder {
 public:
-    void BeforeDraw(const gfx::Device& d, gfx::PrimitiveType type, uint32_t count, const void* vertices,
-                    uint32_t stride) override {
+    void operator()(const gfx::Device& d, const gfx::DrawCall& drawn) {
+        const gfx::PrimitiveType type = drawn.Type;
+        const uint32_t count = drawn.PrimitiveCount;
         TDrawCall call;
         call.Type = type;
         call.Count = count;
         const size_t n = type == gfx::PrimitiveType::TriangleStrip ? count + 2 : count * 3;
         for (size_t i = 0; i < n; ++i)
-            call.Vertices.push_back(
-                *reinterpret_cast<const gfx::Vertex3D*>(static_cast<const uint8_t*>(vertices) + i * stride));
+            call.Vertices.push_back(*reinterpret_cast<const gfx::Vertex3D*>(
+                static_cast<const uint8_t*>(drawn.Vertices) + i * drawn.Stride));
         call.Texture = d.GetTexture(0);
         call.Fvf = d.GetFVF();
         call.Cull = d.GetRenderState(gfx::RenderState::CullMode);
@@ -97,11 +99,11 @@ protected:
     void SetUp() override {
         TBattleFixture::SetUp();
         render::ApplyFixedStates(Form->Device());
-        Form->Device().SetDrawObserver(&Recorder);
+        Form->Device().DrawObserver = std::ref(Recorder);
         Set = Battle->EffectSet;
     }
     void TearDown() override {
-        Form->Device().SetDrawObserver(nullptr);
+        Form->Device().DrawObserver = nullptr;
         TBattleFixture::TearDown();
     }
 

@@ -6,11 +6,11 @@
 #include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform::gfx {
 
-class Device;
 class Texture;
 struct ClipVertex;
 struct DrawSetup;
@@ -23,12 +23,12 @@ public:
     virtual void PresentFrame(const Surface& frame) = 0;
 };
 
-// Sees every draw call before it is drawn, with the device as it stands then (tests read vertices and states).
-class IDrawObserver {
-public:
-    virtual ~IDrawObserver() = default;
-    virtual void BeforeDraw(const Device& device, PrimitiveType type, uint32_t primitiveCount, const void* vertices,
-                            uint32_t stride) = 0;
+// The arguments of one DrawPrimitiveUP call, as the draw observer sees them.
+struct DrawCall {
+    PrimitiveType Type;
+    uint32_t PrimitiveCount;
+    const void* Vertices;
+    uint32_t Stride;
 };
 
 class Device {
@@ -98,11 +98,12 @@ public:
     // Hands the back buffer to the presenter (if any) and counts the frame.
     void Present();
     void SetPresenter(IPresenter* presenter) { Presenter = presenter; }
-    void SetDrawObserver(IDrawObserver* observer) { Observer = observer; }
     uint64_t PresentCount() const { return Presents; }
     // Counters for tests: draw calls and SetRenderState calls since construction.
     uint64_t DrawCallCount() const { return DrawCalls; }
     uint64_t RenderStateCallCount() const { return RenderStateCalls; }
+    // For tests that record each draw call and the states it meets: called at the start of every DrawPrimitiveUP.
+    std::function<void(const Device&, const DrawCall&)> DrawObserver;
 
     static constexpr int32_t MaxLights = 8;
 
@@ -120,7 +121,6 @@ private:
     Surface* RenderTarget = nullptr;
     DepthSurface* DepthTarget = nullptr;
     IPresenter* Presenter = nullptr;
-    IDrawObserver* Observer = nullptr;
 
     std::array<uint32_t, size_t(RenderState::Count)> RenderStates{};
     std::array<uint32_t, size_t(TextureStageState::Count)> StageStates{};
