@@ -57,7 +57,7 @@ TArenaBand ArenaBand(int32_t map, int32_t activeMembers) {
         band.MostEnemies = Scaled(band.MostEnemies, factor);
     }
     // With nobody to fight, the band holds no troop.
-    band.Valid = band.MostEnemies > 0;
+    if (band.MostEnemies <= 0) return {};
     return band;
 }
 
