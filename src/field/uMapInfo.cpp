@@ -365,7 +365,7 @@ void TMapInfo::KeyDown(uint16_t key) {
     case 123: // F12
         play->ReturnToTitleRequest = 1;
         break;
-    case 117: { // F6, a stand-in until maps meet their encounters: the party against enemy party 1 on stage 1
+    case 117: { // F6, a stand-in until events start battles: the party against enemy party 1 on stage 1
         if (Busy || Frozen) break;
         game::TBattleRequest request;
         FillRequestParty(request, play->Party);
