@@ -8,6 +8,7 @@
 #include "game/uPlayInfo.h"
 #include "rtl/Numeric.h"
 
+#include <algorithm>
 #include <span>
 
 namespace field {
