@@ -46,7 +46,8 @@ void AddCell(std::vector<TArea>& areas, int32_t layer, TPlane plane, int32_t x, 
 std::string MapText(const TMapDescription& map) {
     static const char* const PlaneNames[] = {"下層 (Lower)", "影 (Shadow)", "上層 (Upper)"};
     std::string text = std::string("# ") + map.Comment + "\n" + map.Name + "\n" + map.Header + "\n";
-    text += "# 遭遇: 最小 最大|敵グループ 重み x1 y1 x2 y2（「*」で区切る。範囲 0 0 0 0 はマップ全体）\n" + map.Encounters + "\n";
+    text += "# 遭遇: 最小 最大|敵グループ 重み x1 y1 x2 y2（「*」で区切る。範囲 0 0 0 0 はマップ全体）\n" +
+            map.Encounters + "\n";
     for (int32_t layer = 1; layer <= map.Layers; ++layer)
         for (TPlane plane : {TPlane::LowerPlane, TPlane::ShadowPlane, TPlane::UpperPlane}) {
             std::vector<int32_t> cells(size_t(map.Width * map.Height), 0);
