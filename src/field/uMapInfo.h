@@ -67,6 +67,9 @@ public:
     // Frees the layers and reads the map file `path` (DataDir + relative name) into the header, the encounter
     // table and new layers; a missing file is reported and leaves them empty.
     void LoadMapFile(const std::string& path);
+    // Background := entry "bg" of "map\bg\bg<BackgroundNumber>.spr", none for number 0; a missing picture is
+    // reported.
+    void LoadBackground();
     void LoadObjectSprites();
     // The event pass: with no event file read yet, only its steps for a frame in which no event runs.
     virtual void UpdateEvents();

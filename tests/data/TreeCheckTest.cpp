@@ -157,7 +157,7 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
         {"a chip's picture", [](TTreeCopy& t) { t.DropMember("spr/map/mapchip/mapchip1.spr", "11"); },
          "map 2, chip set 1: グラフィックが見つかりません spr/map/mapchip/mapchip1 (11)"},
         {"a map's background", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/map/bg/bg1.spr"); },
-         "maps: map 2: spr/map/bg/bg1.spr (bg) is missing"},
+         "maps: map 2, background 1: ファイルが見つかりません spr/map/bg/bg1.spr (bg)"},
         {"an enemy party a map meets",
          [](TTreeCopy& t) { t.Tree.Write("data/eparty.dat", "3|c|1 100 100\r\n5|e|1 100 100\r\n"); },
          "maps: map 2 meets enemy party 1, which the party table lacks"},

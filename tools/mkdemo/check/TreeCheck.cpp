@@ -263,12 +263,8 @@ void Maps(TTreeChecker& c) {
         field::TMapInfo map;
         if (!c.Guard(who, [&] { map.LoadMapFile(core::DataDir + "map\\map\\map" + std::to_string(number)); })) continue;
         c.Guard(who + ", chip set " + std::to_string(map.ChipSetNumber), [&] { map.ChipBox.Load(map.ChipSetNumber); });
-        if (map.BackgroundNumber != 0) {
-            const std::string background = core::SprDir + "map\\bg\\bg" + std::to_string(map.BackgroundNumber) + ".spr";
-            render::TSpriteArchive archive(background);
-            platform::gfx::Texture picture;
-            if (!archive.LoadTexture(picture, "bg")) c.Problem(who + ": " + Readable(background) + " (bg) is missing");
-        }
+        if (map.BackgroundNumber != 0)
+            c.Guard(who + ", background " + std::to_string(map.BackgroundNumber), [&] { map.LoadBackground(); });
         const auto& parties = c.Tables().EnemyParties;
         for (int32_t e = 1; e <= map.EncounterCount; ++e) {
             // Party 0 meets nobody; -1 and -2 are the arena's drawn troop and its twelve characters.
