@@ -2,6 +2,8 @@
 
 #include "audio/uMusic.h"
 #include "battle/uBChrScript.h"
+#include "battle/uBEffectCommon.h"
+#include "battle/uBWindow.h"
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "field/uAct.h"
@@ -197,11 +199,14 @@ void CommandScreens(TTreeChecker& c) {
     }
 }
 
-// The battle's shared sets, which every battle loads, the recovery spell's effect, the one spell script of
-// the demo, and the first enemy's sheet and script.
+// The battle's shared sets, which every battle loads, with what the common effects show of theirs, the name
+// plate's pictures, the recovery spell's effect, the one spell script of the demo, and the first enemy's sheet
+// and script.
 void BattleScripts(TTreeChecker& c) {
     c.BattleScript("battle\\status-object", "the battle's status pictures");
-    c.BattleScript("battle\\effect1", "the battle's common effects");
+    c.BattleScript("battle\\effect1", "the battle's common effects", battle::CommonEffectFrames,
+                   battle::CommonEffectActions);
+    c.Guard("the name plate's pictures", [] { battle::TBNameWindow plate(0, 0, 0, 24); });
     c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
     c.BattleScript("battle\\enemy\\chr1", "enemy 1");
 }
@@ -377,7 +382,8 @@ void TTreeChecker::SpriteSet(const std::string& name, const std::string& namedBy
     });
 }
 
-void TTreeChecker::BattleScript(const std::string& name, const std::string& namedBy) {
+void TTreeChecker::BattleScript(const std::string& name, const std::string& namedBy, std::span<const int32_t> frames,
+                                std::span<const int32_t> actions) {
     if (!SpriteArchive(name, namedBy)) return;
     Guard(namedBy, [&] {
         render::TSurfaceBox box(false);
@@ -397,6 +403,12 @@ void TTreeChecker::BattleScript(const std::string& name, const std::string& name
                         std::to_string(frame.Width()) + " x " + std::to_string(frame.Height()) + ", its picture " +
                         std::to_string(picture->ImageWidth()) + " x " + std::to_string(picture->ImageHeight()));
         }
+        for (int32_t frame : frames)
+            if (!set.Frames[frame])
+                Problem(namedBy + ": " + Readable(core::DataDir + name) + " lacks frame " + std::to_string(frame));
+        for (int32_t action : actions)
+            if (!script.Refs[action])
+                Problem(namedBy + ": " + Readable(core::DataDir + name) + " lacks action " + std::to_string(action));
     });
 }
 
