@@ -70,7 +70,6 @@ TStMagicManager::TStMagicManager() : TStStandInScreen(MagicEntry, "魔法", true
 TStSkillManager::TStSkillManager() : TStStandInScreen(SkillEntry, "スキル", true) {}
 TStEquipManager::TStEquipManager() : TStStandInScreen(EquipEntry, "装備", true) {}
 TStStatusManager::TStStatusManager() : TStStandInScreen(StatusEntry, "ステータス", true) {}
-TStSettingManager::TStSettingManager() : TStStandInScreen(SettingEntry, "設定", true) {}
 TStPartyManager::TStPartyManager() : TStStandInScreen(PartyEntry, "パーティ", false) {}
 
 } // namespace menu

@@ -1,4 +1,4 @@
-// The camp menu's screens that are not built yet: magic, skills, equipment, status, settings and party.
+// The camp menu's screens that are not built yet: magic, skills, equipment, status and party.
 // Each stands in for its screen under the screen's own class name with the shared fades: it shows its entry's
 // name (and, for the screens of one character, that character's strip), keeps its mode byte and the character
 // the panels handed it, and hands the camp menu back on cancel.
@@ -51,10 +51,6 @@ public:
 class TStStatusManager : public TStStandInScreen {
 public:
     TStStatusManager();
-};
-class TStSettingManager : public TStStandInScreen {
-public:
-    TStSettingManager();
 };
 class TStPartyManager : public TStStandInScreen {
 public:

@@ -10,6 +10,7 @@
 #include "menu/uStItemScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStScreenStandIns.h"
+#include "menu/uStSettingManager.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStTargetInfo.h"
 #include "menu/uStWindows.h"

@@ -116,7 +116,9 @@ TEST_F(CampMenuRoot, EachEntryLeadsToItsScreenOrFirstToThePanels) {
             EXPECT_EQ(screen->CharacterNumber, 1);
             EXPECT_EQ(screen->PlayerData, game::PlayInfo->Characters[1].get());
         }
-        // Every screen hands the camp menu back after its own fade-out.
+        // Every screen hands the camp menu back after its own fade-out (the setting screen's page goes back to its
+        // strip first).
+        if (entry == menu::SettingEntry) Tap(1);
         Tap(1);
         Frames(5);
         EXPECT_EQ(camp.ActiveChild, screen);

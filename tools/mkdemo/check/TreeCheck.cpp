@@ -111,15 +111,17 @@ void FieldWindows(TTreeChecker& c) {
 }
 
 // The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
-// the play-info window, the target panels, the strip and the system screen's lists, slots and tabs, and the face
-// of every character the table has.
+// the play-info window, the target panels, the strip, the system screen's lists, slots and tabs, the option list,
+// the key assignment and the setting screen's pages, and the face of every character the table has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
     std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
                                         "window_target",       "window_ministatus"};
-    for (const char* member : {"window_system-save", "window_system-load", "window_system-file-slot",
-                               "window_system-file-slot-empty", "window_system-file-slot-face",
-                               "window_system-tab-base1", "window_system-tab-base2", "window_system-tab-base3"})
+    for (const char* member :
+         {"window_system-save", "window_system-load", "window_system-file-slot", "window_system-file-slot-empty",
+          "window_system-file-slot-face", "window_system-tab-base1", "window_system-tab-base2",
+          "window_system-tab-base3", "window_system-config", "window_system-keyconfigb", "window_setting-control",
+          "window_setting-algorithm"})
         members.push_back(member);
     for (int32_t n = 1; n <= 8; ++n)
         for (const char* look : {"-0", "-1"})

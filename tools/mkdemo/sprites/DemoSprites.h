@@ -26,7 +26,7 @@ void BuildDemoSprites(const std::string& outputTree);
 // The members of each archive (BMP pictures).
 TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 // "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right",
-// and the camp menu's pictures (AddCampMenuPictures, AddSystemScreenPictures)
+// and the camp menu's pictures (AddCampMenuPictures, AddSystemScreenPictures, AddOptionScreenPictures)
 TMembers WindowPieceMembers();
 TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
 TMembers BattleMembers();    // "window_select_frame", "window_select_base"
@@ -36,7 +36,7 @@ TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its on
 // demo/data/battle/enemy/chr1.dat.
 TMembers EnemyMembers();
 // The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; learned mark 22; scroll bar 27..29;
-// strip arrows 90, 91; controller icons 92..95; slider 100, 101),
+// heading arrows 35, 36; strip arrows 90, 91; controller icons 92..95; slider 100, 101),
 // each with its one-column margin.
 TMembers MenuObjectMembers();
 // The frames of the battle scripts "battle\status-object" (no margin), "battle\effect1" and
@@ -55,6 +55,9 @@ void AddCampMenuPictures(TMembers& members);
 // The system screen's pictures of "status\status.spr": "window_system-save" and "-load", "-file-slot",
 // "-file-slot-empty", "-file-slot-face" and the tabs "window_system-tab-base1" .. "3".
 void AddSystemScreenPictures(TMembers& members);
+// The option list's background "window_system-config", the key assignment's "window_system-keyconfigb" and the
+// setting screen's pages "window_setting-control" and "window_setting-algorithm".
+void AddOptionScreenPictures(TMembers& members);
 
 // The frame tables of the character and of the camp menu's set (frame lines, then "*"), Shift-JIS with CRLF
 // line ends.

@@ -181,6 +181,7 @@ TMembers WindowPieceMembers() {
     members.push_back({"combobox_frame-right", EncodeBmp24(ComboFieldRight())});
     AddCampMenuPictures(members);
     AddSystemScreenPictures(members);
+    AddOptionScreenPictures(members);
     return members;
 }
 

@@ -1,0 +1,7 @@
+#include "menu/uStBattleHost.h"
+
+namespace menu {
+
+TBattleScreenHost* BattleScreenHost = nullptr;
+
+} // namespace menu
