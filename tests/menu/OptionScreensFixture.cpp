@@ -52,6 +52,7 @@ void OptionScreensTest::PointAt(int32_t option, bool openAll) {
         if (list.Rows[row].Kind != menu::TConfigRowKind::Option || list.Rows[row].Index != option) continue;
         list.TopRow = std::clamp(row - 1, 0, std::max(0, list.RowCount() - menu::TStSystemConfigWindow::VisibleRows));
         list.CursorRow = row - list.TopRow;
+        list.ShowHelp(option);
         return;
     }
     FAIL() << "option " << option << " is not shown";

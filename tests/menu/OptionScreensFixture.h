@@ -41,7 +41,7 @@ protected:
 
     // The camp menu's system screen, its tab strip moved to "コンフィグ" and decided: the option list has the input.
     void EnterOptionList();
-    // The groups opened as given, the list built again and the cursor put on option `option`'s row.
+    // The groups opened as given, the list built again and the cursor put on option `option`'s row with its help.
     void PointAt(int32_t option, bool openAll = true);
     // Controller `controller`'s direction held for one frame, then neutral; its physical button pressed for one
     // frame, then released.
