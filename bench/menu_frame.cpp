@@ -1,12 +1,15 @@
 // Whole frames of the camp menu on the demo tree, headless: the root with the twelve characters' three pages of
 // panels once its entries have settled, and the opening's first 16 frames (entries sliding in over the fade); the
-// item screen with a full page, its help line and scroll bar; the save list with four filled slots and faces.
+// item screen with a full page, its help line and scroll bar; the save list with four filled slots and faces; the
+// magic screen with a full page of spells and the detail of one with its icons and letters.
 // Later camp screens add their cases here.
 #include "DemoGame.h"
 
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "game/uPlayerData.h"
 #include "menu/uStItemScreen.h"
+#include "menu/uStMagicScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStSystemSlots.h"
@@ -114,4 +117,24 @@ void BM_SaveListFrame(benchmark::State& state) {
         play.Step();
 }
 BENCHMARK(BM_SaveListFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MagicScreenFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    // Every spell of the demo table, more than the page shows.
+    game::TPlayerDataObject& will = *play.Characters[1];
+    for (const auto& spell : play.Magics)
+        if (spell && will.FindMagic(spell->Id) == 0) will.SetMagic(spell->Id, true);
+    menu::TStMagicManager& magic = *play.StatusInfo->MagicManager;
+    magic.PartySlot = 1;
+    magic.CharacterNumber = 1;
+    magic.PlayerData = &will;
+    // The cursor on a spell of four letters (メテオフォール).
+    magic.SpellList->CursorInPage = will.FindMagic(33);
+    EnterScreen(menu::MagicEntry, magic);
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_MagicScreenFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

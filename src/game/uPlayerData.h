@@ -124,6 +124,8 @@ public:
     // As for items, with the spell icons (icon list entry Icon + 30).
     void DrawNameWithIcon(int32_t x, int32_t y, const core::TBlendColor& textColour,
                           const core::TBlendColor& outlineColour) const;
+    // That icon's picture in the shared pictures, or null.
+    platform::gfx::Texture* IconTexture() const;
     // The battle effect of spell n: sprite set and script "battle\magic\magic<n>", with the script's sounds.
     void LoadEffect(int32_t n);
     void LoadEffect(int32_t n, render::TSurfaceBox& box);

@@ -108,6 +108,12 @@ void TMagicDataObject::DrawNameWithIcon(int32_t x, int32_t y, const core::TBlend
     DrawLabelWithIcon(x, y, NameTexture.get(), Icon + MagicIconBase, textColour, outlineColour);
 }
 
+platform::gfx::Texture* TMagicDataObject::IconTexture() const {
+    render::TSurfaceBox* box = SharedPictures();
+    const int32_t icon = Icon + MagicIconBase;
+    return box && box->Icons.InRange(icon) ? box->Icons[icon].get() : nullptr;
+}
+
 void TMagicDataObject::LoadEffect(int32_t n) {
     if (render::TSurfaceBox* box = SharedPictures()) LoadEffect(n, *box);
 }

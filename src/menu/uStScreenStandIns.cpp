@@ -66,8 +66,6 @@ void TStStandInScreen::DumpState(const std::string& prefix, core::TStateWriter& 
     out.Add(prefix + ".player_data", PlayerData ? PlayerData->CharacterNo : 0);
 }
 
-TStMagicManager::TStMagicManager() : TStStandInScreen(MagicEntry, "魔法", true) {}
-TStSkillManager::TStSkillManager() : TStStandInScreen(SkillEntry, "スキル", true) {}
 TStEquipManager::TStEquipManager() : TStStandInScreen(EquipEntry, "装備", true) {}
 TStStatusManager::TStStatusManager() : TStStandInScreen(StatusEntry, "ステータス", true) {}
 TStPartyManager::TStPartyManager() : TStStandInScreen(PartyEntry, "パーティ", false) {}

@@ -1,4 +1,4 @@
-// The camp menu's screens that are not built yet: magic, skills, equipment, status and party.
+// The camp menu's screens that are not built yet: equipment, status and party.
 // Each stands in for its screen under the screen's own class name with the shared fades: it shows its entry's
 // name (and, for the screens of one character, that character's strip), keeps its mode byte and the character
 // the panels handed it, and hands the camp menu back on cancel.
@@ -36,14 +36,6 @@ public:
     std::unique_ptr<TStMiniStatusWindow> Strip;
 };
 
-class TStMagicManager : public TStStandInScreen {
-public:
-    TStMagicManager();
-};
-class TStSkillManager : public TStStandInScreen {
-public:
-    TStSkillManager();
-};
 class TStEquipManager : public TStStandInScreen {
 public:
     TStEquipManager();

@@ -563,7 +563,7 @@ TEST_F(Fighters, MagicCooldownIsTheTimeToRegenerateTheCost) {
     EXPECT_EQ(f.MagicCooldown(1, 50), int32_t(rtl::Round(6.0f / rate * 50.0f / 100.0f)));
     EXPECT_EQ(f.MagicCooldown(0, 100), 0);
     EXPECT_EQ(f.MagicCooldown(129, 100), 0);
-    EXPECT_EQ(f.MagicCooldown(2, 100), 0) << "no such spell";
+    EXPECT_EQ(f.MagicCooldown(4, 100), 0) << "no such spell";
 
     // Without MP there is no regeneration: a spell that costs something never comes back, a free one at once.
     TTestFighter& empty = Fighter(*Plain, Vitals(100, 0));

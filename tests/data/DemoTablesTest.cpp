@@ -39,8 +39,8 @@ TEST(DemoTables, AllSixReadWithoutErrorsOrCuts) {
     t.ReadEnemyTable(DemoTable("enemy"));
 
     EXPECT_EQ(Count(t.Items), 19);
-    EXPECT_EQ(Count(t.Magics), 7);
-    EXPECT_EQ(Count(t.Skills), 4);
+    EXPECT_EQ(Count(t.Magics), 24);
+    EXPECT_EQ(Count(t.Skills), 18);
     EXPECT_EQ(Count(t.Characters), 12);
     EXPECT_EQ(rtl::SjisToUtf8(t.Items[1]->Name), "ポーション");
     EXPECT_EQ(dynamic_cast<TMagicItemDataObject&>(*t.Items[6]).MagicId, 30);

@@ -83,6 +83,24 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
          "spr/status/status.spr (window_player)"},
         {"the strip", [](TTreeCopy& t) { t.DropMember("spr/status/status.spr", "window_ministatus"); },
          "spr/status/status.spr (window_ministatus)"},
+        {"a window of the magic and skill screens",
+         [](TTreeCopy& t) { t.DropMember("spr/status/status.spr", "window_skill-useset"); },
+         "camp menu picture window_skill-useset: "},
+        {"a frame the magic and skill screens draw",
+         [](TTreeCopy& t) {
+             std::string table = t.Tree.Read("data/status/object1.dat");
+             const size_t line = table.find("\n59|");
+             table.erase(line + 1, table.find('\n', line + 1) - line);
+             t.Tree.Write("data/status/object1.dat", table);
+         },
+         "magic and skill screens: the screens draw frame 59, which data/status/object1 lacks"},
+        {"a spell's letters",
+         [](TTreeCopy& t) { t.Tree.Write("data/magic.dat", "1|a|b|c|2 2 1 1 0|6 30|20 1.0|0 0 0 0 0 0|AE\r\nd\r\n"); },
+         "spell 1's letters \"AE\" are not all A, B, C or D"},
+        {"a skill's command", [](TTreeCopy& t) { t.Tree.Write("data/skill.dat", "11|a|b|c|210|10 7|65A\r\nd\r\n"); },
+         "skill 11's command \"65A\" has a character without a glyph"},
+        {"a skill's kind", [](TTreeCopy& t) { t.Tree.Write("data/skill.dat", "11|a|b|c|210|10 7|6A\r\nd\r\n"); },
+         "skill 11 has kind 7, which has no picture"},
         {"a save slot's face frame",
          [](TTreeCopy& t) { t.DropMember("spr/status/status.spr", "window_system-file-slot-face"); },
          "camp menu picture window_system-file-slot-face: "},

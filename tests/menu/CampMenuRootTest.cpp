@@ -116,9 +116,9 @@ TEST_F(CampMenuRoot, EachEntryLeadsToItsScreenOrFirstToThePanels) {
             EXPECT_EQ(screen->CharacterNumber, 1);
             EXPECT_EQ(screen->PlayerData, game::PlayInfo->Characters[1].get());
         }
-        // Every screen hands the camp menu back after its own fade-out (the setting screen's page goes back to its
-        // strip first).
-        if (entry == menu::SettingEntry) Tap(1);
+        // Every screen hands the camp menu back after its own fade-out; the lists of the magic and skill screens
+        // and the setting screen's page first hand their cancel to the strip.
+        if (entry == menu::MagicEntry || entry == menu::SkillEntry || entry == menu::SettingEntry) Tap(1);
         Tap(1);
         Frames(5);
         EXPECT_EQ(camp.ActiveChild, screen);

@@ -6,6 +6,7 @@
 #include "game/uPlayerData.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStScreenStandIns.h"
+#include "menu/uStSkillScreen.h"
 #include "menu/uStatusInfo.h"
 #include "render/uSurface.h"
 

@@ -26,6 +26,12 @@ void Apply(game::TPlayInfo& play, const TPreparedSave& save) {
         game::TPlayerDataObject& c = *play.Characters[m.Character];
         if (m.HP >= 0) c.HP = m.HP;
         if (m.MP >= 0) c.MP = m.MP;
+        if (m.Wound != 0) c.HP = c.MaxHP() - m.Wound;
+        if (m.MagicPower >= 0) c.Params[3] = int16_t(m.MagicPower);
+        for (int32_t spell : m.Magic)
+            if (c.FindMagic(spell) == 0) c.SetMagic(spell, true);
+        for (int32_t skill : m.Skills)
+            c.SetSkill(skill, true);
     }
     play.ItemBox.Clear();
     for (const auto& [item, count] : save.Items)

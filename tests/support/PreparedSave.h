@@ -14,6 +14,12 @@ struct TPreparedMember {
     int32_t Character = 1;
     // Stored units (ten times the shown values); -1 keeps the new game's.
     int32_t HP = -1, MP = -1;
+    // Stored HP below the maximum, taken off after HP; 0 leaves it.
+    int32_t Wound = 0;
+    // Parameter 3 (the magic power, stored); -1 keeps the new game's.
+    int32_t MagicPower = -1;
+    // Spells and skills learned after the new game's, in this order.
+    std::vector<int32_t> Magic{}, Skills{};
 };
 
 struct TPreparedSave {

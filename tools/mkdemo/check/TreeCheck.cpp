@@ -10,7 +10,9 @@
 #include "game/uDataTables.h"
 #include "game/uFieldWindow.h"
 #include "game/uTransInfo.h"
+#include "menu/uStCommandScreen.h"
 #include "menu/uStCommon.h"
+#include "menu/uStDetailWindow.h"
 #include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
@@ -123,6 +125,9 @@ void CampMenuPictures(TTreeChecker& c) {
           "window_system-tab-base3", "window_system-config", "window_system-keyconfigb", "window_setting-control",
           "window_setting-algorithm"})
         members.push_back(member);
+    for (const char* member :
+         {"window_magic-detail", "window_magic-useset", "window_skill-detail", "window_skill-useset"})
+        members.push_back(member);
     for (int32_t n = 1; n <= 8; ++n)
         for (const char* look : {"-0", "-1"})
             members.push_back(std::to_string(n) + look);
@@ -132,6 +137,53 @@ void CampMenuPictures(TTreeChecker& c) {
         if (c.Tables().Characters[n])
             c.Guard("the face of character " + std::to_string(n),
                     [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
+}
+
+// The magic and skill screens: the frames they draw from the camp menu's set, and the frames the tables' values
+// name there: each spell's attribute, range class and input letters, each skill's kind and command.
+void CommandScreens(TTreeChecker& c) {
+    c.Guard("the camp menu's frame table", [&c] {
+        render::TSurfaceBox box(false);
+        bool reuse = false;
+        render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
+        if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
+        std::vector<int32_t> frames = {menu::UnusedMarkFrame};
+        for (int32_t n = 0; n <= 5; ++n)
+            frames.push_back(menu::RangeFrame(n));
+        for (int32_t n = 1; n <= 3; ++n)
+            frames.push_back(menu::AttributeFrame(n));
+        for (const menu::TCommandGlyph& glyph : menu::CommandGlyphs)
+            frames.push_back(glyph.Frame);
+        for (int32_t frame : frames)
+            if (!set.Frames[frame])
+                c.Problem("the screens draw frame " + std::to_string(frame) + ", which " +
+                          Readable(core::DataDir + "status\\object1") + " lacks");
+    });
+    auto glyphs = [](const menu::TGlyphCodes& codes) {
+        size_t n = 0;
+        while (n < codes.size() && codes[n] != 0)
+            ++n;
+        return n;
+    };
+    const game::TDataTables& t = c.Tables();
+    for (const auto& spell : t.Magics) {
+        if (!spell) continue;
+        const std::string who = "spell " + std::to_string(spell->Id);
+        if (menu::AttributeFrame(spell->Attribute()) == 0)
+            c.Problem(who + " has attribute " + std::to_string(spell->Attribute()) + ", which has no picture");
+        if (menu::RangeFrame(spell->Mark) == 0)
+            c.Problem(who + " has range class " + std::to_string(spell->Mark) + ", which has no picture");
+        if (glyphs(menu::DecodeLetters(spell->Caption)) != spell->Caption.size())
+            c.Problem(who + "'s letters \"" + Readable(spell->Caption) + "\" are not all A, B, C or D");
+    }
+    for (const auto& skill : t.Skills) {
+        if (!skill) continue;
+        const std::string who = "skill " + std::to_string(skill->Id);
+        if (menu::AttributeFrame(skill->Kind) == 0)
+            c.Problem(who + " has kind " + std::to_string(skill->Kind) + ", which has no picture");
+        if (glyphs(menu::DecodeCommand(skill->Label)) != skill->Label.size())
+            c.Problem(who + "'s command \"" + Readable(skill->Label) + "\" has a character without a glyph");
+    }
 }
 
 // The battle's shared sets, which every battle loads, the recovery spell's effect, the one spell script of
@@ -221,11 +273,17 @@ void Maps(TTreeChecker& c) {
 }
 
 const TTreeCheck TreeChecks[] = {
-    {"start-up tables", StartupTables},    {"shared pictures", SharedPictures},
-    {"table references", TableReferences}, {"title pictures", TitlePictures},
-    {"field windows", FieldWindows},       {"camp menu pictures", CampMenuPictures},
-    {"battle scripts", BattleScripts},     {"stand-in maps", StandInMaps},
-    {"songs and sounds", SongsAndSounds},  {"maps", Maps},
+    {"start-up tables", StartupTables},
+    {"shared pictures", SharedPictures},
+    {"table references", TableReferences},
+    {"title pictures", TitlePictures},
+    {"field windows", FieldWindows},
+    {"camp menu pictures", CampMenuPictures},
+    {"magic and skill screens", CommandScreens},
+    {"battle scripts", BattleScripts},
+    {"stand-in maps", StandInMaps},
+    {"songs and sounds", SongsAndSounds},
+    {"maps", Maps},
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 // The camp menu's sprite set "status\object1": the panels' gauges, the control guide's button icons, the target
-// choice's learned mark, the lists' scroll bar, the option list's heading arrows, the strip's arrows, the controller
-// icons and the option slider. Every frame lies on one sheet row and is cut with one extra column on either side,
-// as the frame table's margin rule expects; frames that are drawn stretched repeat their edge columns there, the
-// others keep them blank. Later screens add their frames to the list in MenuFrames.
+// choice's learned mark, the lists' scroll bar, the option list's heading arrows, the magic and skill screens'
+// frames, the strip's arrows, the controller icons and the option slider. Every frame lies on one sheet row and is
+// cut with one extra column on either side, as the frame table's margin rule expects; frames that are drawn
+// stretched repeat their edge columns there, the others keep them blank. Later screens add their frames to the list
+// in MenuFrames.
+#include "DemoCommandScreens.h"
 #include "DemoPaint.h"
 #include "DemoSprites.h"
 
@@ -188,6 +190,8 @@ std::vector<TMenuFrame> MenuFrames() {
     frames.push_back({91, "strip: right arrow", StripArrow(true), false});
     for (int32_t n = 1; n <= 4; ++n)
         frames.push_back({91 + n, "controller icon", ControllerIcon(n), false});
+    for (TCommandScreenFrame& f : CommandScreenFrames())
+        frames.push_back({f.Index, f.Name, std::move(f.Picture), false});
     frames.push_back({100, "slider: bar", SliderBar(), false});
     frames.push_back({101, "slider: knob", SliderKnob(), false});
     return frames;

@@ -26,7 +26,8 @@ void BuildDemoSprites(const std::string& outputTree);
 // The members of each archive (BMP pictures).
 TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 // "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right",
-// and the camp menu's pictures (AddCampMenuPictures, AddSystemScreenPictures, AddOptionScreenPictures)
+// and the camp menu's pictures (AddCampMenuPictures, AddSystemScreenPictures, AddCommandScreenPictures,
+// AddOptionScreenPictures)
 TMembers WindowPieceMembers();
 TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
 TMembers BattleMembers();    // "window_select_frame", "window_select_base"
@@ -36,7 +37,8 @@ TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its on
 // demo/data/battle/enemy/chr1.dat.
 TMembers EnemyMembers();
 // The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; learned mark 22; scroll bar 27..29;
-// heading arrows 35, 36; strip arrows 90, 91; controller icons 92..95; slider 100, 101),
+// heading arrows 35, 36; ranges 50..56, unused marker 59, attributes 60..62, letters and glyphs 70..89; strip
+// arrows 90, 91; controller icons 92..95; slider 100, 101),
 // each with its one-column margin.
 TMembers MenuObjectMembers();
 // The frames of the battle scripts "battle\status-object" (no margin), "battle\effect1" and

@@ -1,6 +1,7 @@
 // Window skins and framed pictures: the common window (16-pixel pieces with a bevelled rim and gold corner
 // studs), the list window (8-pixel rounded pieces and a wide header row), the pull-down's field and arrow
 // button, the battle's select frame and the system pictures of the title.
+#include "DemoCommandScreens.h"
 #include "DemoPaint.h"
 #include "DemoSprites.h"
 
@@ -182,6 +183,7 @@ TMembers WindowPieceMembers() {
     AddCampMenuPictures(members);
     AddSystemScreenPictures(members);
     AddOptionScreenPictures(members);
+    AddCommandScreenPictures(members);
     return members;
 }
 
