@@ -5,7 +5,7 @@
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
 #include "input/uInput.h"
-#include "menu/uStBattleHost.h"
+#include "menu/uStBattleLink.h"
 #include "menu/uStControlGuide.h"
 #include "menu/uStSettingWindows.h"
 #include "menu/uStatusInfo.h"
@@ -98,10 +98,9 @@ void TStSettingManager::OpenFromBattle(int32_t player, game::TPlayerDataObject* 
 }
 
 void TStSettingManager::ReturnToBattle() {
-    if (!BattleScreenHost) return;
-    BattleScreenHost->ResumeCommandWindow();
-    BattleScreenHost->ApplyControlSettings();
-    BattleScreenHost->ReloadPlayerCommands();
+    if (BattleScreenLink.FocusCommandWindow) BattleScreenLink.FocusCommandWindow();
+    if (BattleScreenLink.ApplyControlSettings) BattleScreenLink.ApplyControlSettings();
+    if (BattleScreenLink.ReloadPlayerCommands) BattleScreenLink.ReloadPlayerCommands();
 }
 
 void TStSettingManager::Step() {

@@ -50,7 +50,7 @@ public:
     // battle then makes the screen its focus.
     void OpenFromBattle(int32_t player, game::TPlayerDataObject* record);
     // Back to a battle that opened the screen: its command window resumes, its members take the control settings
-    // again and reload their command lists (through BattleScreenHost).
+    // again and reload their command lists (through BattleScreenLink).
     void ReturnToBattle();
     // The base's keys, <prefix>.focus (the class of the focused window), .page (1 input types, 2 behaviour:
     // the page focused or, with the strip focused, shown), the input-type page's keys under <prefix>.control and

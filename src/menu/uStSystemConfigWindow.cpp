@@ -4,7 +4,7 @@
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "input/uInput.h"
-#include "menu/uStBattleHost.h"
+#include "menu/uStBattleLink.h"
 #include "menu/uStSystemKeyConfigWindow.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStSystemTab.h"
@@ -312,8 +312,8 @@ void TStSystemConfigWindow::Cancel() {
     } else if (game::MenuController == 1 || MenuOwnerMode) {
         if (Owner.ScreenMode == CampScreenMode)
             Owner.FocusWindow = Owner.TabWindow.get();
-        else if (BattleScreenHost)
-            BattleScreenHost->ResumeCommandWindow();
+        else if (BattleScreenLink.FocusCommandWindow)
+            BattleScreenLink.FocusCommandWindow();
     } else {
         // A second controller gives the list back to controller 1, which goes on in it.
         game::MenuController = 1;

@@ -5,7 +5,7 @@
 #include "game/uPlayInfo.h"
 #include "game/uSaveLoad.h"
 #include "input/uInput.h"
-#include "menu/uStBattleHost.h"
+#include "menu/uStBattleLink.h"
 #include "menu/uStChoiceRows.h"
 #include "menu/uStSystemConfigWindow.h"
 #include "menu/uStSystemManager.h"
@@ -209,8 +209,8 @@ void TStSystemBKeyConfigWindow::Leave() {
     // The option list has its own input again also when the battle gets the focus back, so the system screen's
     // next opening shows the list and not this window bound to the battle player's record.
     Owner.ConfigWindow->InputFocus = Owner.ConfigWindow.get();
-    if (game::MenuController > 1 && Owner.ScreenMode == BattleScreenMode && BattleScreenHost)
-        BattleScreenHost->ResumeCommandWindow();
+    if (game::MenuController > 1 && Owner.ScreenMode == BattleScreenMode && BattleScreenLink.FocusCommandWindow)
+        BattleScreenLink.FocusCommandWindow();
 }
 
 void TStSystemBKeyConfigWindow::DumpState(const std::string& prefix, core::TStateWriter& out) const {

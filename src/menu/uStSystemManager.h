@@ -52,7 +52,7 @@ public:
     void OpenConfigFromTitle();
     // From a battle's menus, which have set ScreenMode 2, MenuController and PlayerData and make the screen their
     // focus: the option list for player 1, with "難易度" grey until the camp menu opens the screen again; the key
-    // assignment over it for the players 2 to 4. Leaving either resumes the battle (through BattleScreenHost).
+    // assignment over it for the players 2 to 4. Leaving either resumes the battle (through BattleScreenLink).
     void OpenConfigFromBattle();
     void OpenKeyConfigFromBattle();
     // Every slot's summary read again; a slot that cannot be read shows as empty.

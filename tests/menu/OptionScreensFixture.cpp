@@ -1,5 +1,6 @@
 #include "OptionScreensFixture.h"
 
+#include "menu/uStBattleLink.h"
 #include "menu/uStSettingManager.h"
 #include "menu/uStSystemConfigWindow.h"
 #include "menu/uStSystemKeyConfigWindow.h"
@@ -13,11 +14,13 @@ namespace kvtest {
 
 void OptionScreensTest::SetUp() {
     ScreenTest::SetUp();
-    menu::BattleScreenHost = &Battle;
+    menu::BattleScreenLink.FocusCommandWindow = [this] { Battle.Calls.push_back("resume"); };
+    menu::BattleScreenLink.ApplyControlSettings = [this] { Battle.Calls.push_back("apply"); };
+    menu::BattleScreenLink.ReloadPlayerCommands = [this] { Battle.Calls.push_back("reload"); };
 }
 
 void OptionScreensTest::TearDown() {
-    menu::BattleScreenHost = nullptr;
+    menu::BattleScreenLink = menu::TBattleScreenLink{};
     ScreenTest::TearDown();
 }
 

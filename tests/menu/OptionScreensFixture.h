@@ -1,11 +1,9 @@
 // Fixture of the option list's, the key assignment's and the setting screen's tests: the screen fixture with the
 // option list entered from the camp menu, the cursor put on an option's row, input of controllers 2 to 4, and a
-// battle stand-in that records what the screens opened from a battle ask of it.
+// battle link that records what the screens opened from a battle ask of it.
 #pragma once
 
 #include "ScreenFixture.h"
-
-#include "menu/uStBattleHost.h"
 
 #include <cstdint>
 #include <string>
@@ -19,15 +17,6 @@ class TStSettingManager;
 } // namespace menu
 
 namespace kvtest {
-
-// Records the calls in order: "resume", "apply", "reload".
-class TRecordingBattle : public menu::TBattleScreenHost {
-public:
-    void ResumeCommandWindow() override { Calls.push_back("resume"); }
-    void ApplyControlSettings() override { Calls.push_back("apply"); }
-    void ReloadPlayerCommands() override { Calls.push_back("reload"); }
-    std::vector<std::string> Calls;
-};
 
 class OptionScreensTest : public ScreenTest {
 protected:
@@ -48,8 +37,11 @@ protected:
     void MoveOn(int32_t controller, int32_t digit);
     void TapOn(int32_t controller, int32_t button);
 
-    // Made the battle's host by SetUp, cleared by TearDown.
-    TRecordingBattle Battle;
+    // What the screens asked of the battle's link, in order: "resume", "apply", "reload". SetUp fills the link,
+    // TearDown empties it.
+    struct {
+        std::vector<std::string> Calls;
+    } Battle;
 };
 
 } // namespace kvtest

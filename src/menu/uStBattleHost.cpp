@@ -1,7 +1,0 @@
-#include "menu/uStBattleHost.h"
-
-namespace menu {
-
-TBattleScreenHost* BattleScreenHost = nullptr;
-
-} // namespace menu
