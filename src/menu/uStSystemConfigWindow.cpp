@@ -28,8 +28,6 @@ namespace {
 constexpr int32_t NameX = 32, NameY = 28, ControlX = 312, ControlY = 24, RowPitch = 38;
 constexpr int32_t PulldownWidth = 208, SliderWidth = 168, ControlHeight = 24;
 constexpr int32_t NameWidth = 256, NameHeight = 16;
-// A heading's arrow, the group open or closed.
-constexpr int32_t OpenArrowFrame = 35, ClosedArrowFrame = 36;
 constexpr int32_t HelpX = 48, HelpY = 281, HelpWidth = 512, HelpHeight = 64, HelpPitch = 16;
 constexpr int32_t BarX = 552;
 // The title's entry "コンフィグ".
@@ -198,7 +196,7 @@ void TStSystemConfigWindow::Draw() {
         const int32_t x = X + NamePositions[j].X, y = Y + NamePositions[j].Y;
         if (row.Kind == TConfigRowKind::Heading) {
             const int32_t g = row.Index;
-            render::DrawTexture2D(x, y, SetFrameTexture(sprites, GroupOpen[g] ? OpenArrowFrame : ClosedArrowFrame),
+            render::DrawTexture2D(x, y, SetFrameTexture(sprites, GroupOpen[g] ? OpenGroupFrame : ClosedGroupFrame),
                                   0.0f, ColorWhite);
             const bool white = OptionGroup(g).AnyController || game::MenuController == 1;
             render::DrawLabel2D(x + 16, y, GroupNames[g].get(), white ? ColorWhite : GreyText, ColorBlack);

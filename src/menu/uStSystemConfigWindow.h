@@ -23,6 +23,9 @@ class TStSystemManager;
 class TStPulldownList;
 class TStSlider;
 
+// A heading's arrow in "status\\object1", the group open or closed.
+inline constexpr int32_t OpenGroupFrame = 35, ClosedGroupFrame = 36;
+
 // A row of the list: a group's heading or an option.
 enum class TConfigRowKind : uint8_t { End = 0, Heading = 1, Option = 2 };
 struct TConfigRow {

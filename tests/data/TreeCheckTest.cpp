@@ -94,6 +94,17 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
              t.Tree.Write("data/status/object1.dat", table);
          },
          "magic and skill screens: the screens draw frame 59, which data/status/object1 lacks"},
+        {"a window of the option and setting screens",
+         [](TTreeCopy& t) { t.DropMember("spr/status/status.spr", "window_system-keyconfigb"); },
+         "camp menu picture window_system-keyconfigb: "},
+        {"a heading arrow of the option list",
+         [](TTreeCopy& t) {
+             std::string table = t.Tree.Read("data/status/object1.dat");
+             const size_t line = table.find("\n36|");
+             table.erase(line + 1, table.find('\n', line + 1) - line);
+             t.Tree.Write("data/status/object1.dat", table);
+         },
+         "option and setting screens: the screens draw frame 36, which data/status/object1 lacks"},
         {"a spell's letters",
          [](TTreeCopy& t) { t.Tree.Write("data/magic.dat", "1|a|b|c|2 2 1 1 0|6 30|20 1.0|0 0 0 0 0 0|AE\r\nd\r\n"); },
          "spell 1's letters \"AE\" are not all A, B, C or D"},

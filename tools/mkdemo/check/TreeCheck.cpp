@@ -13,6 +13,7 @@
 #include "menu/uStCommandScreen.h"
 #include "menu/uStCommon.h"
 #include "menu/uStDetailWindow.h"
+#include "menu/uStSystemConfigWindow.h"
 #include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
@@ -139,26 +140,31 @@ void CampMenuPictures(TTreeChecker& c) {
                     [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
 }
 
-// The magic and skill screens: the frames they draw from the camp menu's set, and the frames the tables' values
-// name there: each spell's attribute, range class and input letters, each skill's kind and command.
-void CommandScreens(TTreeChecker& c) {
-    c.Guard("the camp menu's frame table", [&c] {
+// Every frame of `frames` is in the camp menu's frame table "status\\object1".
+void DrawnMenuFrames(TTreeChecker& c, const std::vector<int32_t>& frames) {
+    c.Guard("the camp menu's frame table", [&c, &frames] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
         if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
-        std::vector<int32_t> frames = {menu::UnusedMarkFrame};
-        for (int32_t n = 0; n <= 5; ++n)
-            frames.push_back(menu::RangeFrame(n));
-        for (int32_t n = 1; n <= 3; ++n)
-            frames.push_back(menu::AttributeFrame(n));
-        for (const menu::TCommandGlyph& glyph : menu::CommandGlyphs)
-            frames.push_back(glyph.Frame);
         for (int32_t frame : frames)
             if (!set.Frames[frame])
                 c.Problem("the screens draw frame " + std::to_string(frame) + ", which " +
                           Readable(core::DataDir + "status\\object1") + " lacks");
     });
+}
+
+// The magic and skill screens: the frames they draw from the camp menu's set, and the frames the tables' values
+// name there: each spell's attribute, range class and input letters, each skill's kind and command.
+void CommandScreens(TTreeChecker& c) {
+    std::vector<int32_t> frames = {menu::UnusedMarkFrame};
+    for (int32_t n = 0; n <= 5; ++n)
+        frames.push_back(menu::RangeFrame(n));
+    for (int32_t n = 1; n <= 3; ++n)
+        frames.push_back(menu::AttributeFrame(n));
+    for (const menu::TCommandGlyph& glyph : menu::CommandGlyphs)
+        frames.push_back(glyph.Frame);
+    DrawnMenuFrames(c, frames);
     auto glyphs = [](const menu::TGlyphCodes& codes) {
         size_t n = 0;
         while (n < codes.size() && codes[n] != 0)
@@ -272,6 +278,12 @@ void Maps(TTreeChecker& c) {
     }
 }
 
+// The option list's heading arrows, which the option and setting screens draw besides the pictures of the camp
+// menu's row.
+void OptionScreens(TTreeChecker& c) {
+    DrawnMenuFrames(c, {menu::OpenGroupFrame, menu::ClosedGroupFrame});
+}
+
 const TTreeCheck TreeChecks[] = {
     {"start-up tables", StartupTables},
     {"shared pictures", SharedPictures},
@@ -280,6 +292,7 @@ const TTreeCheck TreeChecks[] = {
     {"field windows", FieldWindows},
     {"camp menu pictures", CampMenuPictures},
     {"magic and skill screens", CommandScreens},
+    {"option and setting screens", OptionScreens},
     {"battle scripts", BattleScripts},
     {"stand-in maps", StandInMaps},
     {"songs and sounds", SongsAndSounds},
