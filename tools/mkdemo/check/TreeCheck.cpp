@@ -13,6 +13,7 @@
 #include "menu/uStCommandScreen.h"
 #include "menu/uStCommon.h"
 #include "menu/uStDetailWindow.h"
+#include "menu/uStEquipManager.h"
 #include "menu/uStSystemConfigWindow.h"
 #include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
@@ -114,8 +115,9 @@ void FieldWindows(TTreeChecker& c) {
 }
 
 // The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
-// the play-info window, the target panels, the strip, the system screen's lists, slots and tabs, the option list,
-// the key assignment and the setting screen's pages, and the face of every character the table has.
+// the play-info window, the target panels, the strip, the system screen's lists, slots and tabs, its option list
+// and key assignment, the pictures of the magic, skill, equip, status, party and setting screens, and the face and
+// the status screen's picture of every character the table has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
     std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
@@ -127,7 +129,11 @@ void CampMenuPictures(TTreeChecker& c) {
           "window_setting-algorithm"})
         members.push_back(member);
     for (const char* member :
-         {"window_magic-detail", "window_magic-useset", "window_skill-detail", "window_skill-useset"})
+         {"window_equip-parameter", "window_equip-parameter2", "status-back", "window_base", "window_name_base",
+          "window_status-basic", "window_status-bpara", "window_status-epara", "window_status-equip",
+          "window_status-element", "window_status-resistance", "window_party-member", "window_party-member-slot",
+          "window_party-member-slot-cursor", "window_party-member-slot-cursor2", "window_magic-detail",
+          "window_magic-useset", "window_skill-detail", "window_skill-useset"})
         members.push_back(member);
     for (int32_t n = 1; n <= 8; ++n)
         for (const char* look : {"-0", "-1"})
@@ -135,36 +141,35 @@ void CampMenuPictures(TTreeChecker& c) {
     for (const std::string& member : members)
         c.Guard("camp menu picture " + member, [&member] { menu::LoadStatusPicture(member); });
     for (int32_t n = 1; n <= 12; ++n)
-        if (c.Tables().Characters[n])
+        if (c.Tables().Characters[n]) {
             c.Guard("the face of character " + std::to_string(n),
                     [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
+            c.Guard("the status picture of character " + std::to_string(n),
+                    [n] { menu::TMenuPictures("status\\status-chr.spr").Load("chr" + std::to_string(n)); });
+        }
 }
 
-// Every frame of `frames` is in the camp menu's frame table "status\\object1".
-void DrawnMenuFrames(TTreeChecker& c, const std::vector<int32_t>& frames) {
-    c.Guard("the camp menu's frame table", [&c, &frames] {
+// The magic, skill and equip screens and the option list: the frames they draw from the camp menu's set, and the frames the tables'
+// values name there: each spell's attribute, range class and input letters, each skill's kind and command.
+void CommandScreens(TTreeChecker& c) {
+    c.Guard("the camp menu's frame table", [&c] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
         if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
+        std::vector<int32_t> frames = {menu::UnusedMarkFrame, menu::EquipArrowFrame, menu::EquipUpArrowFrame,
+                                       menu::EquipDownArrowFrame, menu::OpenGroupFrame, menu::ClosedGroupFrame};
+        for (int32_t n = 0; n <= 5; ++n)
+            frames.push_back(menu::RangeFrame(n));
+        for (int32_t n = 1; n <= 3; ++n)
+            frames.push_back(menu::AttributeFrame(n));
+        for (const menu::TCommandGlyph& glyph : menu::CommandGlyphs)
+            frames.push_back(glyph.Frame);
         for (int32_t frame : frames)
             if (!set.Frames[frame])
                 c.Problem("the screens draw frame " + std::to_string(frame) + ", which " +
                           Readable(core::DataDir + "status\\object1") + " lacks");
     });
-}
-
-// The magic and skill screens: the frames they draw from the camp menu's set, and the frames the tables' values
-// name there: each spell's attribute, range class and input letters, each skill's kind and command.
-void CommandScreens(TTreeChecker& c) {
-    std::vector<int32_t> frames = {menu::UnusedMarkFrame};
-    for (int32_t n = 0; n <= 5; ++n)
-        frames.push_back(menu::RangeFrame(n));
-    for (int32_t n = 1; n <= 3; ++n)
-        frames.push_back(menu::AttributeFrame(n));
-    for (const menu::TCommandGlyph& glyph : menu::CommandGlyphs)
-        frames.push_back(glyph.Frame);
-    DrawnMenuFrames(c, frames);
     auto glyphs = [](const menu::TGlyphCodes& codes) {
         size_t n = 0;
         while (n < codes.size() && codes[n] != 0)
@@ -278,12 +283,6 @@ void Maps(TTreeChecker& c) {
     }
 }
 
-// The option list's heading arrows, which the option and setting screens draw besides the pictures of the camp
-// menu's row.
-void OptionScreens(TTreeChecker& c) {
-    DrawnMenuFrames(c, {menu::OpenGroupFrame, menu::ClosedGroupFrame});
-}
-
 const TTreeCheck TreeChecks[] = {
     {"start-up tables", StartupTables},
     {"shared pictures", SharedPictures},
@@ -291,8 +290,7 @@ const TTreeCheck TreeChecks[] = {
     {"title pictures", TitlePictures},
     {"field windows", FieldWindows},
     {"camp menu pictures", CampMenuPictures},
-    {"magic and skill screens", CommandScreens},
-    {"option and setting screens", OptionScreens},
+    {"camp screens", CommandScreens},
     {"battle scripts", BattleScripts},
     {"stand-in maps", StandInMaps},
     {"songs and sounds", SongsAndSounds},
