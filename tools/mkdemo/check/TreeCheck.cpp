@@ -149,16 +149,16 @@ void CampMenuPictures(TTreeChecker& c) {
         }
 }
 
-// The magic, skill and equip screens and the option list: the frames they draw from the camp menu's set, and the frames the tables'
-// values name there: each spell's attribute, range class and input letters, each skill's kind and command.
+// The magic, skill and equip screens and the option list: the frames they draw from the camp menu's set, and the frames
+// the tables' values name there: each spell's attribute, range class and input letters, each skill's kind and command.
 void CommandScreens(TTreeChecker& c) {
     c.Guard("the camp menu's frame table", [&c] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
         if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
-        std::vector<int32_t> frames = {menu::UnusedMarkFrame, menu::EquipArrowFrame, menu::EquipUpArrowFrame,
-                                       menu::EquipDownArrowFrame, menu::OpenGroupFrame, menu::ClosedGroupFrame};
+        std::vector<int32_t> frames = {menu::UnusedMarkFrame,     menu::EquipArrowFrame, menu::EquipUpArrowFrame,
+                                       menu::EquipDownArrowFrame, menu::OpenGroupFrame,  menu::ClosedGroupFrame};
         for (int32_t n = 0; n <= 5; ++n)
             frames.push_back(menu::RangeFrame(n));
         for (int32_t n = 1; n <= 3; ++n)
