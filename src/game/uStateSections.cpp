@@ -34,6 +34,7 @@ void RegisterStateSections() {
     core::StateDump().Register("map", field::WriteMapState);
     core::StateDump().Register("menu", menu::WriteMenuState);
     core::StateDump().Register("actors", field::WriteActorState);
+    core::StateDump().Register("world", field::WriteWorldState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {
