@@ -247,7 +247,7 @@ void DemoFigures(TTreeChecker& c) {
     });
 }
 
-// The song of the encounter battle the field's F6 stand-in asks for, and the menus' sounds.
+// The song of the encounter battles, and the menus' sounds.
 void SongsAndSounds(TTreeChecker& c) {
     game::TBattleRequest encounter;
     game::SetEncounterRules(encounter, 1);
@@ -260,9 +260,10 @@ void SongsAndSounds(TTreeChecker& c) {
 void EncounterParties(TTreeChecker& c, const field::TMapData& map, const std::string& who) {
     const auto& parties = c.Tables().EnemyParties;
     for (int32_t e = 1; e <= map.EncounterCount; ++e) {
-        // Party -1 is the arena's drawn troop.
+        // Party 0 meets nobody; -1 and -2 are the arena's drawn troop and its twelve characters.
         const int32_t party = map.Encounters[e].Party;
-        if (party != -1 && (!parties.InRange(party) || parties[party].Count == 0))
+        if (party >= -2 && party <= 0) continue;
+        if (!parties.InRange(party) || parties[party].Count == 0)
             c.Problem(who + " meets enemy party " + std::to_string(party) + ", which the party table lacks");
     }
 }
