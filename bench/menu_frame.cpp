@@ -2,7 +2,8 @@
 // panels once its entries have settled, and the opening's first 16 frames (entries sliding in over the fade); the
 // item screen with a full page, its help line and scroll bar; the save list with four filled slots and faces; the
 // magic screen with a full page of spells and the detail of one with its icons and letters; the status screen's
-// page of the two charts over the character picture, and the equip screen with a preview.
+// page of the two charts over the character picture, and the equip screen with a preview; the option list with
+// every group open, scrolled to its end and a pull-down open.
 // Later camp screens add their cases here.
 #include "DemoGame.h"
 
@@ -14,8 +15,11 @@
 #include "menu/uStMagicScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStStatusManager.h"
+#include "menu/uStSystemConfigWindow.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStSystemSlots.h"
+#include "menu/uStSystemTab.h"
+#include "menu/uStWindows.h"
 #include "menu/uStatusInfo.h"
 #include "rtl/SjisText.h"
 
@@ -180,4 +184,25 @@ void BM_EquipScreenFrame(benchmark::State& state) {
         game::PlayInfo->Step();
 }
 BENCHMARK(BM_EquipScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_OptionListFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    menu::TStSystemManager& screen = *play.StatusInfo->SystemManager;
+    EnterScreen(menu::SystemEntry, screen);
+    menu::TStSystemConfigWindow& list = *screen.ConfigWindow;
+    screen.TabWindow->ShowTab(menu::ConfigTab);
+    screen.FocusWindow = &list;
+    // All 24 rows, the last six shown with the cursor on "回復魔法の初期ターゲット", its pull-down open.
+    list.GroupOpen.Fill(true);
+    list.BuildRows();
+    list.TopRow = list.RowCount() - menu::TStSystemConfigWindow::VisibleRows;
+    list.CursorRow = menu::TStSystemConfigWindow::VisibleRows;
+    list.ShowHelp(21);
+    list.Pulldown(21)->Open();
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_OptionListFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -472,11 +472,6 @@ bool EnsureSaveFolder() {
     return false;
 }
 
-void ApplyMapping(const TOptions& options) {
-    for (int32_t k = 1; k <= 4; ++k)
-        if (InputData[k]) InputData[k]->SetMapping(options.Controllers[k]);
-}
-
 void ApplySlot(TSaveData& d, bool legacy) {
     TPlayInfo& play = *PlayInfo;
     play.Money = d.Summary.Money;
@@ -584,6 +579,16 @@ bool SummaryOf(const std::vector<uint8_t>& bytes, TSaveSlotInfo& info, bool lega
 }
 
 } // namespace
+
+void ApplyMapping(const TOptions& options, int32_t controller) {
+    if (InputData.InRange(controller) && InputData[controller])
+        InputData[controller]->SetMapping(options.Controllers[controller]);
+}
+
+void ApplyMapping(const TOptions& options) {
+    for (int32_t k = 1; k <= 4; ++k)
+        ApplyMapping(options, k);
+}
 
 std::optional<std::string> SaveSlotDamage(std::span<const uint8_t> bytes) {
     try {

@@ -1,8 +1,10 @@
 #include "game/uStateSections.h"
 
+#include "audio/uMusic.h"
 #include "field/uFieldState.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
+#include "game/uTitleInfo.h"
 #include "menu/uStMenuState.h"
 
 #include <cstdio>
@@ -50,6 +52,11 @@ void WritePlayInfoState(core::TStateWriter& out) {
     if (play->ActiveChild && play->ActiveChild->ActiveChild)
         out.Add("play.scene.child", play->ActiveChild->ActiveChild->ClassName());
     if (play->Transition) out.Add("play.transition", play->Transition->ClassName());
+    if (play->Title) out.Add("play.title.cursor", play->Title->Cursor);
+    if (play->Music) {
+        out.Add("play.music.song", play->Music->CurrentBgm);
+        out.Add("play.music.playing", int32_t(play->Music->BgmPlaying));
+    }
     out.Add("play.battles", play->Statistics.BattleCount);
     out.Add("play.last_battle_result", play->LastBattleResult);
     out.Add("play.request.battle_start", play->BattleStartRequest);

@@ -74,6 +74,11 @@ TPiece ContinueFromSlot1(int64_t start) {
     return {Press(start, Confirm) + Press(start + 50, Confirm), start + 55};
 }
 
+TPiece OpenConfigFromTitle(int64_t start) {
+    // The sweep to the option list takes 46 frames, as to the load list.
+    return {Direction(start, 8) + Direction(start + 2, 5) + Press(start + 5, Confirm), start + 55};
+}
+
 TPiece QuitFromTitle(int64_t start) {
     return {KeyDown(start, F12), start};
 }

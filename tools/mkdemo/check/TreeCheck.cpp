@@ -18,6 +18,7 @@
 #include "menu/uStCommon.h"
 #include "menu/uStDetailWindow.h"
 #include "menu/uStEquipManager.h"
+#include "menu/uStSystemConfigWindow.h"
 #include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
@@ -119,16 +120,18 @@ void FieldWindows(TTreeChecker& c) {
 }
 
 // The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
-// the play-info window, the target panels, the strip, the system screen's lists, slots and tabs and the pictures of
-// the magic, skill, equip, status and party screens, and the face and the status screen's picture of every character
-// the table has.
+// the play-info window, the target panels, the strip, the system screen's lists, slots and tabs, its option list
+// and key assignment, the pictures of the magic, skill, equip, status, party and setting screens, and the face and
+// the status screen's picture of every character the table has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
     std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
                                         "window_target",       "window_ministatus"};
-    for (const char* member : {"window_system-save", "window_system-load", "window_system-file-slot",
-                               "window_system-file-slot-empty", "window_system-file-slot-face",
-                               "window_system-tab-base1", "window_system-tab-base2", "window_system-tab-base3"})
+    for (const char* member :
+         {"window_system-save", "window_system-load", "window_system-file-slot", "window_system-file-slot-empty",
+          "window_system-file-slot-face", "window_system-tab-base1", "window_system-tab-base2",
+          "window_system-tab-base3", "window_system-config", "window_system-keyconfigb", "window_setting-control",
+          "window_setting-algorithm"})
         members.push_back(member);
     for (const char* member :
          {"window_equip-parameter", "window_equip-parameter2", "status-back", "window_base", "window_name_base",
@@ -151,16 +154,16 @@ void CampMenuPictures(TTreeChecker& c) {
         }
 }
 
-// The magic, skill and equip screens: the frames they draw from the camp menu's set, and the frames the tables'
-// values name there: each spell's attribute, range class and input letters, each skill's kind and command.
+// The magic, skill and equip screens and the option list: the frames they draw from the camp menu's set, and the frames
+// the tables' values name there: each spell's attribute, range class and input letters, each skill's kind and command.
 void CommandScreens(TTreeChecker& c) {
     c.Guard("the camp menu's frame table", [&c] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
         if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
-        std::vector<int32_t> frames = {menu::UnusedMarkFrame, menu::EquipArrowFrame, menu::EquipUpArrowFrame,
-                                       menu::EquipDownArrowFrame};
+        std::vector<int32_t> frames = {menu::UnusedMarkFrame,     menu::EquipArrowFrame, menu::EquipUpArrowFrame,
+                                       menu::EquipDownArrowFrame, menu::OpenGroupFrame,  menu::ClosedGroupFrame};
         for (int32_t n = 0; n <= 5; ++n)
             frames.push_back(menu::RangeFrame(n));
         for (int32_t n = 1; n <= 3; ++n)
