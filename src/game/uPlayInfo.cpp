@@ -11,6 +11,7 @@
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStatusInfo.h"
+#include "menu/uShopInfo.h"
 #include "menu/uTownScreens.h"
 #include "platform/gfx/Device.h"
 #include "platform/system/Application.h"

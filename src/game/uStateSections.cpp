@@ -3,6 +3,7 @@
 #include "field/uFieldState.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
+#include "menu/uShopInfo.h"
 #include "menu/uStMenuState.h"
 
 #include <cstdio>
@@ -31,6 +32,7 @@ void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
     core::StateDump().Register("map", field::WriteMapState);
     core::StateDump().Register("menu", menu::WriteMenuState);
+    core::StateDump().Register("shop", menu::WriteShopState);
     core::StateDump().Register("actors", field::WriteActorState);
 }
 

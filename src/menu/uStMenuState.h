@@ -1,6 +1,6 @@
 // The camp menu's section of the state dump ("menu"): nothing while no camp menu exists.
-//   menu.current (1 while the camp menu is the current scene), menu.stack (class names from the camp menu down
-//   its current children to the window with the input focus), menu.entry_cursor, menu.chosen_entry, menu.fade,
+//   menu.current (1 while the camp menu is the current scene), menu.stack (class names from the camp menu, or the
+//   shop while it is the current scene, down its current children to the window with the input focus), menu.entry_cursor, menu.chosen_entry, menu.fade,
 //   menu.closing, menu.close (the root's counters), menu.entry.N.at (entry N's drawn position "x y"),
 //   menu.entry.N.target (where it slides to, "x y"), menu.entry.N.enabled, menu.controller (MenuController),
 //   menu.owner_mode, menu.multiplayer, menu.party.control (the four places' controls); menu.panels.page, .pages,
