@@ -1,7 +1,8 @@
-// Whole frames of the game's scenes on the demo tree, headless: the title, a map, and a map with its windows.
+// Whole frames of the game's scenes on the demo tree, headless: the title, the town, and the town with its windows.
 #include "DemoGame.h"
 
 #include "field/uMapInfo.h"
+#include "game/uFieldWindowEvents.h"
 #include "game/uPlayInfo.h"
 
 #include <benchmark/benchmark.h>
@@ -28,12 +29,17 @@ BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond);
 void BM_MapFrameWithWindows(benchmark::State& state) {
     TDemoGame game;
     game::PlayInfo->NewGame();
+    // The windows' demonstration, run on the map's windows before each frame as the event pass would.
     auto& map = *game::PlayInfo->Map;
-    map.DemoEvent = std::make_unique<game::TWindowDemoEvent>();
-    for (int i = 0; i < 40; ++i)
-        game::PlayInfo->Step(); // past the windows' opening
-    for (auto _ : state)
+    game::TWindowDemoEvent demo;
+    auto frame = [&] {
+        demo.Run(map);
         game::PlayInfo->Step();
+    };
+    for (int i = 0; i < 40; ++i)
+        frame(); // past the windows' opening
+    for (auto _ : state)
+        frame();
 }
 BENCHMARK(BM_MapFrameWithWindows)->Unit(benchmark::kMicrosecond);
 } // namespace

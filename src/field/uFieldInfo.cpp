@@ -18,6 +18,18 @@ TFieldInfo::~TFieldInfo() {
     if (WorldMap == this) WorldMap = nullptr;
 }
 
+void TFieldInfo::LoadMap(int32_t number, bool restartMusic) {
+    ClearActors();
+    ClearMapFile();
+    MapId = number;
+    MapMusic = 2;
+    MakePlayerAndFollowers();
+    if (auto* play = game::PlayInfo; play && play->Music) {
+        if (restartMusic) play->Music->StopBGM();
+        play->Music->PlayBGM(MusicNumber());
+    }
+}
+
 void EventProgramBoardShip() {
     if (!WorldMap) return;
     WorldMap->AboardShip = true;

@@ -1,5 +1,5 @@
 // The world map scene: a field scene with map 0 and the ship (the scene's AboardShip says whether the player is
-// on board). Until the world map is built it is the plain field floor with the ship's place.
+// on board). Until the world map is built it is an empty field with the player, the followers and the ship's place.
 #pragma once
 
 #include "field/uMapInfo.h"
@@ -10,6 +10,9 @@ class TFieldInfo : public TMapInfo {
 public:
     TFieldInfo();
     ~TFieldInfo() override;
+
+    // No terrain yet: the player and the followers at the entry, and the world map's song.
+    void LoadMap(int32_t number, bool restartMusic) override;
 
     TCharaObject Ship;
 };

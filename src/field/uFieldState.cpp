@@ -25,6 +25,20 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.encounter.max", map->EncounterMax);
     out.Add("map.encounter.count", map->EncounterCount);
     out.Add("map.chips", map->ChipBox.ChipCount());
+    out.AddList("map.scroll", std::initializer_list<int32_t>{map->ScrollX, map->ScrollY});
+    out.AddList("map.entry",
+                std::initializer_list<int32_t>{map->EntryX, map->EntryY, map->EntryFacing, map->EntryLayer});
+    out.Add("map.follow", map->FollowPlayer);
+    out.Add("map.frozen", map->Frozen ? 1 : 0);
+    out.Add("map.busy", map->Busy ? 1 : 0);
+    out.Add("map.inputblocked", map->InputBlocked ? 1 : 0);
+    out.Add("map.loading", map->Loading ? 1 : 0);
+    out.Add("map.action", map->ActionPressed ? 1 : 0);
+    out.AddList("map.fade", std::initializer_list<int32_t>{map->FadeActive ? 1 : 0, map->FadeKind, map->FadeTarget,
+                                                           map->FadeStep, map->FadeColor.A});
+    out.Add("map.eventmusic", map->EventMusic);
+    const audio::TMusicInfo* music = game::PlayInfo->Music.get();
+    out.Add("map.song", music && music->BgmPlaying ? music->CurrentBgm : 0);
 }
 
 namespace {

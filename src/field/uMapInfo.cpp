@@ -1,8 +1,10 @@
 #include "field/uMapInfo.h"
 
+#include "core/Folders.h"
 #include "core/uDataTextFile.h"
 #include "core/uError.h"
 #include "game/uBattleRequest.h"
+#include "game/uFieldWindowEvents.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "menu/uStatusInfo.h"
@@ -10,22 +12,28 @@
 #include "rtl/Numeric.h"
 
 #include <algorithm>
+#include <span>
 
 namespace field {
 
 TMapInfo* CurrentMap = nullptr;
 
 namespace {
-constexpr int32_t kTile = 32;
-// A 2D depth behind the 3D sprite and number paths (which land near 0.98), so the actors and the map number
-// show over the floor.
-constexpr float kFloorDepth = 1.0f;
-// The stand-in map keeps the hero's feet where the whole figure shows.
-constexpr float kEdgeX = 16.0f, kTopY = 48.0f;
+// A press fires once; holding the button does not repeat it.
+constexpr int32_t OncePerPress = 4000;
+// Running is this much faster than walking.
+constexpr float RunFactor = 1.75f;
+// The logical buttons of the field.
+constexpr int32_t ButtonAction = 0, ButtonMenu = 1, ButtonRun = 2, ButtonPartyEvent = 3;
+// Option DashMode 3 keeps the run toggle in this switch.
+constexpr int32_t RunSwitch = 1019;
+constexpr int32_t FollowerCount = 12;
 } // namespace
 
 TMapInfo::TMapInfo() {
     CurrentMap = this;
+    for (auto& list : LayerObjects)
+        list.reserve(64);
     CreateFieldWindows(game::PlayInfo ? game::PlayInfo->LocationWindow.get() : nullptr,
                        render::TGraphicSetHandle::OfSlot(render::TSetSlot::FieldObjects));
     LoadObjectSprites();
@@ -39,6 +47,8 @@ void TMapInfo::ClearActors() {
     Player = nullptr;
     Followers.Fill(nullptr);
     Events.Fill(nullptr);
+    for (auto& list : LayerObjects)
+        list.clear();
     DrawList.clear();
     Actors.clear();
 }
@@ -49,38 +59,6 @@ void TMapInfo::ProcessWalkQueues() {
         if (e) e->ProcessWalkQueue();
     for (TCharaObject* f : Followers)
         if (f) f->ProcessWalkQueue();
-}
-
-void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
-    MapId = number;
-    MapName = number == 0 ? "World" : "Map " + std::to_string(number);
-    MapMusic = number == 0 ? 2 : 1;
-    // No map file yet, but the demo's chip set, which the battle frees and loads again.
-    ChipSetNumber = 1;
-    ChipBox.Load(ChipSetNumber);
-    ClearActors();
-    // Each demo map has as many townspeople as its number, standing in a row, in the demo's three figures.
-    for (int32_t n = 1; n <= std::min(number, 8); ++n) {
-        TEventObject& e = AddActor<TEventObject>();
-        e.Index = n;
-        e.Position.X = float(80 + n * 64);
-        e.Position.Y = 120.0f;
-        e.SetGraphic((n - 1) % 3 + 1);
-        Events[n] = &e;
-    }
-    Player = &AddActor<TCharaObject>();
-    Player->SetGraphic(PlayerGraphic(-1));
-    Player->Position.X = float(EntryX);
-    Player->Position.Y = float(EntryY);
-    Player->Direction = EntryFacing;
-    Player->Layer = EntryLayer;
-    EncounterMax = 300 + rtl::Random(300);
-    EncounterCountdown = EncounterMax;
-    // The map's song goes on when it is already playing, unless a restart is asked for.
-    if (game::PlayInfo && game::PlayInfo->Music) {
-        if (restartMusic) game::PlayInfo->Music->StopBGM();
-        game::PlayInfo->Music->PlayBGM(MusicNumber());
-    }
 }
 
 void TMapInfo::SetFade(const TFadeFields& fade) {
@@ -99,35 +77,138 @@ void TMapInfo::LoadMapFile(const std::string& path) {
     ReadMapFile(*this, *file);
 }
 
+void TMapInfo::LoadBackground() {
+    Background.reset();
+    if (BackgroundNumber == 0 || core::HaltRequested) return;
+    const std::string path = core::SprDir + "map\\bg\\bg" + std::to_string(BackgroundNumber) + ".spr";
+    auto picture = std::make_unique<render::Texture>();
+    if (render::TSpriteArchive(path).LoadTexture(*picture, "bg"))
+        Background = std::move(picture);
+    else
+        core::ReportFileNotFound(path + " (bg)");
+}
+
 void TMapInfo::LoadObjectSprites() {
     // Also fills the cache's field slot, through which the message windows find their prompt.
     ObjectSprites = game::LoadFieldObjectSet();
 }
 
+void TMapInfo::LoadEventFile(const std::string& /*path*/) {
+    // The old events went with the actors; their scripts go now.
+    Events.Fill(nullptr);
+    for (auto& script : Scripts)
+        script.reset();
+}
+
+void TMapInfo::ResetEventState() {
+    RunningEvent = 0;
+    CurrentMessageWindow = nullptr;
+    if (SelectWindow) {
+        SelectWindow->Active = false;
+        SelectWindow->Shown = false;
+        SelectWindow->Open = false;
+        SelectWindow->Owner = nullptr;
+    }
+    for (game::TMessageWindow* w : {MessageWindow1.get(), MessageWindow2.get()})
+        if (w && w->Owner) w->Owner->Done = true;
+    InputBlocked = false;
+    FollowPlayer = 1;
+}
+
 void TMapInfo::UpdateEvents() {
     if (Loading) return;
-    // The event pass releases the input block the root object sets after a scene change.
-    InputBlocked = false;
-    if (DemoEvent && DemoEvent->Run(*this)) DemoEvent.reset();
+    // A running event that the map does not have ends at once.
+    if (RunningEvent > 0 && !(Events.InRange(RunningEvent) && Events[RunningEvent])) {
+        RunningEvent = 0;
+        if (Player) Player->Speed = Player->BaseSpeed;
+    }
+    RefreshEventPages();
+    if (RunningEvent == 0) {
+        InputBlocked = false;
+        FollowPlayer = 1;
+        EventMusic = -1;
+    }
+    if (EventMonitor) EventMonitor->Check();
 }
 
 void TMapInfo::RefreshEventPages() {
+    // Until events have pages of their own, the first is in force.
     for (TEventObject* e : Events)
         if (e) e->ActivePage = 1;
 }
 
+void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
+    game::TPlayInfo* play = game::PlayInfo;
+    if (render::TSurfaceBox* cache = render::TSurfaceBox::Current()) cache->ClearGraphicSets();
+    ChipBox.Clear();
+    ClearActors();
+
+    const std::string n = std::to_string(number);
+    LoadMapFile(core::DataDir + "map\\map\\map" + n);
+    ChipBox.Load(ChipSetNumber);
+    LoadBackground();
+
+    ResetEventState();
+    LoadEventFile(core::DataDir + "map\\event\\event" + n);
+    // What the windows showed belongs to the map left behind.
+    for (game::TMessageWindow* w : {MessageWindow1.get(), MessageWindow2.get()})
+        w->Owner = nullptr;
+    SelectWindow->Owner = nullptr;
+    SelectWindow->Open = false;
+    SelectWindow->Shown = false;
+    NoticeWindow->Owner = nullptr;
+    NoticeWindow->Text.clear();
+    NoticeWindow->Shown = false;
+    NoticeWindow->Active = false;
+    if (LocationWindow && LocationWindow->Shown) LocationWindow->Shown = false;
+
+    // The cache was cleared: the field's set and the camp menu's are loaded into it again.
+    LoadObjectSprites();
+    if (play && play->StatusInfo) {
+        play->StatusInfo->LoadObjectSprites();
+        play->StatusInfo->AttachObjectSprites();
+    }
+    EncounterCountdown = (rtl::Random(EncounterMax - EncounterMin + 1) + EncounterMin) * 3;
+
+    MakePlayerAndFollowers();
+
+    ScrollView();
+    UpdateEvents();
+    // The monitors of the maps with rules of their own come with the events.
+    EventMonitor.reset();
+    if (EventMusic < 0 && play && play->Music) {
+        if (restartMusic) play->Music->StopBGM();
+        play->Music->PlayBGM(MusicNumber());
+    }
+}
+
+void TMapInfo::MakePlayerAndFollowers() {
+    Player = &AddActor<TCharaObject>();
+    for (int32_t f = 1; f <= FollowerCount; ++f) {
+        Followers[f] = &AddActor<TCharaObject>();
+        Followers[f]->Visible = false;
+    }
+    Player->SetGraphic(PlayerGraphic(-1));
+    Player->Position.X = float(EntryX);
+    Player->Position.Y = float(EntryY);
+    Player->Direction = EntryFacing;
+    Player->Layer = EntryLayer;
+}
+
 int32_t TMapInfo::PlayerGraphic(int32_t preset) const {
-    auto* play = game::PlayInfo;
-    if (preset < 0 && play) preset = play->CurrentPartyPreset;
+    const game::TPlayInfo* play = game::PlayInfo;
+    if (preset == -1) preset = play ? play->CurrentPartyPreset : 0;
     int32_t n = 0;
     if (preset >= 1 && preset <= 3 && play)
         n = play->PartyPresets[preset].Members[1];
-    else if (Player)
+    else if (preset == 0 && Player)
         n = Player->Graphic;
     return n == 0 ? 1 : n;
 }
 
 int32_t TMapInfo::MusicNumber() const {
+    const game::TPlayInfo* play = game::PlayInfo;
+    if (MapId == 50 && play && play->Switches[74] != 0) return 2;
     return MapMusic;
 }
 
@@ -138,30 +219,160 @@ int32_t TMapInfo::EventCount() const {
     return count;
 }
 
+void TMapInfo::ScrollView() {
+    if (FollowPlayer) {
+        if (!Player) return;
+        ScrollX = int32_t(rtl::Trunc(Player->Position.X)) - 320;
+        ScrollY = int32_t(rtl::Trunc(Player->Position.Y)) - 240;
+        if (Wrap != 1) {
+            // The far edge first, so a map narrower than the screen shows its near edge at 0.
+            ScrollX = std::max(std::min(ScrollX, PixelWidth - 640), 0);
+            ScrollY = std::max(std::min(ScrollY, PixelHeight - 480), 0);
+        }
+    } else if (ScrollFrames > 0) {
+        ScrollX += ScrollStepX;
+        ScrollY += ScrollStepY;
+        --ScrollFrames;
+    }
+}
+
+void TMapInfo::CountEncounter() {}
+
+void TMapInfo::StepFade() {
+    const game::TPlayInfo* play = game::PlayInfo;
+    if (play && play->MapChangeRequest) return;
+    const uint8_t a = FadeColor.A;
+    FadeColor = FadeKind == 1 ? core::TBlendColor{1, a, 255, 255, 255} : core::TBlendColor{1, a, 0, 0, 0};
+    const int32_t target = FadeTarget, step = FadeStep;
+    int32_t next = a;
+    if (a < target)
+        next = a + step;
+    else if (a > target)
+        next = a - step;
+    if ((a <= target && next >= target) || (a >= target && next <= target)) {
+        next = target;
+        FadeActive = false;
+    }
+    FadeColor.A = uint8_t(next);
+}
+
 void TMapInfo::Step() {
-    const bool draw = !game::PlayInfo || game::PlayInfo->IsDrawFrame();
-    UpdateEvents();
-    // The windows' CurrentMessageWindow is this scene's SubWindow: the first window that takes the input.
-    if (!Frozen && !Busy && !InputBlocked && !RouteWindowInput()) Input();
+    game::TPlayInfo* play = game::PlayInfo;
+    ActionPressed = false;
+    const bool drawn = !play || play->IsDrawFrame();
+    if (!RouteWindowInput()) Input();
     if (!Frozen) {
+        UpdateEvents();
         ProcessWalkQueues();
         Update();
     }
-    if (draw) Draw();
-    // Every frame: the windows count their delays in their updates.
-    StepWindows();
+    ScrollView();
+    if (drawn) Draw();
+    if (play && play->ActiveChild == this) CountEncounter();
+    const core::TRect screen{0, 0, 640, 480};
+    render::FillRect(screen, Tint, 0.0f);
+    if (FadeActive) StepFade();
+    // The place name shows under the fade, the event windows over it.
+    StepLocationWindow();
+    render::FillRect(screen, FadeColor, 0.0f);
+    StepEventWindows();
+    if (play) play->DrawFrameRate();
 }
 
 void TMapInfo::Input() {
-    auto* in = game::MainInput;
-    auto* play = game::PlayInfo;
-    if (!in || !play || !Player) return;
+    if (Busy) return;
+    if (ActiveChild) {
+        ActiveChild->Input();
+        return;
+    }
+    input::TInputData* in = game::MainInput;
+    game::TPlayInfo* play = game::PlayInfo;
+    if (!in) return;
     in->PollWithKeyboard();
     in->UpdateDirection();
     in->UpdateButtons();
-    if (Player->WalkQueue.empty()) Player->Walk(in->Direction, Player->Speed);
+    if (InputBlocked) return;
 
-    if (in->ButtonPressed(0, 3600)) {
+    ActionPressed = in->ButtonPressed(ButtonAction, OncePerPress);
+    bool walk = true;
+    if (in->ButtonPressed(ButtonMenu, OncePerPress) && play && play->StatusInfo) {
+        game::MenuController = 1;
+        play->ActiveChild = play->StatusInfo.get();
+        play->StatusInfo->Open();
+        in->ResetButtons();
+        walk = false;
+    }
+    // Button 3 starts the party's event on the maps of a split party, and the event of the two maps that have one.
+    if (in->ButtonPressed(ButtonPartyEvent, OncePerPress)) {
+        static constexpr int32_t PartyMaps[] = {85, 86, 102, 103, 104, 113, 114, 115, 117, 118, 119};
+        const int32_t id = CurrentMap ? CurrentMap->MapId : MapId;
+        if (std::ranges::find(PartyMaps, id) != std::end(PartyMaps) && play && play->CurrentPartyPreset != 0) {
+            if (Player) Player->Velocity.X = Player->Velocity.Y = 0;
+            if (RunningEvent == 0) {
+                RunningEvent = 100;
+                RunningPage = 1;
+            }
+            return;
+        }
+        if (id == 76 || id == 205) {
+            RunningEvent = 32;
+            RunningPage = 1;
+            return;
+        }
+    }
+    if (!Player) return;
+
+    float speed = 4.0f;
+    const int32_t dashMode = play ? play->Options.DashMode : game::TOptions{}.DashMode;
+    if (dashMode >= 1 && dashMode <= 3) {
+        const bool held = in->Logical[ButtonRun]->Down;
+        bool run = false;
+        if (dashMode == 1) {
+            run = held;
+        } else if (dashMode == 2) {
+            run = !held;
+        } else if (play) {
+            if (in->ButtonPressed(ButtonRun, OncePerPress))
+                play->Switches[RunSwitch] = play->Switches[RunSwitch] != 0 ? 0 : 1;
+            run = play->Switches[RunSwitch] != 0;
+        }
+        Player->Running = run;
+        speed = run ? Player->Speed * RunFactor : Player->Speed;
+    }
+    if (walk && Player->WalkQueue.empty()) Player->Walk(in->Direction, speed);
+}
+
+void TMapInfo::Update() {
+    for (auto& list : LayerObjects)
+        list.clear();
+    for (const auto& a : Actors) {
+        a->BumpedActor = nullptr;
+        a->Blocked = false;
+        a->Bumped = false;
+    }
+    for (const auto& a : Actors) {
+        a->Moved = false;
+        a->ApplyVelocity();
+    }
+    for (const auto& a : Actors) {
+        a->Update();
+        if (LayerObjects.InRange(a->Layer)) LayerObjects[a->Layer].push_back(a.get());
+    }
+}
+
+void TMapInfo::KeyDown(uint16_t key) {
+    game::TPlayInfo* play = game::PlayInfo;
+    if (!play) return;
+    switch (key) {
+    case 118: // F7
+        for (int32_t item : {60, 61, 62})
+            play->ItemBox.AddItem(item, 99);
+        break;
+    case 123: // F12
+        play->ReturnToTitleRequest = 1;
+        break;
+    case 117: { // F6, a stand-in until maps meet their encounters: the party against enemy party 1 on stage 1
+        if (Busy || Frozen) break;
         game::TBattleRequest request;
         int32_t active[4], reserve[4];
         for (int32_t k = 1; k <= 4; ++k) {
@@ -172,71 +383,19 @@ void TMapInfo::Input() {
         game::FillEnemySlots(request, play->EnemyParties[1]);
         game::SetEncounterRules(request, 1);
         play->RequestBattle(request);
-    } else if (in->ButtonPressed(1, 3600)) {
-        play->MapChangeTarget = MapId % 3 + 1;
+        break;
+    }
+    case 120: // F9, a stand-in until a gate joins them: from the town to the dungeon and back, at (400, 400)
+        if (Busy || Frozen) break;
+        EntryX = EntryY = 400;
+        EntryFacing = 2;
+        EntryLayer = 1;
+        play->MapChangeTarget = MapId == 1 ? 2 : 1;
         play->MapChangeRequest = 1;
-    } else if (in->ButtonPressed(2, 3600) && !DemoEvent) {
-        DemoEvent = std::make_unique<game::TWindowDemoEvent>();
-    } else if (in->ButtonPressed(5, 3600) && play->StatusInfo) {
-        game::MenuController = 1;
-        play->ActiveChild = play->StatusInfo.get();
-        play->StatusInfo->Open();
+        break;
+    default:
+        break;
     }
-}
-
-void TMapInfo::Update() {
-    ++Frames;
-    // Each pass over every actor in list order: the frame's marks, the moves, the animation.
-    for (const auto& a : Actors) {
-        a->BumpedActor = nullptr;
-        a->Blocked = false;
-        a->Bumped = false;
-    }
-    for (const auto& a : Actors) {
-        a->Moved = false;
-        a->ApplyVelocity();
-    }
-    for (const auto& a : Actors)
-        a->Update();
-    if (Player) {
-        Player->Position.X = std::clamp(Player->Position.X, kEdgeX, 640.0f - kEdgeX);
-        Player->Position.Y = std::clamp(Player->Position.Y, kTopY, 480.0f);
-    }
-    if (FollowPlayer) {
-        ScrollX = 0;
-        ScrollY = 0;
-    }
-}
-
-void TMapInfo::Draw() {
-    using render::MakeColor;
-    // A floor of tiles whose colour tells the maps apart.
-    const uint8_t hue = uint8_t(40 + (MapId * 53) % 120);
-    for (int32_t ty = 0; ty < 480 / kTile; ++ty)
-        for (int32_t tx = 0; tx < 640 / kTile; ++tx) {
-            const uint8_t shade = ((tx + ty) & 1) ? hue : uint8_t(hue + 16);
-            render::FillRect(core::TRect{tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile},
-                             MakeColor(1, 255, uint8_t(shade / 2), shade, uint8_t(shade / 2)), kFloorDepth);
-        }
-    // The sprite path with white material; the actors from the top of the screen down.
-    render::SetDefaultView();
-    render::SetWorldTranslation(0, 0, 0);
-    render::SetMaterialColor(render::ColorWhite);
-    render::SetBlendMode(1);
-    DrawList.clear();
-    for (const auto& a : Actors)
-        DrawList.push_back(a.get());
-    std::sort(DrawList.begin(), DrawList.end(), [](const TCharaObject* a, const TCharaObject* b) {
-        return a->Position.Y != b->Position.Y ? a->Position.Y < b->Position.Y : a->ActorIndex < b->ActorIndex;
-    });
-    for (TCharaObject* a : DrawList)
-        a->Put();
-    render::DrawNumber(8, 8, MapId, 3, 16, MakeColor(1, 255, 255, 255, 255));
-    if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
-}
-
-void TMapInfo::KeyDown(uint16_t key) {
-    if (key == 123 && game::PlayInfo) game::PlayInfo->ReturnToTitleRequest = 1;
 }
 
 } // namespace field

@@ -1,18 +1,16 @@
-// The field scene of towns and dungeons, as the root game object and the save files see it: the map number, the
-// player's entry, the screen fade and tint, the view, encounters, the actors and events, and the flags by which
-// the root object freezes and releases the field, and the field's windows (the windows' CurrentMessageWindow is
-// the scene's SubWindow, MessageWindow1 and MessageWindow2 its two message windows); the map's header, chip set
-// and layers are its TMapData. Until the field scene is built, a map is a plain floor over chip set 1 on which
-// the hero walks among as many townspeople as the map's number (at most eight; without a map file nothing but
-// they stop him); confirm asks for a battle, cancel changes the map, button 2 shows the windows one after
-// another, the menu button opens the camp menu, F12 returns to the title.
+// The field scene of towns and dungeons (maps 1 and up), and the base of the world map: it loads a map with its
+// chip set, layers, background, events and music, makes the player and the twelve followers, reads the main
+// controller, moves every field actor, draws the chip layers with the actors between their rows, runs the event
+// pass and hosts the field windows. The windows' CurrentMessageWindow is the scene's SubWindow (the window an
+// event command opened, which takes the input first), MessageWindow1 and MessageWindow2 its two message windows.
+// The map's header, chip set and layers are its TMapData.
 #pragma once
 
 #include "core/uObject.h"
 #include "field/uAct.h"
+#include "field/uEvent.h"
 #include "field/uMapFile.h"
 #include "game/uFieldWindow.h"
-#include "game/uFieldWindowEvents.h"
 #include "rtl/Array1.h"
 
 #include <cstdint>
@@ -25,25 +23,56 @@ namespace field {
 
 class TMapInfo : public core::TManagementObject, public game::TFieldWindows, public TMapData {
 public:
+    // Makes the windows and takes the root object's place-name window; loads no map (the root object's
+    // ChangeMap does).
     TMapInfo();
     ~TMapInfo() override;
 
+    // The frame: the input to one receiver, unless Frozen the event pass, the walk queues and the actors, the
+    // view, the drawing, the encounters, the tint, the fade, the place-name window, the fade's fill, the other
+    // windows and the frame rate.
     void Step() override;
+    // The actors' frame: each pass over Actors in list order, filling LayerObjects.
     void Update() override;
     void Draw() override;
     void Input() override;
+    // F7 adds 99 each of items 60, 61 and 62; F12 asks for the title. Until maps have their encounters and gates,
+    // F6 asks for the demo's encounter battle and F9 goes from the town to the dungeon and back.
     void KeyDown(uint16_t key) override;
 
+    // Centres the view on the player, held to the map's edges unless it wraps; or moves a scripted scroll.
+    virtual void ScrollView();
+    // The random encounters' countdown; nothing yet.
+    virtual void CountEncounter();
+    // The player's graphic for party preset `preset` (-1 the current one; 0 the player's own graphic); 0 gives 1.
+    virtual int32_t PlayerGraphic(int32_t preset) const;
+    // The map's song: 2 on map 50 while switch 74 is on, else MapMusic.
+    virtual int32_t MusicNumber() const;
     // Loads map `number` and places the player at the kept entry position, layer and facing.
     virtual void LoadMap(int32_t number, bool restartMusic);
+
     // Frees the layers and reads the map file `path` (DataDir + relative name) into the header, the encounter
     // table and new layers; a missing file is reported and leaves them empty.
     void LoadMapFile(const std::string& path);
+    // Background := entry "bg" of "map\bg\bg<BackgroundNumber>.spr", none for number 0; a missing picture is
+    // reported.
+    void LoadBackground();
     void LoadObjectSprites();
-    void UpdateEvents();
+    // The event pass: with no event file read yet, only its steps for a frame in which no event runs.
+    virtual void UpdateEvents();
+    // Reads the event file `path` into Events and Scripts; no map has an event file yet, so it reads nothing.
+    virtual void LoadEventFile(const std::string& path);
+    // The walk queues of the player, of every event in order, then of every follower.
+    virtual void ProcessWalkQueues();
     void RefreshEventPages();
-    int32_t PlayerGraphic(int32_t preset) const;
-    int32_t MusicNumber() const;
+    // No event runs, no window holds the input, the select window closes, the messages shown end, and the
+    // input and the view are released.
+    void ResetEventState();
+    // The pattern, the background, each layer's planes with the actors between the upper rows, and the
+    // silhouettes.
+    void DrawLayers();
+    // One step of the screen fade toward FadeTarget.
+    void StepFade();
     int32_t EventCount() const;
 
     // The screen fade's fields together, as map changes and save files carry them.
@@ -55,25 +84,6 @@ public:
     TFadeFields Fade() const { return TFadeFields{FadeActive, FadeKind, FadeTarget, FadeStep, FadeColor}; }
     void SetFade(const TFadeFields& fade);
 
-    // Where the next LoadMap places the player.
-    int32_t EntryX = 0, EntryY = 0;
-    uint8_t EntryFacing = 2, EntryLayer = 1;
-    bool FadeActive = false;
-    uint8_t FadeKind = 0; // 1 white, any other value black
-    uint8_t FadeTarget = 0, FadeStep = 0;
-    core::TBlendColor FadeColor;
-    // The map pixel at the screen's top-left corner, and a scripted scroll.
-    int32_t ScrollX = 0, ScrollY = 0;
-    int32_t ScrollStepX = 0, ScrollStepY = 0, ScrollFrames = 0;
-    uint8_t FollowPlayer = 1;
-    int32_t EncounterCountdown = 0;
-    uint8_t EncountersOff = 0;
-    // Every actor of the field in the order they were made (events in their order, the player, the followers);
-    // the list owns them, each actor's ActorIndex is its place, and the references below point into it.
-    std::vector<std::unique_ptr<TCharaObject>> Actors;
-    TCharaObject* Player = nullptr;
-    rtl::Array1<TCharaObject*, 1, 12> Followers{};
-    rtl::Array1<TEventObject*, 1, 256> Events{};
     // Makes an actor of class T, lists it at the end of Actors and gives it back.
     template <typename T> T& AddActor() {
         static_assert(std::is_base_of_v<TCharaObject, T>);
@@ -85,26 +95,64 @@ public:
     }
     // Frees every actor and clears the references to them.
     void ClearActors();
-    // The walk queues of the player, of every event in order, then of every follower.
-    void ProcessWalkQueues();
+    // The player in the graphic of the current party preset at the entry, then the twelve followers, invisible.
+    void MakePlayerAndFollowers();
+
+    // The picture of "map\bg\bg<BackgroundNumber>.spr", or none.
+    std::unique_ptr<render::Texture> Background;
+    render::TGraphicSet* ObjectSprites = nullptr;
+
+    // The map pixel at the screen's top-left corner, and a scripted scroll.
+    int32_t ScrollX = 0, ScrollY = 0;
+    int32_t ScrollStepX = 0, ScrollStepY = 0, ScrollFrames = 0;
+    uint8_t FollowPlayer = 1;
+
+    // Every actor of the field in the order they were made (events in file order, the player, the followers);
+    // the list owns them, each actor's ActorIndex is its place, and the references below point into it.
+    std::vector<std::unique_ptr<TCharaObject>> Actors;
+    TCharaObject* Player = nullptr;
+    // Invisible after a map load.
+    rtl::Array1<TCharaObject*, 1, 12> Followers{};
+    // The actors standing on each layer this frame, in list order; they own nothing.
+    rtl::Array1<std::vector<TCharaObject*>, 1, MaxLayers> LayerObjects;
+
+    rtl::Array1<TEventObject*, 1, 256> Events{};
+    rtl::Array1<uint8_t, 1, 256> TriggerFlags{};
+    // 0 none.
+    int32_t RunningEvent = 0;
+    int32_t RunningPage = 0;
+    rtl::Array1<std::unique_ptr<TEventSourceManager>, 1, 256> Scripts;
+    std::unique_ptr<TEventMonitor> EventMonitor;
+    // The song the running event started; below 0 none. While it is set, map loads and battle ends leave the
+    // song that plays.
     int32_t EventMusic = -1;
+
+    // Where the next LoadMap places the player.
+    int32_t EntryX = 0, EntryY = 0;
+    uint8_t EntryFacing = 2, EntryLayer = 1;
+
+    bool FadeActive = false;
+    uint8_t FadeKind = 0; // 1 white, any other value black
+    uint8_t FadeTarget = 0, FadeStep = 0;
+    core::TBlendColor FadeColor{1, 0, 0, 0, 0};
+
+    // The action button was pressed this frame.
+    bool ActionPressed = false;
+    // The field ignores the controller; set after a scene change, released by the event pass.
+    bool InputBlocked = false;
+    uint8_t EncountersOff = 0;
     // Set by the root object while a battle starts; the actors stand still.
     bool Frozen = false;
     // A battle was asked for: input is ignored until it is over.
     bool Busy = false;
-    // The field ignores the controller; set after a scene change, released by the event pass.
-    bool InputBlocked = false;
     // A save is being applied: the event pass does nothing.
     bool Loading = false;
     // World map only: the player is aboard the ship.
     bool AboardShip = false;
-    int32_t Frames = 0;
-    render::TGraphicSet* ObjectSprites = nullptr;
-    // The windows' demonstration, started with button 2 on a stand-in map.
-    std::unique_ptr<game::TWindowDemoEvent> DemoEvent;
+    int32_t EncounterCountdown = 0;
 
 private:
-    // The actors in the order they are drawn; kept to spare the frame an allocation.
+    // The actors of one layer sorted for drawing; kept to spare the frame an allocation.
     std::vector<TCharaObject*> DrawList;
 };
 

@@ -373,8 +373,17 @@ bool TFieldWindows::RouteWindowInput() {
 }
 
 void TFieldWindows::StepWindows() {
-    core::TManagementObject* windows[] = {LocationWindow,     MessageWindow1.get(), MessageWindow2.get(),
-                                          SelectWindow.get(), NoticeWindow.get(),   PlayInfoWindow.get()};
+    StepLocationWindow();
+    StepEventWindows();
+}
+
+void TFieldWindows::StepLocationWindow() {
+    if (LocationWindow) LocationWindow->Step();
+}
+
+void TFieldWindows::StepEventWindows() {
+    core::TManagementObject* windows[] = {MessageWindow1.get(), MessageWindow2.get(), SelectWindow.get(),
+                                          NoticeWindow.get(), PlayInfoWindow.get()};
     for (core::TManagementObject* w : windows)
         if (w) w->Step();
 }

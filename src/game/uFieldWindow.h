@@ -221,8 +221,12 @@ public:
     // The current message window, else the open choice window, else the active notice window, else the active
     // record window runs its Input; false when none does and the scene takes the input itself.
     bool RouteWindowInput();
-    // Place-name, message 1 and 2, choice, notice and record windows, in this order.
+    // Place-name, message 1 and 2, choice, notice and record windows, in this order. A field scene steps the
+    // place-name window on its own, under its fade, and the others after the fade (StepEventWindows).
     void StepWindows();
+    void StepLocationWindow();
+    // Message 1 and 2, choice, notice and record windows, in this order.
+    void StepEventWindows();
     // Message window 2 for window number 2, else message window 1.
     TMessageWindow& MessageWindowFor(int32_t number);
 

@@ -1,5 +1,5 @@
 // The field event side of the windows: what a message, choice, notice and place-name command does with its
-// window on each run, and a small scripted scene that shows each window in turn on the stand-in map.
+// window on each run, and a small scripted scene that shows each window in turn, driven from outside a field scene.
 #pragma once
 
 #include "game/uFieldWindow.h"

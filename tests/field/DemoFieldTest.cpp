@@ -61,10 +61,15 @@ TEST_F(DemoField, ChipSetOneHasEveryChipWithItsPictureAndProperties) {
         const field::TMapChipObject* c = box.Chip(n);
         ASSERT_NE(c, nullptr);
         ASSERT_NE(c->Texture, nullptr);
-        EXPECT_EQ(c->Texture->ImageWidth(), 32);
-        EXPECT_EQ(c->Texture->ImageHeight(), 32);
-        EXPECT_EQ(c->Width, 32);
+        // The pattern tiles two cells by two; the roof and the eaves reach up into the cell above theirs.
+        const bool tall = n == chip::Roof || n == chip::Eaves;
+        const int32_t width = n == chip::Pattern ? 64 : 32, height = tall || n == chip::Pattern ? 64 : 32;
+        EXPECT_EQ(c->Texture->ImageWidth(), width);
+        EXPECT_EQ(c->Texture->ImageHeight(), height);
+        EXPECT_EQ(c->Width, width);
+        EXPECT_EQ(c->Height, height);
         EXPECT_EQ(c->Frame.AnchorX, 0);
+        EXPECT_EQ(c->Frame.AnchorY, tall ? 32 : 0);
     }
     EXPECT_EQ(box.Chip(chip::StairTop)->LinkKind, 1);
     EXPECT_EQ(box.Chip(chip::StairFoot)->LinkKind, 2);
@@ -92,6 +97,7 @@ TEST_F(DemoField, TheTownHasItsThreeLayersStairsRoofAndTower) {
     EXPECT_FALSE(Blocked(1, 5, 20)) << "the lane under the roof";
     EXPECT_FALSE(Blocked(1, 25, 21)) << "the bridge";
     EXPECT_TRUE(Blocked(1, 25, 20)) << "the pond";
+    EXPECT_EQ(m.Layers[1]->Lower.At(27, 18), 0) << "its depth shows the pattern";
     // Each stair stands with the same chips in the two layers it joins: its foot on the lower, its upper end
     // reached from its foot only, then the floor above.
     struct Stair {
@@ -226,6 +232,7 @@ TEST_F(DemoFieldRuns, TwoRunsOfOneSeedAndScriptGiveEqualDumpsWithTheMapSection) 
     EXPECT_EQ(map.at("map.chipset"), "1");
     EXPECT_EQ(map.at("map.chips"), std::to_string(chip::Count));
     EXPECT_EQ(map.at("map.tint"), "1 0 0 0 0");
-    EXPECT_EQ(map.at("map.width"), "0") << "the stand-in map reads no map file";
+    EXPECT_EQ(map.at("map.width"), "40") << "the town's file";
+    EXPECT_EQ(map.at("map.layers"), "3");
     EXPECT_EQ(kvtest::ParseStateDump(first[1]).at("map.chips"), "0");
 }

@@ -1,5 +1,5 @@
 // The demo tree's field figures: each loads with its shape, walk and stand actions, a glow and a turn that loops;
-// and in the running game the hero walks right over the stand-in map, animating, with the same dump for a seed.
+// and in the running game the hero walks right over the town, animating, with the same dump for a seed.
 #include "FieldFixture.h"
 
 #include "field/uAct.h"
@@ -82,7 +82,7 @@ namespace {
 class HeroWalk : public kvtest::TScenario {};
 } // namespace
 
-TEST_F(HeroWalk, TheHeroWalksRightOverTheStandInMapAnimatingAndTheDumpRepeats) {
+TEST_F(HeroWalk, TheHeroWalksRightOverTheTownAnimatingAndTheDumpRepeats) {
     TRoad road;
     const int64_t onMap = road.Then(NewGame).Frame;
     const int64_t walked = road.Then(Walk(6, 40)).Frame;
@@ -99,28 +99,33 @@ TEST_F(HeroWalk, TheHeroWalksRightOverTheStandInMapAnimatingAndTheDumpRepeats) {
     const std::string first = run();
     EXPECT_EQ(run(), first) << "one seed and one script, one dump";
 
-    // Map 1: its townsperson, then the player.
+    // The town's player, then the twelve followers.
     const kvtest::TStateMap start = Dump(onMap), a = Dump(stepA), b = Dump(stepB), end = Dump(standing);
-    EXPECT_EQ(start.at("actor.000.role"), "event 1");
-    EXPECT_EQ(start.at("actor.001.role"), "player");
+    EXPECT_EQ(start.at("actor.000.role"), "player");
+    EXPECT_EQ(start.at("actor.012.role"), "follower 12");
+    EXPECT_EQ(start.at("actor.012.visible"), "0");
     for (const char* key : {"x", "y", "z", "layer", "facing", "action", "step", "frame", "graphic", "visible",
                             "passthrough", "speed", "queue", "fade"})
-        EXPECT_EQ(start.count(std::string("actor.001.") + key), 1u) << key;
-    EXPECT_EQ(start.at("actor.001.x"), "400");
-    EXPECT_EQ((std::array{a.at("actor.001.action"), a.at("actor.001.facing")}), (std::array<std::string, 2>{"6", "6"}));
+        EXPECT_EQ(start.count(std::string("actor.000.") + key), 1u) << key;
+    EXPECT_EQ(start.at("actor.000.x"), "400");
+    EXPECT_EQ((std::array{a.at("actor.000.action"), a.at("actor.000.facing")}), (std::array<std::string, 2>{"6", "6"}));
     const std::set<std::string> walking{std::to_string(chara::FrameOf(chara::Right, chara::StepA)),
                                         std::to_string(chara::FrameOf(chara::Right, chara::StepB))};
-    EXPECT_TRUE(walking.count(a.at("actor.001.frame")));
-    EXPECT_TRUE(walking.count(b.at("actor.001.frame")));
-    EXPECT_NE(a.at("actor.001.frame"), b.at("actor.001.frame")) << "the steps take turns";
-    EXPECT_EQ(std::stof(b.at("actor.001.x")) - std::stof(a.at("actor.001.x")), 4.0f * chara::StepFrames);
-    EXPECT_EQ(end.at("actor.001.x"), "560");
-    EXPECT_EQ(end.at("actor.001.action"), "16") << "standing, facing right";
+    EXPECT_TRUE(walking.count(a.at("actor.000.frame")));
+    EXPECT_TRUE(walking.count(b.at("actor.000.frame")));
+    EXPECT_NE(a.at("actor.000.frame"), b.at("actor.000.frame")) << "the steps take turns";
+    EXPECT_EQ(std::stof(b.at("actor.000.x")) - std::stof(a.at("actor.000.x")), 4.0f * chara::StepFrames);
+    EXPECT_EQ(end.at("actor.000.x"), "560");
+    EXPECT_EQ(end.at("actor.000.action"), "16") << "standing, facing right";
+    EXPECT_EQ(end.at("map.scroll"), "240 160") << "the view follows him";
 
     // The two pictures show the hero's tunic where he stands, in other poses.
     const auto heroPixels = [&](int64_t f, const kvtest::TStateMap& dump) {
         const platform::gfx::Surface picture = Frame(f);
-        const int32_t x = int32_t(std::stof(dump.at("actor.001.x"))), y = int32_t(std::stof(dump.at("actor.001.y")));
+        const std::string scroll = dump.at("map.scroll");
+        const int32_t scrollX = std::stoi(scroll), scrollY = std::stoi(scroll.substr(scroll.find(' ')));
+        const int32_t x = int32_t(std::stof(dump.at("actor.000.x"))) - scrollX;
+        const int32_t y = int32_t(std::stof(dump.at("actor.000.y"))) - scrollY;
         std::vector<uint32_t> pixels;
         int32_t tunic = 0;
         for (int32_t py = y - chara::AnchorY; py < y - chara::AnchorY + chara::FrameHeight; ++py)

@@ -156,17 +156,21 @@ TEST_F(RootObject, ChangeMapKeepsTheObjectBetweenTownsAndMakesNewOnesForTheWorld
     p.Map->EncounterMax = 400;
     p.Map->EncounterCountdown = 200; // half left
     p.LocationWindow->Shown = true;
+    // The dungeon draws its countdown, (6 + Random(7)) x 3, from this seed.
+    rtl::RandSeed = 77;
+    const int32_t drawn = (6 + rtl::Random(7)) * 3;
+    rtl::RandSeed = 77;
     p.ChangeMap(2);
     EXPECT_FALSE(p.LocationWindow->Shown) << "the old map's place name is hidden";
     EXPECT_EQ(p.Map.get(), town) << "town to town reuses the scene";
     EXPECT_TRUE(p.Map->FadeActive);
-    EXPECT_EQ(p.Map->EncounterCountdown, int32_t(rtl::Round(float(p.Map->EncounterMax) * 0.6f)));
+    EXPECT_EQ(p.Map->EncounterCountdown, int32_t(rtl::Round(float(drawn) * 0.6f)));
     p.ChangeMap(0);
     EXPECT_NE(field::WorldMap, nullptr);
     EXPECT_EQ(p.Map.get(), field::WorldMap);
-    p.ChangeMap(3);
+    p.ChangeMap(1);
     EXPECT_EQ(field::WorldMap, nullptr);
-    EXPECT_EQ(p.Map->MapId, 3);
+    EXPECT_EQ(p.Map->MapId, 1);
     EXPECT_TRUE(p.Map->InputBlocked);
 }
 
@@ -376,8 +380,11 @@ TEST_F(RootObject, RestartKeepingGrowthKeepsTheStorySwitchesAndDropsTheStoryItem
 TEST_F(RootObject, ABattleEndGivesEveryActorOfTheFieldItsSpritesAgain) {
     TPlayInfo& p = *PlayInfo;
     p.NewGame();
-    p.ChangeMap(3);
-    ASSERT_EQ(p.Map->Actors.size(), 4u) << "three events, then the player";
+    p.ChangeMap(2);
+    // An event in a figure of its own besides the player (and the followers, who wear none).
+    field::TEventObject& event = p.Map->AddActor<field::TEventObject>();
+    event.SetGraphic(2);
+    p.Map->Events[1] = &event;
     p.RequestBattle(TBattleRequest{});
     FramesUntil([&] { return p.Battle != nullptr; });
     p.LastBattleResult = 1;
@@ -390,9 +397,11 @@ TEST_F(RootObject, ABattleEndGivesEveryActorOfTheFieldItsSpritesAgain) {
         return false;
     };
     for (const auto& actor : p.Map->Actors) {
+        if (actor->Graphic <= 0) continue;
         ASSERT_NE(actor->Sprites, nullptr);
         EXPECT_TRUE(cached(actor->Sprites)) << "actor of graphic " << actor->Graphic;
     }
+    EXPECT_EQ(p.Map->Events[1]->Graphic, 2);
 }
 
 namespace {

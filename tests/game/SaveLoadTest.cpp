@@ -20,13 +20,33 @@
 using namespace game;
 
 namespace {
-// A headless game on a copy of the demo tree, standing on map 3 (three events).
+// A demo map whose event file gives it three events in a row, in the demo's three figures: no demo map has an
+// event file yet, and the save files keep a record of each event.
+class TThreeEventMap : public field::TMapInfo {
+public:
+    void LoadEventFile(const std::string& path) override {
+        TMapInfo::LoadEventFile(path);
+        for (int32_t n = 1; n <= 3; ++n) {
+            field::TEventObject& e = AddActor<field::TEventObject>();
+            e.Index = n;
+            e.Position = core::TVec3{float(80 + n * 64), 120.0f, 0.0f};
+            e.SetGraphic(n);
+            Events[n] = &e;
+        }
+    }
+};
+
+// A headless game on a copy of the demo tree, standing on the dungeon (map 2) with three events. Changes between
+// the town and the dungeon keep the scene object, and with it the events of every map it loads.
 class SaveFiles : public kvtest::THeadlessGame {
 protected:
     void SetUp() override {
         THeadlessGame::SetUp();
         Start();
-        PlayInfo->ChangeMap(3);
+        auto map = std::make_unique<TThreeEventMap>();
+        map->LoadMap(2, false);
+        PlayInfo->Map = std::move(map);
+        PlayInfo->ChangeMap(2);
     }
 
     // A game state that touches every record.
@@ -44,7 +64,7 @@ protected:
         p.Statistics.MaxDamage = 9999;
         p.CurrentPartyPreset = 2;
         p.PartyPresets[2].Map = 5;
-        p.PartyPresets[2].Members[1] = 4;
+        p.PartyPresets[2].Members[1] = 3; // a figure of the demo's, which the loaded map gives the player
         p.PartyPresets[2].MemberCount = 1;
         p.ShipX = 700;
         p.ShipY = -3;
@@ -164,7 +184,8 @@ TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
     EXPECT_EQ(p.Statistics.MaxDamage, 9999);
     EXPECT_EQ(p.CurrentPartyPreset, 2);
     EXPECT_EQ(p.PartyPresets[2].Map, 5);
-    EXPECT_EQ(p.PartyPresets[2].Members[1], 4);
+    EXPECT_EQ(p.PartyPresets[2].Members[1], 3);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
     EXPECT_EQ(p.ShipX, 700);
     EXPECT_EQ(p.ShipY, -3);
     EXPECT_EQ(p.ShipFacing, 8);
@@ -178,7 +199,7 @@ TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
     EXPECT_EQ(p.ItemBox.Slots[256], (core::TItemBoxSlot{512, 99, 0}));
 
     field::TMapInfo& map = *p.Map;
-    EXPECT_EQ(map.MapId, 3);
+    EXPECT_EQ(map.MapId, 2);
     EXPECT_EQ(p.ActiveChild, p.Map.get());
     EXPECT_EQ(map.EntryX, 64);
     EXPECT_EQ(map.Tint, (core::TBlendColor{1, 80, 10, 20, 30}));
@@ -222,7 +243,7 @@ TEST_F(SaveFiles, LoadingKeepsTheSavedActionOfAnActorWhoseGraphicIsSetAgain) {
         {"event 2, another graphic", 2, 3, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        PlayInfo->ChangeMap(3);
+        PlayInfo->ChangeMap(2);
         field::TMapInfo& saved = *PlayInfo->Map;
         field::TCharaObject& actor = c.Event == 0 ? *saved.Player : *saved.Events[c.Event];
         actor.Graphic = c.Graphic;
@@ -241,8 +262,57 @@ TEST_F(SaveFiles, LoadingKeepsTheSavedActionOfAnActorWhoseGraphicIsSetAgain) {
     }
 }
 
+TEST_F(SaveFiles, TheDungeonsSceneFieldsGoRoundASaveAndALoad) {
+    // The view under a script's control, the entry, the tint, a fade under way, the encounters and the player's
+    // place on the dungeon.
+    field::TMapInfo& map = *PlayInfo->Map;
+    map.FollowPlayer = 0;
+    map.ScrollX = 123;
+    map.ScrollY = -45;
+    map.EntryX = 640;
+    map.EntryY = 100;
+    map.EntryFacing = 8;
+    map.EntryLayer = 1;
+    map.Tint = core::TBlendColor{1, 60, 0, 0, 48};
+    map.SetFade({true, 1, 200, 5, core::TBlendColor{1, 30, 255, 255, 255}});
+    map.EncountersOff = 1;
+    map.EncounterCountdown = 33;
+    map.Player->Position = core::TVec3{560.0f, 336.0f, 0.0f};
+    map.Player->Direction = 4;
+    ASSERT_TRUE(SaveGame(12));
+
+    // The town, with all of them otherwise.
+    PlayInfo->ChangeMap(1);
+    map.FollowPlayer = 1;
+    map.Tint = core::TBlendColor{};
+    map.SetFade({});
+    map.EncountersOff = 0;
+    ASSERT_TRUE(LoadGame(12));
+    field::TMapInfo& loaded = *PlayInfo->Map;
+    EXPECT_EQ(loaded.MapId, 2);
+    EXPECT_EQ(loaded.ChipBox.ChipCount(), 21);
+    EXPECT_NE(loaded.Background, nullptr);
+    // The view is where it was saved; the event pass that ends the load finds no event running and gives the
+    // view back to the player.
+    EXPECT_EQ((std::array{loaded.ScrollX, loaded.ScrollY, int32_t(loaded.FollowPlayer)}), (std::array{123, -45, 1}));
+    EXPECT_EQ(uint8_t(SlotBytes(12)[37 * 256 + 10]), 0) << "saved with the script's view";
+    EXPECT_EQ((std::array{loaded.EntryX, loaded.EntryY, int32_t(loaded.EntryFacing), int32_t(loaded.EntryLayer)}),
+              (std::array{640, 100, 8, 1}));
+    EXPECT_EQ(loaded.Tint, (core::TBlendColor{1, 60, 0, 0, 48}));
+    EXPECT_TRUE(loaded.FadeActive);
+    EXPECT_EQ((std::array{loaded.FadeKind, loaded.FadeTarget, loaded.FadeStep}), (std::array<uint8_t, 3>{1, 200, 5}));
+    EXPECT_EQ(loaded.FadeColor, (core::TBlendColor{1, 30, 255, 255, 255}));
+    EXPECT_EQ(loaded.EncountersOff, 1);
+    EXPECT_EQ(loaded.EncounterCountdown, 33);
+    EXPECT_EQ((std::array{loaded.Player->Position.X, loaded.Player->Position.Y}), (std::array{560.0f, 336.0f}));
+    EXPECT_EQ(loaded.Player->Direction, 4u);
+    EXPECT_FALSE(loaded.Loading);
+    EXPECT_EQ(PlayInfo->Music->CurrentBgm, 3);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
 TEST_F(SaveFiles, ARoundTripKeepsTheActorsWithTheirActionsGraphicsFlagBytesAndWalkOrders) {
-    // The player and events 1 and 3 of map 3, each in its own graphic so that loading keeps its action.
+    // The player and events 1 and 3 of the dungeon, each in its own graphic so that loading keeps its action.
     struct TActor {
         int32_t Event; // 0 the player
         float X, Y;
@@ -417,7 +487,7 @@ TEST_F(SaveFiles, ASongThatIsNotThereOrAPositionThatIsNoNumberMakesTheSlotUnread
         bool summaryReadable;
         const char* damage;
     } cases[] = {
-        {"song 3, which the demo tree lacks", with(music, int32_t(3)), false, "song 3 is not in the data tree"},
+        {"song 4, which the demo tree lacks", with(music, int32_t(4)), false, "song 4 is not in the data tree"},
         {"song 99", with(music, int32_t(99)), false, "song 99"},
         {"song -1", with(music, int32_t(-1)), false, "song -1"},
         {"the player's x is NaN", with(player + 8, nan), true, "not a finite number"},
@@ -440,9 +510,9 @@ TEST_F(SaveFiles, ASongThatIsNotThereOrAPositionThatIsNoNumberMakesTheSlotUnread
         TSaveSlotInfo info;
         EXPECT_EQ(ReadSaveSummary(11, info), c.summaryReadable);
     }
-    // Songs that are there, as a loose file (1) or in "music.exd" (2 and 11), and no song at all (the map's own
+    // Songs that are there, as a loose file (1) or in "music.exd" (2, 3 and 11), and no song at all (the map's own
     // plays then).
-    for (int32_t song : {1, 2, 11, 0}) {
+    for (int32_t song : {1, 2, 3, 11, 0}) {
         SCOPED_TRACE(song);
         Tree.Write("save/save11.dat", with(music, song));
         EXPECT_TRUE(LoadGame(11));

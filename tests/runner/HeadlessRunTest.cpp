@@ -45,8 +45,9 @@ TEST_F(Runner, TitleNewGameF12AndBackToTheTitle) {
     EXPECT_EQ(title.Pixels, back.Pixels) << "the title after F12 is the title of the start";
     EXPECT_NE(title.Pixels, swept.Pixels);
     EXPECT_NE(title.Pixels, onMap.Pixels);
-    // The stand-in map's floor is tiled: neighbouring tiles differ.
-    EXPECT_NE(onMap.At(16, 100), onMap.At(48, 100));
+    // The town fills the screen to its corners.
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{0, 479}, std::pair{639, 479}})
+        EXPECT_NE(onMap.At(x, y) & 0xFFFFFFu, 0u) << x << "," << y;
 }
 
 TEST_F(Runner, SaveOnTheMapThenContinueFromTheTitle) {
@@ -66,27 +67,6 @@ TEST_F(Runner, SaveOnTheMapThenContinueFromTheTitle) {
     EXPECT_EQ(Tree.Read("save/savesys.dat").size(), 256u);
     EXPECT_NE(Frame(saved).Pixels, Frame(walkedOn).Pixels);
     EXPECT_EQ(Frame(saved).Pixels, Frame(loaded).Pixels) << "the loaded game stands where it was saved";
-}
-
-TEST_F(Runner, TheWindowsTakeTheMapsInputWhileTheyShow) {
-    // Walking while the first message shows moves nothing; confirm goes on to the second message.
-    TRoad road;
-    road.Then(NewGame);
-    const int64_t map = road.Frame;
-    road.Then(StartWindowsDemo);
-    const int64_t first = road.Frame;
-    road.Then(Walk(6, 20));
-    const int64_t walked = road.Frame;
-    road.Then(Tap(Confirm, 35));
-    kvrun::TRunResult r = Run(road.Script, road.Frame, {map, first, walked, road.Frame});
-    EXPECT_EQ(r.Stop, TStop::FrameCount);
-    EXPECT_NE(Frame(map).Pixels, Frame(first).Pixels) << "the first message shows";
-    // Below the window (whose prompt blinks) lies the map with the player.
-    const auto below = [](const platform::gfx::Surface& s) {
-        return std::vector<uint32_t>(s.Pixels.begin() + 160 * s.Width, s.Pixels.end());
-    };
-    EXPECT_EQ(below(Frame(first)), below(Frame(walked))) << "the map took no input while the message showed";
-    EXPECT_NE(Frame(first).Pixels, Frame(road.Frame).Pixels) << "confirm moved on";
 }
 
 TEST_F(Runner, OneSeedAndOneScriptGiveByteEqualDumps) {

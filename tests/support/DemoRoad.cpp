@@ -25,12 +25,12 @@ constexpr int64_t kUncover = 62;
 } // namespace
 
 TPiece NewGame(int64_t start) {
-    // The sweep takes 94 frames; the map takes input from its first frame.
+    // The sweep takes 94 frames; the map takes input from its second frame.
     return {Press(start, Confirm), start + 100};
 }
 
 TPiece WalkIntoBattle(int64_t start) {
-    return {Press(start, Confirm), start + kCover + kUncover + 5};
+    return {KeyDown(start, F6), start + kCover + kUncover + 5};
 }
 
 TPiece WinBattle(int64_t start) {
@@ -43,7 +43,7 @@ TPiece LoseBattle(int64_t start) {
 }
 
 TPiece ChangeMap(int64_t start) {
-    return {Press(start, Cancel), start + 5};
+    return {KeyDown(start, F9), start + 5};
 }
 
 TPiece OpenCampMenu(int64_t start) {
@@ -76,10 +76,6 @@ TPiece ContinueFromSlot1(int64_t start) {
 
 TPiece QuitFromTitle(int64_t start) {
     return {KeyDown(start, F12), start};
-}
-
-TPiece StartWindowsDemo(int64_t start) {
-    return {Press(start, WindowsDemoButton), start + 35};
 }
 
 TPieceAt Wait(int64_t frames) {

@@ -13,11 +13,17 @@
 
 namespace kvtest::road {
 
-// Controller 1's pad buttons as the demo's scenes read them.
+// Controller 1's pad buttons as the demo's scenes read them: the menus confirm and cancel with 0 and 1, and on
+// a map button 1 opens the camp menu.
 constexpr int32_t Confirm = 0;
 constexpr int32_t Cancel = 1;
-constexpr int32_t WindowsDemoButton = 2;
-constexpr int32_t MenuButton = 5;
+constexpr int32_t MenuButton = 1;
+// The map's run button (while held, with the default DashMode 1).
+constexpr int32_t RunButton = 2;
+// The key-downs of the demo's two map stand-ins: F6 asks for an encounter battle, F9 goes from the town to the
+// dungeon and back.
+constexpr int32_t F6 = 117;
+constexpr int32_t F9 = 120;
 // The key-down that leaves a map for the title, and closes the game on the title.
 constexpr int32_t F12 = 123;
 
@@ -29,20 +35,21 @@ using TPieceAt = std::function<TPiece(int64_t start)>;
 
 // ---- places ----
 
-// On the title with the cursor on "new game" (no readable save slot): confirm. The title's sweep ends on map 1,
-// where the player stands at the new game's start.
+// On the title with the cursor on "new game" (no readable save slot): confirm. The title's sweep ends in the
+// town (map 1), where the player stands at the new game's start (400, 400) facing 2.
 TPiece NewGame(int64_t start);
-// On a stand-in map: confirm asks for a battle (the party against enemy party 1 on stage 1). Ends in the battle,
-// which is won on its own 300 battle frames after it began unless a piece ends it first.
+// On the town or the dungeon: F6 asks for a battle (the party against enemy party 1 on stage 1). Ends in the
+// battle, which is won on its own 300 battle frames after it began unless a piece ends it first.
 TPiece WalkIntoBattle(int64_t start);
 // In the stand-in battle: confirm wins it. Ends back on the map the battle was asked from.
 TPiece WinBattle(int64_t start);
 // In the stand-in battle: cancel loses it. The encounter's defeat ends the game: ends on the title.
 TPiece LoseBattle(int64_t start);
-// On stand-in map n: cancel changes to map n % 3 + 1.
+// On the town: F9 changes to the dungeon (map 2); on the dungeon back to the town. The player enters at
+// (400, 400) facing 2 on layer 1, and the map takes input from the frame after the piece.
 TPiece ChangeMap(int64_t start);
-// On a stand-in map: the menu button opens the camp menu in the frame it is pressed; its entries slide in while
-// it fades in from black, and it takes input from the next frame on.
+// On the town or the dungeon: the menu button opens the camp menu in the frame it is pressed; its entries slide
+// in while it fades in from black, and it takes input from the next frame on.
 TPiece OpenCampMenu(int64_t start);
 // On the camp menu with its cursor on entry 1, as on its first opening in a run, and the option SaveConfirm 1 (the
 // default): up (wrapping to entry 8), confirm, and once the camp menu has faded out the system screen shows its
@@ -54,16 +61,14 @@ TPiece SaveToSlot1(int64_t start);
 // input, cancel closes the screen (it fades out and gives the camp menu back after 8 frames), cancel closes the
 // camp menu (8 frames), back on the map.
 TPiece LeaveCampMenu(int64_t start);
-// On a stand-in map or the camp menu: F12 returns to the title.
+// On a map or the camp menu: F12 returns to the title.
 TPiece ReturnToTitle(int64_t start);
 // On the title with the cursor on "continue" (a readable save slot exists): confirm opens the system screen's load
 // list, whose cursor is on slot 1 on its first opening in a run and stays where the save list or the load list
-// last left it; confirm loads that slot. Ends on the loaded game's map.
+// last left it; confirm loads that slot. Ends on the loaded game's map, which takes input from the frame after.
 TPiece ContinueFromSlot1(int64_t start);
 // On the title: F12 closes the game before the frame it is given for: a run ends after frame start - 1.
 TPiece QuitFromTitle(int64_t start);
-// On a stand-in map: button 2 starts the windows' demonstration. Ends with its first message shown.
-TPiece StartWindowsDemo(int64_t start);
 
 // ---- plain input, for what a test does at a place ----
 

@@ -1,6 +1,7 @@
 #include "support/PreparedSave.h"
 
 #include "core/uError.h"
+#include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uSaveLoad.h"
@@ -63,6 +64,9 @@ void WritePreparedSave(const std::string& treeDir, int32_t slot, const TPrepared
             play.NewGame();
             if (save.Map != 1) play.ChangeMap(save.Map);
             Apply(play, save);
+            play.Map->Player->Position.X = save.X;
+            play.Map->Player->Position.Y = save.Y;
+            play.Map->Player->Layer = save.Layer;
             written = game::SaveGame(slot);
         }
         form.FormDestroy();

@@ -32,8 +32,10 @@ struct TPreparedSave {
     int32_t Money = 0;
     // Switches turned on.
     std::vector<int32_t> Switches;
-    // The map the game is saved on.
+    // The map the game is saved on, and where the player stands there.
     int32_t Map = 1;
+    float X = 400.0f, Y = 400.0f;
+    uint8_t Layer = 1;
 };
 
 // Writes `save` into slot `slot` of the data tree in `treeDir` (with its trailing slash). No other game may run

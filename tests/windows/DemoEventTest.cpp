@@ -10,7 +10,7 @@ using namespace game;
 
 namespace {
 
-// The part of a field scene that shows the windows: what the stand-in map does with them.
+// The part of a field scene that shows the windows: the demonstration runs where its event pass would.
 class TDemoField : public core::TManagementObject, public TFieldWindows {
 public:
     explicit TDemoField(TLocationWindow* location) {

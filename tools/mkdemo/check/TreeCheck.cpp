@@ -237,24 +237,21 @@ void Figure(TTreeChecker& c, const field::TCharaObject& figure, const std::strin
     }
 }
 
-// What the stand-in field has on the world map and maps 1..3: each map's song and the figures of its actors
-// (the player and as many townspeople as the map's number).
-void StandInMaps(TTreeChecker& c) {
+// The figures of the town's people to come (graphics 2 and 3), which the field's tests and benchmark put on the
+// town until its event file names them.
+void DemoFigures(TTreeChecker& c) {
     render::TSurfaceBox cache(false);
-    std::set<int32_t> figures;
-    c.Guard("the maps", [&] {
+    c.Guard("the figures", [&] {
         field::TMapInfo map;
-        for (int32_t number = 0; number <= 3; ++number) {
-            const std::string who = "map " + std::to_string(number);
-            map.LoadMap(number, false);
-            c.Song(map.MusicNumber(), who);
-            for (const auto& actor : map.Actors)
-                if (actor->Graphic > 0 && figures.insert(actor->Graphic).second) Figure(c, *actor, who);
+        for (int32_t graphic : {2, 3}) {
+            field::TCharaObject& figure = map.AddActor<field::TCharaObject>();
+            figure.SetGraphic(graphic);
+            Figure(c, figure, "the town's people");
         }
     });
 }
 
-// The song of the encounter battle the stand-in field asks for, and the menus' sounds.
+// The song of the encounter battle the field's F6 stand-in asks for, and the menus' sounds.
 void SongsAndSounds(TTreeChecker& c) {
     game::TBattleRequest encounter;
     game::SetEncounterRules(encounter, 1);
@@ -264,22 +261,20 @@ void SongsAndSounds(TTreeChecker& c) {
 }
 
 // The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
-// the others), and what each names: its chip set with a picture for every chip, its background picture and the
-// enemy parties it meets. Its song is checked with the field scene that plays it.
+// the others), and what each names: its chip set with a picture for every chip, its background picture, the
+// enemy parties it meets and its song; and the player's figure as a map load gives it (the new game's, without a
+// party preset).
 void Maps(TTreeChecker& c) {
-    // The chip sets take their sprite sets from the current cache.
+    // The chip sets and figures take their sprite sets from the current cache.
     render::TSurfaceBox cache(false);
+    std::set<int32_t> figures;
     for (int32_t number : {1, 2}) {
         const std::string who = "map " + std::to_string(number);
         field::TMapInfo map;
         if (!c.Guard(who, [&] { map.LoadMapFile(core::DataDir + "map\\map\\map" + std::to_string(number)); })) continue;
         c.Guard(who + ", chip set " + std::to_string(map.ChipSetNumber), [&] { map.ChipBox.Load(map.ChipSetNumber); });
-        if (map.BackgroundNumber != 0) {
-            const std::string background = core::SprDir + "map\\bg\\bg" + std::to_string(map.BackgroundNumber) + ".spr";
-            render::TSpriteArchive archive(background);
-            platform::gfx::Texture picture;
-            if (!archive.LoadTexture(picture, "bg")) c.Problem(who + ": " + Readable(background) + " (bg) is missing");
-        }
+        if (map.BackgroundNumber != 0)
+            c.Guard(who + ", background " + std::to_string(map.BackgroundNumber), [&] { map.LoadBackground(); });
         const auto& parties = c.Tables().EnemyParties;
         for (int32_t e = 1; e <= map.EncounterCount; ++e) {
             // Party -1 is the arena's drawn troop.
@@ -287,14 +282,28 @@ void Maps(TTreeChecker& c) {
             if (party != -1 && (!parties.InRange(party) || parties[party].Count == 0))
                 c.Problem(who + " meets enemy party " + std::to_string(party) + ", which the party table lacks");
         }
+        c.Song(map.MusicNumber(), who);
+        const int32_t graphic = map.PlayerGraphic(-1);
+        if (!figures.insert(graphic).second) continue;
+        field::TCharaObject& player = map.AddActor<field::TCharaObject>();
+        c.Guard(who + ", the player", [&] { player.SetGraphic(graphic); });
+        Figure(c, player, who);
     }
 }
 
 const TTreeCheck TreeChecks[] = {
-    {"start-up tables", StartupTables}, {"shared pictures", SharedPictures},  {"table references", TableReferences},
-    {"title pictures", TitlePictures},  {"field windows", FieldWindows},      {"camp menu pictures", CampMenuPictures},
-    {"camp screens", CommandScreens},   {"shop pictures", ShopPictures},      {"battle scripts", BattleScripts},
-    {"stand-in maps", StandInMaps},     {"songs and sounds", SongsAndSounds}, {"maps", Maps},
+    {"start-up tables", StartupTables},
+    {"shared pictures", SharedPictures},
+    {"table references", TableReferences},
+    {"title pictures", TitlePictures},
+    {"field windows", FieldWindows},
+    {"camp menu pictures", CampMenuPictures},
+    {"camp screens", CommandScreens},
+    {"shop pictures", ShopPictures},
+    {"battle scripts", BattleScripts},
+    {"songs and sounds", SongsAndSounds},
+    {"maps", Maps},
+    {"demo figures", DemoFigures},
 };
 
 } // namespace

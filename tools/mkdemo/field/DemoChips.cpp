@@ -80,11 +80,22 @@ void RoofTiles(Surface& c, int32_t rows, uint32_t tile, uint32_t seed) {
         }
 }
 
+// Two cells wide and high: the field draws it on every other cell of every other row, so it tiles whatever no
+// chip covers. A lattice of diamonds on deep blue, seamless at its edges.
+constexpr int32_t PatternSide = 2 * Side;
+
 Surface PaintPattern() {
-    Surface c = Tile(0x1C2438, 0.05f, 1);
-    for (int32_t y = 0; y < Side; ++y)
-        for (int32_t x = 0; x < Side; ++x)
-            if (std::abs(x - 15) + std::abs(y - 15) == 12) c.At(x, y) = 0x34426A;
+    Surface c = NewCanvas(PatternSide, PatternSide);
+    Speckle(c, 0, 0, PatternSide, PatternSide, 0x1C2438, 0.05f, 1);
+    for (int32_t y = 0; y < PatternSide; ++y)
+        for (int32_t x = 0; x < PatternSide; ++x) {
+            const int32_t large = std::abs(x - 32) + std::abs(y - 32);
+            const int32_t small = std::abs((x + 32) % PatternSide - 32) + std::abs((y + 32) % PatternSide - 32);
+            if (large == 24 || large == 20)
+                c.At(x, y) = 0x34426A;
+            else if (small <= 5)
+                c.At(x, y) = small == 5 ? 0x34426A : 0x263256;
+        }
     return c;
 }
 
@@ -139,18 +150,22 @@ Surface PaintFloor() {
     return c;
 }
 
+// The roof and its eaves are two cells tall and drawn from the cell above their own, so that they cover the
+// figure of a walker whose feet stand in their cell.
+constexpr int32_t TallSide = 2 * Side;
+
 Surface PaintRoof() {
-    Surface c = NewCanvas(Side, Side);
-    RoofTiles(c, Side, 0xC0503A, 8);
+    Surface c = NewCanvas(Side, TallSide);
+    RoofTiles(c, TallSide, 0xC0503A, 8);
     return c;
 }
 
 // The roof's lower edge: tiles, the beam under them, and nothing below, so a walker's feet show.
 Surface PaintEaves() {
-    Surface c = NewCanvas(Side, Side);
-    RoofTiles(c, 20, 0xC0503A, 9);
-    Speckle(c, 0, 20, Side, 25, 0x6A4424, 0.08f, 9);
-    FillRect(c, 0, 24, Side, 25, 0x3E2814);
+    Surface c = NewCanvas(Side, TallSide);
+    RoofTiles(c, Side + 20, 0xC0503A, 9);
+    Speckle(c, 0, Side + 20, Side, Side + 25, 0x6A4424, 0.08f, 9);
+    FillRect(c, 0, Side + 24, Side, Side + 25, 0x3E2814);
     return c;
 }
 
@@ -280,6 +295,8 @@ struct TChip {
     int32_t Passable[4];
     int32_t LinkKind, Visible, EncounterStage;
     Surface (*Paint)();
+    // The picture's size, and how far above the cell's top its top lies.
+    int32_t Width = Side, Height = Side, Above = 0;
 };
 
 Surface PaintStairTop() {
@@ -292,13 +309,13 @@ Surface PaintStairFoot() {
 // Link kind 1 marks the upper end of a stair and 2 its foot: walking from the foot onto the upper end climbs a
 // layer, and back down again; both stand in the same cells of the two layers they join.
 const TChip Chips[chip::Count] = {
-    {chip::Pattern, "背景の模様", {0, 0, 0, 0}, 0, 1, 0, PaintPattern},
+    {chip::Pattern, "背景の模様（2マス四方）", {0, 0, 0, 0}, 0, 1, 0, PaintPattern, PatternSide, PatternSide},
     {chip::Ground, "地面", {1, 1, 1, 1}, 0, 1, 0, PaintGround},
     {chip::Grass, "草地", {1, 1, 1, 1}, 0, 1, 0, PaintGrass},
     {chip::Water, "水", {0, 0, 0, 0}, 0, 1, 0, PaintWater},
     {chip::Wall, "石の壁", {0, 0, 0, 0}, 0, 1, 0, PaintWall},
     {chip::Floor, "板の床", {1, 1, 1, 1}, 0, 1, 0, PaintFloor},
-    {chip::Roof, "屋根（上層）", {1, 1, 1, 1}, 0, 1, 0, PaintRoof},
+    {chip::Roof, "屋根（上層、2マスの高さ）", {1, 1, 1, 1}, 0, 1, 0, PaintRoof, Side, TallSide, Side},
     {chip::StairTop, "階段の上端", {1, 1, 1, 1}, 1, 1, 0, PaintStairTop},
     {chip::StairFoot, "階段の下端", {1, 1, 1, 1}, 2, 1, 0, PaintStairFoot},
     {chip::Bridge, "橋", {1, 1, 1, 1}, 0, 1, 0, PaintBridge},
@@ -312,7 +329,7 @@ const TChip Chips[chip::Count] = {
     {chip::Blocker, "見えない壁", {0, 0, 0, 0}, 0, 0, 0, PaintBlocker},
     {chip::Fence, "柵", {0, 0, 1, 1}, 0, 1, 0, PaintFence},
     {chip::Door, "戸口", {1, 1, 1, 1}, 0, 1, 0, PaintDoor},
-    {chip::Eaves, "軒（上層）", {1, 1, 1, 1}, 0, 1, 0, PaintEaves},
+    {chip::Eaves, "軒（上層、2マスの高さ）", {1, 1, 1, 1}, 0, 1, 0, PaintEaves, Side, TallSide, Side},
 };
 
 std::string Numbers(std::initializer_list<int32_t> values) {
@@ -335,11 +352,12 @@ std::string ChipFileText() {
     std::string text = "# チップセット1: 番号|x y 幅 高さ 基準x 基準y|通行（左上 右上 左下 右下、1で通れる）"
                        "|リンク 表示|遭遇ステージ\n";
     for (const TChip& c : Chips) {
-        // The pictures lie on a sheet of eight chips per row; each chip is placed by its top-left corner.
+        // The pictures lie on a sheet of eight chips per row; each chip is placed by its top-left corner, a tall
+        // one by the top-left corner of its lower cell.
         const int32_t x = Side * (c.Number % 8), y = Side * (c.Number / 8);
         const int32_t* p = c.Passable;
         text += std::string("# ") + c.Name + "\n";
-        text += std::to_string(c.Number) + "|" + Numbers({x, y, Side, Side, x, y}) + "|" +
+        text += std::to_string(c.Number) + "|" + Numbers({x, y, c.Width, c.Height, x, y + c.Above}) + "|" +
                 Numbers({p[0], p[1], p[2], p[3]}) + "|" + Numbers({c.LinkKind, c.Visible}) + "|" +
                 std::to_string(c.EncounterStage) + "\n";
     }

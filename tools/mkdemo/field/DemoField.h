@@ -28,7 +28,8 @@ constexpr int32_t Count = 21;
 constexpr int32_t CaveStage = 2;
 } // namespace chip
 
-TMembers ChipMembers(); // "0" .. "20": one 32 x 32 picture per chip
+TMembers ChipMembers(); // "0" .. "20": one 32 x 32 picture per chip; 64 x 64 for the pattern, 32 x 64 for the
+                        // roof and the eaves
 // The chip file of chip set 1, Shift-JIS with CRLF line ends.
 std::string ChipFileText();
 TMembers BackgroundMembers(); // "bg"

@@ -129,8 +129,10 @@ TMapDescription Town() {
     a.push_back({1, UpperPlane, 2, 21, 17, 21, Eaves});
     a.push_back({1, ShadowPlane, 2, 22, 17, 22, Shadow});
 
-    // The pond with its bridge, and a fence on its north bank that closes the upper half of its cells.
+    // The pond with its bridge, and a fence on its north bank that closes the upper half of its cells. Its depth
+    // north of the bridge has no chip, out of every walker's reach: the chip set's pattern shows there.
     a.push_back({1, LowerPlane, 23, 17, 32, 24, Water});
+    a.push_back({1, LowerPlane, 25, 18, 30, 19, 0});
     a.push_back({1, LowerPlane, 23, 21, 32, 21, Bridge});
     a.push_back({1, LowerPlane, 23, 16, 32, 16, Fence});
     return m;
