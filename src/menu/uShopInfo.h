@@ -142,7 +142,12 @@ extern TShopInfo* ShopInfo;
 // set, the shop opened and made the current scene, with the scene it interrupts as its ReturnTo.
 void OpenShop(int32_t count, std::span<const int32_t> goods);
 
-// The shop's section of the state dump: nothing while no shop exists.
+// The shop's section of the state dump ("shop"): shop.open (1 while the shop is the current scene), then only while a
+// shop exists: shop.mode (1 buy, 2 sell), .focus (mode, list or confirm), .finished, .goods, shop.list.mode,
+// .shown, .items and .counts (the entries' items and chosen counts), .cursor (in the page), .top_row, .current;
+// shop.money.now, .total, .after; shop.number.owned, .equipped; shop.status.page, .item and
+// shop.status.panel.N.character, .marks ("u" usable, "e" worn, "l" learned, "-" for each not), .after (the ten
+// values shown); shop.compare_mode, shop.confirm.mode, .cursor, shop.mode_window.cursor, shop.guide.
 void WriteShopState(core::TStateWriter& out);
 
 } // namespace menu
