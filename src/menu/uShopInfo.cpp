@@ -264,8 +264,10 @@ void TSpItemListWindow::Update() {
             ScrollBar->DrawColor = core::TBlendColor{1, 255, level, level, level};
         }
         if (Shop.ActiveChild == this && InfoWindow) {
+            static const std::string none;
             const game::TItemDataObject* data = ShopItem(CurrentItem());
-            InfoWindow->SetText(data ? data->Text : std::string());
+            // By reference: no copy of the text in the frames it stays the same.
+            InfoWindow->SetText(data ? data->Text : none);
         }
     }
     if (TShopConfirmWindow* confirmation = Confirmation()) confirmation->Update();
