@@ -34,6 +34,7 @@ void RegisterStateSections() {
     core::StateDump().Register("menu", menu::WriteMenuState);
     core::StateDump().Register("shop", menu::WriteShopState);
     core::StateDump().Register("actors", field::WriteActorState);
+    core::StateDump().Register("world", field::WriteWorldState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {
