@@ -8,6 +8,7 @@
 #include "game/uFieldWindow.h"
 #include "game/uMain.h"
 #include "game/uTitleInfo.h"
+#include "menu/uShopInfo.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStSystemConfigWindow.h"
 #include "menu/uStSystemManager.h"

@@ -5,6 +5,7 @@
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 #include "game/uTitleInfo.h"
+#include "menu/uShopInfo.h"
 #include "menu/uStMenuState.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
     core::StateDump().Register("map", field::WriteMapState);
     core::StateDump().Register("menu", menu::WriteMenuState);
+    core::StateDump().Register("shop", menu::WriteShopState);
     core::StateDump().Register("actors", field::WriteActorState);
     core::StateDump().Register("world", field::WriteWorldState);
 }

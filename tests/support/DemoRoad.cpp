@@ -97,6 +97,16 @@ TPieceAt Tap(int32_t button, int64_t frames) {
     return [=](int64_t start) { return TPiece{Press(start, button), start + frames - 1}; };
 }
 
+TPieceAt WalkHolding(int32_t button, int32_t direction, int64_t frames) {
+    return [=](int64_t start) {
+        const std::string b = std::to_string(button);
+        return TPiece{std::to_string(start) + " 1 button " + b + " down\n" + Direction(start, direction) +
+                          Direction(start + frames, 5) + std::to_string(start + frames + 1) + " 1 button " + b +
+                          " up\n",
+                      start + frames + 1};
+    };
+}
+
 TRoad& TRoad::Then(const TPieceAt& piece) {
     TPiece p = piece(Frame + 1);
     Script += p.Script;

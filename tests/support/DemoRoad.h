@@ -83,6 +83,10 @@ TPieceAt Walk(int32_t direction, int64_t frames);
 // A button pressed for two frames; the piece lasts `frames` frames.
 TPieceAt Tap(int32_t button, int64_t frames);
 
+// A button held down while the direction is held for `frames` frames, the button released on the frame after the
+// direction (the shop's paging and its status window's switches).
+TPieceAt WalkHolding(int32_t button, int32_t direction, int64_t frames);
+
 // Pieces one after another, the first starting at `start`, each next one on the frame after the last one's end.
 class TRoad {
 public:

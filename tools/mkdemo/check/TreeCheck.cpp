@@ -13,7 +13,9 @@
 #include "game/uBattleRequest.h"
 #include "game/uDataTables.h"
 #include "game/uFieldWindow.h"
+#include "game/uFieldWindowSkin.h"
 #include "game/uTransInfo.h"
+#include "menu/uShopWindows.h"
 #include "menu/uStCommandScreen.h"
 #include "menu/uStCommon.h"
 #include "menu/uStDetailWindow.h"
@@ -154,16 +156,25 @@ void CampMenuPictures(TTreeChecker& c) {
         }
 }
 
-// The magic, skill and equip screens and the option list: the frames they draw from the camp menu's set, and the frames
-// the tables' values name there: each spell's attribute, range class and input letters, each skill's kind and command.
+// The shop's pictures of the map windows' archive.
+void ShopPictures(TTreeChecker& c) {
+    for (const char* member : {"window_shop-money", "window_shop-number", "window_shop-status"})
+        c.Guard(std::string("shop picture ") + member,
+                [member] { menu::TMenuPictures(game::fieldwindow::MapPictureArchive).Load(member); });
+}
+
+// The magic, skill and equip screens, the option list and the shop: the frames they draw from the camp menu's set, and
+// the frames the tables' values name there: each spell's attribute, range class and input letters, each skill's kind
+// and command.
 void CommandScreens(TTreeChecker& c) {
     c.Guard("the camp menu's frame table", [&c] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
         if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
-        std::vector<int32_t> frames = {menu::UnusedMarkFrame,     menu::EquipArrowFrame, menu::EquipUpArrowFrame,
-                                       menu::EquipDownArrowFrame, menu::OpenGroupFrame,  menu::ClosedGroupFrame};
+        std::vector<int32_t> frames = {menu::UnusedMarkFrame,     menu::EquipArrowFrame,   menu::EquipUpArrowFrame,
+                                       menu::EquipDownArrowFrame, menu::OpenGroupFrame,    menu::ClosedGroupFrame,
+                                       menu::ShopWornFrame,       menu::ShopUnusableFrame, menu::ShopKnownFrame};
         for (int32_t n = 0; n <= 5; ++n)
             frames.push_back(menu::RangeFrame(n));
         for (int32_t n = 1; n <= 3; ++n)
@@ -332,12 +343,19 @@ void WorldMap(TTreeChecker& c) {
 }
 
 const TTreeCheck TreeChecks[] = {
-    {"start-up tables", StartupTables},    {"shared pictures", SharedPictures},
-    {"table references", TableReferences}, {"title pictures", TitlePictures},
-    {"field windows", FieldWindows},       {"camp menu pictures", CampMenuPictures},
-    {"camp screens", CommandScreens},      {"battle scripts", BattleScripts},
-    {"songs and sounds", SongsAndSounds},  {"maps", Maps},
-    {"demo figures", DemoFigures},         {"world map", WorldMap},
+    {"start-up tables", StartupTables},
+    {"shared pictures", SharedPictures},
+    {"table references", TableReferences},
+    {"title pictures", TitlePictures},
+    {"field windows", FieldWindows},
+    {"camp menu pictures", CampMenuPictures},
+    {"camp screens", CommandScreens},
+    {"shop pictures", ShopPictures},
+    {"battle scripts", BattleScripts},
+    {"songs and sounds", SongsAndSounds},
+    {"maps", Maps},
+    {"demo figures", DemoFigures},
+    {"world map", WorldMap},
 };
 
 } // namespace

@@ -137,6 +137,25 @@ Surface LearnedMark() {
     return c;
 }
 
+// The shop's marks on a member's panel, drawn tinted: worn (a tag with a bar), and cannot be used (a crossed ring).
+Surface WornMark() {
+    Surface c = NewCanvas(20, 12);
+    FillPolygon(c, {{0.5f, 0.5f}, {15.5f, 0.5f}, {19.5f, 6.0f}, {15.5f, 11.5f}, {0.5f, 11.5f}}, 0xF0F0F0);
+    FillRect(c, 3, 3, 12, 5, 0x404040);
+    FillRect(c, 3, 7, 12, 9, 0x404040);
+    AddOutline(c, Edge);
+    return c;
+}
+
+Surface UnusableMark() {
+    Surface c = NewCanvas(30, 30);
+    FillEllipse(c, 15.0f, 15.0f, 14.5f, 14.5f, Edge);
+    FillEllipse(c, 15.0f, 15.0f, 12.5f, 12.5f, 0xF0F0F0);
+    FillEllipse(c, 15.0f, 15.0f, 9.5f, 9.5f, Edge);
+    Stroke(c, {{{7.0f, 23.0f}, {23.0f, 7.0f}}}, 1.6f, 0.0f, 0xF0F0F0, 0xF0F0F0);
+    return c;
+}
+
 // The equip screen's comparison marks: the arrow before a value with the item, and the up and down arrows after
 // a difference.
 Surface CompareArrow() {
@@ -198,7 +217,9 @@ std::vector<TMenuFrame> MenuFrames() {
     frames.push_back({16, "guide: cancel", CancelButton(), false});
     frames.push_back({17, "guide: page scroll", PageButton(), false});
     frames.push_back({18, "guide: sub-menu", SubmenuButton(), false});
-    frames.push_back({22, "target choice: learned mark", LearnedMark(), false});
+    frames.push_back({20, "shop: worn mark", WornMark(), false});
+    frames.push_back({21, "shop: cannot be used", UnusableMark(), false});
+    frames.push_back({22, "target choice and shop: learned mark", LearnedMark(), false});
     frames.push_back({27, "scroll bar: top cap", ThumbCap(true), false});
     frames.push_back({28, "scroll bar: track", ThumbTrack(), true});
     frames.push_back({29, "scroll bar: bottom cap", ThumbCap(false), false});
