@@ -82,13 +82,6 @@ void TMapInfo::LoadObjectSprites() {
     ObjectSprites = game::LoadFieldObjectSet();
 }
 
-void TMapInfo::LoadEventFile(const std::string& /*path*/) {
-    // The old events went with the actors; their scripts go now.
-    Events.Fill(nullptr);
-    for (auto& script : Scripts)
-        script.reset();
-}
-
 void TMapInfo::ResetEventState() {
     RunningEvent = 0;
     CurrentMessageWindow = nullptr;
@@ -102,28 +95,6 @@ void TMapInfo::ResetEventState() {
         if (w && w->Owner) w->Owner->Done = true;
     InputBlocked = false;
     FollowPlayer = 1;
-}
-
-void TMapInfo::UpdateEvents() {
-    if (Loading) return;
-    // A running event that the map does not have ends at once.
-    if (RunningEvent > 0 && !(Events.InRange(RunningEvent) && Events[RunningEvent])) {
-        RunningEvent = 0;
-        if (Player) Player->Speed = Player->BaseSpeed;
-    }
-    RefreshEventPages();
-    if (RunningEvent == 0) {
-        InputBlocked = false;
-        FollowPlayer = 1;
-        EventMusic = -1;
-    }
-    if (EventMonitor) EventMonitor->Check();
-}
-
-void TMapInfo::RefreshEventPages() {
-    // Until events have pages of their own, the first is in force.
-    for (TEventObject* e : Events)
-        if (e) e->ActivePage = 1;
 }
 
 void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
@@ -171,8 +142,7 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
 
     ScrollView();
     UpdateEvents();
-    // The monitors of the maps with rules of their own come with the events.
-    EventMonitor.reset();
+    EventMonitor = MakeEventMonitor(MapId);
     if (EventMusic < 0 && play && play->Music) {
         if (restartMusic) play->Music->StopBGM();
         play->Music->PlayBGM(MusicNumber());
