@@ -14,7 +14,8 @@ const std::string& TCommandLine::Field(size_t i) const {
 std::vector<int32_t> TCommandLine::Numbers(size_t i, std::initializer_list<int32_t*> into) const {
     std::vector<int32_t> n = core::ScriptNumbers(Field(i));
     if (n.size() < into.size())
-        throw rtl::EConvertError("command " + Field(0) + ": field " + std::to_string(i) + " lacks numbers");
+        throw rtl::EConvertError("'" + Field(i) + "' has " + std::to_string(n.size()) + " numbers where " +
+                                 std::to_string(into.size()) + " belong");
     size_t k = 0;
     for (int32_t* target : into)
         *target = n[k++];

@@ -55,6 +55,11 @@ void BuildDemoField(const std::string& outputTree) {
         WriteArchive(spr / "chr" / ("chr" + std::to_string(n) + ".spr"), CharaMembers(n));
         WriteTreeFile((data / "chr" / ("chr" + std::to_string(n) + ".dat")).string(), CharaFileText(n));
     }
+    const std::string chestName = "chr" + std::to_string(chest::Graphic);
+    WriteArchive(spr / "chr" / (chestName + ".spr"), ChestMembers());
+    WriteTreeFile((data / "chr" / (chestName + ".dat")).string(), ChestFileText());
+    for (int32_t map : {1, 2})
+        WriteTreeFile((data / "event" / ("event" + std::to_string(map) + ".dat")).string(), EventFileText(map));
 }
 
 } // namespace mkdemo::field
