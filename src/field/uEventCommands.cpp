@@ -227,19 +227,16 @@ struct TCommandKind {
 };
 
 constexpr TCommandKind CommandKinds[] = {
-    {1, Make<TevtMessage>},       {2, Make<TevtSwitch>},         {3, Make<TevtVariable>},
-    {4, Make<TevtSelect>},        {5, Make<TevtNotice>},         {6, Make<TevtTeleport>},
-    {7, Make<TevtMapChange>},     {8, Make<TevtAlter>},          {9, Make<TevtBattle>},
-    {10, Make<TevtItem>},         {11, Make<TevtMoney>},         {12, Make<TevtMagic>},
-    {13, Make<TevtSkill>},        {14, Make<TevtEquip>},         {15, Make<TevtParty>},
-    {16, Make<TevtBGM>},          {17, Make<TevtSound>},         {20, Make<TevtShop>},
-    {21, Make<TevtInn>},          {30, Make<TevtFadeOut>},       {31, Make<TevtRunScript>},
-    {32, Make<TevtRunProgram>},   {33, Make<TevtRunEvent>},      {35, Make<TevtChangeChara>},
-    {36, Make<TevtDispChara>},    {40, Make<TevtWalking>},       {41, Make<TevtWalkingDest>},
-    {42, Make<TevtWalkSpeed>},    {43, Make<TevtMoveView>},      {44, Make<TevtSetConflict>},
-    {45, Make<TevtRunDir>},       {46, Make<TevtWalkingChase>},  {47, Make<TevtSetShow>},
-    {50, Make<TevtWaitKey>},      {51, Make<TevtMoveLimit>},     {52, Make<TevtRunLimit>},
-    {53, Make<TevtCloseWindow>},  {54, Make<TevtLocation>},      {99, Make<TevtElimination>},
+    {1, Make<TevtMessage>},      {2, Make<TevtSwitch>},       {3, Make<TevtVariable>},     {4, Make<TevtSelect>},
+    {5, Make<TevtNotice>},       {6, Make<TevtTeleport>},     {7, Make<TevtMapChange>},    {8, Make<TevtAlter>},
+    {9, Make<TevtBattle>},       {10, Make<TevtItem>},        {11, Make<TevtMoney>},       {12, Make<TevtMagic>},
+    {13, Make<TevtSkill>},       {14, Make<TevtEquip>},       {15, Make<TevtParty>},       {16, Make<TevtBGM>},
+    {17, Make<TevtSound>},       {20, Make<TevtShop>},        {21, Make<TevtInn>},         {30, Make<TevtFadeOut>},
+    {31, Make<TevtRunScript>},   {32, Make<TevtRunProgram>},  {33, Make<TevtRunEvent>},    {35, Make<TevtChangeChara>},
+    {36, Make<TevtDispChara>},   {40, Make<TevtWalking>},     {41, Make<TevtWalkingDest>}, {42, Make<TevtWalkSpeed>},
+    {43, Make<TevtMoveView>},    {44, Make<TevtSetConflict>}, {45, Make<TevtRunDir>},      {46, Make<TevtWalkingChase>},
+    {47, Make<TevtSetShow>},     {50, Make<TevtWaitKey>},     {51, Make<TevtMoveLimit>},   {52, Make<TevtRunLimit>},
+    {53, Make<TevtCloseWindow>}, {54, Make<TevtLocation>},    {99, Make<TevtElimination>},
 };
 
 } // namespace
