@@ -32,6 +32,7 @@ void RegisterStateSections() {
     core::StateDump().Register("map", field::WriteMapState);
     core::StateDump().Register("menu", menu::WriteMenuState);
     core::StateDump().Register("actors", field::WriteActorState);
+    core::StateDump().Register("events", field::WriteEventState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {
