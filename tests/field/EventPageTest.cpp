@@ -125,7 +125,8 @@ TEST_F(EventPages, ARandomWalkRestsItsPauseAfterArrivingAndAfterBeingBlocked) {
     Move();
     EXPECT_EQ(e.PauseLeft, 5) << "then the next destination, the same point, reached at once";
     // Blocked on the way: the destination is given up and the rest begins.
-    page.Route.front() = std::make_unique<field::TWalkDest>(&e, 900, 600);
+    e.PauseLeft = 0;
+    page.Route.push_back(std::make_unique<field::TWalkDest>(&e, 900, 600));
     e.Blocked = true;
     e.ProcessWalkQueue();
     EXPECT_TRUE(page.Route.empty());
@@ -170,7 +171,7 @@ TEST_F(EventPages, ARouteLoopsSkipsEmptyEntriesAndWaitsForItsOwnScriptWithoutKee
     EXPECT_EQ(e.Position.X, x);
     EXPECT_EQ(page.RoutePosition, 2);
     Map().RunningEvent = 0;
-    Move(20);
+    Move(8);
     EXPECT_EQ(e.Position.X, 600.0f);
     EXPECT_EQ(page.RoutePosition, 0) << "back to the first entry after the last";
 }
