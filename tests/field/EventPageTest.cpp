@@ -9,8 +9,8 @@
 
 namespace {
 
-using fieldtest::EventMap;
 using field::TEventCondition;
+using fieldtest::EventMap;
 
 class EventPages : public EventMap {
 protected:
@@ -38,11 +38,11 @@ TEST_F(EventPages, ConditionsHoldByKindWithUnknownKindsAndComparisonsHolding) {
         TEventCondition Condition;
         bool Holds;
     } cases[] = {
-        {{1, 30, 1, 0}, true},   {{1, 30, 0, 0}, false}, {{1, 31, 1, 0}, false}, {{1, 31, 2, 0}, true},
-        {{2, 5, 2, 0}, true},    {{2, 5, 1, 1}, false},  {{2, 5, 2, 2}, true},   {{2, 5, 3, 2}, false},
-        {{2, 5, 0, 7}, true},    {{3, 500, 0, 0}, true}, {{3, 400, 1, 0}, false}, {{3, 400, 2, 0}, true},
-        {{3, 600, 9, 0}, true},  {{4, 7, 3, 0}, true},   {{4, 7, 2, 1}, false},  {{4, 7, 4, 2}, false},
-        {{4, 7, 0, 3}, true},    {{9, 1, 1, 1}, true},   {{0, 0, 0, 0}, true},
+        {{1, 30, 1, 0}, true},  {{1, 30, 0, 0}, false}, {{1, 31, 1, 0}, false},  {{1, 31, 2, 0}, true},
+        {{2, 5, 2, 0}, true},   {{2, 5, 1, 1}, false},  {{2, 5, 2, 2}, true},    {{2, 5, 3, 2}, false},
+        {{2, 5, 0, 7}, true},   {{3, 500, 0, 0}, true}, {{3, 400, 1, 0}, false}, {{3, 400, 2, 0}, true},
+        {{3, 600, 9, 0}, true}, {{4, 7, 3, 0}, true},   {{4, 7, 2, 1}, false},   {{4, 7, 4, 2}, false},
+        {{4, 7, 0, 3}, true},   {{9, 1, 1, 1}, true},   {{0, 0, 0, 0}, true},
     };
     for (const TCase& c : cases) {
         const TEventCondition& k = c.Condition;
@@ -59,7 +59,7 @@ TEST_F(EventPages, TheHighestHoldingPageIsInForceAndWithNoneTheEventIsHiddenAndS
         int32_t Page, Graphic;
         bool Visible;
     } cases[] = {
-        {{always, always}, 2, 2, true}, {{always, off}, 1, 2, true}, {{off, off}, 0, 0, false},
+        {{always, always}, 2, 2, true},   {{always, off}, 1, 2, true},        {{off, off}, 0, 0, false},
         {{off, always, off}, 2, 2, true}, {{always, invisible}, 2, 0, false},
     };
     for (const TCase& c : cases) {
