@@ -12,6 +12,8 @@
 #include "core/QDArc.h"
 #include "core/uDataTextFile.h"
 #include "field/uAct.h"
+#include "field/uEventFile.h"
+#include "field/uMapInfo.h"
 #include "field/uMapFile.h"
 #include "game/uDataTables.h"
 #include "game/uMain.h"
@@ -243,6 +245,28 @@ void CharaFile(TBytes data) {
     });
 }
 
+// A map's event file read into a field scene of its own, then a few frames of the event pass with the action
+// key held and the events' walks, so that pages, routes, random walks, triggers and scripts are followed.
+void EventFile(TBytes data) {
+    static field::TMapInfo* map = new field::TMapInfo();
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        field::CurrentMap = map;
+        map->ClearActors();
+        for (auto& script : map->Scripts)
+            script.reset();
+        map->RunningEvent = 0;
+        map->MakePlayerAndFollowers();
+        field::ReadEventFile(*map, lines);
+        for (int32_t frame = 0; frame < 8; ++frame) {
+            map->ActionPressed = true;
+            map->Player->Direction = uint32_t(frame % 10);
+            map->UpdateEvents();
+            map->ProcessWalkQueues();
+            map->Update();
+        }
+    });
+}
+
 struct TFuzzMode {
     const char* Name;
     size_t MaxLength; // the longest input libFuzzer makes
@@ -265,6 +289,7 @@ const TFuzzMode Modes[] = {
     {"frametable", 8192, FrameTable},
     {"battlescript", 16384, BattleScript},
     {"charafile", 16384, CharaFile},
+    {"eventfile", 16384, EventFile},
 };
 
 const TFuzzMode* Mode = nullptr;
