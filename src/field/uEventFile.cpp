@@ -151,21 +151,18 @@ bool ReadScript(TMapInfo& map, TLineWalk& walk) {
 void ReadEventFile(TMapInfo& map, const core::TDataTextFile& lines) {
     TLineWalk walk(lines);
     if (!walk.Start()) return;
-    while (walk.Kind() != TScriptLine::SectionEnd) {
-        if (walk.Kind() == TScriptLine::Comment) {
-            if (!walk.SkipComments()) return;
-            continue;
+    // The blocks of a section up to its "*", comments passed over; false at the end of the file.
+    const auto section = [&](bool (*block)(TMapInfo&, TLineWalk&)) {
+        while (walk.Kind() != TScriptLine::SectionEnd) {
+            if (walk.Kind() == TScriptLine::Comment) {
+                if (!walk.SkipComments()) return false;
+                continue;
+            }
+            if (!block(map, walk)) return false;
         }
-        if (!ReadEvent(map, walk)) return;
-    }
-    if (!walk.Must()) return;
-    while (walk.Kind() != TScriptLine::SectionEnd) {
-        if (walk.Kind() == TScriptLine::Comment) {
-            if (!walk.SkipComments()) return;
-            continue;
-        }
-        if (!ReadScript(map, walk)) return;
-    }
+        return true;
+    };
+    if (section(ReadEvent) && walk.Must()) section(ReadScript);
 }
 
 } // namespace field
