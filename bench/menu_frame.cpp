@@ -1,16 +1,19 @@
 // Whole frames of the camp menu on the demo tree, headless: the root with the twelve characters' three pages of
 // panels once its entries have settled, and the opening's first 16 frames (entries sliding in over the fade); the
 // item screen with a full page, its help line and scroll bar; the save list with four filled slots and faces; the
-// magic screen with a full page of spells and the detail of one with its icons and letters.
+// magic screen with a full page of spells and the detail of one with its icons and letters; the status screen's
+// page of the two charts over the character picture, and the equip screen with a preview.
 // Later camp screens add their cases here.
 #include "DemoGame.h"
 
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
+#include "menu/uStEquipManager.h"
 #include "menu/uStItemScreen.h"
 #include "menu/uStMagicScreen.h"
 #include "menu/uStPlayerInfo.h"
+#include "menu/uStStatusManager.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStSystemSlots.h"
 #include "menu/uStatusInfo.h"
@@ -137,4 +140,44 @@ void BM_MagicScreenFrame(benchmark::State& state) {
         play.Step();
 }
 BENCHMARK(BM_MagicScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The camp menu on screen `screen` (entry `entry`) for Will, dressed in the demo's equipment, once it has faded in.
+void EnterScreenOnWill(int32_t entry, menu::TStManagementObject& screen) {
+    game::TPlayerDataObject& will = *game::PlayInfo->Characters[1];
+    const int32_t worn[4] = {23, 31, 417, 50};
+    for (int32_t slot = 1; slot <= 4; ++slot)
+        will.Equipment[slot] = uint16_t(worn[slot - 1]);
+    screen.PartySlot = 1;
+    screen.CharacterNumber = 1;
+    screen.PlayerData = &will;
+    EnterScreen(entry, screen);
+}
+
+void BM_StatusScreenFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    menu::TStStatusManager& status = *game::PlayInfo->StatusInfo->StatusManager;
+    EnterScreenOnWill(menu::StatusEntry, status);
+    status.Page = 2;
+    for (auto _ : state)
+        game::PlayInfo->Step();
+}
+BENCHMARK(BM_StatusScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EquipScreenFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::PlayInfo->ItemBox.AddItem(30, 1);
+    game::PlayInfo->ItemBox.AddItem(33, 1);
+    menu::TStEquipManager& equip = *game::PlayInfo->StatusInfo->EquipManager;
+    EnterScreenOnWill(menu::EquipEntry, equip);
+    // Slot 2's list with the first candidate previewed.
+    equip.ParameterWindow->CurrentSlot = 2;
+    equip.ListWindow->BuildList(2);
+    equip.FocusWindow = equip.ListWindow.get();
+    equip.PreviewRow(1);
+    for (auto _ : state)
+        game::PlayInfo->Step();
+}
+BENCHMARK(BM_EquipScreenFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

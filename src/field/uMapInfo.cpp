@@ -77,6 +77,17 @@ void TMapInfo::LoadMapFile(const std::string& path) {
     ReadMapFile(*this, *file);
 }
 
+void TMapInfo::LoadBackground() {
+    Background.reset();
+    if (BackgroundNumber == 0 || core::HaltRequested) return;
+    const std::string path = core::SprDir + "map\\bg\\bg" + std::to_string(BackgroundNumber) + ".spr";
+    auto picture = std::make_unique<render::Texture>();
+    if (render::TSpriteArchive(path).LoadTexture(*picture, "bg"))
+        Background = std::move(picture);
+    else
+        core::ReportFileNotFound(path + " (bg)");
+}
+
 void TMapInfo::LoadObjectSprites() {
     // Also fills the cache's field slot, through which the message windows find their prompt.
     ObjectSprites = game::LoadFieldObjectSet();
@@ -106,15 +117,7 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     const std::string n = std::to_string(number);
     LoadMapFile(core::DataDir + "map\\map\\map" + n);
     ChipBox.Load(ChipSetNumber);
-    Background.reset();
-    if (BackgroundNumber != 0 && !core::HaltRequested) {
-        const std::string path = core::SprDir + "map\\bg\\bg" + std::to_string(BackgroundNumber) + ".spr";
-        auto picture = std::make_unique<render::Texture>();
-        if (render::TSpriteArchive(path).LoadTexture(*picture, "bg"))
-            Background = std::move(picture);
-        else
-            core::ReportFileNotFound(path + " (bg)");
-    }
+    LoadBackground();
 
     ResetEventState();
     LoadEventFile(core::DataDir + "map\\event\\event" + n);

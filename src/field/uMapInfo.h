@@ -55,6 +55,9 @@ public:
     // Frees the layers and reads the map file `path` (DataDir + relative name) into the header, the encounter
     // table and new layers; a missing file is reported and leaves them empty.
     void LoadMapFile(const std::string& path);
+    // Background := entry "bg" of "map\bg\bg<BackgroundNumber>.spr", none for number 0; a missing picture is
+    // reported.
+    void LoadBackground();
     void LoadObjectSprites();
     // The event pass: the running script goes on, every event chooses its page, the triggers are tested, and
     // when no script runs the first triggered event starts; with none running the message windows close and the

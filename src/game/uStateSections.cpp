@@ -72,6 +72,8 @@ void WritePlayInfoState(core::TStateWriter& out) {
         out.Add(key + ".exp", c->Experience);
         out.Add(key + ".hp", c->HP);
         out.Add(key + ".mp", c->MP);
+        out.Add(key + ".max_hp", c->MaxHP());
+        out.AddList(key + ".equipment", c->Equipment);
     }
 
     for (int32_t s = 1; s <= core::TItemBoxObject::SlotCount; ++s) {

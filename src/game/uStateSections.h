@@ -17,7 +17,8 @@ void RegisterStateSections();
 //   play.last_battle_result (0 none, 1 won, 2 lost, 3 escaped), play.request.battle_start, .battle_end,
 //   .map_change, .map_target, .title (the pending request flags);
 //   party.joined, party.order (12 numbers each), party.active, party.reserve (4 each), party.members;
-//   chara.NN.level, .exp, .hp, .mp for each joined character NN (HP and MP in tenths, as kept);
+//   chara.NN.level, .exp, .hp, .mp, .max_hp, .equipment (the four slots' items) for each joined character NN
+//   (HP and MP in tenths, as kept);
 //   items.NNN=<item> <count> for each occupied slot NNN of the item box;
 //   switch.NNNN and var.NNN for each switch and variable that is not zero;
 //   battle_request.type, .stage, .music, .game_over, battle_request.party and .reserve (4 ids each), and

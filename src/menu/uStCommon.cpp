@@ -24,23 +24,27 @@ input::TInputData* MenuInput() {
     return game::InputData.InRange(game::MenuController) ? game::InputData[game::MenuController] : nullptr;
 }
 
-input::TInputData* PollMenuInput() {
-    input::TInputData* in = MenuInput();
+namespace {
+input::TInputData* Polled(input::TInputData* in) {
     if (!in) return nullptr;
     in->PollWithKeyboard();
     in->UpdateDirection();
     in->UpdateButtons();
     return in;
 }
+} // namespace
+
+input::TInputData* PollMenuInput() {
+    return Polled(MenuInput());
+}
+
+input::TInputData* PollMainInput() {
+    return Polled(game::MainInput);
+}
 
 input::TInputData* MainInputAfterMenuPoll() {
     input::TInputData* in = game::MainInput;
-    if (in && in != MenuInput()) {
-        in->PollWithKeyboard();
-        in->UpdateDirection();
-        in->UpdateButtons();
-    }
-    return in;
+    return in == MenuInput() ? in : Polled(in);
 }
 
 void RenderMenuText(Texture& texture, platform::text::Font* font, int32_t x, int32_t y, std::string_view text) {

@@ -50,6 +50,8 @@ input::TInputData* PollMenuInput();
 // Controller 1 (MainInput) for a window that polled the menu controller this frame and reads some buttons from
 // controller 1: polled now only when the menu controller is another one, so no controller is polled twice.
 input::TInputData* MainInputAfterMenuPoll();
+// The same for controller 1 (MainInput), which some windows read whichever controller has the menu.
+input::TInputData* PollMainInput();
 
 // Clears `texture` to transparent and writes `text` (Shift-JIS) at (x, y) in `font`; without the main form's text
 // writer the texture stays clear.

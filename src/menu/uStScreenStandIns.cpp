@@ -66,9 +66,6 @@ void TStStandInScreen::DumpState(const std::string& prefix, core::TStateWriter& 
     out.Add(prefix + ".player_data", PlayerData ? PlayerData->CharacterNo : 0);
 }
 
-TStEquipManager::TStEquipManager() : TStStandInScreen(EquipEntry, "装備", true) {}
-TStStatusManager::TStStatusManager() : TStStandInScreen(StatusEntry, "ステータス", true) {}
 TStSettingManager::TStSettingManager() : TStStandInScreen(SettingEntry, "設定", true) {}
-TStPartyManager::TStPartyManager() : TStStandInScreen(PartyEntry, "パーティ", false) {}
 
 } // namespace menu

@@ -1,4 +1,4 @@
-// The camp menu's screens that are not built yet: equipment, status, settings and party.
+// The camp menu's screen that is not built yet: settings.
 // Each stands in for its screen under the screen's own class name with the shared fades: it shows its entry's
 // name (and, for the screens of one character, that character's strip), keeps its mode byte and the character
 // the panels handed it, and hands the camp menu back on cancel.
@@ -36,21 +36,9 @@ public:
     std::unique_ptr<TStMiniStatusWindow> Strip;
 };
 
-class TStEquipManager : public TStStandInScreen {
-public:
-    TStEquipManager();
-};
-class TStStatusManager : public TStStandInScreen {
-public:
-    TStStatusManager();
-};
 class TStSettingManager : public TStStandInScreen {
 public:
     TStSettingManager();
-};
-class TStPartyManager : public TStStandInScreen {
-public:
-    TStPartyManager();
 };
 
 } // namespace menu

@@ -38,7 +38,7 @@ TEST(DemoTables, AllSixReadWithoutErrorsOrCuts) {
     t.ReadEnemyParties(DemoTable("eparty"));
     t.ReadEnemyTable(DemoTable("enemy"));
 
-    EXPECT_EQ(Count(t.Items), 19);
+    EXPECT_EQ(Count(t.Items), 25);
     EXPECT_EQ(Count(t.Magics), 24);
     EXPECT_EQ(Count(t.Skills), 18);
     EXPECT_EQ(Count(t.Characters), 12);

@@ -31,6 +31,15 @@ struct TTreeCopy {
         std::erase_if(members, [&](const core::TQDAPackEntry& m) { return m.ID == id; });
         WriteArchive(archive, members);
     }
+    // The line of frame `frame` taken out of the frame table data/<table>.dat.
+    void DropFrameLine(const std::string& table, int32_t frame) const {
+        const std::string path = "data/" + table + ".dat";
+        std::string text = Tree.Read(path);
+        const size_t line = text.find("\n" + std::to_string(frame) + "|");
+        ASSERT_NE(line, std::string::npos) << "frame " << frame << " of " << path;
+        text.erase(line + 1, text.find('\n', line + 1) - line);
+        Tree.Write(path, text);
+    }
 
     kvtest::TempDir Tree;
 };
@@ -86,14 +95,10 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
         {"a window of the magic and skill screens",
          [](TTreeCopy& t) { t.DropMember("spr/status/status.spr", "window_skill-useset"); },
          "camp menu picture window_skill-useset: "},
-        {"a frame the magic and skill screens draw",
-         [](TTreeCopy& t) {
-             std::string table = t.Tree.Read("data/status/object1.dat");
-             const size_t line = table.find("\n59|");
-             table.erase(line + 1, table.find('\n', line + 1) - line);
-             t.Tree.Write("data/status/object1.dat", table);
-         },
-         "magic and skill screens: the screens draw frame 59, which data/status/object1 lacks"},
+        {"a frame the magic and skill screens draw", [](TTreeCopy& t) { t.DropFrameLine("status/object1", 59); },
+         "camp screens: the screens draw frame 59, which data/status/object1 lacks"},
+        {"an arrow of the equip screen", [](TTreeCopy& t) { t.DropFrameLine("status/object1", 32); },
+         "camp screens: the screens draw frame 32, which data/status/object1 lacks"},
         {"a spell's letters",
          [](TTreeCopy& t) { t.Tree.Write("data/magic.dat", "1|a|b|c|2 2 1 1 0|6 30|20 1.0|0 0 0 0 0 0|AE\r\nd\r\n"); },
          "spell 1's letters \"AE\" are not all A, B, C or D"},
@@ -110,6 +115,17 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
          "spr/status/face.spr (1)"},
         {"a controller icon", [](TTreeCopy& t) { t.DropMember("spr/status/object1.spr", "94"); },
          "spr/status/object1 (94)"},
+        {"an equip comparison arrow", [](TTreeCopy& t) { t.DropMember("spr/status/object1.spr", "31"); },
+         "spr/status/object1 (31)"},
+        {"a status chart", [](TTreeCopy& t) { t.DropMember("spr/status/status.spr", "window_status-resistance"); },
+         "spr/status/status.spr (window_status-resistance)"},
+        {"the party slot's cursor",
+         [](TTreeCopy& t) { t.DropMember("spr/status/status.spr", "window_party-member-slot-cursor2"); },
+         "spr/status/status.spr (window_party-member-slot-cursor2)"},
+        {"a status picture", [](TTreeCopy& t) { t.DropMember("spr/status/status-chr.spr", "chr7"); },
+         "the status picture of character 7: "},
+        {"the status pictures", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/status/status-chr.spr"); },
+         "spr/status/status-chr.spr (chr1)"},
         {"a loose song", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/music/korvalune1.mid"); },
          "map 1: song 1 is missing (data/music/korvalune1.mid, or that member of data/music.exd)"},
         {"a song of the archive", [](TTreeCopy& t) { t.DropMember("data/music.exd", "korvalune11.mid"); },
@@ -151,7 +167,7 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
         {"a chip's picture", [](TTreeCopy& t) { t.DropMember("spr/map/mapchip/mapchip1.spr", "11"); },
          "map 2, chip set 1: グラフィックが見つかりません spr/map/mapchip/mapchip1 (11)"},
         {"a map's background", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/map/bg/bg1.spr"); },
-         "maps: map 2: spr/map/bg/bg1.spr (bg) is missing"},
+         "maps: map 2, background 1: ファイルが見つかりません spr/map/bg/bg1.spr (bg)"},
         {"an enemy party a map meets",
          [](TTreeCopy& t) { t.Tree.Write("data/eparty.dat", "3|c|1 100 100\r\n5|e|1 100 100\r\n"); },
          "maps: map 2 meets enemy party 1, which the party table lacks"},

@@ -185,17 +185,20 @@ TEST_F(FieldScene, AFrameGoesFromTheInputToTheWindowsWithThePlaceNameUnderTheFad
     EXPECT_EQ(Log.Pixels[7], 0xFF0000u) << "the place name comes after the tint";
     EXPECT_EQ(Log.Pixels[8], 0x0000FFu) << "the windows after the fade";
 
-    // Frozen, the scene still takes its input, follows the player with its view, draws and steps its windows;
-    // no event runs and nothing moves.
+    // Frozen, the scene still takes its input, follows the player with its view, draws, fills its tint and fade
+    // and steps its windows; no event runs and nothing moves.
     map.Frozen = true;
     Pad1().X = 1;
     map.Player->Position.X = 900;
     Log.Entries.clear();
+    Log.Pixels.clear();
     StepFrames(3);
     Pad1().X = 0;
     const std::vector<std::string> frozen = {"input",     "view",      "draw",   "encounters", "place name",
                                              "message 1", "message 2", "choice", "notice"};
     EXPECT_EQ(std::vector<std::string>(Log.Entries.begin(), Log.Entries.begin() + 9), frozen);
+    EXPECT_EQ(Log.Pixels[4], 0xFF0000u) << "the tint still fills the screen";
+    EXPECT_EQ(Log.Pixels[5], 0x0000FFu) << "and the fade over it";
     EXPECT_EQ(map.Player->Position.X, 900.0f);
     EXPECT_EQ(map.ScrollX, 900 - 320);
     map.LocationWindow = nullptr;
@@ -509,4 +512,29 @@ TEST_F(FieldScene, TheWindowsTakeTheMapsInputWhileTheyShow) {
     frames(33);
     EXPECT_EQ(demo.Stage, 1) << "confirm moved on";
     EXPECT_NE(first, picture());
+}
+
+TEST_F(FieldScene, SwitchTenTwentyThreeShowsTheSignOfSuppressedEncountersOnMapsThatHaveThem) {
+    const auto corner = [&] {
+        std::vector<uint32_t> pixels;
+        const platform::gfx::Surface& s = Form->Device().BackBuffer();
+        for (int32_t y = 448; y < 480; ++y)
+            for (int32_t x = 488; x < 540; ++x)
+                pixels.push_back(s.At(x, y));
+        return pixels;
+    };
+    struct Case {
+        int32_t Map;
+        bool Shown;
+    } cases[] = {{1, false}, {2, true}}; // the town meets no enemies, the dungeon does
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Map);
+        Play().ChangeMap(c.Map);
+        Play().Switches[1023] = 0;
+        StepFrames(1);
+        const std::vector<uint32_t> plain = corner();
+        Play().Switches[1023] = 1;
+        StepFrames(1);
+        EXPECT_EQ(corner() != plain, c.Shown);
+    }
 }

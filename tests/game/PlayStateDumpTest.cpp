@@ -36,6 +36,7 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
     p.Party.MemberCount = 2;
     p.Characters[3]->Experience = 77;
     p.Characters[3]->HP = -5;
+    p.Characters[3]->Equipment[2] = 31;
     p.ItemBox.Slots[7] = core::TItemBoxSlot{12, 3, 0};
     p.ItemBox.Slots[256] = core::TItemBoxSlot{512, 99, 0};
     p.Switches[0] = 1;
@@ -80,8 +81,11 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
         {"chara.01.exp", std::to_string(p.Characters[1]->Experience)},
         {"chara.01.hp", std::to_string(p.Characters[1]->HP)},
         {"chara.01.mp", std::to_string(p.Characters[1]->MP)},
+        {"chara.01.max_hp", std::to_string(p.Characters[1]->MaxHP())},
+        {"chara.01.equipment", "200 350 400 0"}, // the new game's
         {"chara.03.exp", "77"},
         {"chara.03.hp", "-5"},
+        {"chara.03.equipment", "0 31 0 0"},
         {"items.001", "1 5"}, // the new game's five of item 1
         {"items.007", "12 3"},
         {"items.256", "512 99"},
@@ -107,7 +111,7 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
     for (const char* absent : {"chara.02.level", "items.002", "switch.0001", "var.001", "battle_request.enemy.02",
                                "play.transition", "play.scene.child"})
         EXPECT_FALSE(dump.count(absent)) << absent;
-    EXPECT_EQ(dump.size(), std::size(expected) + 2) << "chara.03.level and chara.03.mp besides";
+    EXPECT_EQ(dump.size(), std::size(expected) + 3) << "chara.03.level, .mp and .max_hp besides";
 }
 
 TEST_F(PlayState, TheSceneChildAndTheTransitionAreNamedWhileTheyExist) {

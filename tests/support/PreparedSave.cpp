@@ -27,6 +27,8 @@ void Apply(game::TPlayInfo& play, const TPreparedSave& save) {
         game::TPlayerDataObject& c = *play.Characters[m.Character];
         if (m.HP >= 0) c.HP = m.HP;
         if (m.MP >= 0) c.MP = m.MP;
+        for (size_t k = 0; k < m.Equipment.size() && k < 4; ++k)
+            c.Equipment[int32_t(k + 1)] = uint16_t(m.Equipment[k]);
         if (m.Wound != 0) c.HP = c.MaxHP() - m.Wound;
         if (m.MagicPower >= 0) c.Params[3] = int16_t(m.MagicPower);
         for (int32_t spell : m.Magic)

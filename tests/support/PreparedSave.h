@@ -1,7 +1,7 @@
 // A prepared save slot for scenarios that start from a state the demo's road does not reach quickly: the game is
-// started on the scenario's tree, a new game is given the party, vitals, item box, money and switches asked for,
-// and the slot is written through the game's own SaveGame. A script then loads it from the title's "つづきから"
-// (road::ContinueFromSlot1 for slot 1).
+// started on the scenario's tree, a new game is given the party, vitals, equipment, item box, money and switches
+// asked for, and the slot is written through the game's own SaveGame. A script then loads it from the title's
+// "つづきから" (road::ContinueFromSlot1 for slot 1).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,8 @@ struct TPreparedMember {
     int32_t Character = 1;
     // Stored units (ten times the shown values); -1 keeps the new game's.
     int32_t HP = -1, MP = -1;
+    // The four equipment slots' items (0 empty); none given keeps the new game's.
+    std::vector<int32_t> Equipment = {};
     // Stored HP below the maximum, taken off after HP; 0 leaves it.
     int32_t Wound = 0;
     // Parameter 3 (the magic power, stored); -1 keeps the new game's.

@@ -13,6 +13,7 @@
 #include "menu/uStCommandScreen.h"
 #include "menu/uStCommon.h"
 #include "menu/uStDetailWindow.h"
+#include "menu/uStEquipManager.h"
 #include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
@@ -113,8 +114,9 @@ void FieldWindows(TTreeChecker& c) {
 }
 
 // The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
-// the play-info window, the target panels, the strip and the system screen's lists, slots and tabs, and the face
-// of every character the table has.
+// the play-info window, the target panels, the strip, the system screen's lists, slots and tabs and the pictures of
+// the magic, skill, equip, status and party screens, and the face and the status screen's picture of every character
+// the table has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
     std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
@@ -124,7 +126,11 @@ void CampMenuPictures(TTreeChecker& c) {
                                "window_system-tab-base1", "window_system-tab-base2", "window_system-tab-base3"})
         members.push_back(member);
     for (const char* member :
-         {"window_magic-detail", "window_magic-useset", "window_skill-detail", "window_skill-useset"})
+         {"window_equip-parameter", "window_equip-parameter2", "status-back", "window_base", "window_name_base",
+          "window_status-basic", "window_status-bpara", "window_status-epara", "window_status-equip",
+          "window_status-element", "window_status-resistance", "window_party-member", "window_party-member-slot",
+          "window_party-member-slot-cursor", "window_party-member-slot-cursor2", "window_magic-detail",
+          "window_magic-useset", "window_skill-detail", "window_skill-useset"})
         members.push_back(member);
     for (int32_t n = 1; n <= 8; ++n)
         for (const char* look : {"-0", "-1"})
@@ -132,20 +138,24 @@ void CampMenuPictures(TTreeChecker& c) {
     for (const std::string& member : members)
         c.Guard("camp menu picture " + member, [&member] { menu::LoadStatusPicture(member); });
     for (int32_t n = 1; n <= 12; ++n)
-        if (c.Tables().Characters[n])
+        if (c.Tables().Characters[n]) {
             c.Guard("the face of character " + std::to_string(n),
                     [n] { menu::TMenuPictures("status\\face.spr").Load(std::to_string(n)); });
+            c.Guard("the status picture of character " + std::to_string(n),
+                    [n] { menu::TMenuPictures("status\\status-chr.spr").Load("chr" + std::to_string(n)); });
+        }
 }
 
-// The magic and skill screens: the frames they draw from the camp menu's set, and the frames the tables' values
-// name there: each spell's attribute, range class and input letters, each skill's kind and command.
+// The magic, skill and equip screens: the frames they draw from the camp menu's set, and the frames the tables'
+// values name there: each spell's attribute, range class and input letters, each skill's kind and command.
 void CommandScreens(TTreeChecker& c) {
     c.Guard("the camp menu's frame table", [&c] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
         if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
-        std::vector<int32_t> frames = {menu::UnusedMarkFrame};
+        std::vector<int32_t> frames = {menu::UnusedMarkFrame, menu::EquipArrowFrame, menu::EquipUpArrowFrame,
+                                       menu::EquipDownArrowFrame};
         for (int32_t n = 0; n <= 5; ++n)
             frames.push_back(menu::RangeFrame(n));
         for (int32_t n = 1; n <= 3; ++n)
@@ -261,12 +271,8 @@ void Maps(TTreeChecker& c) {
         field::TMapInfo map;
         if (!c.Guard(who, [&] { map.LoadMapFile(core::DataDir + "map\\map\\map" + std::to_string(number)); })) continue;
         c.Guard(who + ", chip set " + std::to_string(map.ChipSetNumber), [&] { map.ChipBox.Load(map.ChipSetNumber); });
-        if (map.BackgroundNumber != 0) {
-            const std::string background = core::SprDir + "map\\bg\\bg" + std::to_string(map.BackgroundNumber) + ".spr";
-            render::TSpriteArchive archive(background);
-            platform::gfx::Texture picture;
-            if (!archive.LoadTexture(picture, "bg")) c.Problem(who + ": " + Readable(background) + " (bg) is missing");
-        }
+        if (map.BackgroundNumber != 0)
+            c.Guard(who + ", background " + std::to_string(map.BackgroundNumber), [&] { map.LoadBackground(); });
         const auto& parties = c.Tables().EnemyParties;
         for (int32_t e = 1; e <= map.EncounterCount; ++e) {
             // Party -1 is the arena's drawn troop.
@@ -292,7 +298,7 @@ const TTreeCheck TreeChecks[] = {
     {"title pictures", TitlePictures},
     {"field windows", FieldWindows},
     {"camp menu pictures", CampMenuPictures},
-    {"magic and skill screens", CommandScreens},
+    {"camp screens", CommandScreens},
     {"battle scripts", BattleScripts},
     {"songs and sounds", SongsAndSounds},
     {"maps", Maps},

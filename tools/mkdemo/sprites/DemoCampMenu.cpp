@@ -1,7 +1,7 @@
 // The camp menu's pictures: the eight entries as name plates (the chosen one lit), the character panel, the
 // play-info window, the target panel and the character strip, each with the labels and gauge troughs around the
 // places where the game writes its numbers and gauges.
-#include "DemoPaint.h"
+#include "DemoMenuPaint.h"
 #include "DemoSprites.h"
 
 #include <string>
@@ -9,16 +9,11 @@
 namespace mkdemo::sprites {
 
 namespace {
-
-constexpr uint32_t Rim = 0x202838, RimLight = 0x98A8C8;
-constexpr uint32_t LabelColour = 0xA8C0F0, Shadow = 0x101420;
-constexpr uint32_t Trough = 0x141826;
-
 std::function<uint32_t(int32_t, int32_t)> VerticalBody(int32_t top, int32_t height, uint32_t upper, uint32_t lower) {
     return [=](int32_t, int32_t y) { return Mix(upper, lower, float(y - top) / float(std::max(1, height - 1))); };
 }
+} // namespace
 
-// A plate over the whole canvas with a light line inside its rim.
 Surface Plate(int32_t width, int32_t height, int32_t radius, uint32_t upper, uint32_t lower) {
     Surface c = NewCanvas(width, height);
     FillRoundedPlate(c, 0, 0, width, height, radius, Rim, [&](int32_t x, int32_t y) {
@@ -28,22 +23,22 @@ Surface Plate(int32_t width, int32_t height, int32_t radius, uint32_t upper, uin
     return c;
 }
 
-void Label(Surface& c, int32_t x, int32_t y, const char* text, int32_t cell = 12) {
+void Label(Surface& c, int32_t x, int32_t y, const char* text, int32_t cell) {
     PaintText(c, x, y, text, cell, LabelColour, Shadow);
 }
 
-// A sunken slot a gauge of `length` x `thickness` fills, its top-left at (x, y).
 void GaugeTrough(Surface& c, int32_t x, int32_t y, int32_t length, int32_t thickness) {
     FillRect(c, x - 1, y - 1, x + length + 1, y + thickness + 1, Rim);
     FillRect(c, x, y, x + length, y + thickness, Trough);
 }
 
-// The frame a face is stretched into: (x, y) .. (x + size, y + size).
 void FaceFrame(Surface& c, int32_t x, int32_t y, int32_t size) {
     FillRect(c, x - 2, y - 2, x + size + 2, y + size + 2, RimLight);
     FillRect(c, x - 1, y - 1, x + size + 1, y + size + 1, Rim);
     FillRect(c, x, y, x + size, y + size, 0x0C1020);
 }
+
+namespace {
 
 constexpr const char* EntryNames[8] = {"アイテム",   "魔法", "スキル",   "装備",
                                        "ステータス", "設定", "パーティ", "システム"};

@@ -137,6 +137,24 @@ Surface LearnedMark() {
     return c;
 }
 
+// The equip screen's comparison marks: the arrow before a value with the item, and the up and down arrows after
+// a difference.
+Surface CompareArrow() {
+    Surface c = NewCanvas(10, 10);
+    FillPolygon(c, {{0.5f, 3.5f}, {5.0f, 3.5f}, {5.0f, 0.5f}, {9.5f, 5.0f}, {5.0f, 9.5f}, {5.0f, 6.5f}, {0.5f, 6.5f}},
+                0xE8ECF8);
+    AddOutline(c, Edge);
+    return c;
+}
+
+Surface ChangeArrow(bool up) {
+    Surface c = NewCanvas(10, 12);
+    const float tip = up ? 0.5f : 11.5f, base = 6.0f, tail = up ? 11.5f : 0.5f;
+    FillPolygon(c, {{5.0f, tip}, {9.5f, base}, {7.0f, base}, {7.0f, tail}, {3.0f, tail}, {3.0f, base}, {0.5f, base}},
+                up ? 0x80C0FF : 0xFF8080);
+    return c;
+}
+
 // The character strip's arrows, pale so that the strip's pulsing colour tints them.
 Surface StripArrow(bool right) {
     Surface c = NewCanvas(10, 16);
@@ -174,6 +192,9 @@ std::vector<TMenuFrame> MenuFrames() {
     frames.push_back({27, "scroll bar: top cap", ThumbCap(true), false});
     frames.push_back({28, "scroll bar: track", ThumbTrack(), true});
     frames.push_back({29, "scroll bar: bottom cap", ThumbCap(false), false});
+    frames.push_back({30, "equip: the value with the item", CompareArrow(), false});
+    frames.push_back({31, "equip: a value that rises", ChangeArrow(true), false});
+    frames.push_back({32, "equip: a value that falls", ChangeArrow(false), false});
     frames.push_back({90, "strip: left arrow", StripArrow(false), false});
     frames.push_back({91, "strip: right arrow", StripArrow(true), false});
     for (int32_t n = 1; n <= 4; ++n)

@@ -14,6 +14,26 @@ namespace mkdemo::sprites {
 namespace {
 constexpr float Pi = 3.14159265358979f;
 
+// The pixels of the canvas whose centres can lie within `reach` of the points' bounding box: the only ones a fill or
+// stroke of those points paints.
+struct TPixelBox {
+    int32_t Left, Top, Right, Bottom;
+};
+
+TPixelBox BoxAround(const Surface& c, const TPath& points, float reach) {
+    if (points.empty()) return TPixelBox{0, 0, 0, 0};
+    float left = points[0].X, right = left, top = points[0].Y, bottom = top;
+    for (const TPt& p : points) {
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    auto clampTo = [](float v, int32_t size) { return std::clamp(int32_t(std::floor(v)), 0, size); };
+    return TPixelBox{clampTo(left - reach - 1.0f, c.Width), clampTo(top - reach - 1.0f, c.Height),
+                     clampTo(right + reach + 2.0f, c.Width), clampTo(bottom + reach + 2.0f, c.Height)};
+}
+
 float SegmentDistance(float px, float py, const TPt& a, const TPt& b) {
     const float dx = b.X - a.X, dy = b.Y - a.Y;
     const float len2 = dx * dx + dy * dy;
@@ -63,8 +83,12 @@ TPath Join(TPath a, const TPath& b) {
 }
 
 void Stroke(Surface& c, const std::vector<TPath>& paths, float halfWidth, float outline, uint32_t fill, uint32_t edge) {
-    for (int32_t y = 0; y < c.Height; ++y)
-        for (int32_t x = 0; x < c.Width; ++x) {
+    TPath points;
+    for (const TPath& path : paths)
+        points.insert(points.end(), path.begin(), path.end());
+    const TPixelBox box = BoxAround(c, points, halfWidth + outline);
+    for (int32_t y = box.Top; y < box.Bottom; ++y)
+        for (int32_t x = box.Left; x < box.Right; ++x) {
             float d = 1e9f;
             for (const TPath& path : paths)
                 for (size_t i = 0; i < path.size(); ++i)
@@ -77,8 +101,9 @@ void Stroke(Surface& c, const std::vector<TPath>& paths, float halfWidth, float 
 }
 
 void FillPolygon(Surface& c, const TPath& polygon, const std::function<uint32_t(int32_t, int32_t)>& colour) {
-    for (int32_t y = 0; y < c.Height; ++y)
-        for (int32_t x = 0; x < c.Width; ++x) {
+    const TPixelBox box = BoxAround(c, polygon, 0.0f);
+    for (int32_t y = box.Top; y < box.Bottom; ++y)
+        for (int32_t x = box.Left; x < box.Right; ++x) {
             const float px = float(x) + 0.5f, py = float(y) + 0.5f;
             bool inside = false;
             for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {

@@ -36,6 +36,7 @@ void BuildDemoSprites(const std::string& outputTree) {
     const fs::path spr = fs::path(outputTree) / "spr";
     WriteArchive(spr / "system" / "number.spr", NumberFontMembers());
     WriteArchive(spr / "status" / "status.spr", WindowPieceMembers());
+    WriteArchive(spr / "status" / "status-chr.spr", StatusCharacterMembers());
     WriteArchive(spr / "system" / "icon.spr", IconMembers());
     WriteArchive(spr / "battle" / "battle.spr", BattleMembers());
     // The title's own pictures replace the simple ones of the same names.

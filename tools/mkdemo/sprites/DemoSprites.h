@@ -21,12 +21,14 @@ using TMembers = std::vector<core::TQDAPackEntry>;
 // spr/battle/magic/magic1.spr below `outputTree`, and the character's frame table as data/battle/chr/chr1.dat
 // unless the tree has that file already (a full action script from the demo sources wins). Raises on a file that
 // cannot be written.
+// Also the status screen's character pictures spr/status/status-chr.spr.
 void BuildDemoSprites(const std::string& outputTree);
 
 // The members of each archive (BMP pictures).
 TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 // "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right",
-// and the camp menu's pictures (AddCampMenuPictures, AddSystemScreenPictures, AddCommandScreenPictures)
+// and the camp menu's pictures (AddCampMenuPictures, AddCampScreenPictures, AddSystemScreenPictures,
+// AddCommandScreenPictures)
 TMembers WindowPieceMembers();
 TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
 TMembers BattleMembers();    // "window_select_frame", "window_select_base"
@@ -36,8 +38,8 @@ TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its on
 // demo/data/battle/enemy/chr1.dat.
 TMembers EnemyMembers();
 // The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; learned mark 22; scroll bar 27..29;
-// ranges 50..56, unused marker 59, attributes 60..62, letters and glyphs 70..89; strip arrows 90, 91; controller
-// icons 92..95; slider 100, 101),
+// equip comparison arrows 30..32; ranges 50..56, unused marker 59, attributes 60..62, letters and glyphs 70..89;
+// strip arrows 90, 91; controller icons 92..95; slider 100, 101),
 // each with its one-column margin.
 TMembers MenuObjectMembers();
 // The frames of the battle scripts "battle\status-object" (no margin), "battle\effect1" and
@@ -53,6 +55,12 @@ TMembers StatusFaceMembers();
 // panel "window_player", the play-info window "info", the target panel "window_target" and the character strip
 // "window_ministatus".
 void AddCampMenuPictures(TMembers& members);
+// The pictures of the equip, status and party screens in "status\status.spr" ("window_equip-parameter" and "2",
+// "status-back", "window_base", "window_name_base", the six "window_status-*", "window_party-member", "-slot",
+// "-slot-cursor" and "-slot-cursor2"), and the status screen's character pictures "chr1" .. "chr12" of
+// "status\status-chr.spr" (640 x 480 on black, the colour key).
+void AddCampScreenPictures(TMembers& members);
+TMembers StatusCharacterMembers();
 // The system screen's pictures of "status\status.spr": "window_system-save" and "-load", "-file-slot",
 // "-file-slot-empty", "-file-slot-face" and the tabs "window_system-tab-base1" .. "3".
 void AddSystemScreenPictures(TMembers& members);

@@ -181,6 +181,7 @@ TMembers WindowPieceMembers() {
     members.push_back({"combobox_frame-left", EncodeBmp24(ComboFieldLeft())});
     members.push_back({"combobox_frame-right", EncodeBmp24(ComboFieldRight())});
     AddCampMenuPictures(members);
+    AddCampScreenPictures(members);
     AddSystemScreenPictures(members);
     AddCommandScreenPictures(members);
     return members;
