@@ -120,6 +120,8 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     LoadBackground();
 
     ResetEventState();
+    // The old map's monitor would watch the new map in the first pass below.
+    EventMonitor.reset();
     LoadEventFile(core::DataDir + "map\\event\\event" + n);
     // What the windows showed belongs to the map left behind.
     for (game::TMessageWindow* w : {MessageWindow1.get(), MessageWindow2.get()})

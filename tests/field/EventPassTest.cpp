@@ -231,6 +231,20 @@ TEST_F(EventPass, WithNoEventRunningTheMessageWindowsCloseButNotTheNotice) {
     EXPECT_EQ(Map().EventMusic, -1);
 }
 
+TEST_F(EventPass, AMapLoadFreesTheOldMapsMonitorBeforeTheNewMapsFirstPass) {
+    struct TCounting : field::TEventMonitor {
+        void Check() override { ++*Checks; }
+        int32_t* Checks = nullptr;
+    };
+    int32_t checks = 0;
+    auto monitor = std::make_unique<TCounting>();
+    monitor->Checks = &checks;
+    Map().EventMonitor = std::move(monitor);
+    Map().LoadMap(2, false);
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(Map().EventMonitor, nullptr) << "the dungeon has none";
+}
+
 TEST_F(EventPass, ObjectNumbersNameThePlayerFollowersAndEvents) {
     Event(3, 900, 900, Page(0, 2));
     field::TMapInfo& m = Map();
