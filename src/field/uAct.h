@@ -193,6 +193,14 @@ public:
 
     // The actor's update, then a fade that runs.
     void Update() override;
+    // In WorldMode (on the world map) the terrain move, the 3D put and the actions chosen relative to the
+    // camera's yaw; elsewhere those of TActionObject.
+    bool Move(int32_t steps, float dx, float dy) override;
+    void Put() override;
+    uint32_t WalkAction() const override;
+    uint32_t StandAction() const override;
+    // The world map's shadow, which the 3D put draws first.
+    virtual void PutGroundShadow();
     // Velocity from a keypad direction at `speed` (diagonals at 0.707 of it; 5, and any value outside 1..9,
     // stands); unless FixedFacing, the actor then faces that way, except for 5.
     virtual void Walk(int32_t direction, float speed);

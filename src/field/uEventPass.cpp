@@ -30,7 +30,7 @@ TCharaObject* TMapInfo::ActorOfNumber(int32_t n, const TActorNumbering& how) con
     if (how.FollowersOnly) return n >= 1 && n <= 12 ? Followers[n] : nullptr;
     if (n == -1 && how.MinusOneRunningEvent)
         return RunningEvent >= 1 && RunningEvent <= 256 ? Events[RunningEvent] : nullptr;
-    if (n == -1 && how.MinusOneShip) return WorldMap == this ? &WorldMap->Ship : nullptr;
+    if (n == -1 && how.MinusOneShip) return WorldMap == this ? WorldMap->Ship : nullptr;
     if (n >= 1) return n <= 256 ? Events[n] : nullptr;
     if (how.EventsOnly) return nullptr;
     if (n == 0) return Player;

@@ -1,5 +1,7 @@
 #include "field/uFieldState.h"
 
+#include "field/uFieldChara.h"
+#include "field/uFieldInfo.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 
@@ -110,6 +112,23 @@ void WriteActorState(core::TStateWriter& out) {
         out.Add(k + "speed", Real(a.Speed));
         out.Add(k + "queue", a.WalkQueue.size());
         out.Add(k + "fade", a.FadeMode);
+    }
+}
+
+void WriteWorldState(core::TStateWriter& out) {
+    const TFieldInfo* world = WorldMap;
+    if (!world) return;
+    out.AddList("world.size", std::initializer_list<int32_t>{world->Width, world->Height});
+    out.Add("world.land.digest", TWorldTerrain::Digest(world->LandCells));
+    out.Add("world.sea.digest", TWorldTerrain::Digest(world->SeaCells));
+    out.Add("world.aboard", world->AboardShip ? 1 : 0);
+    if (const TFieldCharaObject* ship = world->Ship) {
+        out.Add("world.ship.class", ship->ClassName());
+        out.Add("world.ship.x", Real(ship->Position.X));
+        out.Add("world.ship.y", Real(ship->Position.Y));
+        out.Add("world.ship.z", Real(ship->Position.Z));
+        out.Add("world.ship.facing", ship->Direction);
+        out.Add("world.ship.fade", Real(ship->BoardFade));
     }
 }
 

@@ -26,4 +26,9 @@ void WriteEventState(core::TStateWriter& out);
 // and speed as "%.9g".
 void WriteActorState(core::TStateWriter& out);
 
+// The world map ("world"), nothing while there is none: world.size (Width Height, the last column and row),
+// world.land.digest and world.sea.digest (the built planes' hashes), world.aboard, and the ship's
+// world.ship.class, .x, .y, .z, .facing and .fade (its BoardFade); reals as "%.9g".
+void WriteWorldState(core::TStateWriter& out);
+
 } // namespace field

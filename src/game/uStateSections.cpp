@@ -33,6 +33,7 @@ void RegisterStateSections() {
     core::StateDump().Register("menu", menu::WriteMenuState);
     core::StateDump().Register("actors", field::WriteActorState);
     core::StateDump().Register("events", field::WriteEventState);
+    core::StateDump().Register("world", field::WriteWorldState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {

@@ -5,6 +5,8 @@
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "core/uStateDump.h"
+#include "field/uFieldInfo.h"
+#include "field/uFieldState.h"
 #include "field/uMapInfo.h"
 #include "game/uFieldWindowEvents.h"
 #include "game/uPlayInfo.h"
@@ -144,6 +146,42 @@ TEST_F(DemoField, TheDungeonHasItsBackgroundTintEncountersAndCaveStage) {
     ASSERT_TRUE(archive.LoadTexture(background, "bg"));
     EXPECT_GT(background.ImageWidth(), 640) << "wider than the screen, for the parallax";
     EXPECT_GT(background.ImageHeight(), 480);
+}
+
+TEST_F(DemoField, TheWorldSectionDescribesTheWorldMapAndItsShipOnlyThere) {
+    const auto dump = [] {
+        core::TStateWriter out;
+        field::WriteWorldState(out);
+        return kvtest::TStateMap(out.Pairs.begin(), out.Pairs.end());
+    };
+    EXPECT_TRUE(dump().empty()) << "a town has no world";
+    game::PlayInfo->ShipX = 96;
+    game::PlayInfo->ShipY = 64;
+    game::PlayInfo->ShipFacing = 8;
+    game::PlayInfo->ChangeMap(0);
+    StepFrames(2);
+    const std::string empty = field::TWorldTerrain::Digest(field::TTerrainPlane{});
+    const kvtest::TStateMap parked = dump();
+    const kvtest::TStateMap expected{{"world.size", "0 0"},
+                                     {"world.land.digest", empty},
+                                     {"world.sea.digest", empty},
+                                     {"world.aboard", "0"},
+                                     {"world.ship.class", "TFieldShipObject"},
+                                     {"world.ship.x", "96"},
+                                     {"world.ship.y", "64"},
+                                     {"world.ship.z", "10"},
+                                     {"world.ship.facing", "8"},
+                                     {"world.ship.fade", "0"}};
+    EXPECT_EQ(parked, expected) << "until the world map scene reads the terrain, its planes are empty; the first "
+                                   "ship rides at sea level from its first frame";
+    field::EventProgramBoardShip();
+    field::WorldMap->LoadTerrain();
+    const kvtest::TStateMap aboard = dump();
+    EXPECT_EQ(aboard.at("world.aboard"), "1");
+    EXPECT_EQ(aboard.at("world.ship.fade"), "1");
+    EXPECT_EQ(aboard.at("world.size"), "63 63");
+    EXPECT_NE(aboard.at("world.land.digest"), empty);
+    EXPECT_NE(aboard.at("world.sea.digest"), aboard.at("world.land.digest"));
 }
 
 TEST_F(DemoField, TheFieldSpriteSetHasTheFieldsOwnFrames) {

@@ -1,5 +1,6 @@
 #include "core/Folders.h"
 #include "core/uError.h"
+#include "field/uFieldInfo.h"
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
@@ -227,6 +228,51 @@ TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
     EXPECT_EQ(p.Characters[3]->Equipment[2], 350);
     EXPECT_EQ(p.Characters[3]->BattleSettings.Distance, 3);
     EXPECT_EQ(p.Characters[3]->BattlesFought, 17);
+}
+
+TEST_F(SaveFiles, TheWorldMapKeepsTheShipsPositionAndFacingParkedAndAboard) {
+    for (bool aboard : {false, true}) {
+        SCOPED_TRACE(aboard ? "aboard" : "parked");
+        TPlayInfo& p = *PlayInfo;
+        // Where the ship was left: the next world map puts it there.
+        p.ShipX = 700;
+        p.ShipY = 800;
+        p.ShipFacing = 4;
+        p.ChangeMap(0);
+        ASSERT_NE(field::WorldMap, nullptr);
+        field::TFieldCharaObject& ship = *field::WorldMap->Ship;
+        EXPECT_EQ(ship.Position, (core::TVec3{700, 800, 0}));
+        EXPECT_EQ(ship.Direction, 4u);
+        if (aboard) {
+            // Under way, the ship is the player actor and its place is the player's record.
+            field::EventProgramBoardShip();
+            ship.Position = core::TVec3{500.5f, 600.25f, 10};
+            ship.Direction = 6;
+        }
+        ASSERT_TRUE(SaveGame(1));
+        p.ShipX = p.ShipY = 0;
+        p.ShipFacing = 2;
+        p.Switches[253] = 0;
+        p.ChangeMap(1);
+        ASSERT_TRUE(LoadGame(1));
+
+        ASSERT_NE(field::WorldMap, nullptr);
+        const field::TFieldInfo& world = *field::WorldMap;
+        EXPECT_EQ(world.AboardShip, aboard);
+        EXPECT_EQ(world.Player == world.Ship, aboard);
+        EXPECT_EQ(p.Switches[253], aboard ? 1 : 0);
+        const field::TFieldCharaObject& loaded = *world.Ship;
+        EXPECT_EQ(loaded.Position.X, aboard ? 500.5f : 700.0f);
+        EXPECT_EQ(loaded.Position.Y, aboard ? 600.25f : 800.0f);
+        EXPECT_EQ(loaded.Direction, aboard ? 6u : 4u);
+        EXPECT_TRUE(loaded.Visible);
+        if (aboard) {
+            EXPECT_EQ(loaded.BoardFade, 1.0f) << "under way at once, with no fade";
+            ASSERT_NE(world.WalkingFigure, nullptr);
+            EXPECT_FALSE(world.WalkingFigure->Visible);
+        }
+        p.ChangeMap(3);
+    }
 }
 
 TEST_F(SaveFiles, LoadingKeepsTheSavedActionOfAnActorWhoseGraphicIsSetAgain) {

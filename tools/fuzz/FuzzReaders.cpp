@@ -13,8 +13,9 @@
 #include "core/uDataTextFile.h"
 #include "field/uAct.h"
 #include "field/uEventFile.h"
-#include "field/uMapInfo.h"
+#include "field/uFieldTerrain.h"
 #include "field/uMapFile.h"
+#include "field/uMapInfo.h"
 #include "game/uDataTables.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
@@ -267,6 +268,27 @@ void EventFile(TBytes data) {
     });
 }
 
+// The world map file as the world map scene reads it, the mesh built on what it read (the bridge completed or
+// not by the input's length), the land raised, then the height and the slope under points at the map's corners,
+// past them and between them, on both planes. The reader clears the planes itself, so one terrain serves every
+// input.
+void WorldMap(TBytes data) {
+    static field::TMapData* const map = new field::TMapData;
+    static field::TWorldTerrain* const terrain = new field::TWorldTerrain(*map);
+    FieldReader(data, [bridge = data.size() % 2 == 1](const core::TDataTextFile& lines) {
+        terrain->ReadWorldMapFile(lines);
+        terrain->BuildTerrainMesh(bridge);
+        terrain->RaiseLandHeights();
+        const float w = float(map->PixelWidth), h = float(map->PixelHeight);
+        for (const field::TTerrainPlane* plane : {&terrain->LandCells, &terrain->SeaCells})
+            for (float y : {-40.0f, 0.0f, h / 3 + 0.5f, h - 1, h + 40})
+                for (float x : {-40.0f, 0.0f, w / 2 + 7.5f, w - 1, w + 40}) {
+                    terrain->HeightAt(*plane, x, y);
+                    terrain->SteepnessAt(*plane, x, y);
+                }
+    });
+}
+
 struct TFuzzMode {
     const char* Name;
     size_t MaxLength; // the longest input libFuzzer makes
@@ -290,6 +312,7 @@ const TFuzzMode Modes[] = {
     {"battlescript", 16384, BattleScript},
     {"charafile", 16384, CharaFile},
     {"eventfile", 16384, EventFile},
+    {"worldmap", 65536, WorldMap},
 };
 
 const TFuzzMode* Mode = nullptr;

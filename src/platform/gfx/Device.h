@@ -6,6 +6,7 @@
 #include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform::gfx {
@@ -93,6 +94,8 @@ public:
     // Counters for tests: draw calls and SetRenderState calls since construction.
     uint64_t DrawCallCount() const { return DrawCalls; }
     uint64_t RenderStateCallCount() const { return RenderStateCalls; }
+    // For tests that record the states each draw call meets: called at the start of every DrawPrimitiveUP.
+    std::function<void(const Device&)> DrawObserver;
 
     static constexpr int32_t MaxLights = 8;
 

@@ -5,6 +5,8 @@
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "field/uAct.h"
+#include "field/uFieldChara.h"
+#include "field/uFieldInfo.h"
 #include "field/uMapInfo.h"
 #include "game/uBattleRequest.h"
 #include "game/uDataTables.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -258,6 +261,17 @@ void Events(TTreeChecker& c, field::TMapInfo& map, int32_t number, std::set<int3
     }
 }
 
+// The enemy parties a map's encounter table names.
+void EncounterParties(TTreeChecker& c, const field::TMapData& map, const std::string& who) {
+    const auto& parties = c.Tables().EnemyParties;
+    for (int32_t e = 1; e <= map.EncounterCount; ++e) {
+        // Party -1 is the arena's drawn troop.
+        const int32_t party = map.Encounters[e].Party;
+        if (party != -1 && (!parties.InRange(party) || parties[party].Count == 0))
+            c.Problem(who + " meets enemy party " + std::to_string(party) + ", which the party table lacks");
+    }
+}
+
 // The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
 // the others), and what each names: its chip set with a picture for every chip, its background picture, the
 // enemy parties it meets and its song; the player's figure as a map load gives it (the new game's, without a
@@ -273,13 +287,7 @@ void Maps(TTreeChecker& c) {
         c.Guard(who + ", chip set " + std::to_string(map.ChipSetNumber), [&] { map.ChipBox.Load(map.ChipSetNumber); });
         if (map.BackgroundNumber != 0)
             c.Guard(who + ", background " + std::to_string(map.BackgroundNumber), [&] { map.LoadBackground(); });
-        const auto& parties = c.Tables().EnemyParties;
-        for (int32_t e = 1; e <= map.EncounterCount; ++e) {
-            // Party -1 is the arena's drawn troop.
-            const int32_t party = map.Encounters[e].Party;
-            if (party != -1 && (!parties.InRange(party) || parties[party].Count == 0))
-                c.Problem(who + " meets enemy party " + std::to_string(party) + ", which the party table lacks");
-        }
+        EncounterParties(c, map, who);
         c.Song(map.MusicNumber(), who);
         const int32_t graphic = map.PlayerGraphic(-1);
         if (figures.insert(graphic).second) {
@@ -289,6 +297,39 @@ void Maps(TTreeChecker& c) {
         }
         Events(c, map, number, figures);
     }
+}
+
+// The world map as its scene loads it: the world map file read and its mesh built, chip set 0 with a picture for
+// every chip the planes name and for the water sheets and the shore, the enemy parties it meets, its song, and
+// the figures of the walker (graphic 31), the sailing ship (20) and the airship of the second and third ships
+// (21).
+void WorldMap(TTreeChecker& c) {
+    render::TSurfaceBox cache(false);
+    auto world = std::make_unique<field::TFieldInfo>();
+    if (!c.Guard("the world map", [&] { world->LoadTerrain(); })) return;
+    if (!c.Guard("the world map, chip set 0", [&] { world->ChipBox.Load(0); })) return;
+    field::TFieldShip2Object& airship = world->AddActor<field::TFieldShip2Object>();
+    c.Guard("the world map", [&] {
+        world->LoadMap(0, false);
+        airship.SetGraphic(airship.Row.Graphic);
+    });
+    c.Song(world->MusicNumber(), "the world map");
+    EncounterParties(c, *world, "the world map");
+    std::set<int32_t> missing;
+    const auto need = [&](int32_t chip) {
+        const field::TMapChipObject* picture = world->ChipBox.Chip(chip);
+        if ((!picture || !picture->Texture) && missing.insert(chip).second)
+            c.Problem("the world map shows chip " + std::to_string(chip) + ", which chip set 0 lacks");
+    };
+    for (int32_t chip : {3, 9, 80})
+        need(chip);
+    for (int32_t y = 0; y <= world->Height; ++y)
+        for (int32_t x = 0; x <= world->Width; ++x) {
+            need(world->LandCells.At(x, y).Chip);
+            if (const int32_t sea = world->SeaCells.At(x, y).Chip) need(sea);
+        }
+    for (const auto& actor : world->Actors)
+        if (actor->Graphic > 0) Figure(c, *actor, "the world map");
 }
 
 const TTreeCheck TreeChecks[] = {
@@ -302,6 +343,7 @@ const TTreeCheck TreeChecks[] = {
     {"battle scripts", BattleScripts},
     {"songs and sounds", SongsAndSounds},
     {"maps", Maps},
+    {"world map", WorldMap},
 };
 
 } // namespace

@@ -1,8 +1,8 @@
-// The demo's field figures: the hero (graphic 1) and two townspeople (graphics 2 and 3), each 32 x 48 pixels in
-// four views (facing the viewer, left, right, away) standing and in two walking steps, and a greeting. Their
-// character files give the hero a circle, the townswoman a rectangle and the old man a circle; the walk actions
-// 1..9 step between two frames, the stand actions 11..19 hold one, and two more actions show a glow (by a colour
-// command) and a turn on the spot (looping by a goto).
+// The demo's field figures: the hero (graphic 1, and graphic 31 on the world map) and two townspeople (graphics 2
+// and 3), each 32 x 48 pixels in four views (facing the viewer, left, right, away) standing and in two walking
+// steps, and a greeting. Their character files give the hero a circle, the townswoman a rectangle and the old man
+// a circle; the walk actions 1..9 step between two frames, the stand actions 11..19 hold one, and two more actions
+// show a glow (by a colour command) and a turn on the spot (looping by a goto).
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -110,14 +110,6 @@ Surface Side(const TLook& look, int32_t pose) {
     return c;
 }
 
-Surface Mirrored(const Surface& s) {
-    Surface c = NewCanvas(s.Width, s.Height);
-    for (int32_t y = 0; y < s.Height; ++y)
-        for (int32_t x = 0; x < s.Width; ++x)
-            c.At(s.Width - 1 - x, y) = s.At(x, y);
-    return c;
-}
-
 Surface Paint(const TLook& look, int32_t frame) {
     if (frame == chara::GreetingFrame) return Front(look, chara::Stand, false, true);
     const int32_t view = frame / chara::PoseCount, pose = frame % chara::PoseCount;
@@ -129,6 +121,11 @@ Surface Paint(const TLook& look, int32_t frame) {
     default:
         return Front(look, pose, view == chara::Away, false);
     }
+}
+
+// The look of a graphic: the world map's walking figure is the hero.
+int32_t LookOf(int32_t graphic) {
+    return graphic == chara::WorldHero ? 0 : graphic - 1;
 }
 
 // The view a facing shows: the diagonals take the side views.
@@ -155,15 +152,15 @@ int32_t chara::FrameOf(int32_t view, int32_t pose) {
 TMembers CharaMembers(int32_t graphic) {
     TMembers members;
     for (int32_t f = 0; f < chara::FrameCount; ++f)
-        members.push_back({std::to_string(f), EncodeBmp24(Paint(Looks[graphic - 1], f))});
+        members.push_back({std::to_string(f), EncodeBmp24(Paint(Looks[LookOf(graphic)], f))});
     return members;
 }
 
 std::string CharaFileText(int32_t graphic) {
     static const char* const Names[chara::Count] = {"the hero", "the townswoman", "the old man"};
     static const char* const Shapes[chara::Count] = {"1 0 -3 10", "2 -10 -8 20 10", "1 0 -2 9"};
-    std::string text = "# " + std::string(Names[graphic - 1]) + ": the collision shape about the feet\n";
-    text += std::string(Shapes[graphic - 1]) + "\n# frames: index|x y w h anchor-x anchor-y\n";
+    std::string text = "# " + std::string(Names[LookOf(graphic)]) + ": the collision shape about the feet\n";
+    text += std::string(Shapes[LookOf(graphic)]) + "\n# frames: index|x y w h anchor-x anchor-y\n";
     for (int32_t f = 0; f < chara::FrameCount; ++f) {
         const int32_t x = f * W;
         text += std::to_string(f) + "|" + std::to_string(x) + " 0 " + std::to_string(W) + " " + std::to_string(H) +

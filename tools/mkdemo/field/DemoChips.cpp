@@ -16,13 +16,6 @@ using namespace mkdemo::sprites;
 
 constexpr int32_t Side = 32;
 
-// A value in 0..1 that depends only on the pixel and the seed.
-float Noise(int32_t x, int32_t y, uint32_t seed) {
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
-
 // Every pixel of the rectangle in `rgb`, lightened or darkened by up to `amount`.
 void Speckle(Surface& c, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb, float amount,
              uint32_t seed) {

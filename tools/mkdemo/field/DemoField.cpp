@@ -51,10 +51,17 @@ void BuildDemoField(const std::string& outputTree) {
     WriteTreeFile((data / "map" / "map1.dat").string(), TownMapText());
     WriteTreeFile((data / "map" / "map2.dat").string(), DungeonMapText());
     WriteArchive(spr / "bg" / "bg1.spr", BackgroundMembers());
-    for (int32_t n = 1; n <= chara::Count; ++n) {
-        WriteArchive(spr / "chr" / ("chr" + std::to_string(n) + ".spr"), CharaMembers(n));
-        WriteTreeFile((data / "chr" / ("chr" + std::to_string(n) + ".dat")).string(), CharaFileText(n));
-    }
+    const auto figure = [&](int32_t n, const TMembers& members, const std::string& file) {
+        WriteArchive(spr / "chr" / ("chr" + std::to_string(n) + ".spr"), members);
+        WriteTreeFile((data / "chr" / ("chr" + std::to_string(n) + ".dat")).string(), file);
+    };
+    for (int32_t n : {1, 2, 3, chara::WorldHero})
+        figure(n, CharaMembers(n), CharaFileText(n));
+    for (int32_t n : {ship::Sailing, ship::Airship})
+        figure(n, ShipMembers(n), ShipFileText(n));
+    WriteArchive(spr / "mapchip" / "mapchip0.spr", WorldChipMembers());
+    WriteTreeFile((data / "mapchip" / "mapchip0.dat").string(), WorldChipFileText());
+    WriteTreeFile((data / "map" / "map0.dat").string(), WorldMapText());
     const std::string chestName = "chr" + std::to_string(chest::Graphic);
     WriteArchive(spr / "chr" / (chestName + ".spr"), ChestMembers());
     WriteTreeFile((data / "chr" / (chestName + ".dat")).string(), ChestFileText());

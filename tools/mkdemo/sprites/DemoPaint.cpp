@@ -52,6 +52,20 @@ Surface NewCanvas(int32_t width, int32_t height) {
     return Surface(width, height);
 }
 
+Surface Mirrored(const Surface& s) {
+    Surface c = NewCanvas(s.Width, s.Height);
+    for (int32_t y = 0; y < s.Height; ++y)
+        for (int32_t x = 0; x < s.Width; ++x)
+            c.At(s.Width - 1 - x, y) = s.At(x, y);
+    return c;
+}
+
+float Noise(int32_t x, int32_t y, uint32_t seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
 uint32_t Mix(uint32_t a, uint32_t b, float t) {
     uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {

@@ -23,6 +23,10 @@ using TPath = std::vector<TPt>;
 constexpr uint32_t Transparent = 0;
 
 Surface NewCanvas(int32_t width, int32_t height);
+// The canvas turned left for right.
+Surface Mirrored(const Surface& c);
+// A value in 0..1 that depends only on the pixel and the seed.
+float Noise(int32_t x, int32_t y, uint32_t seed);
 uint32_t Mix(uint32_t a, uint32_t b, float t); // a at 0, b at 1
 uint32_t Shade(uint32_t rgb, float factor);    // each channel scaled and held to 1..255
 
