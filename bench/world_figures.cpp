@@ -104,7 +104,7 @@ void BM_WorldFiguresPutFrame(benchmark::State& state) {
     world.ScrollX = 20 * 32;
     world.ScrollY = 20 * 32;
     int64_t draws = 0, frames = 0;
-    device.DrawObserver = [&draws](const platform::gfx::Device&) { ++draws; };
+    device.DrawObserver = [&draws](const platform::gfx::Device&, const platform::gfx::DrawCall&) { ++draws; };
     for (auto _ : state) {
         ++frames;
         device.Clear(platform::gfx::ClearTarget | platform::gfx::ClearZBuffer, 0xFF203040u, 1.0f, 0);

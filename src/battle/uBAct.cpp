@@ -510,8 +510,17 @@ void TBActionObject::GainSPFromHits(int32_t spGain, int32_t hits, int32_t comboS
     if (Owner && Owner != this) Owner->GainSPFromHits(spGain, hits, comboSum);
 }
 
-// Ailments take hold on fighters only.
-void TBActionObject::ApplyAttackAilments(const TBscrAttack&, const TBscrHit&, int32_t) {}
+// A critical hit (rate 150) brings its ailments with a quarter more power, a graze (50) with a quarter less.
+void TBActionObject::ApplyAttackAilments(const TBscrAttack& attack, const TBscrHit& hit, int32_t rate) {
+    TBCharaObject* fighter = hit.Actor ? hit.Actor->AsFighter() : nullptr;
+    if (!fighter) return;
+    const float factor = float(rate) / 200.0f + 0.5f;
+    for (int32_t kind = 1; kind <= 7; ++kind) {
+        const TBAttackExtra& ailment = attack.Extras[size_t(ExtraAilment1 + kind - 1)];
+        if (!ailment.Flag) continue;
+        fighter->InflictAilment(kind, RoundI(float(ailment.Value1) * factor), ailment.Value2);
+    }
+}
 
 float TBActionObject::PhysicalAccuracyRate() {
     return Owner && Owner != this ? Owner->PhysicalAccuracyRate() : 1.0f;

@@ -16,16 +16,6 @@ namespace {
 int32_t TruncI(float v) {
     return static_cast<int32_t>(rtl::Trunc(v));
 }
-
-// The stage camera as drawing reads it; without a stage the screen shows the stage's pixels as they are.
-struct TView {
-    float X = 0, Y = 0, Floor = 0, Zoom = 1.0f;
-};
-
-TView ViewOf(const TBStageInfo* stage) {
-    if (!stage) return TView{};
-    return TView{float(stage->Camera.Left), float(stage->Camera.Top), float(stage->FloorOffset), stage->Zoom};
-}
 } // namespace
 
 void TBActionObject::Put() {
@@ -36,7 +26,7 @@ void TBActionObject::Put() {
     const auto& frame = set->Frames[Frame];
     platform::gfx::Texture* texture = Frame == render::MaxSpriteFrame ? OwnTexture : set->Textures[Frame];
     if (!frame || !texture) return;
-    const TView view = ViewOf(Stage);
+    const TBStageView view = StageView(Stage);
     const int32_t sx = TruncI((Position.X + DrawOffset.X - view.X) * view.Zoom) - 320;
     const int32_t sy =
         240 - TruncI((Position.Y + Position.Z + DrawOffset.Y + DrawOffset.Z + view.Floor - view.Y) * view.Zoom);
@@ -50,7 +40,7 @@ void TBActionObject::PutShadow() {
     const auto& frame = SpriteSet->Frames[ShadowSprite];
     platform::gfx::Texture* texture = SpriteSet->Textures[ShadowSprite];
     if (!frame || !texture) return;
-    const TView view = ViewOf(Stage);
+    const TBStageView view = StageView(Stage);
     const int32_t sx = TruncI((Position.X - view.X) * view.Zoom) - 320;
     const int32_t sy = 240 - TruncI((view.Floor + Position.Z - view.Y) * view.Zoom);
     const float depth = 480.0f - Position.Z;

@@ -5,6 +5,7 @@
 #include "audio/uMusic.h"
 #include "battle/uBEffect.h"
 #include "battle/uBTarget.h"
+#include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
 #include "core/uError.h"
 #include "game/uMain.h"
@@ -57,6 +58,9 @@ TBCharaObject::TBCharaObject(const std::string& name) : TBActionObject(name) {
     Owner = this;
     FaceTexture = std::make_unique<platform::gfx::Texture>(FaceTextureSide, FaceTextureSide);
     NameTexture = std::make_unique<platform::gfx::Texture>(NameTextureWidth, NameTextureHeight);
+    // The plate of the fighter's techniques and spells, as high as its pictures; Show gives it its width.
+    NameWindow = std::make_unique<TBNameWindow>(0, 0, 0, 24);
+    ComboCounter = std::make_unique<TBComboObject>(*this, true);
     // The behaviour settings of a fighter without a character of its own.
     BattleSettings = game::TBattleSettings{};
     BattleSettings.Reserved0 = 0;
@@ -112,6 +116,8 @@ void TBCharaObject::Create(int32_t number) {
 TBCharaObject::~TBCharaObject() {
     core::TErrorScope scope(this, "Destroy", core::GeneralErrorMessage());
     Commands.clear();
+    NameWindow.reset();
+    ComboCounter.reset();
     // All 257 lists of an own script go with it; shared lists stay with their kind.
     Script.reset();
     if (TBattleInfo* battle = BattleInfo) {

@@ -1,6 +1,6 @@
 // The battle character, every fighter of a battle: hit points, magic and the technique gauge, regeneration,
-// stun, grabs, death and revival, the per-frame character step, and the one gate (RequestAction) through which
-// it changes action under the rules of its script.
+// stun, grabs, death and revival, status ailments, the per-frame character step with the fighter's own displays,
+// and the one gate (RequestAction) through which it changes action under the rules of its script.
 #pragma once
 
 #include "battle/uBAct.h"
@@ -20,7 +20,9 @@ class TCommandData;
 
 namespace battle {
 
+class TBComboObject;
 class TBEffectObject;
+class TBNameWindow;
 
 // Magic numbers 0..135.
 using TMagicIdSet = std::bitset<136>;
@@ -115,6 +117,8 @@ public:
     int32_t AttackPower() override;
     int32_t MagicPower() override;
     int32_t ArmorStrength() override;
+    // The attack's ailments through ApplyAilments.
+    void ApplyAttackAilments(const TBscrAttack& attack, const TBscrHit& hit, int32_t rate) override;
 
     // ---- the fighter's own operations ----
     virtual void OnFrame() {}
@@ -133,6 +137,9 @@ public:
     virtual void AddHP(int32_t delta, bool noDeath);
     virtual void AddMP(int32_t delta);
     virtual void AddSP(int32_t delta);
+    // The ailments an attack of this fighter brings on the fighter of `hit`: the attack's own; party members add
+    // their equipment's.
+    virtual void ApplyAilments(const TBscrAttack& attack, const TBscrHit& hit, int32_t rate);
     virtual void Die();
     virtual void Revive();
     virtual bool AirRecover(int32_t direction);
@@ -156,6 +163,17 @@ public:
     bool TryJumpCancel();
     bool TrySkillJumpCancel(int32_t action);
 
+    // ---- ailments: 1 poison, 2 blindness, 3 paralysis, 4 sleep, 5 confusion, 6 seal, 7 instant defeat ----
+    // Tries ailment `kind` against the fighter's resistance; true when it took hold.
+    bool InflictAilment(int32_t kind, int32_t power, int32_t duration);
+    // Lowers the ailment by `amount` (poison by levels, the others by frames); `rate` changes nothing. True.
+    bool ReduceAilment(int32_t kind, int32_t rate, int32_t amount);
+    // How badly the fighter suffers, for the behaviour rules' cures.
+    int32_t AilmentScore() const;
+    // Forced down: it lies down on the ground, or falls from the air.
+    void KnockDown();
+    void AddMPWithPopup(int32_t amount);
+
     // Starts chanting the spell; always false.
     bool SelectMagic(int32_t magicId);
     void RenderName();
@@ -177,6 +195,8 @@ public:
     std::vector<std::unique_ptr<input::TCommandData>> Commands;
     std::unique_ptr<platform::gfx::Texture> FaceTexture;
     std::unique_ptr<platform::gfx::Texture> NameTexture;
+    std::unique_ptr<TBNameWindow> NameWindow;
+    std::unique_ptr<TBComboObject> ComboCounter;
     const TBscrHit* CurrentHitCommand = nullptr;
     const TBscrAttack* CurrentAttackCommand = nullptr;
     TBEffectObject *ParalysisOverlay = nullptr, *ConfusionOverlay = nullptr, *SealOverlay = nullptr;
@@ -287,6 +307,14 @@ private:
     void RunGrabLinks();
     void RunAlternatingArmour();
     void RunRegeneration();
+    void RunCureAura();
+    // The poison tick and the countdowns of the other ailments, sleep holding the fighter down.
+    void RunAilmentTicks();
+    void PlaceNameWindow();
+    // Ailment particles now and then, and the overlays shown while their condition holds.
+    void RunAilmentVisuals();
+    // Every 60th battle frame: the HP regained or lost over time since, as one number.
+    void ShowPendingHP();
     void RunStunCount();
     void RunDelayedRevive();
     // The air-fall rule of a stunned fighter that does not guard.

@@ -1,8 +1,9 @@
-// The battle character's sub-step: floating, holds, the action object's step, landing, and on the first
-// sub-step of each frame the death count, decay recovery, armour phases, grab links, regeneration, stun
-// counting and the frame's pending HP change.
+// The battle character's sub-step: floating, holds, the action object's step, the cure aura, landing, and on
+// the first sub-step of each frame the death count, decay recovery, armour phases, grab links, regeneration and
+// ailments, the name plate, stun counting, the ailment visuals and the frame's pending HP change.
 #include "audio/uMusic.h"
 #include "battle/uBChr.h"
+#include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
 #include "core/uError.h"
 #include "game/uPlayInfo.h"
@@ -36,7 +37,10 @@ void TBCharaObject::Run(bool first) {
     }
     TBActionObject::Run(first);
     core::TErrorScope scope(this, "Run", core::GeneralErrorMessage());
-    if (first) OnFrame();
+    if (first) {
+        OnFrame();
+        RunCureAura();
+    }
 
     // Landings and bounces of a stunned fighter come with hit reception.
     if (!Stunned || Guarding) {
@@ -71,16 +75,50 @@ void TBCharaObject::Run(bool first) {
     RunGrabLinks();
     if (!BattleOver()) {
         RunRegeneration();
+        RunAilmentTicks();
         CountDown(ItemCooldown);
     }
+    if (NameWindow && NameWindow->Shown) PlaceNameWindow();
     if (hitStopOnEntry <= 0) RunStunCount();
     if (OnGround) {
         AirDashes = 0;
         Jumps = 0;
     }
-    // The pending HP change is shown and begun anew on every 60th battle frame.
-    if (BattleInfo && rtl::Mod(BattleInfo->Frame, 60) == 0) Ailments[AilmentPendingHP] = 0;
+    RunAilmentVisuals();
+    ShowPendingHP();
     Slowed = 0;
+}
+
+void TBCharaObject::PlaceNameWindow() {
+    NameWindow->Update();
+    // Centred below the fighter, at the top or at the bottom of the screen.
+    core::TPoint centre;
+    switch (game::PlayInfo ? game::PlayInfo->Options.NamePlatePosition : 1) {
+    case 1: {
+        const core::TVec3 screen = ScreenPosition();
+        centre = core::TPoint{int32_t(rtl::Round(screen.X)), int32_t(rtl::Round(screen.Z))};
+        break;
+    }
+    case 2:
+        centre = core::TPoint{320, 110};
+        break;
+    case 3:
+        centre = core::TPoint{320, 440};
+        break;
+    default:
+        return;
+    }
+    NameWindow->X = centre.X - NameWindow->Width / 2;
+    NameWindow->Y = centre.Y;
+}
+
+void TBCharaObject::ShowPendingHP() {
+    // The HP regained or lost over time is shown and begun anew on every 60th battle frame.
+    if (!BattleInfo || rtl::Mod(BattleInfo->Frame, 60) != 0) return;
+    int32_t& pending = Ailments[AilmentPendingHP];
+    if (pending > 0) new TDamageObject(7, Position, pending);
+    if (pending < 0) new TDamageObject(6, Position, -pending);
+    pending = 0;
 }
 
 void TBCharaObject::RunDelayedRevive() {

@@ -6,6 +6,7 @@
 #include "battle/uBChr.h"
 #include "battle/uBEffect.h"
 #include "battle/uBTarget.h"
+#include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
 #include "game/uPlayInfo.h"
 #include "rtl/Numeric.h"
@@ -218,8 +219,10 @@ bool TBscrRepeat::Execute(TBActionObject& actor) const {
     return true;
 }
 
-bool TBscrName::Execute(TBActionObject&) const {
+bool TBscrName::Execute(TBActionObject& actor) const {
     // A fighter's name plate shows the name; other objects have none.
+    if (TBCharaObject* fighter = actor.AsFighter(); fighter && fighter->NameWindow)
+        fighter->NameWindow->Show(fighter, Texture.get(), nullptr, Text);
     return true;
 }
 

@@ -39,4 +39,9 @@ bool TBStageInfo::InSecondArea(int32_t x, int32_t z) const {
     return InArea(SecondArea, x, z, FloorOffset);
 }
 
+TBStageView StageView(const TBStageInfo* stage) {
+    if (!stage) return TBStageView{};
+    return TBStageView{float(stage->Camera.Left), float(stage->Camera.Top), float(stage->FloorOffset), stage->Zoom};
+}
+
 } // namespace battle

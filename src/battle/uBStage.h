@@ -47,4 +47,11 @@ public:
     uint8_t EscapeSide = 0;
 };
 
+// The stage's camera as drawing reads it: its left and top, the floor line and the zoom. Without a stage the
+// screen shows the stage's pixels as they are.
+struct TBStageView {
+    float X = 0, Y = 0, Floor = 0, Zoom = 1.0f;
+};
+TBStageView StageView(const TBStageInfo* stage);
+
 } // namespace battle

@@ -1,10 +1,87 @@
-// What the battle shows of its fighters besides themselves; here the fading afterimages of moving objects and
-// the image a party member leaves when it is taken out of the battle.
+// What the battle shows of its fighters besides themselves: the name plate of a fighter's techniques and
+// spells, the floating numbers of damage and healing, each fighter's combo counter, the fading afterimages of
+// moving objects and the image a party member leaves when it is taken out of the battle.
 #pragma once
 
 #include "battle/uBAct.h"
+#include "game/uWindow.h"
+
+#include <memory>
+#include <string>
 
 namespace battle {
+
+// A plate naming a technique, spell, item or target for 60 frames after each Show, unless the options hide
+// plates. Its owner places it and draws it (it draws whether shown or not; the owner asks).
+class TBNameWindow : public game::TWindowObject {
+public:
+    // Loads its four pictures from the battle's picture archive; hidden until shown.
+    TBNameWindow(int32_t x, int32_t y, int32_t width, int32_t height);
+
+    void Step() override { Update(); }
+    void Update() override;
+    void Draw() override;
+    // Shows `text` (drawn from `nameTexture`, with `iconTexture` before it when given); the width follows the
+    // text's length in bytes.
+    void Show(const rtl::TObject* owner, platform::gfx::Texture* nameTexture, platform::gfx::Texture* iconTexture,
+              const std::string& text);
+
+    std::unique_ptr<platform::gfx::Texture> FramePicture, LeftPicture, RightPicture, BasePicture;
+    // Not owned.
+    platform::gfx::Texture* NameTexture = nullptr;
+    platform::gfx::Texture* IconTexture = nullptr;
+    uint8_t Alpha = 255;
+    int32_t TextOffset = 0;
+    int32_t TextLength = 0;
+    int32_t Timer = 0;
+    // Who showed it last; compared, never followed.
+    const rtl::TObject* Owner = nullptr;
+};
+
+// A number rising (or, for what regeneration and poison change over time, sinking) from where damage was done
+// or healing received, fading over its last 30 of 60 frames. It joins the battle's damage numbers.
+class TDamageObject : public TBActionObject {
+public:
+    // Kinds: 1 damage, 2 graze, 3 critical, 5 MP lost, 6 HP lost over time, 7 HP regained over time, 10 HP
+    // healed, 11 MP gained; MP numbers carry the MP mark.
+    TDamageObject(int32_t kind, const core::TVec3& position, int32_t value);
+
+    void Run(bool first) override;
+    void Put() override;
+
+    int32_t Kind = 0;
+    int32_t Value = 0;
+    // Digit cells: 1 to 5.
+    int32_t Digits = 1;
+    // Frames before it shows.
+    int32_t Delay = 0;
+    uint8_t BaseAlpha = 255;
+};
+
+// The hits and damage a fighter has taken in its current combo, beside it on a bar with a pointer to it, shown
+// for 60 frames after the last counted hit that showed it and fading over the last 20.
+class TBComboObject : public TBActionObject {
+public:
+    // `rightSide`: the counter stands to the right of the fighter.
+    TBComboObject(TBCharaObject& fighter, bool rightSide);
+
+    // Shows the counter when the damage display option asks for totals (from the second hit, or from the first
+    // with totals only).
+    void SetCombo(int32_t hits, int32_t damage);
+    void PlaceNearOwner();
+    void Run(bool first) override;
+    void Put() override;
+
+    TBCharaObject* Fighter = nullptr;
+    int32_t Hits = 0;
+    int32_t Damage = 0;
+    core::TBlendColor BarColor{1, 180, 255, 0, 0};
+    core::TBlendColor GaugeColor{1, 180, 0, 255, 255};
+    int32_t ScreenX = 0, ScreenY = 0;
+    uint8_t RightSide = 0;
+    // Frames the fighter's remaining HP stays on the bar.
+    int32_t GaugeTimer = 0;
+};
 
 // An image of its source's frame that stays where it was made, grows by ScaleStep and, with Fade, fades out
 // over its life.

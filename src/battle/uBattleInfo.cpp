@@ -1,7 +1,8 @@
 #include "battle/uBattleInfo.h"
 
 #include "battle/uBChr.h"
-#include "battle/uBEffect.h"
+#include "battle/uBEffectCommon.h"
+#include "battle/uBWindow.h"
 #include "core/Folders.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
@@ -26,11 +27,6 @@ void Settle(TBattleInfo& battle, uint8_t result) {
     }
 }
 
-// The effects that stay on a fighter until it ends them: paralysis, confusion, seal, shell and enchantments.
-bool IsOverlayEffect(int32_t number) {
-    return number == 52 || number == 54 || number == 55 || (number >= 60 && number <= 62);
-}
-
 // Sprite set `name` from the sprite folder, its script from the data folder, then the set's textures.
 TBActionSet LoadActionSet(const std::string& name, std::unique_ptr<TBattleScript>& script) {
     bool reuse = false;
@@ -53,6 +49,7 @@ TBattleInfo::~TBattleInfo() {
     for (TBNamedObject& entry : Objects)
         entry.Object.reset();
     Objects.clear();
+    DamageNumbers.clear();
     Fighters.clear();
     AttackVolumes.clear();
     HitVolumes.clear();
@@ -68,14 +65,69 @@ void TBattleInfo::LoadCommonSets() {
 }
 
 TBEffectObject* TBattleInfo::CreateEffect(int32_t number, const core::TVec3& position, TBActionObject* owner) {
-    auto* effect = new TBEffectObject(EffectSet, position);
-    effect->Owner = owner;
-    effect->Visible = false;
-    if (IsOverlayEffect(number))
-        effect->Frozen = 1;
-    else
-        effect->Destruct();
-    return effect;
+    const core::TVec3 at = position;
+    switch (number) {
+    case 1:
+        return new TBEff_OffsetParticleMaker(EffectSet, at);
+    case 3:
+        return new TBEff_AirRecover(EffectSet, at);
+    case 4:
+        return new TBEff_Dash(EffectSet, at);
+    case 10:
+        return new TBEff_Landing1(EffectSet, at, owner);
+    case 15:
+        return new TBEff_FallLanding(EffectSet, at, owner);
+    case 20:
+        return new TBEff_Chain(EffectSet, at, owner);
+    case 50:
+        return new TBEff_Poison(EffectSet, at, owner);
+    case 51:
+        return new TBEff_Blind(EffectSet, at, owner);
+    case 52:
+        return new TBEff_Paralyse(EffectSet, at, owner);
+    case 53:
+        return new TBEff_Sleep(EffectSet, at, owner);
+    case 54:
+        return new TBEff_Confusion(EffectSet, at, owner);
+    case 55:
+        return new TBEff_Seal(EffectSet, at, owner);
+    case 60:
+        return new TBEff_ElementalShell(EffectSet, at, owner);
+    case 61:
+        return new TBEff_EnchantWeapon(EffectSet, at, owner);
+    case 62:
+        return new TBEff_EnchantArmor(EffectSet, at, owner);
+    default:
+        return new TBEff_Hit1(EffectSet, at);
+    }
+}
+
+TBEffectObject* TBattleInfo::CreateHitEffect(const TBHitEffectRecord& record, const TBActionObject& actor,
+                                             const core::TVec3& position) {
+    const bool right = actor.Direction == 6;
+    switch (record.Id) {
+    case 0:
+        return new TBEff_Guard1(EffectSet, position);
+    case 1: {
+        auto* flash = new TBEff_Hit1(EffectSet, position);
+        flash->Rotation[2] = float(right ? record.A : 180 - record.A);
+        return flash;
+    }
+    case 2: {
+        auto* flash = new TBEff_Hit2(EffectSet, position);
+        flash->ScaleX = flash->ScaleY = float(record.A) / 100.0f;
+        return flash;
+    }
+    case 10: {
+        auto* cone = new TBEff_HitImpact1(EffectSet, position, record.C, 8);
+        cone->Rotation[0] = float(record.A);
+        cone->Rotation[1] = float(right ? record.B : 360 - record.B);
+        cone->Rotation[2] = 180;
+        return cone;
+    }
+    default:
+        return new TBEff_Hit1(EffectSet, position);
+    }
 }
 
 void TBattleInfo::CancelAttacksOf(const TBActionObject& actor) {
@@ -159,6 +211,7 @@ void TBattleInfo::RemoveDeadObjects() {
         Objects[i].Object.reset();
     }
     std::erase_if(Objects, [](const TBNamedObject& entry) { return !entry.Object; });
+    std::erase_if(DamageNumbers, [](const auto& number) { return number->Finished; });
 }
 
 void TBattleInfo::Setup(const game::TBattleRequest& request) {

@@ -18,6 +18,7 @@ namespace battle {
 
 class TBCharaObject;
 class TBEffectObject;
+class TDamageObject;
 
 // An actor of the scene under the name its constructor gave; the scene owns it.
 struct TBNamedObject {
@@ -43,9 +44,12 @@ public:
     // The sets every battle shares: "battle\status-object" (which fills the battle's status slot of the sprite
     // cache) and "battle\effect1", sprites and scripts.
     void LoadCommonSets();
-    // A common effect of `number` at `position`: a hidden effect of the effect set, kept frozen for the overlays
-    // a fighter carries (52, 54, 55, 60..62) and ended at once for any other number.
+    // A common effect of `number` made from the effect set at `position`; `owner` is the fighter (or other
+    // object) it shows for, where the effect needs one. Numbers without an effect of their own give a hit flash.
     TBEffectObject* CreateEffect(int32_t number, const core::TVec3& position, TBActionObject* owner);
+    // The effect of one of an attack's hit-effect records at the contact point, turned by the facing of `actor`.
+    TBEffectObject* CreateHitEffect(const TBHitEffectRecord& record, const TBActionObject& actor,
+                                    const core::TVec3& position);
 
     // Called by actors that end: their registered volumes stop meeting anything.
     void CancelAttacksOf(const TBActionObject& actor);
@@ -60,7 +64,7 @@ public:
     // is Over.
     uint8_t CheckBattleEnd();
     // At the end of a frame: finished fighters leave the fighter list, every actor frees its spent volumes and
-    // finished actors are freed, the others keeping their order.
+    // finished actors are freed, the others keeping their order; finished damage numbers go too.
     void RemoveDeadObjects();
 
     int32_t Frame = 0;
@@ -77,6 +81,10 @@ public:
     std::vector<TBscrHit*> HitVolumes;
     TBActionSet EffectSet;
     TBActionSet StatusObjectSet;
+    // The floating numbers of damage and healing, in the order they were made.
+    std::vector<std::unique_ptr<TDamageObject>> DamageNumbers;
+    // Combo counters show the hurt fighter's remaining HP on their bar.
+    uint8_t HpGaugeOnCombo = 0;
     // Set while the scene frees its actors.
     uint8_t TearingDown = 0;
     // The screen point the battle camera maps the stage onto.

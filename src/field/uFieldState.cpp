@@ -27,6 +27,8 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.encounter.min", map->EncounterMin);
     out.Add("map.encounter.max", map->EncounterMax);
     out.Add("map.encounter.count", map->EncounterCount);
+    out.Add("map.encounter.countdown", map->EncounterCountdown);
+    out.Add("map.encounter.off", map->EncountersOff);
     out.Add("map.chips", map->ChipBox.ChipCount());
     out.AddList("map.scroll", std::initializer_list<int32_t>{map->ScrollX, map->ScrollY});
     out.AddList("map.entry",

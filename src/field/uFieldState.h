@@ -7,7 +7,8 @@ namespace field {
 
 // The map in force ("map"), nothing while the root object has no field scene:
 //   map.width, map.height (cells), map.layers, map.chipset (the chip set the map names), map.wrap, map.music,
-//   map.background, map.stage, map.tint (mode, alpha, red, green, blue), map.encounter.min, .max and .count,
+//   map.background, map.stage, map.tint (mode, alpha, red, green, blue), map.encounter.min, .max, .count,
+//   .countdown (the steps left to the next encounter, 3 a walking frame) and .off (EncountersOff),
 //   map.chips (chips of the chip set now loaded; 0 while a battle runs), map.scroll (x y), map.entry (x y facing
 //   layer), map.follow, map.frozen, map.busy, map.inputblocked, map.loading, map.action (the action button this
 //   frame), map.fade (active kind target step alpha), map.eventmusic, map.song (the song playing, 0 none),

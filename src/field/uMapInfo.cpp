@@ -12,7 +12,6 @@
 #include "rtl/Numeric.h"
 
 #include <algorithm>
-#include <span>
 
 namespace field {
 
@@ -141,7 +140,7 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
         play->StatusInfo->LoadObjectSprites();
         play->StatusInfo->AttachObjectSprites();
     }
-    EncounterCountdown = (rtl::Random(EncounterMax - EncounterMin + 1) + EncounterMin) * 3;
+    EncounterCountdown = DrawEncounterCountdown();
 
     MakePlayerAndFollowers();
 
@@ -207,8 +206,6 @@ void TMapInfo::ScrollView() {
         --ScrollFrames;
     }
 }
-
-void TMapInfo::CountEncounter() {}
 
 void TMapInfo::StepFade() {
     const game::TPlayInfo* play = game::PlayInfo;
@@ -343,15 +340,10 @@ void TMapInfo::KeyDown(uint16_t key) {
     case 123: // F12
         play->ReturnToTitleRequest = 1;
         break;
-    case 117: { // F6, a stand-in until maps meet their encounters: the party against enemy party 1 on stage 1
+    case 117: { // F6, a stand-in until events start battles: the party against enemy party 1 on stage 1
         if (Busy || Frozen) break;
         game::TBattleRequest request;
-        int32_t active[4], reserve[4];
-        for (int32_t k = 1; k <= 4; ++k) {
-            active[k - 1] = play->Party.Active[k];
-            reserve[k - 1] = play->Party.Reserve[k];
-        }
-        game::FillPartySlots(request, std::span<const int32_t, 4>(active), std::span<const int32_t, 4>(reserve));
+        FillRequestParty(request, play->Party);
         game::FillEnemySlots(request, play->EnemyParties[1]);
         game::SetEncounterRules(request, 1);
         play->RequestBattle(request);

@@ -20,6 +20,11 @@
 #include <type_traits>
 #include <vector>
 
+namespace game {
+struct TBattleRequest;
+struct TPartyState;
+} // namespace game
+
 namespace field {
 
 class TMapInfo : public core::TManagementObject, public game::TFieldWindows, public TMapData {
@@ -37,14 +42,22 @@ public:
     void Update() override;
     void Draw() override;
     void Input() override;
-    // F7 adds 99 each of items 60, 61 and 62; F12 asks for the title. Until maps have their encounters and gates,
-    // F6 asks for the demo's encounter battle and F9 goes from the town to the dungeon and back.
+    // F7 adds 99 each of items 60, 61 and 62; F12 asks for the title. Until maps have their event battles and
+    // gates, F6 asks for a battle against enemy party 1 and F9 goes from the town to the dungeon and back.
     void KeyDown(uint16_t key) override;
 
     // Centres the view on the player, held to the map's edges unless it wraps; or moves a scripted scroll.
     virtual void ScrollView();
-    // The random encounters' countdown; nothing yet.
+    // The random encounters' countdown, on every frame in which the player moved while no event runs: 3 less
+    // walking, 4 running; at 0 or below it is drawn afresh and an encounter is tried.
     virtual void CountEncounter();
+    // Chooses an entry of the encounter table by weight among those whose rectangle holds the player and asks the
+    // root object for its battle; with no such entry the countdown becomes 1 so that the next step tries again.
+    void StartRandomBattle();
+    // The battle stage of the ground under the player: its chip's stage when it has one, else 0.
+    virtual int32_t EncounterChipStage() const;
+    // A fresh countdown: (EncounterMin..EncounterMax) x 3.
+    int32_t DrawEncounterCountdown() const;
     // The player's graphic for party preset `preset` (-1 the current one; 0 the player's own graphic); 0 gives 1.
     virtual int32_t PlayerGraphic(int32_t preset) const;
     // The map's song: 2 on map 50 while switch 74 is on, else MapMusic.
@@ -174,6 +187,9 @@ private:
     // The actors of one layer sorted for drawing; kept to spare the frame an allocation.
     std::vector<TCharaObject*> DrawList;
 };
+
+// Battle party slots 1..4 from the active members at their standard places, and the reserve.
+void FillRequestParty(game::TBattleRequest& request, const game::TPartyState& party);
 
 // The field scene made last (set by its constructor, cleared when it goes); actors, chips and events reach the
 // map through it.

@@ -26,13 +26,13 @@ using core::TRect;
 
 namespace fieldwindow {
 
-TSkinLoader::TSkinLoader() : Archive(core::SprDir + MapPictureArchive) {}
+TSkinLoader::TSkinLoader(const char* archive) : ArchivePath(core::SprDir + archive), Archive(ArchivePath) {}
 
 std::unique_ptr<Texture> TSkinLoader::Load(std::string_view member) {
     auto texture = std::make_unique<Texture>();
     if (core::HaltRequested) return texture;
     if (!Archive.LoadTexture(*texture, member))
-        core::ReportFileNotFound(core::SprDir + MapPictureArchive + " (" + std::string(member) + ")");
+        core::ReportFileNotFound(ArchivePath + " (" + std::string(member) + ")");
     return texture;
 }
 

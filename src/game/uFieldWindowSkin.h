@@ -28,14 +28,16 @@ inline constexpr core::TBlendColor PanelColor(uint8_t c) {
     return {1, 210, c, c, c};
 }
 
-// Opens "map\map.spr" once for a window's pictures; a member that cannot be read is reported as a missing file
-// (which halts) and leaves an empty picture, so the window still draws what it has.
+// Opens a picture archive of the sprite folder ("map\map.spr" unless another is named) once for a window's
+// pictures; a member that cannot be read is reported as a missing file (which halts) and leaves an empty
+// picture, so the window still draws what it has.
 class TSkinLoader {
 public:
-    TSkinLoader();
+    explicit TSkinLoader(const char* archive = MapPictureArchive);
     std::unique_ptr<platform::gfx::Texture> Load(std::string_view member);
 
 private:
+    std::string ArchivePath;
     render::TSpriteArchive Archive;
 };
 

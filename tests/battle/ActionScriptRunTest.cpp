@@ -2,7 +2,7 @@
 // repeats, goto, triggers, posted programs, frame motion and the error labels of the object's methods.
 #include "BattleFixture.h"
 
-#include "battle/uBEffect.h"
+#include "battle/uBEffectCommon.h"
 #include "battle/uBWindow.h"
 #include "core/uError.h"
 #include "game/uPlayInfo.h"
@@ -305,27 +305,25 @@ TEST_F(ActionScripts, ChildrenAndEffectsOfTheScriptStandWhereItPutsThem) {
     EXPECT_EQ(child.CommandLists[3], script.Refs[3]) << "the script is shared";
 }
 
-TEST_F(ActionScripts, CommonEffectsWaitForTheirClassesKeepingOnlyTheOverlays) {
-    const TBattleScript& script = Script("*\n" + Block(1, {"4|10 -20 0|52", "4|10 -20 0|1", FrameLine(0, 9)}));
+TEST_F(ActionScripts, ScriptEffectsStandAtTheirOffsetFacingTheActorsWayAndOverlaysEndWithIt) {
+    const TBattleScript& script = Script("*\n" + Block(1, {"4|10 -20 0|52", "4|10 -20 0|99", FrameLine(0, 9)}));
     TBActionObject& a = Actor(script);
     a.Direction = 4;
+    const size_t before = Battle->Objects.size();
     a.SetAction(1, 0);
-    const size_t n = Battle->Objects.size();
-    ASSERT_GE(n, 3u);
-    auto* overlay = dynamic_cast<TBEffectObject*>(Battle->Objects[n - 2].Object.get());
-    auto* spark = dynamic_cast<TBEffectObject*>(Battle->Objects[n - 1].Object.get());
-    ASSERT_TRUE(overlay && spark);
-    EXPECT_EQ(Battle->Objects[n - 1].Name, "eff");
-    EXPECT_EQ(overlay->Position, (core::TVec3{310, -20, 50}));
+    ASSERT_GE(Battle->Objects.size(), before + 2);
+    auto* overlay = dynamic_cast<TBEff_Paralyse*>(Battle->Objects[before].Object.get());
+    auto* flash = dynamic_cast<TBEff_Hit1*>(Battle->Objects[before + 1].Object.get());
+    ASSERT_TRUE(overlay && flash) << "a number without an effect of its own makes a hit flash";
+    EXPECT_EQ(Battle->Objects[before + 1].Name, "eff");
+    EXPECT_EQ(flash->Position, (core::TVec3{310, -20, 50})) << "offset across by the facing";
+    EXPECT_EQ(flash->Direction, 4u);
     EXPECT_EQ(overlay->Direction, 4u);
-    EXPECT_EQ(overlay->Owner, &a);
-    EXPECT_FALSE(overlay->Visible);
-    EXPECT_FALSE(overlay->Finished);
-    EXPECT_TRUE(spark->Finished);
+    EXPECT_EQ(overlay->User, &a);
     RunFrames(3);
-    EXPECT_FALSE(overlay->Finished) << "a frozen overlay lasts";
+    EXPECT_FALSE(overlay->Finished) << "an overlay lasts";
     a.Destruct();
-    EXPECT_TRUE(overlay->Finished) << "and ends with its fighter";
+    EXPECT_TRUE(overlay->Finished) << "and ends with its owner";
 }
 
 TEST_F(ActionScripts, AfterimagesFollowTheirIntervalAndFadeOverTheirLife) {

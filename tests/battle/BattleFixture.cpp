@@ -1,5 +1,7 @@
 #include "BattleFixture.h"
 
+#include "battle/uBWindow.h"
+
 #include "core/Folders.h"
 #include "core/uDataTextFile.h"
 #include "game/uPlayInfo.h"
@@ -18,6 +20,13 @@ std::string FrameLine(int32_t sprite, int32_t wait, const std::string& velocity,
                       const std::string& keep) {
     return "1|" + std::to_string(sprite) + " " + std::to_string(wait) + "|" + velocity + "|" + acceleration + "|" +
            keep;
+}
+
+core::TVitalBlock Vitals(int32_t maxHP, int32_t maxMP) {
+    core::TVitalBlock v;
+    v.MaxHP = v.HP = maxHP;
+    v.MaxMP = v.MP = maxMP;
+    return v;
 }
 
 void TBattleFixture::SetUp() {
@@ -94,6 +103,10 @@ void TBattleFixture::RunFrames(int32_t frames) {
             const size_t count = Battle->Objects.size();
             for (size_t i = 0; i < count; ++i)
                 if (battle::TBActionObject* object = Battle->Objects[i].Object.get()) object->Run(s == 1);
+            for (const auto& number : Battle->DamageNumbers)
+                number->Run(s == 1);
+            for (battle::TBCharaObject* fighter : Battle->Fighters)
+                fighter->ComboCounter->Run(s == 1);
         }
         Battle->RemoveDeadObjects();
     }

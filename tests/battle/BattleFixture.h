@@ -46,6 +46,9 @@ std::string Block(int32_t action, std::initializer_list<std::string> commands,
 std::string FrameLine(int32_t sprite, int32_t wait, const std::string& velocity = "0 0 0",
                       const std::string& acceleration = "0 0 0", const std::string& keep = "0 0 0");
 
+// Vitals of a fighter at full health: `maxHP` hit points and `maxMP` magic points.
+core::TVitalBlock Vitals(int32_t maxHP, int32_t maxMP = 0);
+
 class TBattleFixture : public THeadlessGame {
 protected:
     void SetUp() override;
@@ -67,8 +70,8 @@ protected:
     // The demo enemy's sprite set and script "battle\enemy\chr1", loaded once.
     battle::TBActionSet DemoEnemy();
     // `frames` frames of the objects' eight sub-steps in list order (objects made during a sub-step run from the
-    // next one), each frame begun by counting the battle's frame and ended by the scene's removal of finished
-    // objects.
+    // next one), the damage numbers and the fighters' combo counters after them, each frame begun by counting
+    // the battle's frame and ended by the scene's removal of finished objects.
     void RunFrames(int32_t frames);
     // The object is still one of the scene's (not freed).
     bool Listed(const battle::TBActionObject* object) const;

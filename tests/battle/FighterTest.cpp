@@ -19,15 +19,9 @@ using namespace battle;
 using kvtest::Block;
 using kvtest::FrameLine;
 using kvtest::TTestFighter;
+using kvtest::Vitals;
 
 namespace {
-
-core::TVitalBlock Vitals(int32_t maxHP, int32_t maxMP = 0) {
-    core::TVitalBlock v;
-    v.MaxHP = v.HP = maxHP;
-    v.MaxMP = v.MP = maxMP;
-    return v;
-}
 
 class Fighters : public kvtest::TBattleFixture {
 protected:
@@ -621,7 +615,7 @@ TEST_F(Fighters, ACreatedFighterJoinsTheBattleWithItsOverlaysAndRenderTarget) {
                                     f.WeaponEnchantOverlay, f.ArmourEnchantOverlay}) {
         ASSERT_NE(overlay, nullptr);
         EXPECT_FALSE(overlay->Visible);
-        EXPECT_EQ(overlay->Owner, &f);
+        EXPECT_EQ(overlay->User, &f);
     }
     ASSERT_NE(f.RenderTexture, nullptr);
     EXPECT_EQ(f.RenderTexture->ImageWidth(), 256);

@@ -198,6 +198,23 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
          "battle scripts: enemy 1: "},
         {"the enemy's sheet", [](TTreeCopy& t) { t.DropMember("spr/battle/enemy/chr1.spr", "11"); },
          "spr/battle/enemy/chr1 (11)"},
+        {"a name plate's picture",
+         [](TTreeCopy& t) { t.DropMember("spr/battle/battle.spr", "window_name_frame-left"); },
+         "the name plate's pictures: "},
+        {"a frame a common effect shows",
+         [](TTreeCopy& t) {
+             std::string table = t.Tree.Read("data/battle/effect1.dat");
+             table.erase(table.find("130|"), table.find('\n', table.find("130|")) - table.find("130|") + 1);
+             t.Tree.Write("data/battle/effect1.dat", table);
+         },
+         "the battle's common effects: data/battle/effect1 lacks frame 130"},
+        {"an action a common effect runs",
+         [](TTreeCopy& t) {
+             std::string table = t.Tree.Read("data/battle/effect1.dat");
+             table.erase(table.rfind("\n120\r\n") + 1);
+             t.Tree.Write("data/battle/effect1.dat", table);
+         },
+         "the battle's common effects: data/battle/effect1 lacks action 120"},
         {"a frame of another size than its picture",
          [](TTreeCopy& t) { t.Tree.Write("data/battle/status-object.dat", "1|0 0 5 3 0 0|1\r\n*\r\n# none\r\n"); },
          "frame 1 of data/battle/status-object is 5 x 3, its picture 4 x 3"},

@@ -135,6 +135,10 @@ TEST_F(DemoField, TheDungeonHasItsBackgroundTintEncountersAndCaveStage) {
         weights += m.Encounters[e].Weight;
     }
     EXPECT_EQ(weights, 7);
+    const field::TEncounterEntry& bats = m.Encounters[3];
+    EXPECT_EQ((std::array{bats.X1, bats.Y1, bats.X2, bats.Y2}), (std::array{640, 0, 959, 767}))
+        << "the bats only past the chasm";
+    EXPECT_EQ((std::array{m.Encounters[1].X2, m.Encounters[2].X2}), (std::array{0, 0})) << "the others anywhere";
     EXPECT_EQ(m.Layers[1]->ChipAt(24, 5)->EncounterStage, chip::CaveStage);
     EXPECT_EQ(m.Layers[1]->ChipAt(5, 17)->EncounterStage, 0) << "the entrance has the map's stage";
     EXPECT_TRUE(Blocked(1, 17, 5)) << "the chasm";

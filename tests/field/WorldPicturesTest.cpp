@@ -80,7 +80,9 @@ protected:
 
     // The depth comparison of every draw call from now on.
     std::vector<uint32_t>& RecordDepthTests() {
-        Dev.DrawObserver = [this](const Device& d) { DepthTests.push_back(d.GetRenderState(RenderState::ZFunc)); };
+        Dev.DrawObserver = [this](const Device& d, const DrawCall&) {
+            DepthTests.push_back(d.GetRenderState(RenderState::ZFunc));
+        };
         return DepthTests;
     }
 
@@ -141,7 +143,7 @@ TEST_F(WorldPictures, ShadowsAreDrawnNearTheCameraAndFiguresAtTheirNearestCopy) 
     auto& airship = Figure<field::TFieldShip2Object>(21, 10, 300, 2);
     auto& far = Figure<field::TFieldCharaObject>(31, World->PixelWidth - 20 - 950, 300, 2);
     std::vector<float> placedAt;
-    Dev.DrawObserver = [&](const Device& d) {
+    Dev.DrawObserver = [&](const Device& d, const DrawCall&) {
         DepthTests.push_back(d.GetRenderState(RenderState::ZFunc));
         placedAt.push_back(d.GetTransform(TransformType::World).m[3][0]);
     };

@@ -20,7 +20,7 @@ constexpr int32_t Cancel = 1;
 constexpr int32_t MenuButton = 1;
 // The map's run button (while held, with the default DashMode 1).
 constexpr int32_t RunButton = 2;
-// The key-downs of the demo's two map stand-ins: F6 asks for an encounter battle, F9 goes from the town to the
+// The key-downs of the demo's two map stand-ins: F6 asks for a battle (as an event will), F9 goes from the town to the
 // dungeon and back.
 constexpr int32_t F6 = 117;
 constexpr int32_t F9 = 120;

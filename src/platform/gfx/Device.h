@@ -23,6 +23,14 @@ public:
     virtual void PresentFrame(const Surface& frame) = 0;
 };
 
+// The arguments of one DrawPrimitiveUP call, as the draw observer sees them.
+struct DrawCall {
+    PrimitiveType Type;
+    uint32_t PrimitiveCount;
+    const void* Vertices;
+    uint32_t Stride;
+};
+
 class Device {
 public:
     Device(int32_t width, int32_t height);
@@ -94,8 +102,8 @@ public:
     // Counters for tests: draw calls and SetRenderState calls since construction.
     uint64_t DrawCallCount() const { return DrawCalls; }
     uint64_t RenderStateCallCount() const { return RenderStateCalls; }
-    // For tests that record the states each draw call meets: called at the start of every DrawPrimitiveUP.
-    std::function<void(const Device&)> DrawObserver;
+    // For tests that record each draw call and the states it meets: called at the start of every DrawPrimitiveUP.
+    std::function<void(const Device&, const DrawCall&)> DrawObserver;
 
     static constexpr int32_t MaxLights = 8;
 

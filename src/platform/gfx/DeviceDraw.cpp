@@ -184,7 +184,7 @@ bool Device::MakeDrawSetup(DrawSetup& setup) const {
 
 void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
     ++DrawCalls;
-    if (DrawObserver) DrawObserver(*this);
+    if (DrawObserver) DrawObserver(*this, DrawCall{type, primitiveCount, vertices, stride});
     const bool pretransformed = CurrentFVF == FvfVertex2D;
     if (!vertices || primitiveCount == 0 || primitiveCount > MaxPrimitives || stride < sizeof(Vertex2D)) return;
     if (!pretransformed && CurrentFVF != FvfVertex3D) return;

@@ -2,6 +2,8 @@
 
 #include "audio/uMusic.h"
 #include "battle/uBChrScript.h"
+#include "battle/uBEffectCommon.h"
+#include "battle/uBWindow.h"
 #include "core/Folders.h"
 #include "core/uError.h"
 #include "field/uAct.h"
@@ -197,11 +199,14 @@ void CommandScreens(TTreeChecker& c) {
     }
 }
 
-// The battle's shared sets, which every battle loads, the recovery spell's effect, the one spell script of
-// the demo, and the first enemy's sheet and script.
+// The battle's shared sets, which every battle loads, with what the common effects show of theirs, the name
+// plate's pictures, the recovery spell's effect, the one spell script of the demo, and the first enemy's sheet
+// and script.
 void BattleScripts(TTreeChecker& c) {
     c.BattleScript("battle\\status-object", "the battle's status pictures");
-    c.BattleScript("battle\\effect1", "the battle's common effects");
+    c.BattleScript("battle\\effect1", "the battle's common effects", battle::CommonEffectFrames,
+                   battle::CommonEffectActions);
+    c.Guard("the name plate's pictures", [] { battle::TBNameWindow plate(0, 0, 0, 24); });
     c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
     c.BattleScript("battle\\enemy\\chr1", "enemy 1");
 }
@@ -230,7 +235,7 @@ void Figure(TTreeChecker& c, const field::TCharaObject& figure, const std::strin
     }
 }
 
-// The song of the encounter battle the field's F6 stand-in asks for, and the menus' sounds.
+// The song of the encounter battles, and the menus' sounds.
 void SongsAndSounds(TTreeChecker& c) {
     game::TBattleRequest encounter;
     game::SetEncounterRules(encounter, 1);
@@ -265,9 +270,10 @@ void Events(TTreeChecker& c, field::TMapInfo& map, int32_t number, std::set<int3
 void EncounterParties(TTreeChecker& c, const field::TMapData& map, const std::string& who) {
     const auto& parties = c.Tables().EnemyParties;
     for (int32_t e = 1; e <= map.EncounterCount; ++e) {
-        // Party -1 is the arena's drawn troop.
+        // Party 0 meets nobody; -1 and -2 are the arena's drawn troop and its twelve characters.
         const int32_t party = map.Encounters[e].Party;
-        if (party != -1 && (!parties.InRange(party) || parties[party].Count == 0))
+        if (party >= -2 && party <= 0) continue;
+        if (!parties.InRange(party) || parties[party].Count == 0)
             c.Problem(who + " meets enemy party " + std::to_string(party) + ", which the party table lacks");
     }
 }
@@ -391,7 +397,8 @@ void TTreeChecker::SpriteSet(const std::string& name, const std::string& namedBy
     });
 }
 
-void TTreeChecker::BattleScript(const std::string& name, const std::string& namedBy) {
+void TTreeChecker::BattleScript(const std::string& name, const std::string& namedBy, std::span<const int32_t> frames,
+                                std::span<const int32_t> actions) {
     if (!SpriteArchive(name, namedBy)) return;
     Guard(namedBy, [&] {
         render::TSurfaceBox box(false);
@@ -411,6 +418,12 @@ void TTreeChecker::BattleScript(const std::string& name, const std::string& name
                         std::to_string(frame.Width()) + " x " + std::to_string(frame.Height()) + ", its picture " +
                         std::to_string(picture->ImageWidth()) + " x " + std::to_string(picture->ImageHeight()));
         }
+        for (int32_t frame : frames)
+            if (!set.Frames[frame])
+                Problem(namedBy + ": " + Readable(core::DataDir + name) + " lacks frame " + std::to_string(frame));
+        for (int32_t action : actions)
+            if (!script.Refs[action])
+                Problem(namedBy + ": " + Readable(core::DataDir + name) + " lacks action " + std::to_string(action));
     });
 }
 

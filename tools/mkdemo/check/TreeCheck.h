@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,10 @@ public:
     // table, as a scene loads a set (the archive must exist: without one the game draws blanks).
     void SpriteSet(const std::string& name, const std::string& namedBy);
     // The battle action script "data\<name>" read as the game reads it, with its sprite set "spr\<name>.spr":
-    // a script that does not read, a frame without its picture, or a picture of another size than its frame.
-    void BattleScript(const std::string& name, const std::string& namedBy);
+    // a script that does not read, a frame without its picture, a picture of another size than its frame, or
+    // one of the frames or actions the game's classes show and run missing from the script.
+    void BattleScript(const std::string& name, const std::string& namedBy, std::span<const int32_t> frames = {},
+                      std::span<const int32_t> actions = {});
     // Song n and sound n, found as the music object finds them.
     void Song(int32_t n, const std::string& namedBy);
     void Sound(int32_t n, const std::string& namedBy);

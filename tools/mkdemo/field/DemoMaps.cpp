@@ -46,7 +46,8 @@ void AddCell(std::vector<TArea>& areas, int32_t layer, TPlane plane, int32_t x, 
 std::string MapText(const TMapDescription& map) {
     static const char* const PlaneNames[] = {"下層 (Lower)", "影 (Shadow)", "上層 (Upper)"};
     std::string text = std::string("# ") + map.Comment + "\n" + map.Name + "\n" + map.Header + "\n";
-    text += "# 遭遇: 最小 最大|敵グループ 重み x1 y1 x2 y2（「*」で区切る）\n" + map.Encounters + "\n";
+    text += "# 遭遇: 最小 最大|敵グループ 重み x1 y1 x2 y2（「*」で区切る。範囲 0 0 0 0 はマップ全体）\n" +
+            map.Encounters + "\n";
     for (int32_t layer = 1; layer <= map.Layers; ++layer)
         for (TPlane plane : {TPlane::LowerPlane, TPlane::ShadowPlane, TPlane::UpperPlane}) {
             std::vector<int32_t> cells(size_t(map.Width * map.Height), 0);
@@ -140,12 +141,12 @@ TMapDescription Town() {
 
 // The dungeon: one layer of cave, rock floor at the entrance and cave floor with its own encounter stage past a
 // chasm, where invisible walls stand and the background shows; a bridge crosses it. Three weighted encounter
-// entries, the third only past the chasm.
+// entries: slimes and goblins anywhere (a rectangle of zeros covers the map), bats only past the chasm.
 TMapDescription Dungeon() {
     TMapDescription m{"デモの洞窟（背景1、色合い、遭遇あり）",
                       "霧降りの洞窟",
                       "2 30 24 1 1 0 3 1 1|1 60 0 0 48",
-                      "6 12|1 4 0 0 959 767*3 2 0 0 959 767*5 1 640 0 959 767",
+                      "6 12|1 4 0 0 0 0*3 2 0 0 0 0*5 1 640 0 959 767",
                       30,
                       24,
                       1,

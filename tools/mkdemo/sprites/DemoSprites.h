@@ -30,8 +30,10 @@ TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 // and the camp menu's pictures (AddCampMenuPictures, AddCampScreenPictures, AddSystemScreenPictures,
 // AddCommandScreenPictures)
 TMembers WindowPieceMembers();
-TMembers IconMembers();      // "item-1" .. "item-29", "magic-1" .. "magic-9"
-TMembers BattleMembers();    // "window_select_frame", "window_select_base"
+TMembers IconMembers(); // "item-1" .. "item-29", "magic-1" .. "magic-9"
+// "window_select_frame", "window_select_base", "window_name_frame", "window_name_frame-left" and "-right",
+// "window_name_base"
+TMembers BattleMembers();
 TMembers SystemMembers();    // "title-item1", "title-back", "fade1"
 TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its one-column margin
 // The first demo enemy's frames "0" .. "11", with the margin; its frame table is in its script

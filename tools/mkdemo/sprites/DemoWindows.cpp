@@ -1,6 +1,6 @@
 // Window skins and framed pictures: the common window (16-pixel pieces with a bevelled rim and gold corner
 // studs), the list window (8-pixel rounded pieces and a wide header row), the pull-down's field and arrow
-// button, the battle's select frame and the system pictures of the title.
+// button, the battle's select frame and name plate, and the system pictures of the title.
 #include "DemoCommandScreens.h"
 #include "DemoPaint.h"
 #include "DemoSprites.h"
@@ -97,6 +97,31 @@ Surface SelectFrame() {
     return c;
 }
 
+// The name plate's ends and its middle, 24 high: a rim with round ends; the middle repeats across the plate.
+constexpr int32_t NamePlateHeight = 24;
+uint32_t NamePlateRim(int32_t d) {
+    constexpr uint32_t rim[] = {0x281C08, 0xF0D890, 0xB08C40, 0x281C08};
+    return d >= 0 && d < 4 ? rim[d] : Transparent;
+}
+
+Surface NamePlateEnd(bool right) {
+    constexpr int32_t w = 8, h = NamePlateHeight;
+    Surface c = NewCanvas(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            c.At(x, y) = RoundedTopLeft(right ? w - 1 - x : x, std::min(y, h - 1 - y), 8, NamePlateRim);
+    return c;
+}
+
+Surface NamePlateMiddle() {
+    constexpr int32_t w = 16, h = NamePlateHeight;
+    Surface c = NewCanvas(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            c.At(x, y) = NamePlateRim(std::min(y, h - 1 - y));
+    return c;
+}
+
 Surface TitleItem() {
     constexpr int32_t w = 128, h = 32;
     Surface c = NewCanvas(w, h);
@@ -189,7 +214,11 @@ TMembers WindowPieceMembers() {
 
 TMembers BattleMembers() {
     return {{"window_select_frame", EncodeBmp24(SelectFrame())},
-            {"window_select_base", EncodeBmp24(Gradient(32, 32, 0x22346C, 0x0C1430))}};
+            {"window_select_base", EncodeBmp24(Gradient(32, 32, 0x22346C, 0x0C1430))},
+            {"window_name_frame", EncodeBmp24(NamePlateMiddle())},
+            {"window_name_frame-left", EncodeBmp24(NamePlateEnd(false))},
+            {"window_name_frame-right", EncodeBmp24(NamePlateEnd(true))},
+            {"window_name_base", EncodeBmp24(Gradient(16, NamePlateHeight, 0x5A3C14, 0x1E1408))}};
 }
 
 TMembers SystemMembers() {
