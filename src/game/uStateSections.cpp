@@ -36,6 +36,7 @@ void RegisterStateSections() {
     core::StateDump().Register("menu", menu::WriteMenuState);
     core::StateDump().Register("shop", menu::WriteShopState);
     core::StateDump().Register("actors", field::WriteActorState);
+    core::StateDump().Register("events", field::WriteEventState);
     core::StateDump().Register("world", field::WriteWorldState);
 }
 

@@ -144,9 +144,9 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
         {"a sound", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "wave/4.wav"); },
          "the menus: sound 4 is missing (wave/4.wav, or that member of data/wave.exd)"},
         {"a figure's sprite archive", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/map/chr/chr2.spr"); },
-         "demo figures: the town's people, graphic 2: spr/map/chr/chr2.spr is missing"},
+         "maps: map 1, event 1, graphic 2: spr/map/chr/chr2.spr is missing"},
         {"a figure's character file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/chr/chr3.dat"); },
-         "demo figures: the figures: ファイルが見つかりません data/map/chr/chr3"},
+         "maps: map 1, event 2: ファイルが見つかりません data/map/chr/chr3"},
         {"a figure's frame picture", [](TTreeCopy& t) { t.DropMember("spr/map/chr/chr1.spr", "12"); },
          "maps: map 1, the player: グラフィックが見つかりません spr/map/chr/chr1 (12)"},
         {"a frame an action shows",
@@ -158,7 +158,17 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
          [](TTreeCopy& t) {
              t.Tree.Write("data/map/chr/chr3.dat", "0\r\n0|0 0 32 48 16 46\r\n*\r\n0\r\n6|77 0\r\n/\r\n*\r\n");
          },
-         "the town's people, graphic 3: action 0 goes on in action 77, which data/map/chr/chr3 lacks"},
+         "map 1, event 2, graphic 3: action 0 goes on in action 77, which data/map/chr/chr3 lacks"},
+        {"a map's event file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/event/event2.dat"); },
+         "maps: map 2, its events: ファイルが見つかりません data/map/event/event2"},
+        {"the chest's figure", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "spr/map/chr/chr500.spr"); },
+         "maps: map 1, event 4, graphic 500: spr/map/chr/chr500.spr is missing"},
+        {"a script an event's page starts",
+         [](TTreeCopy& t) {
+             t.Tree.Write("data/map/event/event2.dat",
+                          "1|96 600 0 0 1\r\n|0 3 7 0 0|0 0 0 6 1 40 0|0 0 0 0|\r\n/\r\n*\r\n*\r\n");
+         },
+         "maps: map 2, event 1, page 1 starts script 7, which the event file lacks"},
         {"a map file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/map/map2.dat"); },
          "maps: map 2: ファイルが見つかりません data/map/map/map2"},
         {"a chip file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/mapchip/mapchip1.dat"); },

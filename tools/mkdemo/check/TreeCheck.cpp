@@ -249,20 +249,6 @@ void Figure(TTreeChecker& c, const field::TCharaObject& figure, const std::strin
     }
 }
 
-// The figures of the town's people to come (graphics 2 and 3), which the field's tests and benchmark put on the
-// town until its event file names them.
-void DemoFigures(TTreeChecker& c) {
-    render::TSurfaceBox cache(false);
-    c.Guard("the figures", [&] {
-        field::TMapInfo map;
-        for (int32_t graphic : {2, 3}) {
-            field::TCharaObject& figure = map.AddActor<field::TCharaObject>();
-            figure.SetGraphic(graphic);
-            Figure(c, figure, "the town's people");
-        }
-    });
-}
-
 // The song of the encounter battles, and the menus' sounds.
 void SongsAndSounds(TTreeChecker& c) {
     game::TBattleRequest encounter;
@@ -270,6 +256,28 @@ void SongsAndSounds(TTreeChecker& c) {
     c.Song(encounter.Music, "the encounter battle");
     for (int32_t n = 1; n <= 4; ++n)
         c.Sound(n, "the menus");
+}
+
+// The map's event file, the scripts its pages name and the figures they wear.
+void Events(TTreeChecker& c, field::TMapInfo& map, int32_t number, std::set<int32_t>& figures) {
+    const std::string who = "map " + std::to_string(number);
+    if (!c.Guard(who + ", its events",
+                 [&] { map.LoadEventFile(core::DataDir + "map\\event\\event" + std::to_string(number)); }))
+        return;
+    for (const field::TEventObject* e : map.Events) {
+        if (!e) continue;
+        const std::string event = who + ", event " + std::to_string(e->Index);
+        for (int32_t p = 1; p <= e->PageCount; ++p) {
+            const field::TEventPage& page = *e->Pages[p];
+            if (page.Script != 0 && !(map.Scripts.InRange(page.Script) && map.Scripts[page.Script]))
+                c.Problem(event + ", page " + std::to_string(p) + " starts script " + std::to_string(page.Script) +
+                          ", which the event file lacks");
+            if (page.Graphic <= 0 || !figures.insert(page.Graphic).second) continue;
+            field::TCharaObject& figure = map.AddActor<field::TCharaObject>();
+            c.Guard(event, [&] { figure.SetGraphic(page.Graphic); });
+            Figure(c, figure, event);
+        }
+    }
 }
 
 // The enemy parties a map's encounter table names.
@@ -286,8 +294,8 @@ void EncounterParties(TTreeChecker& c, const field::TMapData& map, const std::st
 
 // The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
 // the others), and what each names: its chip set with a picture for every chip, its background picture, the
-// enemy parties it meets and its song; and the player's figure as a map load gives it (the new game's, without a
-// party preset).
+// enemy parties it meets and its song; the player's figure as a map load gives it (the new game's, without a
+// party preset); and its events.
 void Maps(TTreeChecker& c) {
     // The chip sets and figures take their sprite sets from the current cache.
     render::TSurfaceBox cache(false);
@@ -302,10 +310,12 @@ void Maps(TTreeChecker& c) {
         EncounterParties(c, map, who);
         c.Song(map.MusicNumber(), who);
         const int32_t graphic = map.PlayerGraphic(-1);
-        if (!figures.insert(graphic).second) continue;
-        field::TCharaObject& player = map.AddActor<field::TCharaObject>();
-        c.Guard(who + ", the player", [&] { player.SetGraphic(graphic); });
-        Figure(c, player, who);
+        if (figures.insert(graphic).second) {
+            field::TCharaObject& player = map.AddActor<field::TCharaObject>();
+            c.Guard(who + ", the player", [&] { player.SetGraphic(graphic); });
+            Figure(c, player, who);
+        }
+        Events(c, map, number, figures);
     }
 }
 
@@ -354,7 +364,6 @@ const TTreeCheck TreeChecks[] = {
     {"battle scripts", BattleScripts},
     {"songs and sounds", SongsAndSounds},
     {"maps", Maps},
-    {"demo figures", DemoFigures},
     {"world map", WorldMap},
 };
 
