@@ -306,7 +306,7 @@ void ArrangeEventBattle(int32_t type, game::TBattleRequest& request) {
         Alone(request, 7);
         break;
     case 20:
-        Alone(request, game::PlayInfo && game::PlayInfo->Switches[251] == 0 ? 9 : 0);
+        Alone(request, !game::PlayInfo || game::PlayInfo->Switches[251] == 0 ? 9 : 0);
         Place(party[1], 400, 0, 100);
         break;
     case 99:
