@@ -33,6 +33,7 @@ void WriteMapState(core::TStateWriter& out) {
     out.AddList("map.scroll", std::initializer_list<int32_t>{map->ScrollX, map->ScrollY});
     out.AddList("map.entry",
                 std::initializer_list<int32_t>{map->EntryX, map->EntryY, map->EntryFacing, map->EntryLayer});
+    out.Add("map.change", game::PlayInfo->MapChangeRequest ? game::PlayInfo->MapChangeTarget : 0);
     out.Add("map.follow", map->FollowPlayer);
     out.Add("map.frozen", map->Frozen ? 1 : 0);
     out.Add("map.busy", map->Busy ? 1 : 0);
@@ -46,9 +47,8 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.song", music && music->BgmPlaying ? music->CurrentBgm : 0);
     const TEventObject* running =
         map->RunningEvent >= 1 && map->RunningEvent <= 256 ? map->Events[map->RunningEvent] : nullptr;
-    const TEventPage* page = running && running->Pages.InRange(map->RunningPage)
-                                 ? running->Pages[map->RunningPage].get()
-                                 : nullptr;
+    const TEventPage* page =
+        running && running->Pages.InRange(map->RunningPage) ? running->Pages[map->RunningPage].get() : nullptr;
     const TEventSourceManager* script =
         page && map->Scripts.InRange(page->Script) ? map->Scripts[page->Script].get() : nullptr;
     out.Add("map.event.running", map->RunningEvent);
