@@ -53,12 +53,14 @@ public:
 class TevtSwitch : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Switch = 0, Mode = 0;
 };
 
 class TevtVariable : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Variable = 0, Operation = 0;
     int8_t Value = 0; // the file's number as a signed byte
 };
@@ -100,8 +102,12 @@ public:
 class TevtAlter : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Kind = 0, Index = 0, Value = 0, Compare = 0;
+    // Branches 1 (the condition holds) and 2 (it fails).
     TEventSourceManager Holds, Fails;
+    // The branch that runs across frames, or none.
+    TEventSourceManager* CurrentBranch = nullptr;
 };
 
 // Asks for the battle and waits; the pass after the battle completes it, LastBattleResult telling the outcome.
@@ -117,18 +123,21 @@ public:
 class TevtItem : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Item = 0, Count = 0;
 };
 
 class TevtMoney : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Amount = 0;
 };
 
 class TevtMagic : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Character = 0, Magic = 0;
     bool Learn = false;
 };
@@ -136,6 +145,7 @@ public:
 class TevtSkill : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Character = 0, Skill = 0;
     bool On = false;
 };
@@ -143,12 +153,14 @@ public:
 class TevtEquip : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Character = 0, Slot = 0, Item = 0;
 };
 
 class TevtParty : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Character = 0;
     bool Join = false;
 };
@@ -181,6 +193,7 @@ public:
 class TevtInn : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Price = 0;
 };
 

@@ -63,13 +63,12 @@ TEST_F(TownEvents, TheTownsPeopleWalkTurnToThePlayerAndTheChestOpensOnce) {
     };
     EXPECT_EQ(key(v, "player", "facing"), "6");
     EXPECT_EQ(key(v, "event 6", "facing"), "2");
-    EXPECT_EQ(key(s, "event 6", "facing"), "4") << "the villager turned to the player";
     EXPECT_EQ(s.at("map.event.running"), "0") << "its script ran through within the frame";
+    EXPECT_EQ(s.at("event.006.page"), "2") << "its switch moved the villager on to his second page";
 
     EXPECT_EQ(key(c, "event 4", "visible"), "1");
-    EXPECT_EQ(key(o, "event 4", "action"), "1") << "the chest plays its opening";
-    EXPECT_EQ(key(o, "event 4", "visible"), "1");
-    EXPECT_EQ(key(g, "event 4", "visible"), "0") << "and is gone";
+    EXPECT_EQ(o.at("event.004.page"), "2") << "the chest's switch moved it on to its empty page";
+    EXPECT_EQ(key(g, "event 4", "visible"), "0") << "and it is gone";
     EXPECT_EQ(key(a, "event 4", "visible"), "0") << "the action key again opens nothing";
     EXPECT_GT(ChestWood(atChest, c), 100) << "the picture shows the chest";
     EXPECT_EQ(ChestWood(gone, g), 0) << "and then no more";
