@@ -42,8 +42,7 @@ public:
     void Update() override;
     void Draw() override;
     void Input() override;
-    // F7 adds 99 each of items 60, 61 and 62; F12 asks for the title. Until maps have their event battles and
-    // gates, F6 asks for a battle against enemy party 1 and F9 goes from the town to the dungeon and back.
+    // F7 adds 99 each of items 60, 61 and 62; F12 asks for the title.
     void KeyDown(uint16_t key) override;
 
     // Centres the view on the player, held to the map's edges unless it wraps; or moves a scripted scroll.
