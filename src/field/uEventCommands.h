@@ -4,6 +4,7 @@
 #pragma once
 
 #include "field/uEventScript.h"
+#include "game/uFieldWindowEvents.h"
 #include "rtl/Array1.h"
 
 #include <cstdint>
@@ -39,14 +40,14 @@ public:
 // Texts are cut to these many bytes.
 constexpr size_t NameBytes = 24, NoticeBytes = 40, LineBytes = 64;
 
-class TevtMessage : public TEventCommand {
+// Name, Face, Window, Lines and Frameless come from the line; the wait number gives Duration and AutoClose.
+// While it waits for the player it raises the script's Waiting.
+class TevtMessage : public TEventCommand, public game::TFieldMessage {
 public:
     static constexpr int32_t MaxLines = 4;
     void Read(const TCommandLine& line) override;
-    std::string Name;
-    int32_t Face = 0, Window = 0, Wait = 0;
-    bool Frameless = false;
-    rtl::Array1<std::string, 1, MaxLines> Lines;
+    bool Execute(TEventSourceManager& script) override;
+    int32_t Wait = 0;
     int32_t LineCount = 0;
 };
 
@@ -65,21 +66,26 @@ public:
     int8_t Value = 0; // the file's number as a signed byte
 };
 
-class TevtSelect : public TEventCommand {
+// Cancelable, Choices and their count (the choice's ChoiceCount is the window binding's Count) come from the
+// line; the chosen choice's branch runs, a cancelled choice (Answer 0) runs none.
+class TevtSelect : public TEventCommand, public game::TFieldSelect {
 public:
     static constexpr int32_t MaxChoices = 4;
     void Read(const TCommandLine& line) override;
-    bool Cancelable = false;
-    rtl::Array1<std::string, 1, MaxChoices> Choices;
-    int32_t ChoiceCount = 0;
+    bool Execute(TEventSourceManager& script) override;
     rtl::Array1<TEventSourceManager, 1, MaxChoices> Branches;
+    // The branch that runs across frames, or none.
+    TEventSourceManager* CurrentBranch = nullptr;
 };
 
-class TevtNotice : public TEventCommand {
+// Text from the line; the wait number gives Duration and AutoClose. The text "battle2result" shows the count of
+// defeated enemies in variable 100.
+class TevtNotice : public TEventCommand, public game::TFieldNotice {
 public:
     void Read(const TCommandLine& line) override;
-    int32_t Duration = 0;
-    std::string Text;
+    bool Execute(TEventSourceManager& script) override;
+    std::string ShownText() const override;
+    int32_t Wait = 0;
 };
 
 // -100 for X, Y or Layer takes the player's; facing 5 (or any other but 1..4 and 6..9) keeps the actor's.
@@ -294,9 +300,11 @@ public:
 };
 
 // The commands without fields.
+// Done on a new press of button 0.
 class TevtWaitKey : public TEventCommand {
 public:
     void Read(const TCommandLine&) override {}
+    bool Execute(TEventSourceManager& script) override;
 };
 
 class TevtMoveLimit : public TEventCommand {
@@ -315,14 +323,18 @@ public:
     int32_t Counter = 0;
 };
 
+// Ends and hides both message windows and the notice.
 class TevtCloseWindow : public TEventCommand {
 public:
     void Read(const TCommandLine&) override {}
+    bool Execute(TEventSourceManager& script) override;
 };
 
+// The place name for Duration frames; done at once.
 class TevtLocation : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Duration = 0;
     std::string Name;
 };

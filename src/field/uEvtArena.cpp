@@ -170,7 +170,7 @@ void FillChoice(bool bosses, TEventSourceManager& script) {
         }
         if (!name.empty()) choice->Choices[++count] = rtl::SjisCopyLimited(name, LineBytes);
     }
-    choice->ChoiceCount = count;
+    choice->Count = count;
 }
 
 // Modes 2 and 4: the battle of the chosen entry.

@@ -54,6 +54,8 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.event.running", map->RunningEvent);
     out.Add("map.event.page", map->RunningEvent != 0 ? map->RunningPage : 0);
     out.Add("map.event.pc", script && map->RunningEvent != 0 ? script->ProgramCounter : 0);
+    const game::TMessageWindow* sub = map->CurrentMessageWindow;
+    out.Add("map.subwindow", !sub ? 0 : sub == map->MessageWindow2.get() ? 2 : 1);
 }
 
 void WriteEventState(core::TStateWriter& out) {

@@ -80,7 +80,7 @@ bool TFieldNotice::Run(TFieldWindows& field) {
     TNoticeWindow& nw = *field.NoticeWindow;
     nw.Brightness = Lit;
     if (nw.Owner != this) {
-        nw.Text = Text;
+        nw.Text = ShownText();
         nw.SetText(false);
         nw.Owner = this;
         nw.Shown = true;

@@ -37,6 +37,8 @@ public:
 class TFieldNotice : public TWindowBinding {
 public:
     bool Run(TFieldWindows& field);
+    // What the window shows when the notice binds it.
+    virtual std::string ShownText() const { return Text; }
 
     std::string Text;
     int32_t Duration = 0;

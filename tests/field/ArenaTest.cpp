@@ -20,7 +20,7 @@ protected:
         Program = program.get();
         auto choice = std::make_unique<field::TevtSelect>();
         Choice = choice.get();
-        Choice->ChoiceCount = 4;
+        Choice->Count = 4;
         for (int32_t k = 1; k <= 4; ++k)
             Choice->Choices[k] = "choice " + std::to_string(k);
         Runner.Commands.push_back(std::move(program));
@@ -40,7 +40,7 @@ protected:
     }
     std::vector<std::string> Choices() const {
         std::vector<std::string> names;
-        for (int32_t k = 1; k <= Choice->ChoiceCount; ++k)
+        for (int32_t k = 1; k <= Choice->Count; ++k)
             names.push_back(rtl::SjisToUtf8(Choice->Choices[k]));
         return names;
     }

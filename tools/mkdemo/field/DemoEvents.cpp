@@ -1,11 +1,14 @@
 // The demo maps' event files and the chest that one of them places: in the town a townswoman on her round, an
-// old man wandering with a rest at each stop, a villager whose page changes once he has spoken (and an automatic
-// word that follows it once), the tower's door as a zone entered facing up, a chest that opens once and is gone,
-// the shop, the inn with its night and the arena's clerk; in the dungeon a traveller who turns back to the east
-// and a guard whose battle goes on after a defeat and branches on its outcome (variable 20: 1 won, 2 lost, 3
-// escaped; switch 31 once he is beaten). On both maps the gate lies at the feet of the arrival point (400, 400),
-// taken with the action button facing down: a sound, the screen fades to black, the map changes with switch 30
-// on, and the arrival event fades the screen back and turns the switch off.
+// old man wandering with a rest at each stop, a villager with a face and a choice whose page changes once he has
+// spoken (and an automatic word that follows it once), the tower's door as a zone entered facing up, a chest that
+// gives an item and money with a notice and is gone, the town's name on the first entry, a frameless sign, an
+// innkeeper who asks the price, takes it and gives a night (the screen black, the night song), a travelling girl
+// who joins, steps out beside the player and leaves again at the south end of the road, the shop and the arena's
+// clerk; in the dungeon a traveller who turns back to the east and a guard whose battle goes on after a defeat and
+// branches on its outcome (variable 20: 1 won, 2 lost, 3 escaped; switch 31 once he is beaten). On both maps the
+// gate lies at the feet of the arrival point (400, 400), taken with the action button facing down: a sound, the
+// screen fades to black, the map changes with switch 30 on, and the arrival event fades the screen back and turns
+// the switch off.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -76,18 +79,35 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 9|400 800 0 0 1
 |0 2 10 0 0|0 0 0 8 2 40 0|0 0 0 0|
 /
-# 10: 宿屋
-10|240 800 0 0 1
-|0 3 11 0 0|0 0 0 8 2 40 0|0 0 0 0|
-/
 # 11: 闘技場の受付
 11|560 800 0 0 1
 |0 2 12 0 0|0 0 0 8 2 40 0|0 0 0 0|
 /
+# 20: 町に入ると町の名前を出す自動のイベント（一度だけ）
+20|0 0 0 0 1
+1 24 0 0|3 0 20 0 0|0 0 1 2 0 40 0|0 0 0 0|
+/
+# 21: 家の前の立て札（枠のない窓）
+21|224 392 32 16 1
+|0 0 21 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 22: 宿屋の主人
+22|300 560 0 0 1
+|0 3 22 0 0|0 0 0 6 1 40 0|0 0 0 0|
+/
+# 23: 仲間になる旅の娘、仲間になった後は消える
+23|520 600 0 0 1
+1 25 0 0|0 2 23 0 0|0 0 0 2 1 40 0|0 0 0 0|
+1 25 1 0|0 0 0 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 24: 南の道の端、旅の娘が別れていく区域
+24|608 860 64 40 1
+1 25 1 0*1 26 0 0|2 0 24 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
 *
 # スクリプト
 1|
-1|町の女|0 1 0|今日もいい天気ね。*池のまわりを歩くのが日課なの。
+1|町の女|2 2 0|今日もいい天気ね。*池のまわりを歩くのが日課なの。
 /
 2|
 1|老人|0 1 0|わしはこの町に七十年住んでおる。
@@ -97,18 +117,19 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 /
 4|
 10|1 1
+11|100
+5|60|宝箱を開けた！　薬草と100ゴールドを手に入れた。
 2|20 1
-5|60|宝箱を開けた！
 /
 5|
 1||0 1 0|……どこかで鐘が鳴っている。
 2|21 1
 /
 6|
-1|村人|0 1 0|ようこそ、ミルダの町へ。
+1|村人|1 1 0|ようこそ、\Nミルダの町\へ。
 4|0|池を見に行く|塔に登る
 401
-1|村人|0 1 0|東の池は静かでいいところだよ。
+1|村人|1 2 0|東の池は静かでいいところだよ。
 402
 8|1 22 0 0
 1|村人|0 1 0|塔の扉は閉まっているよ。
@@ -135,30 +156,6 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 1|道具屋|0 1 0|いらっしゃいませ。
 20|1 2 81 60 20 30 40 50
 1|道具屋|0 1 0|ありがとうございました。*またお越しください。
-/
-11|
-21|10
-1|宿屋|0 1 0|一晩 %inn ゴールドです。*お泊まりになりますか？
-4|1|泊まる|やめておく
-401
-8|3 -1 2 0
-801
-11|-1
-30|0 255 8
-52|32
-16|5
-52|120
-32|2
-16|1
-30|0 0 8
-52|32
-1|宿屋|0 1 0|おはようございます。*いってらっしゃいませ。
-802
-1|宿屋|0 1 0|お金が足りないようですね。
-899
-402
-1|宿屋|0 1 0|またどうぞ。
-499
 /
 12|
 3|4 0 1
@@ -187,6 +184,51 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 1|受付|0 1 0|またの挑戦をお待ちしています。
 899
 899
+/
+20|
+54|60|ミルダの町
+2|24 1
+/
+21|
+1||0 1 0 1|ここはミルダの町。*北に塔、南に池と宿屋がある。
+/
+22|
+21|10
+1|宿屋の主人|1 1 0|いらっしゃい。一晩 %inn ゴールドだよ。*%money
+4|1|泊まる|やめる
+401
+8|3 -1 2 0
+11|-1
+1|宿屋の主人|1 1 0|まいど。ゆっくり休んでいきな。
+30|0 255 8
+52|32
+16|5
+52|120
+32|2
+16|1
+30|0 0 8
+52|32
+1|宿屋の主人|1 1 0|おはよう。よく眠れたかい？
+802
+1|宿屋の主人|1 1 0|お金が足りないようだね。
+899
+402
+1|宿屋の主人|1 1 0|またどうぞ。
+499
+/
+23|
+1|旅の娘|2 2 0|ひとり旅は心細いの。*南の道の端まで一緒に行ってもいい？
+15|2 1
+2|25 1
+36|2 1 32 0 40
+5|-60|旅の娘が仲間に加わった。
+/
+24|
+1|旅の娘|2 2 0|ここまでありがとう。*わたしはここから南へ行くわ。
+36|2 0 0 0 40
+15|2 0
+2|26 1
+5|-60|旅の娘が去っていった。
 /
 *
 )";
