@@ -48,9 +48,9 @@ TPiece WinBattle(int64_t start);
 // battle's goes on on the map.
 TPiece LoseBattle(int64_t start);
 // On the town or the dungeon at its arrival point (400, 400) facing down (on the dungeon also up to 16 steps
-// south of it): the action button on the gate at the player's feet: the screen fades to black, the map changes (town 1 to dungeon 2 and back) and the screen fades
-// back. The player enters at (400, 400) facing 2 on layer 1, and the map takes input from the frame after the
-// piece.
+// south of it): the action button on the gate at the player's feet: the screen fades to black, the map changes (town 1
+// to dungeon 2 and back) and the screen fades back. The player enters at (400, 400) facing 2 on layer 1, and the map
+// takes input from the frame after the piece.
 TPiece ChangeMap(int64_t start);
 // On the dungeon at its arrival point: up into the guard north of it (five steps, too few for an encounter),
 // whose event battle (enemy party 1 on stage 2, escape allowed, a defeat goes on) begins. Ends in the battle. After
