@@ -213,6 +213,7 @@ public:
 class TevtRunScript : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Object = 0, Action = 0;
 };
 
@@ -239,12 +240,14 @@ public:
 class TevtChangeChara : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Object = 0, Graphic = 0;
 };
 
 class TevtDispChara : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Follower = 0, Dx = 0, Dy = 0, Speed = 0;
     bool Show = false;
 };
@@ -252,30 +255,35 @@ public:
 class TevtWalking : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Object = 0, Direction = 0, Frames = 0;
 };
 
 class TevtWalkingDest : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Object = 0, X = 0, Y = 0;
 };
 
 class TevtWalkSpeed : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Object = 0, Speed = 0;
 };
 
 class TevtMoveView : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Mode = 0, X = 0, Y = 0, Frames = 0;
 };
 
 class TevtSetConflict : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Object = 0;
     bool Collide = false;
 };
@@ -283,18 +291,21 @@ public:
 class TevtRunDir : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Event = 0, Mode = 0;
 };
 
 class TevtWalkingChase : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Object = 0, Target = 0;
 };
 
 class TevtSetShow : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    bool Execute(TEventSourceManager& script) override;
     int32_t Object = 0;
     bool Visible = false;
 };

@@ -18,6 +18,7 @@ void WriteWindowState(core::TStateWriter& out) {
         out.Add(k + "shown", w->Shown ? 1 : 0);
         out.Add(k + "bound", w->Owner ? 1 : 0);
         out.Add(k + "brightness", w->Brightness);
+        out.Add(k + "face", w->FaceShown ? 1 : 0);
     }
     if (const game::TSelectWindow* sw = map->SelectWindow.get()) {
         out.Add("window.select.open", sw->Open ? 1 : 0);

@@ -34,7 +34,7 @@ void WriteActorState(core::TStateWriter& out);
 void WriteWorldState(core::TStateWriter& out);
 
 // The field scene's windows ("window"), nothing while there is no field scene: window.msg1.shown, .bound (a
-// command shows it), .brightness (its text level) and the same of window.msg2; window.select.open, .cursor,
+// command shows it), .brightness (its text level), .face and the same of window.msg2; window.select.open, .cursor,
 // .count; window.notice.active; window.location.shown; and inn.price.
 void WriteWindowState(core::TStateWriter& out);
 

@@ -1,14 +1,14 @@
 // The demo maps' event files and the chest that one of them places: in the town a townswoman on her round, an
 // old man wandering with a rest at each stop, a villager with a face and a choice whose page changes once he has
 // spoken (and an automatic word that follows it once), the tower's door as a zone entered facing up, a chest that
-// gives an item and money with a notice and is gone, the town's name on the first entry, a frameless sign, an
-// innkeeper who asks the price, takes it and gives a night (the screen black, the night song), a travelling girl
-// who joins, steps out beside the player and leaves again at the south end of the road, the shop and the arena's
-// clerk; in the dungeon a traveller who turns back to the east and a guard whose battle goes on after a defeat and
-// branches on its outcome (variable 20: 1 won, 2 lost, 3 escaped; switch 31 once he is beaten). On both maps the
-// gate lies at the feet of the arrival point (400, 400), taken with the action button facing down: a sound, the
-// screen fades to black, the map changes with switch 30 on, and the arrival event fades the screen back and turns
-// the switch off.
+// gives an item and money with a notice and is gone, the town's name on the first entry, a frameless sign that
+// offers the windows' demonstration (an automatic event on switch 28), an innkeeper who asks the price, takes it
+// and gives a night (the screen black, the night song), a travelling girl who joins, steps out beside the player
+// and leaves again at the south end of the road, the shop and the arena's clerk; in the dungeon a traveller who
+// turns back to the east and a guard whose battle goes on after a defeat and branches on its outcome (variable
+// 20: 1 won, 2 lost, 3 escaped; switch 31 once he is beaten). On both maps the gate lies at the feet of the
+// arrival point (400, 400), taken with the action button facing down: a sound, the screen fades to black, the map
+// changes with switch 30 on, and the arrival event fades the screen back and turns the switch off.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -104,6 +104,10 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 24|608 860 64 40 1
 1 25 1 0*1 26 0 0|2 0 24 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
+# 25: 窓の見本（スイッチ28で始まる自動のイベント、立て札から）
+25|0 0 0 0 1
+1 28 1 0|3 0 25 0 0|0 0 1 2 0 40 0|0 0 0 0|
+/
 *
 # スクリプト
 1|
@@ -191,6 +195,10 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 /
 21|
 1||0 1 0 1|ここはミルダの町。*北に塔、南に池と宿屋がある。
+4|1|窓の見本を見る|立ち去る
+401
+2|28 1
+499
 /
 22|
 21|10
@@ -229,6 +237,26 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 15|2 0
 2|26 1
 5|-60|旅の娘が去っていった。
+/
+25|
+3|3 0 0
+1|商人|2 2 0|あなたの持ち金はこちら。*%money*決定ボタンで次へどうぞ。
+1|案内人|1 1 0|ようこそ、ミルダの町へ。*ここでは\C窓\の出し方をお見せします。*\N名前\や\P顔\、\S色\も使えます。*変数１は「$1$」、宿代は %inn です。
+4|1|はい|いいえ
+401
+3|3 0 1
+1|案内人|1 1 0|お答えありがとう。*「はい」ですね。
+402
+3|3 0 2
+1|案内人|1 1 0|お答えありがとう。*「いいえ」ですね。
+499
+8|5 3 0 0
+1|案内人|1 1 0|お答えありがとう。*取り消しましたね。
+899
+53
+5|0|宝箱から　薬草を見つけた！
+54|120|ミルダの町
+2|28 0
 /
 *
 )";
