@@ -3,6 +3,7 @@
 // guard whose event battle goes on in the branch of its outcome.
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
+#include "rtl/SjisText.h"
 #include "support/DemoRoad.h"
 #include "support/HeadlessGame.h"
 #include "support/PreparedSave.h"
@@ -188,4 +189,49 @@ TEST_F(GuardBattle, TheScriptGoesOnInTheBranchOfTheOutcomeAndADefeatKeepsTheGame
         EXPECT_EQ(p.Map->Events[4]->ActivePage, result == 1 ? 2 : 1) << "beaten, he is gone";
     }
 }
+} // namespace
+
+namespace {
+
+class ArenaClerk : public kvtest::THeadlessGame {};
+
+TEST_F(ArenaClerk, HisChoiceNamesRowOneAndTheChosenEnemyFightsAlone) {
+    kvtest::TPreparedSave save;
+    save.X = 560; // above the clerk at (560, 800)
+    save.Y = 760;
+    kvtest::WritePreparedSave(Tree.Dir(), 1, save);
+    TRoad road;
+    road.Then(ContinueFromSlot1).Then(Walk(2, 10)).Then(Tap(Confirm, 4)).Then(Wait(21));
+    const int64_t choosing = road.Then(Tap(Confirm, 25)).Frame;
+    // The second name, decided.
+    const int64_t asked = road.Then(Walk(2, 3)).Then(Tap(Confirm, 3)).Frame;
+    StartScripted(road.Script, 3);
+    game::TPlayInfo& p = *game::PlayInfo;
+    StepTo(choosing);
+    const game::TSelectWindow& select = *p.Map->SelectWindow;
+    ASSERT_TRUE(select.Open);
+    ASSERT_EQ(select.Count, 4);
+    const std::vector<std::string> names{rtl::SjisToUtf8(select.Choices[1]), rtl::SjisToUtf8(select.Choices[2]),
+                                         rtl::SjisToUtf8(select.Choices[3]), rtl::SjisToUtf8(select.Choices[4])};
+    EXPECT_EQ(names, (std::vector<std::string>{"ゴブリン", "ホーネット", "大ムカデ", "大コウモリ"}));
+    StepTo(asked);
+    EXPECT_EQ(p.Variables[5], 2);
+    EXPECT_TRUE(p.Map->Busy) << "the battle is asked for";
+    const game::TBattleRequest& r = p.BattleRequest;
+    EXPECT_EQ(r.Enemies[1].Id, 2) << "the hornet";
+    EXPECT_EQ(r.Enemies[1].X, 100);
+    EXPECT_EQ(r.Enemies[2].Id, 0) << "variable 6 is 1: one enemy";
+    EXPECT_EQ(r.GameOverOnDefeat, 0);
+    for (int32_t i = 0; i < 200 && !p.Battle; ++i)
+        StepFrames(1);
+    ASSERT_NE(p.Battle, nullptr);
+    p.LastBattleResult = 1;
+    p.BattleEndRequest = 1;
+    for (int32_t i = 0; i < 300 && (p.Battle || p.Transition); ++i)
+        StepFrames(1);
+    StepFrames(2);
+    EXPECT_EQ(p.Map->RunningEvent, 11) << "his congratulations wait";
+    EXPECT_TRUE(p.Map->MessageWindow1->Shown);
+}
+
 } // namespace
