@@ -30,17 +30,8 @@ std::vector<const TEventSourceManager*>& SubScriptsRunning() {
     return running;
 }
 
-// The script the running event's page started, or null.
-const TEventSourceManager* OutermostScript(const TMapInfo& map) {
-    const TEventObject* e = map.Events.InRange(map.RunningEvent) ? map.Events[map.RunningEvent] : nullptr;
-    const TEventPage* page = e && map.RunningPage >= 1 && map.RunningPage <= TEventObject::MaxPages
-                                 ? e->Pages[map.RunningPage].get()
-                                 : nullptr;
-    return page && map.Scripts.InRange(page->Script) ? map.Scripts[page->Script].get() : nullptr;
-}
-
 bool AlreadyRunning(const TMapInfo& map, const TEventSourceManager* script, const TEventSourceManager& caller) {
-    if (script == &caller || script == OutermostScript(map)) return true;
+    if (script == &caller || script == map.RunningScript()) return true;
     return std::ranges::find(SubScriptsRunning(), script) != SubScriptsRunning().end();
 }
 

@@ -77,6 +77,9 @@ public:
     virtual void UpdateEvents();
     // Frees the events' scripts and reads the event file `path` into Events and Scripts.
     virtual void LoadEventFile(const std::string& path);
+    // The script the running event's page started; null while none runs or when its event, page or script is
+    // gone.
+    TEventSourceManager* RunningScript() const;
     // Whether event e's page p is triggered this frame (its direction condition included).
     bool EventTriggered(const TEventObject& e, const TEventPage& p) const;
     // The walk queues of the player, of every event in order, then of every follower.
