@@ -1,6 +1,7 @@
 // The commands of map event scripts, each holding the fields of its line. The code-to-class table makes the
-// command of a code, and each class reads its own fields. Until the commands act, each is done at once (the
-// choice and the condition already own the scripts of their branches).
+// command of a code, and each class reads its own fields. The groups act in files of their own (uEvtMessage-,
+// uEvtState-, uEvtCharaCommands.cpp); a command without an Execute of its own is done at once. The choice and the
+// condition own the scripts of their branches.
 #pragma once
 
 #include "field/uEventScript.h"
@@ -32,7 +33,7 @@ private:
 
 class TEventCommand : public TEventScriptObject {
 public:
-    // Done at once until the command acts.
+    // Done at once, for a command that does not act.
     bool Execute(TEventSourceManager&) override { return true; }
     virtual void Read(const TCommandLine& line) = 0;
 };
@@ -310,8 +311,7 @@ public:
     bool Visible = false;
 };
 
-// The commands without fields.
-// Done on a new press of button 0.
+// The commands without fields. The wait for a key is done on a new press of button 0.
 class TevtWaitKey : public TEventCommand {
 public:
     void Read(const TCommandLine&) override {}
