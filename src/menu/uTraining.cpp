@@ -364,7 +364,10 @@ TTrainingInfo::TTrainingInfo() {
     DetailWindow = std::make_unique<TTrainingDetailWindow>();
     ConfirmWindow = std::make_unique<TTrainingConfirmWindow>(*this);
     MoneyWindow = std::make_unique<TTrainingMoneyWindow>();
-    PopupWindow = std::make_unique<TStPopupWindow>(192, 32, 256, 112);
+    // The pop-up writes its icon, name and count in its top row; at (192, 32) that row would lie under the strip,
+    // which is drawn above the dim. It stands between the strip and the confirmation instead, in the one-row size
+    // of the other screens' pop-ups.
+    PopupWindow = std::make_unique<TStPopupWindow>(192, 104, 256, 32);
     if (StatusInfo) SubTag = StatusInfo->SubTag.get();
     FocusWindow = LearnList.get();
 }
