@@ -26,13 +26,13 @@ namespace {
 constexpr uint16_t KeyF12 = 123;
 
 constexpr TPartyLayout NoLayout{};
-constexpr TPartyLayout TwoTeams{4,
-                                3,
-                                {24, 158, 308, 442},
-                                "window_party-divide2",
-                                {{{"チーム１", 124, 22}, {"チーム２", 408, 22}}}};
-constexpr TPartyLayout ThreeParties{
-    3, 4, {24, 233, 442}, "window_party-divide3", {{{"パーティ１", 48, 22}, {"パーティ２", 256, 22}, {"パーティ３", 464, 22}}}};
+constexpr TPartyLayout TwoTeams{
+    4, 3, {24, 158, 308, 442}, "window_party-divide2", {{{"チーム１", 124, 22}, {"チーム２", 408, 22}}}};
+constexpr TPartyLayout ThreeParties{3,
+                                    4,
+                                    {24, 233, 442},
+                                    "window_party-divide3",
+                                    {{{"パーティ１", 48, 22}, {"パーティ２", 256, 22}, {"パーティ３", 464, 22}}}};
 
 constexpr TGuideLine PartyScreenGuide[] = {
     {1, "選択", GuideIconDecide, 0},     {1, "パーティ決定", GuideIconCancel, 0},
@@ -206,8 +206,7 @@ void TPartyMemberWindow::Cancel() {
 
 // ---- the screen ----
 
-TPartyInfo::TPartyInfo(int32_t kind)
-    : TStManagementObject(0, 0, 0, 0, false), Kind(kind == 2 || kind == 3 ? kind : 1) {
+TPartyInfo::TPartyInfo(int32_t kind) : TStManagementObject(0, 0, 0, 0, false), Kind(kind == 2 || kind == 3 ? kind : 1) {
     PartyScreenInfo = this;
     MemberWindow = std::make_unique<TPartyMemberWindow>(*this, Kind);
     FocusWindow = MemberWindow.get();

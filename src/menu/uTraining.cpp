@@ -214,7 +214,8 @@ void TTrainingListWindow::DumpState(const std::string& prefix, core::TStateWrite
     out.AddList(prefix + ".skills", Skills);
 }
 
-TTrainingListWindow1::TTrainingListWindow1(TTrainingInfo& screen) : TTrainingListWindow(screen, ListLayout(320, 176, 6)) {
+TTrainingListWindow1::TTrainingListWindow1(TTrainingInfo& screen)
+    : TTrainingListWindow(screen, ListLayout(320, 176, 6)) {
     SetCaption(rtl::SJ("習得する特技"));
 }
 
@@ -231,8 +232,8 @@ void TTrainingListWindow1::SetCharacter(game::TPlayerDataObject* p) {
             Skills[++n] = base + i;
     }
     const auto* play = game::PlayInfo;
-    const bool masterOffered = play && play->Switches[MasterSkillSwitch] != 0 && known >= 3 && play->Map &&
-                               play->Map->MapId == MasterSkillMap;
+    const bool masterOffered =
+        play && play->Switches[MasterSkillSwitch] != 0 && known >= 3 && play->Map && play->Map->MapId == MasterSkillMap;
     if (masterOffered && !KnowsSkill(*p, base + 8)) Skills[++n] = base + 8;
 }
 
@@ -269,7 +270,8 @@ void TTrainingListWindow1::DecideEntry(int32_t entry) {
     popup.Number = uint8_t(TrainingItemCount());
 }
 
-TTrainingListWindow2::TTrainingListWindow2(TTrainingInfo& screen) : TTrainingListWindow(screen, ListLayout(24, 256, 8)) {
+TTrainingListWindow2::TTrainingListWindow2(TTrainingInfo& screen)
+    : TTrainingListWindow(screen, ListLayout(24, 256, 8)) {
     SetCaption(rtl::SJ("習得済みの特技"));
 }
 
@@ -447,7 +449,9 @@ void TTrainingInfo::KeyDown(uint16_t key) {
 
 void TTrainingInfo::DumpState(const std::string& prefix, core::TStateWriter& out) const {
     TStManagementObject::DumpState(prefix, out);
-    const char* focus = FocusWindow == LearnList.get() ? "learn" : FocusWindow == LearnedList.get() ? "learned" : "strip";
+    const char* focus = FocusWindow == LearnList.get()     ? "learn"
+                        : FocusWindow == LearnedList.get() ? "learned"
+                                                           : "strip";
     out.Add(prefix + ".focus", focus);
     LearnList->DumpState(prefix + ".learn", out);
     LearnedList->DumpState(prefix + ".learned", out);

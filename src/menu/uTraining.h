@@ -5,11 +5,11 @@
 // confirmation and the pop-up of item 60 make up the screen; the root game object frees it once it has finished.
 #pragma once
 
+#include "menu/uShopWindows.h"
 #include "menu/uStDetailWindow.h"
 #include "menu/uStList.h"
 #include "menu/uStMiniStatus.h"
 #include "menu/uStWindows.h"
-#include "menu/uShopWindows.h"
 #include "rtl/Array1.h"
 
 #include <cstdint>

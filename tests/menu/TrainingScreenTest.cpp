@@ -61,19 +61,49 @@ TEST_F(TrainingScreen, TheListsOfferTheUnknownSkillsAndTheMasterSkillOnlyWithIts
     const std::vector<TOfferCase> cases = {
         {"the new game's Will", 1, {{11, true}}, false, false, {12, 13, 14, 15, 16, 17}, {11}},
         {"nothing known", 1, {}, false, false, {11, 12, 13, 14, 15, 16, 17}, {}},
-        {"another character's own numbers", 2, {{21, true}, {4, true}}, false, false, {22, 23, 24, 25, 26, 27},
+        {"another character's own numbers",
+         2,
+         {{21, true}, {4, true}},
+         false,
+         false,
+         {22, 23, 24, 25, 26, 27},
          {21, 4}},
         {"a disabled entry is not known", 1, {{12, false}, {11, true}}, false, false, {12, 13, 14, 15, 16, 17}, {11}},
-        {"three known, switch and map 77", 1, {{11, true}, {13, true}, {15, true}}, true, true, {12, 14, 16, 17, 18},
+        {"three known, switch and map 77",
+         1,
+         {{11, true}, {13, true}, {15, true}},
+         true,
+         true,
+         {12, 14, 16, 17, 18},
          {11, 13, 15}},
-        {"three known, map 77 without the switch", 1, {{11, true}, {13, true}, {15, true}}, false, true,
-         {12, 14, 16, 17}, {11, 13, 15}},
-        {"three known, the switch on another map", 1, {{11, true}, {13, true}, {15, true}}, true, false,
-         {12, 14, 16, 17}, {11, 13, 15}},
-        {"two known, switch and map 77", 1, {{11, true}, {12, true}, {1, true}}, true, true, {13, 14, 15, 16, 17},
+        {"three known, map 77 without the switch",
+         1,
+         {{11, true}, {13, true}, {15, true}},
+         false,
+         true,
+         {12, 14, 16, 17},
+         {11, 13, 15}},
+        {"three known, the switch on another map",
+         1,
+         {{11, true}, {13, true}, {15, true}},
+         true,
+         false,
+         {12, 14, 16, 17},
+         {11, 13, 15}},
+        {"two known, switch and map 77",
+         1,
+         {{11, true}, {12, true}, {1, true}},
+         true,
+         true,
+         {13, 14, 15, 16, 17},
          {11, 12, 1}},
-        {"the master skill known already", 1, {{11, true}, {12, true}, {13, true}, {18, true}}, true, true,
-         {14, 15, 16, 17}, {11, 12, 13, 18}},
+        {"the master skill known already",
+         1,
+         {{11, true}, {12, true}, {13, true}, {18, true}},
+         true,
+         true,
+         {14, 15, 16, 17},
+         {11, 12, 13, 18}},
     };
     Join({1, 2});
     TTrainingInfo& training = OpenTraining();
@@ -259,8 +289,9 @@ TEST_F(TrainingScreen, TheListsMoveUpAndDownStopAtTheEndsAndSwitchOnLeftAndRight
     TTrainingInfo& training = OpenTraining();
     for (const TMoveCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        menu::TTrainingListWindow* from = c.OnLearned ? static_cast<menu::TTrainingListWindow*>(training.LearnedList.get())
-                                                      : training.LearnList.get();
+        menu::TTrainingListWindow* from = c.OnLearned
+                                              ? static_cast<menu::TTrainingListWindow*>(training.LearnedList.get())
+                                              : training.LearnList.get();
         training.LearnList->CursorInPage = 1;
         training.LearnedList->CursorInPage = 1;
         from->CursorInPage = c.From;
