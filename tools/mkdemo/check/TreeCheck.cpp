@@ -135,27 +135,15 @@ void CampMenuPictures(TTreeChecker& c) {
           "window_system-tab-base3", "window_system-config", "window_system-keyconfigb", "window_setting-control",
           "window_setting-algorithm"})
         members.push_back(member);
-    for (const char* member : {"window_equip-parameter",
-                               "window_equip-parameter2",
-                               "status-back",
-                               "window_base",
-                               "window_name_base",
-                               "window_status-basic",
-                               "window_status-bpara",
-                               "window_status-epara",
-                               "window_status-equip",
-                               "window_status-element",
-                               "window_status-resistance",
-                               "window_party-member",
-                               "window_party-member-slot",
-                               "window_party-member-slot-cursor",
-                               "window_party-member-slot-cursor2",
-                               "window_magic-detail",
-                               "window_magic-useset",
-                               "window_skill-detail",
-                               "window_skill-useset",
-                               "window_party-divide2",
-                               "window_party-divide3"})
+    for (const char* member :
+         {"window_equip-parameter", "window_equip-parameter2", "status-back", "window_base", "window_name_base",
+          "window_status-basic", "window_status-bpara", "window_status-epara", "window_status-equip",
+          "window_status-element", "window_status-resistance", "window_party-member", "window_party-member-slot",
+          "window_party-member-slot-cursor", "window_party-member-slot-cursor2", "window_magic-detail",
+          "window_magic-useset", "window_skill-detail", "window_skill-useset"})
+        members.push_back(member);
+    // The party screen the story programs open.
+    for (const char* member : {"window_party-divide2", "window_party-divide3"})
         members.push_back(member);
     for (int32_t n = 1; n <= 8; ++n)
         for (const char* look : {"-0", "-1"})
