@@ -20,7 +20,6 @@ using render::ColorWhite;
 
 namespace {
 constexpr uint16_t KeyF12 = 123;
-constexpr core::TBlendColor Pink{1, 255, 255, 128, 128};
 constexpr int32_t BarReach = 258;
 
 constexpr std::array<TListTitle, 4> Titles{{{"Name", 16, 0}, {"SP[%]", 249, 0}}};
@@ -163,8 +162,7 @@ bool TTrainingListWindow::MoveOrSwitch(int32_t switchDirection, TTrainingListWin
     input::TInputData* in = MenuInput();
     if (!in || !in->DirectionRepeat(20, 1)) return false;
     const uint8_t d = in->Direction;
-    static constexpr int32_t NoMove = 0;
-    int32_t step = NoMove;
+    int32_t step = 0;
     switch (d) {
     case 1:
         step = 1;
@@ -305,10 +303,7 @@ void TTrainingMoneyWindow::DrawContent() {
     render::DrawTexture2D(X, Y, Picture.get(), 0.0f, ColorWhite);
     render::DrawNumber(X + 155, Y + 8, Money, 10, NumberFont16i, ColorWhite);
     render::DrawNumber(X + 155, Y + 31, Price, 10, NumberFont16i, ColorWhite);
-    if (Remainder < 0)
-        render::DrawSignedNumber(X + 155, Y + 54, Remainder, 9, NumberFont16i, Pink);
-    else
-        render::DrawNumber(X + 155, Y + 54, Remainder, 10, NumberFont16i, ColorWhite);
+    DrawMoneyAfter(X + 155, Y + 54, Remainder);
 }
 
 TTrainingConfirmWindow::TTrainingConfirmWindow(TTrainingInfo& screen) : TStSubMenuWindow(240, 160), Screen(screen) {

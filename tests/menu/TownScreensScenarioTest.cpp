@@ -5,19 +5,16 @@
 // money falls short, left and right between the lists, and the strip's cancel back to the map. Party screen of two
 // teams: Will in the locked slot 1 and the companion in slot 7, the buzzer on slot 1, an unbalanced grouping
 // refused, a balanced one confirmed with the map current again and the screen kept for its program.
-#include "core/uStateDump.h"
+#include "OpenedSceneScenario.h"
+
 #include "game/uPlayInfo.h"
 #include "menu/uPartyInfo.h"
 #include "menu/uTraining.h"
 #include "support/DemoRoad.h"
-#include "support/HeadlessGame.h"
 #include "support/PreparedSave.h"
-#include "support/Scenario.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <vector>
 
 using namespace kvtest::road;
@@ -26,25 +23,7 @@ namespace {
 
 constexpr uint32_t Seed = 3939;
 
-class TownScreensScenario : public kvtest::THeadlessGame {
-protected:
-    // Plays `script` up to `end`, with `open` run after frame `openAfter` as the story program runs it; the dumps
-    // after `dumped`.
-    std::map<int64_t, kvtest::TStateMap> Run(const std::string& script, int64_t openAfter,
-                                             const std::function<void()>& open, const std::vector<int64_t>& dumped,
-                                             int64_t end) {
-        std::map<int64_t, kvtest::TStateMap> dumps;
-        StartScripted(script, Seed);
-        StepTo(openAfter);
-        open();
-        while (FramesRun < end) {
-            StepFrames(1);
-            for (int64_t f : dumped)
-                if (f == FramesRun) dumps[f] = kvtest::ParseStateDump(core::StateDump().Text());
-        }
-        return dumps;
-    }
-};
+class TownScreensScenario : public kvtest::OpenedSceneScenario {};
 
 TEST_F(TownScreensScenario, TrainingLearnsASkillRefusesWhenShortAndGivesTheMapBack) {
     kvtest::TPreparedSave save;
@@ -76,7 +55,7 @@ TEST_F(TownScreensScenario, TrainingLearnsASkillRefusesWhenShortAndGivesTheMapBa
     const std::vector<int64_t> frames = {opened,  faded,     confirming,  learned, refusedPress,
                                          refused, onLearned, backOnLearn, onStrip, left};
     auto dumps = Run(
-        road.Script, opened - 1, [] { menu::OpenTraining(); }, frames, left);
+        road.Script, Seed, opened - 1, [] { menu::OpenTraining(); }, frames, left);
     ASSERT_TRUE(Boxes.empty()) << Boxes.front();
 
     const kvtest::TStateMap& o = dumps[opened];
@@ -153,7 +132,7 @@ TEST_F(TownScreensScenario, TheTwoTeamsRefuseTheLockedSlotAndAnUnbalancedSplitAn
     const std::vector<int64_t> frames = {opened,          lockedPress, picked,       moved,
                                          unbalancedPress, balanced,    confirmPress, after};
     auto dumps = Run(
-        road.Script, opened - 1, [] { menu::OpenPartyScreen(2); }, frames, after);
+        road.Script, Seed, opened - 1, [] { menu::OpenPartyScreen(2); }, frames, after);
     ASSERT_TRUE(Boxes.empty()) << Boxes.front();
 
     const kvtest::TStateMap& o = dumps[opened];
