@@ -65,7 +65,7 @@ public:
 
 protected:
     void DrawCell(int32_t cell, int32_t entry) override;
-    // The list the direction `switchDirection` goes to.
+    // One move by the lists' rules; the direction `switchDirection` (0 none) also gives `other` the focus.
     bool MoveOrSwitch(int32_t switchDirection, TTrainingListWindow* other);
     // The alpha held while the list has no focus.
     virtual uint8_t HeldAlpha() const = 0;
