@@ -46,14 +46,15 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.song", music && music->BgmPlaying ? music->CurrentBgm : 0);
     const TEventObject* running =
         map->RunningEvent >= 1 && map->RunningEvent <= 256 ? map->Events[map->RunningEvent] : nullptr;
-    const TEventPage* page = running && running->Pages.InRange(map->RunningPage)
-                                 ? running->Pages[map->RunningPage].get()
-                                 : nullptr;
+    const TEventPage* page =
+        running && running->Pages.InRange(map->RunningPage) ? running->Pages[map->RunningPage].get() : nullptr;
     const TEventSourceManager* script =
         page && map->Scripts.InRange(page->Script) ? map->Scripts[page->Script].get() : nullptr;
     out.Add("map.event.running", map->RunningEvent);
     out.Add("map.event.page", map->RunningEvent != 0 ? map->RunningPage : 0);
     out.Add("map.event.pc", script && map->RunningEvent != 0 ? script->ProgramCounter : 0);
+    const game::TMessageWindow* sub = map->CurrentMessageWindow;
+    out.Add("map.subwindow", !sub ? 0 : sub == map->MessageWindow2.get() ? 2 : 1);
 }
 
 void WriteEventState(core::TStateWriter& out) {

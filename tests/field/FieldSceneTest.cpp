@@ -1,7 +1,7 @@
 // The field scene in the running game on the demo tree: the order of its frame and of a map load from a
 // recording, what a frozen scene still does, the view, the controller (the menu and the action button, the
-// dash modes), the fade, the player's graphic and the map's song, its keys, a battle and back, and the windows
-// taking its input while they show.
+// dash modes), the fade, the player's graphic and the map's song, its keys, and a battle and back. (The windows
+// taking its input while they show: TownWindowsTest.)
 #include "ActorFixture.h"
 
 #include "game/uFieldWindow.h"
@@ -468,50 +468,6 @@ TEST_F(FieldScene, ABattleKeepsTheMapAndGivesItBackWithItsPicturesAndOneFrameWit
     StepFrames(1);
     EXPECT_EQ(map->Player->Position.X, 504.0f);
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
-}
-
-// The windows' demonstration as an event command: it waits until the demonstration has ended.
-class TWindowDemoCommand : public field::TEventScriptObject {
-public:
-    bool Execute(field::TEventSourceManager&) override { return Demo.Run(*field::CurrentMap); }
-    game::TWindowDemoEvent Demo;
-};
-
-TEST_F(FieldScene, TheWindowsTakeTheMapsInputWhileTheyShow) {
-    // The demonstration is the script of the town's event 1, which runs in the event pass.
-    auto command = std::make_unique<TWindowDemoCommand>();
-    game::TWindowDemoEvent& demo = command->Demo;
-    field::TEventObject& event = *Map().Events[1];
-    auto script = std::make_unique<field::TEventSourceManager>();
-    script->Commands.push_back(std::move(command));
-    Map().Scripts[event.Page()->Script] = std::move(script);
-    Map().RunningEvent = 1;
-    Map().RunningPage = event.ActivePage;
-    const auto frames = [&](int32_t n) { StepFrames(n); };
-    const auto picture = [&] { return Form->Device().BackBuffer().Pixels; };
-    // Below the window (whose prompt blinks) lies the map with the player.
-    const auto below = [](const std::vector<uint32_t>& p) {
-        return std::vector<uint32_t>(p.begin() + 160 * 640, p.end());
-    };
-    const std::vector<uint32_t> map = picture();
-    frames(35);
-    const std::vector<uint32_t> first = picture();
-    EXPECT_NE(map, first) << "the first message shows";
-    EXPECT_EQ(Map().CurrentMessageWindow, Map().MessageWindow1.get());
-
-    const float x = Map().Player->Position.X;
-    Pad1().X = 1;
-    frames(20);
-    Pad1().X = 0;
-    EXPECT_EQ(Map().Player->Position.X, x);
-    EXPECT_EQ(below(first), below(picture())) << "the map took no input while the message showed";
-
-    Pad1().Buttons[0] = true;
-    frames(2);
-    Pad1().Buttons[0] = false;
-    frames(33);
-    EXPECT_EQ(demo.Stage, 1) << "confirm moved on";
-    EXPECT_NE(first, picture());
 }
 
 TEST_F(FieldScene, SwitchTenTwentyThreeShowsTheSignOfSuppressedEncountersOnMapsThatHaveThem) {
