@@ -1,7 +1,7 @@
 // The commands of map event scripts, each holding the fields of its line. The code-to-class table makes the
 // command of a code, and each class reads its own fields. The groups act in files of their own (uEvtMessage-,
-// uEvtState-, uEvtCharaCommands.cpp); a command without an Execute of its own is done at once. The choice and the
-// condition own the scripts of their branches.
+// uEvtState-, uEvtCharaCommands.cpp, uEvtFlowCommands.cpp); a command without an Execute of its own is done at once.
+// The choice and the condition own the scripts of their branches.
 #pragma once
 
 #include "field/uEventScript.h"
@@ -89,14 +89,19 @@ public:
     int32_t Wait = 0;
 };
 
+// -100 for X, Y or Layer takes the player's; facing 5 (or any other but 1..4 and 6..9) keeps the actor's.
 class TevtTeleport : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     int32_t Object = 0, X = 0, Y = 0, Layer = 0, Facing = 0;
 };
 
+// Asks the root object for the map change at the end of the frame and never completes: the new map's load
+// replaces the script.
 class TevtMapChange : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     int32_t Map = 0, X = 0, Y = 0, Layer = 0, Facing = 0;
 };
@@ -112,11 +117,14 @@ public:
     TEventSourceManager* CurrentBranch = nullptr;
 };
 
+// Asks for the battle and waits; the pass after the battle completes it, LastBattleResult telling the outcome.
 class TevtBattle : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     int32_t Type = 0, Party = 0, Stage = 0, Music = 0;
     bool Escape = false, Continue = false;
+    bool Requested = false;
 };
 
 class TevtItem : public TEventCommand {
@@ -166,12 +174,15 @@ public:
 
 class TevtBGM : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     int32_t Song = 0;
 };
 
+// A sound not loaded is loaded for the call and freed again after it starts.
 class TevtSound : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     int32_t Sound = 0;
 };
@@ -179,8 +190,11 @@ public:
 class TevtShop : public TEventCommand {
 public:
     static constexpr size_t MaxItems = 32;
+    // Opens the shop and waits; the pass after the shop has closed completes it.
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     std::vector<int32_t> Items;
+    bool Opened = false;
 };
 
 class TevtInn : public TEventCommand {
@@ -192,6 +206,7 @@ public:
 
 class TevtFadeOut : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     int32_t Colour = 0, Target = 0, Step = 0;
 };
@@ -203,16 +218,24 @@ public:
     int32_t Object = 0, Action = 0;
 };
 
+// Runs a story program (uEvtPrograms.h); its result is the command's.
 class TevtRunProgram : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     int32_t Program = 0;
+    // For the programs that wait: set while one waits.
+    bool Started = false;
 };
 
+// Runs the map's script `Script` for the same event until it has finished. A script the map lacks, or one that
+// is already running (the caller's own or one that runs it), completes at once.
 class TevtRunEvent : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     int32_t Script = 0;
+    TEventSourceManager* SubScript = nullptr;
 };
 
 class TevtChangeChara : public TEventCommand {
@@ -297,14 +320,18 @@ public:
 
 class TevtMoveLimit : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     bool On = false;
 };
 
+// Waits `Frames` frames with the player held, completing on the call after the last.
 class TevtRunLimit : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine& line) override;
     int32_t Frames = 0;
+    int32_t Counter = 0;
 };
 
 // Ends and hides both message windows and the notice.
@@ -323,8 +350,10 @@ public:
     std::string Name;
 };
 
+// Ends the script and every script that runs it, in the same frame.
 class TevtElimination : public TEventCommand {
 public:
+    bool Execute(TEventSourceManager& script) override;
     void Read(const TCommandLine&) override {}
 };
 

@@ -37,8 +37,13 @@ TEST_F(InnAndCompanion, SheJoinsTheInnTakesThePriceForBothAndSheLeavesAtTheRoads
                              .Then(Walk(4, 30))
                              .Frame;
     const int64_t asked = road.Then(Tap(Confirm, 22)).Frame; // the price, the money window, then the choice
-    // Stay, and the innkeeper's thanks.
-    const int64_t stayed = road.Then(Tap(Confirm, 22)).Then(Tap(Confirm, 22)).Then(Tap(Confirm, 22)).Frame;
+    // Stay, the innkeeper's thanks, the night (faded out and in) and his good morning.
+    const int64_t stayed = road.Then(Tap(Confirm, 22))
+                               .Then(Tap(Confirm, 22))
+                               .Then(Tap(Confirm, 22))
+                               .Then(Wait(210))
+                               .Then(Tap(Confirm, 22))
+                               .Frame;
     // East to the south road and down to its end, where she says goodbye and walks back to him.
     const int64_t parting = road.Then(Walk(6, 78)).Then(Walk(2, 80)).Frame;
     const int64_t left = road.Then(Wait(22)).Then(Tap(Confirm, 30)).Frame;

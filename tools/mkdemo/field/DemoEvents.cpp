@@ -2,9 +2,13 @@
 // old man wandering with a rest at each stop, a villager with a face and a choice whose page changes once he has
 // spoken (and an automatic word that follows it once), the tower's door as a zone entered facing up, a chest that
 // gives an item and money with a notice and is gone, the town's name on the first entry, a frameless sign that
-// offers the windows' demonstration (an automatic event on switch 28), an innkeeper who asks the price and takes
-// it, and a travelling girl who joins, steps out beside the player and leaves again at the south end of the road;
-// in the dungeon a traveller who turns back to the east.
+// offers the windows' demonstration (an automatic event on switch 28), an innkeeper who asks the price, takes it
+// and gives a night (the screen black, the night song), a travelling girl who joins, steps out beside the player
+// and leaves again at the south end of the road, the shop and the arena's clerk; in the dungeon a traveller who
+// turns back to the east and a guard whose battle goes on after a defeat and branches on its outcome (variable
+// 20: 1 won, 2 lost, 3 escaped; switch 31 once he is beaten). On both maps the gate lies at the feet of the
+// arrival point (400, 400), taken with the action button facing down: a sound, the screen fades to black, the map
+// changes with switch 30 on, and the arrival event fades the screen back and turns the switch off.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -62,6 +66,22 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 6|1100 400 0 0 1
 |0 2 6 0 0|0 0 0 2 0 40 0|0 0 0 0|
 1 22 1 0|0 3 7 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 7: 洞窟への門、新しい旅の始まりの場所の足もと（下を向いて調べる）
+7|392 404 16 8 1
+|0 0 8 2 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 8: 門を通って着いたとき、暗い画面を戻す
+8|0 0 0 0 1
+1 30 1 0|3 0 9 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 9: 道具屋
+9|400 800 0 0 1
+|0 2 10 0 0|0 0 0 8 2 40 0|0 0 0 0|
+/
+# 11: 闘技場の受付
+11|560 800 0 0 1
+|0 2 12 0 0|0 0 0 8 2 40 0|0 0 0 0|
 /
 # 20: 町に入ると町の名前を出す自動のイベント（一度だけ）
 20|0 0 0 0 1
@@ -124,6 +144,51 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 7|
 1|老人|0 1 0|さっきの若者なら、池へ行ったよ。
 /
+8|
+17|110
+2|30 1
+30|0 255 32
+52|8
+7|2 400 400 1 2
+/
+9|
+30|0 0 32
+2|30 0
+52|8
+/
+10|
+1|道具屋|0 1 0|いらっしゃいませ。
+20|1 2 81 60 20 30 40 50
+1|道具屋|0 1 0|ありがとうございました。*またお越しください。
+/
+12|
+3|4 0 1
+3|5 0 0
+1|受付|0 1 0|闘技場へようこそ。*どの相手と戦いますか？
+32|5
+4|1|-|-|-|-
+401
+3|5 0 1
+402
+3|5 0 2
+403
+3|5 0 3
+404
+3|5 0 4
+499
+3|6 0 1
+32|6
+52|1
+8|5 5 1 2
+801
+8|4 0 0 0
+801
+1|受付|0 1 0|お見事！
+802
+1|受付|0 1 0|またの挑戦をお待ちしています。
+899
+899
+/
 20|
 54|60|ミルダの町
 2|24 1
@@ -143,6 +208,15 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 8|3 -1 2 0
 11|-1
 1|宿屋の主人|1 1 0|まいど。ゆっくり休んでいきな。
+30|0 255 8
+52|32
+16|5
+52|120
+32|2
+16|1
+30|0 0 8
+52|32
+1|宿屋の主人|1 1 0|おはよう。よく眠れたかい？
 802
 1|宿屋の主人|1 1 0|お金が足りないようだね。
 899
@@ -192,9 +266,52 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 1|96 600 0 0 1
 |0 3 1 0 0|0 0 0 6 1 40 0|0 0 0 0|
 /
+# 2: 町への門、洞窟に着いた場所から南へ16歩まで（下を向いて調べる）
+2|392 404 16 66 1
+|0 0 2 2 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 3: 門を通って着いたとき、暗い画面を戻す
+3|0 0 0 0 1
+1 30 1 0|3 0 3 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 4: 回廊の奥をふさぐ番人、ぶつかると戦いになる。勝つと消える
+4|400 364 0 0 1
+|1 3 4 0 0|0 0 0 2 2 40 0|0 0 0 0|
+1 31 1 0|0 0 0 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
 *
 1|
 1|旅人|0 1 0|この先は霧が深い。気をつけて。
+/
+2|
+17|110
+2|30 1
+30|0 255 32
+52|8
+7|1 400 400 1 2
+/
+3|
+30|0 0 32
+2|30 0
+52|8
+/
+4|
+9|0 1 2 11 1 1
+8|4 0 0 0
+801
+3|20 0 1
+2|31 1
+1|番人|0 1 0|見事だ……通るがいい。
+802
+8|4 1 0 0
+801
+3|20 0 2
+1|番人|0 1 0|出直してくるんだな。
+802
+3|20 0 3
+1|番人|0 1 0|逃げるのか！
+899
+899
 /
 *
 )";
