@@ -206,6 +206,8 @@ public:
     int32_t PhysicalCriticalRate = 150, MagicCriticalRate = 150;
     uint8_t Active = 1;
     uint8_t Persistent = 0;
+    // Hits of this object ignore the victim's damage and stun decay.
+    uint8_t IgnoresDecay = 0;
     uint8_t OnGround = 0;
     uint8_t Ghost = 0;
     uint8_t Immobile = 0;
