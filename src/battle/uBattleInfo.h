@@ -26,6 +26,16 @@ struct TBNamedObject {
     std::unique_ptr<TBActionObject> Object;
 };
 
+// An entry of a draw list: the actor itself, or its shadow (the entries named "sdw").
+struct TBDrawEntry {
+    TBActionObject* Object = nullptr;
+    bool Shadow = false;
+};
+
+// Sorts entries first..last of `list` by their actors' depth, ascending, by the battle's own quicksort (the
+// order of equal depths is the one its steps give).
+void SortByDepth(std::vector<TBDrawEntry>& list, int32_t first, int32_t last);
+
 class TBattleInfo : public core::TManagementObject {
 public:
     TBattleInfo();
@@ -67,6 +77,18 @@ public:
     // finished actors are freed, the others keeping their order; finished damage numbers go too.
     void RemoveDeadObjects();
 
+    // ---- collision, once after every sub-step ----
+    // Clashes of attacks, stops spreading over an actor's attacks, hits on fighters (one per fighter and
+    // activation, repeated by the attack's repeats) and the attackers' technique gauge.
+    void Collide();
+    bool AttacksMeet(const TBscrAttack& a, const TBscrAttack& b) const;
+    bool AttackMeetsHit(const TBscrAttack& a, const TBscrHit& h) const;
+    bool CanClash(const TBscrAttack& a, const TBscrAttack& b) const;
+    void Clash(TBscrAttack& a, TBscrAttack& b);
+    // Every actor in the opaque list (opaque blending at full alpha) or the translucent one, each with a shadow
+    // entry in the translucent list; both sorted by depth.
+    void BuildDrawLists();
+
     int32_t Frame = 0;
     game::TBattleRequest Request;
     std::unique_ptr<TBStageInfo> Stage;
@@ -79,6 +101,8 @@ public:
     // The volumes registered in the current sub-step (their actors own them).
     std::vector<TBscrAttack*> AttackVolumes;
     std::vector<TBscrHit*> HitVolumes;
+    // The draw lists of the frame; their storage is kept from frame to frame.
+    std::vector<TBDrawEntry> OpaqueList, TranslucentList;
     TBActionSet EffectSet;
     TBActionSet StatusObjectSet;
     // The floating numbers of damage and healing, in the order they were made.
