@@ -341,6 +341,9 @@ private:
     void RunDelayedRevive();
     // The air-fall rule of a stunned fighter that does not guard.
     void KeepFalling();
+    // A stunned fighter that has just landed or met a wall, with its velocity as the sub-step began.
+    void Bounce(const core::TVec3& entry);
+    void BounceOffWall(const core::TVec3& entry);
     // The reactions of a hit: blocked in a guard stance, or hurt.
     void GuardReaction(const TBscrAttack& attack, int32_t rate);
     void HurtReaction(const TBscrAttack& attack, int32_t rate, int32_t remaining);

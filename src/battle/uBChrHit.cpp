@@ -113,9 +113,11 @@ void TBCharaObject::ReceiveHit(TBscrAttack& attack, TBscrHit& hit, bool mark) {
     const bool switched = previousAttacker && previousAttacker != attacker;
     if (switched && !HeldBy && LiftPercent != 0) OnGround = 0;
 
-    for (int32_t i = 1; i <= TBscrAttack::MaxEffectRecords; ++i) {
+    // Every record the attack carries shows; one a guard has turned to 0 shows the guard effect, so later
+    // victims of the same activation see it too.
+    for (int32_t i = 1; i <= std::min<int32_t>(attack.EffectCount, TBscrAttack::MaxEffectRecords); ++i) {
         TBHitEffectRecord& record = attack.EffectRecords[i];
-        if (record.Id <= 0) continue;
+        if (record.Id < 0) continue;
         core::TVec3 point = Position;
         if (attack.Shape && hit.Shape) attack.Shape->ContactPoint(*hit.Shape, point);
         // A guarded hit turns the record into the guard effect for the rest of the activation.
