@@ -41,6 +41,7 @@ public:
     TBattleInfo();
     ~TBattleInfo() override;
 
+    // Until the battle set-up is built, a battle started by the root object runs the stand-in frame.
     void Setup(const game::TBattleRequest& request);
     void Step() override;
     void Update() override;
@@ -77,6 +78,14 @@ public:
     // finished actors are freed, the others keeping their order; finished damage numbers go too.
     void RemoveDeadObjects();
 
+    // ---- the frame ----
+    // Sub-step `subStep` (1..8) of every actor: run, register volumes, push bodies apart, then the numbers and
+    // counters; the first also lowers the background flash towards its target.
+    void UpdateObjects(int32_t subStep);
+    // Every fighter's per-frame hit flag is cleared.
+    void ClearHitFlags() {}
+    void UpdateScreenFade();
+
     // ---- collision, once after every sub-step ----
     // Clashes of attacks, stops spreading over an actor's attacks, hits on fighters (one per fighter and
     // activation, repeated by the attack's repeats) and the attackers' technique gauge.
@@ -91,6 +100,23 @@ public:
 
     int32_t Frame = 0;
     game::TBattleRequest Request;
+    // The scene runs the stand-in frame (set by Setup).
+    uint8_t StandIn = 0;
+    uint8_t Paused = 0;
+    uint8_t SubMenuOpen = 0;
+    uint8_t Escaping = 0;
+    uint8_t PanelsShown = 0;
+    // Actors move only on frames divisible by it (3 for the slow motion of a final blow); 0 every frame.
+    int32_t UpdateDivider = 0;
+    // The screen's ground colour; a flash raises its alpha towards the target each frame it is asked for.
+    core::TBlendColor BackgroundColour{1, 0, 0, 0, 0};
+    int32_t BackgroundTargetAlpha = 0;
+    int32_t BackgroundStep = 0;
+    // The screen fade: kind 1 white, else black; alpha moves by step towards the target.
+    uint8_t FadeRunning = 0;
+    int32_t FadeKind = 0;
+    int32_t FadeAlpha = 0, FadeTarget = 0, FadeStep = 0;
+    core::TBlendColor FadeColour{1, 0, 0, 0, 0};
     std::unique_ptr<TBStageInfo> Stage;
     std::vector<TBNamedObject> Objects;
     // Every fighter of the battle (not owned: the fighters are actors of Objects).
@@ -123,6 +149,9 @@ public:
     uint8_t ProgressMarker = 0;
 
 private:
+    void StandInStep();
+    void StandInInput();
+    void StandInDraw();
     std::unique_ptr<TBattleScript> EffectScript, StatusObjectScript;
 };
 

@@ -33,8 +33,11 @@ public:
         return false;
     }
     game::TPlayerDataObject* CharacterRecord() override { return Record; }
+    void Control() override { Controlled += 1; }
 
     bool Guards = false;
+    // Frames the scene asked it to control itself.
+    int32_t Controlled = 0;
     int32_t Invoked = 0;
     game::TPlayerDataObject* Record = nullptr;
 };
@@ -73,6 +76,11 @@ protected:
     // next one), the damage numbers and the fighters' combo counters after them, each frame begun by counting
     // the battle's frame and ended by the scene's removal of finished objects.
     void RunFrames(int32_t frames);
+    // `frames` whole frames of the scene, its Step called as the root object calls it.
+    void StepBattle(int32_t frames) {
+        for (int32_t f = 0; f < frames; ++f)
+            Battle->Step();
+    }
     // The object is still one of the scene's (not freed).
     bool Listed(const battle::TBActionObject* object) const;
 
