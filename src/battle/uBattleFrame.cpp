@@ -42,7 +42,10 @@ void TBattleInfo::Step() {
             UpdateObjects(s);
             Collide();
         }
-        if (Stage) Stage->Update();
+        if (Stage) {
+            Stage->Shake = &Shake;
+            Stage->Update();
+        }
     }
     BuildDrawLists();
     if (Stage) Stage->Draw();

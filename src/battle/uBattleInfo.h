@@ -118,6 +118,7 @@ public:
     int32_t FadeAlpha = 0, FadeTarget = 0, FadeStep = 0;
     core::TBlendColor FadeColour{1, 0, 0, 0, 0};
     std::unique_ptr<TBStageInfo> Stage;
+    TBShake Shake;
     std::vector<TBNamedObject> Objects;
     // Every fighter of the battle (not owned: the fighters are actors of Objects).
     std::vector<TBCharaObject*> Fighters;
