@@ -233,3 +233,17 @@ TEST_F(HitReception, ALaunchedFighterLandsBouncesAndRecoversWithItsComboReset) {
     EXPECT_TRUE(recovered);
     EXPECT_EQ(B->ComboHits, 0);
 }
+
+TEST_F(HitReception, AHolderDamagesTheFighterItHoldsThroughItsScript) {
+    TBscrCatchDamage squeeze;
+    squeeze.Amount = 50;
+    squeeze.Execute(*A);
+    EXPECT_EQ(B->Vitals.HP, 1000) << "holding nobody";
+    A->Holding = B;
+    squeeze.Execute(*A);
+    EXPECT_EQ(B->Vitals.HP, 950);
+    EXPECT_EQ(B->ComboHits, 1);
+    // The amount joins the combo's damage before the hit itself counts it.
+    EXPECT_EQ(B->ComboDamage, 100);
+    A->Holding = nullptr;
+}
