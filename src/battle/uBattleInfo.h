@@ -86,6 +86,9 @@ public:
     void ClearHitFlags() {}
     void UpdateScreenFade();
 
+    // The stage of `number` for this battle's fighters.
+    void CreateStage(int32_t number) { Stage = MakeStage(number, Fighters); }
+
     // ---- collision, once after every sub-step ----
     // Clashes of attacks, stops spreading over an actor's attacks, hits on fighters (one per fighter and
     // activation, repeated by the attack's repeats) and the attackers' technique gauge.

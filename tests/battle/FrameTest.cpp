@@ -2,6 +2,9 @@
 // background flash and the screen fade, and whole frames of a hit between two fighters.
 #include "BattleFixture.h"
 
+#include "platform/gfx/Device.h"
+#include "render/uSurface.h"
+
 #include <gtest/gtest.h>
 
 using namespace battle;
@@ -85,4 +88,56 @@ TEST_F(Frame, TheBackgroundFlashFadesByItsStepAndTheScreenFadeStopsAtItsTarget) 
     StepBattle(5);
     EXPECT_EQ(Battle->FadeAlpha, 0);
     EXPECT_EQ(Battle->FadeColour.R, 0);
+}
+
+TEST_F(Frame, OnlyOpaqueActorsAtFullAlphaWriteDepth) {
+    Battle->CreateStage(1);
+    TTestFighter& opaque = Fighter(DemoEnemy(), Vitals(100), 1);
+    TTestFighter& glass = Fighter(DemoEnemy(), Vitals(100), 2);
+    opaque.Color = core::TBlendColor{1, 255, 255, 255, 255};
+    glass.Color = core::TBlendColor{1, 254, 255, 255, 255};
+    platform::gfx::Device& device = render::Device();
+    int32_t writing = 0, calls = 0;
+    device.DrawObserver = [&](const platform::gfx::Device& d, const platform::gfx::DrawCall&) {
+        calls += 1;
+        writing += d.GetRenderState(platform::gfx::RenderState::ZWriteEnable) != 0;
+    };
+    // What the opaque fighter alone draws.
+    opaque.Put();
+    const int32_t own = calls;
+    ASSERT_GT(own, 0);
+    calls = writing = 0;
+    Battle->BuildDrawLists();
+    Battle->Draw();
+    device.DrawObserver = nullptr;
+    EXPECT_GT(calls, own);
+    EXPECT_EQ(writing, own) << "the alpha-254 fighter, the shadows and the background never write depth";
+}
+
+namespace {
+// Counts its sub-steps.
+class TCounter : public TBActionObject {
+public:
+    TCounter() : TBActionObject("action") {}
+    void Run(bool) override { Runs += 1; }
+    int32_t Runs = 0;
+};
+// Makes a counter in its first sub-step.
+class TSpawner : public TBActionObject {
+public:
+    TSpawner() : TBActionObject("action") {}
+    void Run(bool) override {
+        if (!Made) Made = new TCounter();
+    }
+    TCounter* Made = nullptr;
+};
+} // namespace
+
+TEST_F(Frame, AnActorMadeInASubStepFirstRunsInTheNext) {
+    auto* spawner = new TSpawner();
+    Battle->UpdateObjects(1);
+    ASSERT_NE(spawner->Made, nullptr);
+    EXPECT_EQ(spawner->Made->Runs, 0);
+    Battle->UpdateObjects(2);
+    EXPECT_EQ(spawner->Made->Runs, 1);
 }
