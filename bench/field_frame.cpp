@@ -1,6 +1,6 @@
-// A frame of the demo town with thirty actors, headless: the player walking a round on walk orders, the twelve
-// followers shown and trailing him, seventeen townspeople in the demo's figures walking on walk orders of their
-// own (the town has no events yet), a message in window 1 and the place name on show.
+// A frame of the demo town headless: the player walking a round on walk orders, the twelve followers shown and
+// trailing him, the town's own events on their routes and random walks, a message in window 1 shown by the
+// script of the villager's event, and the place name on show.
 #include "DemoGame.h"
 
 #include "field/uMapInfo.h"
@@ -15,9 +15,17 @@
 namespace {
 using kvbench::TDemoGame;
 
-constexpr int32_t Townspeople = 17;
 constexpr uint8_t Round[4] = {6, 2, 4, 8};
-constexpr uint8_t Wander[8] = {6, 2, 4, 8, 3, 7, 9, 1};
+
+// Shows its message and waits.
+class TMessageCommand : public field::TEventScriptObject {
+public:
+    bool Execute(field::TEventSourceManager&) override {
+        Message.Run(*field::CurrentMap);
+        return false;
+    }
+    game::TFieldMessage Message;
+};
 
 class TBusyTown {
 public:
@@ -35,16 +43,12 @@ public:
             Leaders.push_back(ahead);
             ahead = &follower;
         }
-        // On the road and the grass south of the house, in the player's view.
-        for (int32_t t = 0; t < Townspeople; ++t) {
-            field::TCharaObject& c = map.AddActor<field::TCharaObject>();
-            c.SetGraphic(2 + t % 2);
-            c.Position = core::TVec3{float(140 + 32 * (t % 9) * 2), float(440 + 64 * (t / 9)), 0.0f};
-            People.push_back(&c);
-        }
-        Message.Lines[1] = rtl::SJ("ようこそ、ミルダの町へ。");
-        Message.Lines[2] = rtl::SJ("ゆっくりしていってね。");
-        Message.Name = rtl::SJ("町の人");
+        auto command = std::make_unique<TMessageCommand>();
+        game::TFieldMessage& message = command->Message;
+        message.Lines[1] = rtl::SJ("ようこそ、ミルダの町へ。");
+        message.Lines[2] = rtl::SJ("ゆっくりしていってね。");
+        message.Name = rtl::SJ("町の人");
+        kvbench::RunAsEvent(6, std::move(command));
         game::TFieldLocation place;
         place.Text = rtl::SJ("ミルダの町");
         place.Duration = 1 << 30;
@@ -63,20 +67,12 @@ public:
             if (follower.WalkQueue.empty())
                 follower.WalkQueue.push_back(std::make_unique<field::TWalkChase>(&follower, Leaders[size_t(f - 1)]));
         }
-        for (size_t t = 0; t < People.size(); ++t) {
-            field::TCharaObject& c = *People[t];
-            if (c.WalkQueue.empty())
-                c.WalkQueue.push_back(std::make_unique<field::TWalkStep>(&c, Wander[(Steps++ + t) % 8], 30));
-        }
-        Message.Run(map);
         game::PlayInfo->Step();
     }
 
 private:
     std::vector<field::TActionObject*> Leaders;
-    std::vector<field::TCharaObject*> People;
-    game::TFieldMessage Message;
-    uint32_t Rounds = 0, Steps = 0;
+    uint32_t Rounds = 0;
 };
 
 void BM_FieldFrame(benchmark::State& state) {

@@ -2,20 +2,27 @@
 // panels once its entries have settled, and the opening's first 16 frames (entries sliding in over the fade); the
 // item screen with a full page, its help line and scroll bar; the save list with four filled slots and faces; the
 // magic screen with a full page of spells and the detail of one with its icons and letters; the status screen's
-// page of the two charts over the character picture, and the equip screen with a preview.
+// page of the two charts over the character picture, and the equip screen with a preview; the option list with
+// every group open, scrolled to its end and a pull-down open; the shop's buy list with its money, number and
+// status windows under a confirmation.
 // Later camp screens add their cases here.
 #include "DemoGame.h"
 
+#include "field/uMapInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
+#include "menu/uShopInfo.h"
 #include "menu/uStEquipManager.h"
 #include "menu/uStItemScreen.h"
 #include "menu/uStMagicScreen.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStStatusManager.h"
+#include "menu/uStSystemConfigWindow.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStSystemSlots.h"
+#include "menu/uStSystemTab.h"
+#include "menu/uStWindows.h"
 #include "menu/uStatusInfo.h"
 #include "rtl/SjisText.h"
 
@@ -180,4 +187,53 @@ void BM_EquipScreenFrame(benchmark::State& state) {
         game::PlayInfo->Step();
 }
 BENCHMARK(BM_EquipScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_OptionListFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    menu::TStSystemManager& screen = *play.StatusInfo->SystemManager;
+    EnterScreen(menu::SystemEntry, screen);
+    menu::TStSystemConfigWindow& list = *screen.ConfigWindow;
+    screen.TabWindow->ShowTab(menu::ConfigTab);
+    screen.FocusWindow = &list;
+    // All 24 rows, the last six shown with the cursor on "回復魔法の初期ターゲット", its pull-down open.
+    list.GroupOpen.Fill(true);
+    list.BuildRows();
+    list.TopRow = list.RowCount() - menu::TStSystemConfigWindow::VisibleRows;
+    list.CursorRow = menu::TStSystemConfigWindow::VisibleRows;
+    list.ShowHelp(21);
+    list.Pulldown(21)->Open();
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_OptionListFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ShopFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    play.ActiveChild = play.Map.get();
+    play.Money = 5000;
+    constexpr int32_t goods[] = {1, 2, 81, 60, 20, 30, 40, 50, 21, 31, 41, 51};
+    menu::OpenShop(12, goods);
+    menu::TShopInfo& shop = *play.Shop;
+    // The buy list with two potions and the long sword chosen, the cursor on the sword, under the confirmation.
+    shop.ModeWindow->OnDecide(menu::ShopBuying);
+    menu::TSpItemListWindow& list = *shop.ItemList;
+    list.Entries[1].Count = 2;
+    list.Entries[5].Count = 1;
+    list.CursorInPage = 5;
+    list.RefreshCurrentIndex();
+    list.PreviousIndex = list.CurrentIndex;
+    shop.UpdateMoney();
+    shop.UpdateNumber(20);
+    shop.StatusWindow->Refresh(20);
+    shop.ConfirmWindow->SetMode(menu::ShopBuying);
+    shop.ConfirmWindow->Cursor = 2;
+    list.InputFocus = shop.ConfirmWindow.get();
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -26,20 +26,22 @@ void BM_MapFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond);
 
+// The windows' demonstration as a command that waits until it has ended.
+class TWindowDemoCommand : public field::TEventScriptObject {
+public:
+    bool Execute(field::TEventSourceManager&) override { return Demo.Run(*field::CurrentMap); }
+    game::TWindowDemoEvent Demo;
+};
+
 void BM_MapFrameWithWindows(benchmark::State& state) {
     TDemoGame game;
     game::PlayInfo->NewGame();
-    // The windows' demonstration, run on the map's windows before each frame as the event pass would.
-    auto& map = *game::PlayInfo->Map;
-    game::TWindowDemoEvent demo;
-    auto frame = [&] {
-        demo.Run(map);
-        game::PlayInfo->Step();
-    };
+    // The demonstration is the script of the town's event 6 (standing by the road), run by the event pass.
+    kvbench::RunAsEvent(6, std::make_unique<TWindowDemoCommand>());
     for (int i = 0; i < 40; ++i)
-        frame(); // past the windows' opening
+        game::PlayInfo->Step(); // past the windows' opening
     for (auto _ : state)
-        frame();
+        game::PlayInfo->Step();
 }
 BENCHMARK(BM_MapFrameWithWindows)->Unit(benchmark::kMicrosecond);
 } // namespace

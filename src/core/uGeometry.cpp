@@ -339,6 +339,15 @@ uint8_t OppositeDirection(uint8_t dir) {
     return 5;
 }
 
+bool InFacingSector(uint8_t facing, float angle) {
+    // The sector's centre by keypad digit; -1 for none.
+    static const int32_t centre[10] = {-1, 225, 270, 315, 180, -1, 0, 135, 90, 45};
+    if (facing > 9 || centre[facing] < 0) return false;
+    const int32_t c = centre[facing];
+    if (c == 0) return angle < 45.0f || angle >= 315.0f;
+    return angle >= float(c - 45) && angle < float(c + 45);
+}
+
 bool DirectionNear(uint8_t dir, uint8_t ref) {
     static const uint8_t near[10][3] = {{0, 0, 0}, {1, 2, 4}, {1, 2, 3}, {2, 3, 6}, {1, 4, 7},
                                         {0, 0, 0}, {3, 6, 9}, {4, 7, 8}, {7, 8, 9}, {6, 8, 9}};

@@ -88,6 +88,9 @@ float AngleBetween(float x1, float y1, float x2, float y2);
 // Keypad directions: 8 up, 2 down, 4 left, 6 right, diagonals as on the keypad, 5 (and 0) none.
 uint8_t DirectionFromPoints(float x1, float y1, float x2, float y2);
 uint8_t OppositeDirection(uint8_t dir);
+// An angle of AngleBetween (0 <= a < 360) lies in the 90-degree sector centred on keypad direction `facing`,
+// the lower edge inside (6: a < 45 or a >= 315; 9: 0 <= a < 90; ...); never for 5, 0 or a value above 9.
+bool InFacingSector(uint8_t facing, float angle);
 // Dir is Ref or one of the two directions beside it; Ref 0 or 5 accepts all, Ref above 9 none.
 bool DirectionNear(uint8_t dir, uint8_t ref);
 // Menu cursors: down (1, 2, 3) or up (7, 8, 9) with wrap-around; false and no change for other directions.

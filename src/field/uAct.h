@@ -230,14 +230,4 @@ public:
     int32_t FadeCounter = 0;
 };
 
-// A map event's actor.
-class TEventObject : public TCharaObject {
-public:
-    int32_t Index = 0; // 1..256, its slot in the map's Events
-    int32_t PageCount = 0;
-    // The page in force; -1 until the first choice, 0 none.
-    int32_t ActivePage = -1;
-    bool ObjectEvent = false;
-};
-
 } // namespace field

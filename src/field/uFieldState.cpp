@@ -5,6 +5,7 @@
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +44,33 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.eventmusic", map->EventMusic);
     const audio::TMusicInfo* music = game::PlayInfo->Music.get();
     out.Add("map.song", music && music->BgmPlaying ? music->CurrentBgm : 0);
+    const TEventObject* running =
+        map->RunningEvent >= 1 && map->RunningEvent <= 256 ? map->Events[map->RunningEvent] : nullptr;
+    const TEventPage* page = running && running->Pages.InRange(map->RunningPage)
+                                 ? running->Pages[map->RunningPage].get()
+                                 : nullptr;
+    const TEventSourceManager* script =
+        page && map->Scripts.InRange(page->Script) ? map->Scripts[page->Script].get() : nullptr;
+    out.Add("map.event.running", map->RunningEvent);
+    out.Add("map.event.page", map->RunningEvent != 0 ? map->RunningPage : 0);
+    out.Add("map.event.pc", script && map->RunningEvent != 0 ? script->ProgramCounter : 0);
+}
+
+void WriteEventState(core::TStateWriter& out) {
+    const TMapInfo* map = game::PlayInfo ? game::PlayInfo->Map.get() : nullptr;
+    if (!map) return;
+    for (int32_t n = 1; n <= 256; ++n) {
+        const TEventObject* e = map->Events[n];
+        if (!e) continue;
+        char key[16];
+        std::snprintf(key, sizeof key, "event.%03d.", n);
+        const std::string k = key;
+        const TEventPage* page = e->Page();
+        out.Add(k + "page", std::max(e->ActivePage, 0));
+        out.Add(k + "scripted", e->ScriptedWalk ? 1 : 0);
+        out.Add(k + "route", page ? page->RoutePosition : 0);
+        out.Add(k + "pause", e->PauseLeft);
+    }
 }
 
 namespace {

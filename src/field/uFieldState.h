@@ -11,8 +11,15 @@ namespace field {
 //   .countdown (the steps left to the next encounter, 3 a walking frame) and .off (EncountersOff),
 //   map.chips (chips of the chip set now loaded; 0 while a battle runs), map.scroll (x y), map.entry (x y facing
 //   layer), map.follow, map.frozen, map.busy, map.inputblocked, map.loading, map.action (the action button this
-//   frame), map.fade (active kind target step alpha), map.eventmusic and map.song (the song playing, 0 none).
+//   frame), map.fade (active kind target step alpha), map.eventmusic, map.song (the song playing, 0 none),
+//   map.event.running (the running event, 0 none), map.event.page (its page) and map.event.pc (its script's
+//   counter at the top level, 0 while none runs).
 void WriteMapState(core::TStateWriter& out);
+
+// The map's events ("event"), for each existing event n in three digits: event.NNN.page (the page in force, 0
+// none), event.NNN.scripted (walking its script's orders), event.NNN.route (the route entry walked) and
+// event.NNN.pause (frames of rest left).
+void WriteEventState(core::TStateWriter& out);
 
 // The map's actors ("actor"), one group per actor of Actors in list order, actor.NNN.<field> with the list index
 // in three digits: role ("player", "follower <n>" or "event <n>"), x, y, z, layer, facing, action, step, frame,

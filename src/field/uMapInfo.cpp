@@ -92,13 +92,6 @@ void TMapInfo::LoadObjectSprites() {
     ObjectSprites = game::LoadFieldObjectSet();
 }
 
-void TMapInfo::LoadEventFile(const std::string& /*path*/) {
-    // The old events went with the actors; their scripts go now.
-    Events.Fill(nullptr);
-    for (auto& script : Scripts)
-        script.reset();
-}
-
 void TMapInfo::ResetEventState() {
     RunningEvent = 0;
     CurrentMessageWindow = nullptr;
@@ -114,28 +107,6 @@ void TMapInfo::ResetEventState() {
     FollowPlayer = 1;
 }
 
-void TMapInfo::UpdateEvents() {
-    if (Loading) return;
-    // A running event that the map does not have ends at once.
-    if (RunningEvent > 0 && !(Events.InRange(RunningEvent) && Events[RunningEvent])) {
-        RunningEvent = 0;
-        if (Player) Player->Speed = Player->BaseSpeed;
-    }
-    RefreshEventPages();
-    if (RunningEvent == 0) {
-        InputBlocked = false;
-        FollowPlayer = 1;
-        EventMusic = -1;
-    }
-    if (EventMonitor) EventMonitor->Check();
-}
-
-void TMapInfo::RefreshEventPages() {
-    // Until events have pages of their own, the first is in force.
-    for (TEventObject* e : Events)
-        if (e) e->ActivePage = 1;
-}
-
 void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     game::TPlayInfo* play = game::PlayInfo;
     if (render::TSurfaceBox* cache = render::TSurfaceBox::Current()) cache->ClearGraphicSets();
@@ -148,6 +119,8 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     LoadBackground();
 
     ResetEventState();
+    // The old map's monitor would watch the new map in the first pass below.
+    EventMonitor.reset();
     LoadEventFile(core::DataDir + "map\\event\\event" + n);
     // What the windows showed belongs to the map left behind.
     for (game::TMessageWindow* w : {MessageWindow1.get(), MessageWindow2.get()})
@@ -173,8 +146,7 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
 
     ScrollView();
     UpdateEvents();
-    // The monitors of the maps with rules of their own come with the events.
-    EventMonitor.reset();
+    EventMonitor = MakeEventMonitor(MapId);
     if (EventMusic < 0 && play && play->Music) {
         if (restartMusic) play->Music->StopBGM();
         play->Music->PlayBGM(MusicNumber());

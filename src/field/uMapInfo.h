@@ -9,6 +9,7 @@
 #include "core/uObject.h"
 #include "field/uAct.h"
 #include "field/uEvent.h"
+#include "field/uEventScript.h"
 #include "field/uMapFile.h"
 #include "game/uFieldWindow.h"
 #include "rtl/Array1.h"
@@ -71,10 +72,14 @@ public:
     // reported.
     void LoadBackground();
     void LoadObjectSprites();
-    // The event pass: with no event file read yet, only its steps for a frame in which no event runs.
+    // The event pass: the running script goes on, every event chooses its page, the triggers are tested, and
+    // when no script runs the first triggered event starts; with none running the message windows close and the
+    // input and the view are released; then the map's monitor checks.
     virtual void UpdateEvents();
-    // Reads the event file `path` into Events and Scripts; no map has an event file yet, so it reads nothing.
+    // Frees the events' scripts and reads the event file `path` into Events and Scripts.
     virtual void LoadEventFile(const std::string& path);
+    // Whether event e's page p is triggered this frame (its direction condition included).
+    bool EventTriggered(const TEventObject& e, const TEventPage& p) const;
     // The walk queues of the player, of every event in order, then of every follower.
     virtual void ProcessWalkQueues();
     void RefreshEventPages();
@@ -87,6 +92,18 @@ public:
     // One step of the screen fade toward FadeTarget.
     void StepFade();
     int32_t EventCount() const;
+
+    // How an object number names a field actor: 0 the player, -n follower n, n event n, unless an option says
+    // otherwise.
+    struct TActorNumbering {
+        bool MinusOneRunningEvent = false; // -1 the running event
+        bool MinusOneShip = false;         // -1 the world map's ship
+        bool FollowersOnly = false;        // n names follower n (1..12)
+        bool EventsOnly = false;           // 0 and below name none
+    };
+    // The actor of object number n; null when there is none.
+    TCharaObject* ActorOfNumber(int32_t n, const TActorNumbering& how) const;
+    TCharaObject* ActorOfNumber(int32_t n) const { return ActorOfNumber(n, TActorNumbering{}); }
 
     // The screen fade's fields together, as map changes and save files carry them.
     struct TFadeFields {
@@ -136,6 +153,8 @@ public:
     int32_t RunningPage = 0;
     rtl::Array1<std::unique_ptr<TEventSourceManager>, 1, 256> Scripts;
     std::unique_ptr<TEventMonitor> EventMonitor;
+    // Raised by the command that ends a script; ends every level of it, and cleared at the end of the pass.
+    bool ScriptAbort = false;
     // The song the running event started; below 0 none. While it is set, map loads and battle ends leave the
     // song that plays.
     int32_t EventMusic = -1;

@@ -243,7 +243,10 @@ void TfMain::ToggleScreenMode() {
     if (MainWindow) MainWindow->ShowCursor(!FullScreen);
     Setup3D();
     render::CurrentBlendMode = -1;
-    if (PlayInfo) PlayInfo->ReturnToTitle();
+    if (PlayInfo) {
+        PlayInfo->RedrawNameTextures();
+        PlayInfo->ReturnToTitle();
+    }
 }
 
 void TfMain::SaveScreenshot() {

@@ -8,7 +8,9 @@
 #include "game/uFieldWindow.h"
 #include "game/uMain.h"
 #include "game/uTitleInfo.h"
+#include "menu/uShopInfo.h"
 #include "menu/uStPlayerInfo.h"
+#include "menu/uStSystemConfigWindow.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStatusInfo.h"
 #include "menu/uTownScreens.h"
@@ -552,6 +554,18 @@ bool TPlayInfo::IsActiveMember(int32_t chara) const {
     for (int32_t k = 1; k <= 4; ++k)
         if (Party.Active[k] == chara) return true;
     return false;
+}
+
+void TPlayInfo::RedrawNameTextures() {
+    for (auto& character : Characters)
+        if (character) character->RedrawNameTextures();
+    for (auto& item : Items)
+        if (item) item->RedrawNameTexture();
+    for (auto& magic : Magics)
+        if (magic) magic->RedrawNameTexture();
+    for (auto& skill : Skills)
+        if (skill) skill->RedrawNameTexture();
+    if (StatusInfo && StatusInfo->SystemManager) StatusInfo->SystemManager->ConfigWindow->RenderTexts();
 }
 
 void TPlayInfo::CreateNameTextures() {

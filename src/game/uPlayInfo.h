@@ -137,6 +137,9 @@ public:
     int32_t CountEquippedInParty(int32_t item) const;
     bool IsActiveMember(int32_t chara) const;
     void CreateNameTextures();
+    // After a restart of the device: the names of the characters, items, spells and skills and the option list's
+    // texts rendered again.
+    void RedrawNameTextures();
     // A new title as the current scene with its cursor on `cursor` (the camp screens' way back to the title).
     void ShowTitle(int32_t cursor);
 

@@ -255,7 +255,7 @@ void ReadActor(rtl::TRecordReader& r, TActorRecord& a) {
     r.Skip(2);
     a.Speed = r.ReadSingle();
     a.EventNumber = r.ReadU16();
-    r.Skip(4 + 1 + 1); // page values, current page and flag byte: written, not read
+    r.Skip(4 + 1 + 1); // page count, route position, active page and object flag: written, not read
     a.Visible = r.ReadU8();
     r.Skip(1);
     const uint16_t walkCount = r.ReadU16();
@@ -290,10 +290,13 @@ void WriteActor(rtl::TRecordWriter& w, const field::TCharaObject& a, const field
     w.WriteU16(uint16_t(a.Graphic));
     w.WriteZeros(2);
     w.WriteSingle(a.Speed);
-    // The event's page fields are written for the record's sake and never read back.
+    // Bytes 174 to 179 are written for the record's sake and never read back: the event's PageCount, the
+    // RoutePosition of its page in force (0 without one), its ActivePage (0 when below 1) and ObjectEvent; the
+    // player's are 0.
     w.WriteU16(event ? uint16_t(event->Index) : 0);
     w.WriteU16(event ? uint16_t(event->PageCount) : 0);
-    w.WriteU16(0); // the active page's route position: the stand-in events have no routes
+    const field::TEventPage* page = event ? event->Page() : nullptr;
+    w.WriteU16(page ? uint16_t(page->RoutePosition) : 0);
     w.WriteU8(event && event->ActivePage >= 1 ? uint8_t(event->ActivePage) : 0);
     w.WriteU8(event && event->ObjectEvent ? 1 : 0);
     w.WriteU8(a.Visible ? 1 : 0);
@@ -472,11 +475,6 @@ bool EnsureSaveFolder() {
     return false;
 }
 
-void ApplyMapping(const TOptions& options) {
-    for (int32_t k = 1; k <= 4; ++k)
-        if (InputData[k]) InputData[k]->SetMapping(options.Controllers[k]);
-}
-
 void ApplySlot(TSaveData& d, bool legacy) {
     TPlayInfo& play = *PlayInfo;
     play.Money = d.Summary.Money;
@@ -524,7 +522,11 @@ void ApplySlot(TSaveData& d, bool legacy) {
     for (const auto& rec : d.Events) {
         // Records of events the loaded map no longer has are skipped; pages are chosen again from the switches.
         if (rec.EventNumber < 1 || rec.EventNumber > 256) continue;
-        if (field::TEventObject* e = map.Events[rec.EventNumber]) ApplyActor(*e, rec, true);
+        if (field::TEventObject* e = map.Events[rec.EventNumber]) {
+            ApplyActor(*e, rec, true);
+            // Walk orders kept with an event are those of its script, which it walks before its page's movement.
+            e->ScriptedWalk = !e->WalkQueue.empty();
+        }
     }
     for (int32_t c = 1; c <= 12; ++c) {
         if (!play.Characters[c]) continue;
@@ -584,6 +586,16 @@ bool SummaryOf(const std::vector<uint8_t>& bytes, TSaveSlotInfo& info, bool lega
 }
 
 } // namespace
+
+void ApplyMapping(const TOptions& options, int32_t controller) {
+    if (InputData.InRange(controller) && InputData[controller])
+        InputData[controller]->SetMapping(options.Controllers[controller]);
+}
+
+void ApplyMapping(const TOptions& options) {
+    for (int32_t k = 1; k <= 4; ++k)
+        ApplyMapping(options, k);
+}
 
 std::optional<std::string> SaveSlotDamage(std::span<const uint8_t> bytes) {
     try {

@@ -46,6 +46,10 @@ bool IsCurrentSaveVersion(const std::string& text);
 // sound. Reads the bytes as LoadGame does and changes nothing of the game.
 std::optional<std::string> SaveSlotDamage(std::span<const uint8_t> bytes);
 
+// Controller `controller` (1..4; another does nothing), or every one, takes its key assignment from `options`.
+void ApplyMapping(const TOptions& options, int32_t controller);
+void ApplyMapping(const TOptions& options);
+
 bool SaveSystemFile();
 // Options and key assignments; false when the file does not exist. Damaged values take their defaults.
 bool LoadSystemFile();

@@ -1,8 +1,11 @@
 #include "game/uStateSections.h"
 
+#include "audio/uMusic.h"
 #include "field/uFieldState.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
+#include "game/uTitleInfo.h"
+#include "menu/uShopInfo.h"
 #include "menu/uStMenuState.h"
 
 #include <cstdio>
@@ -31,7 +34,9 @@ void RegisterStateSections() {
     core::StateDump().Register("play", WritePlayInfoState);
     core::StateDump().Register("map", field::WriteMapState);
     core::StateDump().Register("menu", menu::WriteMenuState);
+    core::StateDump().Register("shop", menu::WriteShopState);
     core::StateDump().Register("actors", field::WriteActorState);
+    core::StateDump().Register("events", field::WriteEventState);
     core::StateDump().Register("world", field::WriteWorldState);
 }
 
@@ -50,6 +55,11 @@ void WritePlayInfoState(core::TStateWriter& out) {
     if (play->ActiveChild && play->ActiveChild->ActiveChild)
         out.Add("play.scene.child", play->ActiveChild->ActiveChild->ClassName());
     if (play->Transition) out.Add("play.transition", play->Transition->ClassName());
+    if (play->Title) out.Add("play.title.cursor", play->Title->Cursor);
+    if (play->Music) {
+        out.Add("play.music.song", play->Music->CurrentBgm);
+        out.Add("play.music.playing", int32_t(play->Music->BgmPlaying));
+    }
     out.Add("play.battles", play->Statistics.BattleCount);
     out.Add("play.last_battle_result", play->LastBattleResult);
     out.Add("play.request.battle_start", play->BattleStartRequest);

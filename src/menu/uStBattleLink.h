@@ -14,6 +14,10 @@ struct TBattleScreenLink {
     // For every character with a battle member: its skill actions follow the character's skill slots and use
     // flags (UpdateSkillSet).
     std::function<void()> UpdateSkillSets;
+    // Every member takes the control settings of its controller again (ApplyControlSettings).
+    std::function<void()> ApplyControlSettings;
+    // Every member's command list is loaded again (ReloadPlayerCommands).
+    std::function<void()> ReloadPlayerCommands;
     // The battle's Focus := its CommandWindow and SubMenuOpen := 0: the battle runs again from the command
     // window's settings menu.
     std::function<void()> FocusCommandWindow;

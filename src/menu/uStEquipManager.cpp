@@ -57,17 +57,6 @@ int32_t ParamView() {
     return game::PlayInfo ? game::PlayInfo->Options.EquipParamView : 1;
 }
 
-// `calc` of the character into `out` with `item` in equipment slot `slot` for the call only.
-template <typename TBlock>
-void CalcWith(game::TPlayerDataObject& character, int32_t slot, int32_t item, TBlock& out,
-              void (game::TPlayerDataObject::*calc)(TBlock&)) {
-    uint16_t& worn = character.Equipment[slot];
-    const uint16_t kept = worn;
-    worn = uint16_t(item);
-    out = TBlock{};
-    (character.*calc)(out);
-    worn = kept;
-}
 } // namespace
 
 // ---- the parameter window ----
@@ -88,7 +77,7 @@ void TStEquipParameterWindow::PreviewVital(int32_t value) {
     if (!PlayerData) return;
     PlayerData->CalcBattleStatus(VitalNow);
     if (value < 0) return;
-    CalcWith(*PlayerData, CurrentSlot, value, VitalPreview, &game::TPlayerDataObject::CalcBattleStatus);
+    CalcWithItemInSlot(*PlayerData, CurrentSlot, value, VitalPreview, &game::TPlayerDataObject::CalcBattleStatus);
     HasPreview = HasDelta = true;
 }
 
@@ -97,7 +86,8 @@ void TStEquipParameterWindow::PreviewStats(int32_t value) {
     HasPreview = HasDelta = false;
     StatsNow = core::TStatBlock{};
     if (!PlayerData) return;
-    if (value >= 0) CalcWith(*PlayerData, CurrentSlot, value, StatsPreview, &game::TPlayerDataObject::CalcEquipStatus);
+    if (value >= 0)
+        CalcWithItemInSlot(*PlayerData, CurrentSlot, value, StatsPreview, &game::TPlayerDataObject::CalcEquipStatus);
     // Now last, so that the element and ailment values the call fills are those of what the character wears.
     PlayerData->CalcEquipStatus(StatsNow);
     if (value < 0) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/uObject.h"
+#include "game/uPlayerData.h"
 
 #include <array>
 #include <cstdint>
@@ -11,8 +12,6 @@
 
 namespace game {
 class TDataTables;
-class TItemDataObject;
-class TPlayerDataObject;
 } // namespace game
 
 namespace menu {
@@ -39,5 +38,17 @@ std::vector<int32_t> EquipCandidates(const game::TDataTables& tables, const core
 // without its entry, unless taking the new item empties that item's box slot, which then receives it). Wearing
 // another copy of the worn item leaves box and slot as they are. HP and MP are not touched.
 bool ChangeEquipment(game::TPlayerDataObject& character, int32_t slot, core::TItemBoxObject& box, int32_t boxSlot);
+
+// `calc` of the character into `out` with `item` in equipment slot `slot` (1..4) for the call only.
+template <typename TBlock>
+void CalcWithItemInSlot(game::TPlayerDataObject& character, int32_t slot, int32_t item, TBlock& out,
+                        void (game::TPlayerDataObject::*calc)(TBlock&)) {
+    uint16_t& worn = character.Equipment[slot];
+    const uint16_t kept = worn;
+    worn = uint16_t(item);
+    out = TBlock{};
+    (character.*calc)(out);
+    worn = kept;
+}
 
 } // namespace menu

@@ -3,6 +3,7 @@
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
+#include "menu/uShopInfo.h"
 #include "menu/uStList.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStTargetInfo.h"
@@ -43,8 +44,8 @@ constexpr TNamedOption Options[] = {
     {"magic_auto_target", &game::TOptions::MagicAutoTarget},
 };
 
-// The classes from the camp menu down its current children, then along the input focus.
-std::string SceneStack(const TStatusInfo& root) {
+// The classes from the scene (the camp menu or the shop) down its current children, then along the input focus.
+std::string SceneStack(const core::TManagementObject& root) {
     std::string stack = root.ClassName();
     const core::TManagementObject* at = &root;
     // A chain that came back on itself ends there; no more than a few levels exist.
@@ -111,7 +112,9 @@ void WriteMenuState(core::TStateWriter& out) {
     const game::TPlayInfo* play = game::PlayInfo;
     if (!root || !play) return;
     out.Add("menu.current", int32_t(play->ActiveChild == root));
-    out.Add("menu.stack", SceneStack(*root));
+    // While the shop is the current scene the stack is the shop's.
+    const bool shopCurrent = play->Shop && play->ActiveChild == play->Shop.get();
+    out.Add("menu.stack", shopCurrent ? SceneStack(*play->ActiveChild) : SceneStack(*root));
     out.Add("menu.entry_cursor", root->EntryCursor);
     out.Add("menu.chosen_entry", root->ChosenEntry);
     out.Add("menu.fade", root->Fade.FadeCounter);

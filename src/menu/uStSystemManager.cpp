@@ -4,7 +4,9 @@
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "menu/uStControlGuide.h"
+#include "menu/uStOptionTables.h"
 #include "menu/uStSystemConfigWindow.h"
+#include "menu/uStSystemKeyConfigWindow.h"
 #include "menu/uStSystemSlots.h"
 #include "menu/uStSystemTab.h"
 #include "menu/uStatusInfo.h"
@@ -14,19 +16,32 @@
 namespace menu {
 
 namespace {
-// Guide states: 1 the load list, 2 the save list, 3 its confirmation, 4 the configuration, 6 the tab strip. The
-// load list's and the configuration's cancel lead back to the title when the title opened them.
-constexpr int32_t GuideLoad = 1, GuideSave = 2, GuideConfirm = 3, GuideConfig = 4, GuideTabs = 6;
+// Guide states: 1 the load list, 2 the save list, 3 its confirmation, 4 the option list, 5 a control open in it, 6
+// the tab strip, 7 the key assignment on a function row, 8 on "戻る" (the option list chooses 4, 5, 7 and 8). The
+// load list's and the option list's cancel lead back to the title when the title opened them.
+constexpr int32_t GuideLoad = 1, GuideSave = 2, GuideConfirm = 3, GuideConfig = 4, GuideControl = 5, GuideTabs = 6,
+                  GuideKeyRow = 7, GuideKeyBack = 8;
 constexpr TGuideLine SystemGuide[] = {
-    {GuideLoad, "決定", GuideIconDecide, 0},           {GuideLoad, "キャンセル", GuideIconCancel, 0},
-    {GuideSave, "決定", GuideIconDecide, 0},           {GuideSave, "キャンセル", GuideIconCancel, 0},
-    {GuideConfirm, "決定", GuideIconDecide, 0},        {GuideConfirm, "キャンセル", GuideIconCancel, 0},
-    {GuideConfig, "キャンセル", GuideIconCancel, 0},   {GuideTabs, "決定", GuideIconDecide, 0},
+    {GuideLoad, "決定", GuideIconDecide, 0},
+    {GuideLoad, "キャンセル", GuideIconCancel, 0},
+    {GuideSave, "決定", GuideIconDecide, 0},
+    {GuideSave, "キャンセル", GuideIconCancel, 0},
+    {GuideConfirm, "決定", GuideIconDecide, 0},
+    {GuideConfirm, "キャンセル", GuideIconCancel, 0},
+    {GuideConfig, "設定", GuideIconDecide, 0},
+    {GuideConfig, "キャンセル", GuideIconCancel, 0},
+    {GuideControl, "決定", GuideIconDecide, 0},
+    {GuideControl, "キャンセル", GuideIconCancel, 0},
+    {GuideTabs, "決定", GuideIconDecide, 0},
     {GuideTabs, "メニューに戻る", GuideIconCancel, 0},
+    {GuideKeyRow, "設定するボタンを押してください", 0, 0},
+    {GuideKeyBack, "戻る", GuideIconDecide, 0},
+    {GuideKeyBack, "戻る", GuideIconCancel, 0},
 };
 constexpr TGuideLine TitleGuide[] = {
     {GuideLoad, "決定", GuideIconDecide, 0},
     {GuideLoad, "タイトルに戻る", GuideIconCancel, 0},
+    {GuideConfig, "設定", GuideIconDecide, 0},
     {GuideConfig, "タイトルに戻る", GuideIconCancel, 0},
 };
 constexpr int32_t MapNameWidth = 512, VersionWidth = 256, TextHeight = 16;
@@ -37,6 +52,7 @@ TStSystemManager::TStSystemManager() {
     LoadWindow = std::make_unique<TStSystemLoadWindow>(*this);
     ConfigWindow = std::make_unique<TStSystemConfigWindow>(*this);
     TabWindow = std::make_unique<TStSystemTabWindow>(*this);
+    KeyConfigWindow = std::make_unique<TStSystemBKeyConfigWindow>(*this);
     for (TSystemSlot& slot : Slots) {
         slot.MapNameTexture = NewMenuTexture(MapNameWidth, TextHeight);
         slot.VersionTexture = NewMenuTexture(VersionWidth, TextHeight);
@@ -64,6 +80,7 @@ void TStSystemManager::Open() {
     TabWindow->ShowTab(SaveTab);
     LoadWindow->TitleMode = false;
     ConfigWindow->TitleMode = false;
+    ConfigWindow->Available[DifficultyOption] = true;
     GuideState = 0;
     Fade.Open();
 }
@@ -85,6 +102,26 @@ void TStSystemManager::OpenConfigFromTitle() {
     TabWindow->ShowTab(ConfigTab);
     ConfigWindow->TitleMode = true;
     MenuOwnerMode = true;
+    GuideState = 0;
+    Fade.Open();
+}
+
+void TStSystemManager::OpenConfigFromBattle() {
+    FocusWindow = ConfigWindow.get();
+    TabWindow->ShowTab(ConfigTab);
+    ConfigWindow->InputFocus = ConfigWindow.get();
+    ConfigWindow->TitleMode = false;
+    ConfigWindow->Available[DifficultyOption] = false;
+    GuideState = 0;
+    Fade.Open();
+}
+
+void TStSystemManager::OpenKeyConfigFromBattle() {
+    FocusWindow = ConfigWindow.get();
+    TabWindow->ShowTab(ConfigTab);
+    ConfigWindow->InputFocus = KeyConfigWindow.get();
+    KeyConfigWindow->Open();
+    ConfigWindow->TitleMode = false;
     GuideState = 0;
     Fade.Open();
 }
@@ -125,7 +162,7 @@ void TStSystemManager::Update() {
     else if (FocusWindow == SaveWindow.get())
         state = SaveWindow->ConfirmationOpen() ? GuideConfirm : GuideSave;
     else if (FocusWindow == ConfigWindow.get())
-        state = GuideConfig;
+        state = ConfigWindow->GuideStateNow();
     const bool fromTitle =
         (state == GuideLoad && LoadWindow->TitleMode) || (state == GuideConfig && ConfigWindow->TitleMode);
     if (fromTitle)
@@ -160,6 +197,8 @@ void TStSystemManager::DumpState(const std::string& prefix, core::TStateWriter& 
         out.Add(prefix + key + ".exists", int32_t(slot.Exists));
         out.Add(prefix + key + ".version", slot.Exists ? slot.Info.Version : std::string("none"));
     }
+    ConfigWindow->DumpState(prefix + ".config", out);
+    KeyConfigWindow->DumpState(prefix + ".config", out);
 }
 
 } // namespace menu

@@ -1,7 +1,8 @@
 // The camp menu's system screen (entry 8): a strip of three tabs, "セーブ", "ロード" and "コンフィグ", over the save
-// list with its overwrite confirmation, the load list and the configuration list; the twenty slots' summaries
-// that both lists show. Three callers open it: the camp menu (all three tabs), the title's "つづきから" (the load
-// list only) and its "コンフィグ" (the configuration only).
+// list with its overwrite confirmation, the load list and the option list with its key assignment; the twenty
+// slots' summaries that both lists show. Its callers: the camp menu (all three tabs), the title's "つづきから" (the
+// load list only) and "コンフィグ" (the option list only), and a battle's menus (the option list for player 1, the
+// key assignment for the others).
 #pragma once
 
 #include "game/uSaveLoad.h"
@@ -17,6 +18,7 @@ class TStSystemTabWindow;
 class TStSystemSaveWindow;
 class TStSystemLoadWindow;
 class TStSystemConfigWindow;
+class TStSystemBKeyConfigWindow;
 class TStSystemSlotWindow;
 
 // What the lists show of one slot: its summary, and its map name and version rendered once per reading.
@@ -43,11 +45,16 @@ public:
     // The confirmation over the dim, the guide, the fades, then the camp menu's entries with the system entry.
     void Draw() override;
 
-    // From the camp menu (ScreenMode 1): the tab strip on the save tab.
+    // From the camp menu (ScreenMode 1): the tab strip on the save tab; "難易度" available again.
     void Open() override;
-    // From the title (ScreenMode 2): the load list alone, or the configuration alone.
+    // From the title (ScreenMode 2): the load list alone, or the option list alone.
     void OpenLoadFromTitle();
     void OpenConfigFromTitle();
+    // From a battle's menus, which have set ScreenMode 2, MenuController and PlayerData and make the screen their
+    // focus: the option list for player 1, with "難易度" grey until the camp menu opens the screen again; the key
+    // assignment over it for the players 2 to 4. Leaving either resumes the battle (through BattleScreenLink).
+    void OpenConfigFromBattle();
+    void OpenKeyConfigFromBattle();
     // Every slot's summary read again; a slot that cannot be read shows as empty.
     void ReadSlotSummaries();
     // Both lists take the cursor of `from`, so both tabs point at one slot.
@@ -58,16 +65,18 @@ public:
     void StartClosing();
     // The base's keys (<prefix>.mode is the screen's mode), <prefix>.title_mode (of the load list), .tab, .focus
     // (the class of the focused window), .cursor_row, .top_row, .selected_slot (of the lists' shared cursor),
-    // .confirm (1 while the confirmation is open), .confirm_cursor, and .slot.NN.exists and .slot.NN.version for
-    // the slots 01..20 ("none" for a slot shown empty).
+    // .confirm (1 while the confirmation is open), .confirm_cursor, .slot.NN.exists and .slot.NN.version for the
+    // slots 01..20 ("none" for a slot shown empty), the option list's keys under <prefix>.config and the key
+    // assignment's under <prefix>.config.key.
     void DumpState(const std::string& prefix, core::TStateWriter& out) const override;
 
-    // The window whose Input runs: the tab strip, a list or the configuration.
+    // The window whose Input runs: the tab strip, a list or the option list.
     core::TManagementObject* FocusWindow = nullptr;
     std::unique_ptr<TStSystemSaveWindow> SaveWindow;
     std::unique_ptr<TStSystemLoadWindow> LoadWindow;
     std::unique_ptr<TStSystemConfigWindow> ConfigWindow;
     std::unique_ptr<TStSystemTabWindow> TabWindow;
+    std::unique_ptr<TStSystemBKeyConfigWindow> KeyConfigWindow;
     rtl::Array1<TSystemSlot, 1, game::SaveSlotCount> Slots;
 };
 

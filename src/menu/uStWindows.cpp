@@ -177,9 +177,11 @@ TStPulldownList::TStPulldownList(int32_t x, int32_t y, int32_t width, int32_t he
     : game::TWindowObject((owner ? owner->X : 0) + x, (owner ? owner->Y : 0) + y, width, height, false), Owner(owner) {
     Shown = true;
     PlaceItems(ItemPositions);
-    if (game::PlayInfo && game::PlayInfo->StatusInfo) {
-        FrameLeft = game::PlayInfo->StatusInfo->ComboFrameLeft.get();
-        FrameRight = game::PlayInfo->StatusInfo->ComboFrameRight.get();
+    // The camp menu's own global: its screens make their pull-downs while it is being made, before the root game
+    // object holds it.
+    if (StatusInfo) {
+        FrameLeft = StatusInfo->ComboFrameLeft.get();
+        FrameRight = StatusInfo->ComboFrameRight.get();
     }
 }
 

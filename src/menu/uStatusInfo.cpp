@@ -12,7 +12,7 @@
 #include "menu/uStMagicScreen.h"
 #include "menu/uStPartyManager.h"
 #include "menu/uStPlayerInfo.h"
-#include "menu/uStScreenStandIns.h"
+#include "menu/uStSettingManager.h"
 #include "menu/uStSkillScreen.h"
 #include "menu/uStStatusManager.h"
 #include "menu/uStSystemManager.h"

@@ -1,6 +1,6 @@
-// The scenes field events open, as the root game object sees them: the shop (TShopInfo), the technique training
-// screen (TTrainingInfo) and the party screen (TPartyInfo). Each has a finished flag and the scene to return to
-// (ReturnTo), which the root object polls.
+// The scenes field events open, as the root game object sees them: the shop (TShopInfo, in uShopInfo.h), the
+// technique training screen (TTrainingInfo) and the party screen (TPartyInfo). Each has a finished flag and the
+// scene to return to (ReturnTo), which the root object polls.
 #pragma once
 
 #include "core/uObject.h"
@@ -16,7 +16,6 @@ public:
     bool Finished = false;
 };
 
-class TShopInfo : public TEventScene {};
 class TTrainingInfo : public TEventScene {};
 class TPartyInfo : public TEventScene {};
 

@@ -38,13 +38,14 @@ TEST(DemoTables, AllSixReadWithoutErrorsOrCuts) {
     t.ReadEnemyParties(DemoTable("eparty"));
     t.ReadEnemyTable(DemoTable("enemy"));
 
-    EXPECT_EQ(Count(t.Items), 25);
+    EXPECT_EQ(Count(t.Items), 26);
     EXPECT_EQ(Count(t.Magics), 24);
     EXPECT_EQ(Count(t.Skills), 18);
     EXPECT_EQ(Count(t.Characters), 12);
     EXPECT_EQ(rtl::SjisToUtf8(t.Items[1]->Name), "ポーション");
     EXPECT_EQ(dynamic_cast<TMagicItemDataObject&>(*t.Items[6]).MagicId, 30);
     EXPECT_EQ(dynamic_cast<TMagicItemDataObject&>(*t.Items[81]).MagicId, 5) << "the book the item screen teaches with";
+    EXPECT_EQ(t.Items[95]->Price, 1) << "the shop's item that sells for nothing";
     EXPECT_NE(dynamic_cast<TEquipItemDataObject*>(t.Items[50].get()), nullptr);
     EXPECT_TRUE(t.ItemEquippableBy(20, 1));
     EXPECT_FALSE(t.ItemEquippableBy(20, 2));

@@ -99,24 +99,29 @@ TEST_F(HeroWalk, TheHeroWalksRightOverTheTownAnimatingAndTheDumpRepeats) {
     const std::string first = run();
     EXPECT_EQ(run(), first) << "one seed and one script, one dump";
 
-    // The town's player, then the twelve followers.
+    // The town's six events, its player, then the twelve followers.
     const kvtest::TStateMap start = Dump(onMap), a = Dump(stepA), b = Dump(stepB), end = Dump(standing);
-    EXPECT_EQ(start.at("actor.000.role"), "player");
-    EXPECT_EQ(start.at("actor.012.role"), "follower 12");
-    EXPECT_EQ(start.at("actor.012.visible"), "0");
+    EXPECT_EQ(start.at("actor.000.role"), "event 1");
+    EXPECT_EQ(start.at("actor.006.role"), "player");
+    EXPECT_EQ(start.at("actor.018.role"), "follower 12");
+    EXPECT_EQ(start.at("actor.018.visible"), "0");
     for (const char* key : {"x", "y", "z", "layer", "facing", "action", "step", "frame", "graphic", "visible",
                             "passthrough", "speed", "queue", "fade"})
-        EXPECT_EQ(start.count(std::string("actor.000.") + key), 1u) << key;
-    EXPECT_EQ(start.at("actor.000.x"), "400");
-    EXPECT_EQ((std::array{a.at("actor.000.action"), a.at("actor.000.facing")}), (std::array<std::string, 2>{"6", "6"}));
+        EXPECT_EQ(start.count(std::string("actor.006.") + key), 1u) << key;
+    EXPECT_EQ(start.at(kvtest::ActorKey(start, "player", "x")), "400");
+    EXPECT_EQ(
+        (std::array{a.at(kvtest::ActorKey(a, "player", "action")), a.at(kvtest::ActorKey(a, "player", "facing"))}),
+        (std::array<std::string, 2>{"6", "6"}));
     const std::set<std::string> walking{std::to_string(chara::FrameOf(chara::Right, chara::StepA)),
                                         std::to_string(chara::FrameOf(chara::Right, chara::StepB))};
-    EXPECT_TRUE(walking.count(a.at("actor.000.frame")));
-    EXPECT_TRUE(walking.count(b.at("actor.000.frame")));
-    EXPECT_NE(a.at("actor.000.frame"), b.at("actor.000.frame")) << "the steps take turns";
-    EXPECT_EQ(std::stof(b.at("actor.000.x")) - std::stof(a.at("actor.000.x")), 4.0f * chara::StepFrames);
-    EXPECT_EQ(end.at("actor.000.x"), "560");
-    EXPECT_EQ(end.at("actor.000.action"), "16") << "standing, facing right";
+    EXPECT_TRUE(walking.count(a.at(kvtest::ActorKey(a, "player", "frame"))));
+    EXPECT_TRUE(walking.count(b.at(kvtest::ActorKey(b, "player", "frame"))));
+    EXPECT_NE(a.at(kvtest::ActorKey(a, "player", "frame")), b.at(kvtest::ActorKey(b, "player", "frame")))
+        << "the steps take turns";
+    EXPECT_EQ(std::stof(b.at(kvtest::ActorKey(b, "player", "x"))) - std::stof(a.at(kvtest::ActorKey(a, "player", "x"))),
+              4.0f * chara::StepFrames);
+    EXPECT_EQ(end.at(kvtest::ActorKey(end, "player", "x")), "560");
+    EXPECT_EQ(end.at(kvtest::ActorKey(end, "player", "action")), "16") << "standing, facing right";
     EXPECT_EQ(end.at("map.scroll"), "240 160") << "the view follows him";
 
     // The two pictures show the hero's tunic where he stands, in other poses.
@@ -124,8 +129,8 @@ TEST_F(HeroWalk, TheHeroWalksRightOverTheTownAnimatingAndTheDumpRepeats) {
         const platform::gfx::Surface picture = Frame(f);
         const std::string scroll = dump.at("map.scroll");
         const int32_t scrollX = std::stoi(scroll), scrollY = std::stoi(scroll.substr(scroll.find(' ')));
-        const int32_t x = int32_t(std::stof(dump.at("actor.000.x"))) - scrollX;
-        const int32_t y = int32_t(std::stof(dump.at("actor.000.y"))) - scrollY;
+        const int32_t x = int32_t(std::stof(dump.at(kvtest::ActorKey(dump, "player", "x")))) - scrollX;
+        const int32_t y = int32_t(std::stof(dump.at(kvtest::ActorKey(dump, "player", "y")))) - scrollY;
         std::vector<uint32_t> pixels;
         int32_t tunic = 0;
         for (int32_t py = y - chara::AnchorY; py < y - chara::AnchorY + chara::FrameHeight; ++py)

@@ -21,7 +21,8 @@ protected:
     }
     // The player's feet there.
     static std::pair<int32_t, int32_t> OnScreen(const kvtest::TStateMap& dump) {
-        return OnScreen(dump, int32_t(std::stof(dump.at("actor.000.x"))), int32_t(std::stof(dump.at("actor.000.y"))));
+        return OnScreen(dump, int32_t(std::stof(dump.at(kvtest::ActorKey(dump, "player", "x")))),
+                        int32_t(std::stof(dump.at(kvtest::ActorKey(dump, "player", "y")))));
     }
     // How many pixels of the hero's tunic show in his frame's box on the picture of frame f.
     int32_t TunicShown(int64_t f, const kvtest::TStateMap& dump) const {
@@ -79,17 +80,18 @@ TEST_F(FieldRoad, ANewGameWalksRunsGoesUnderTheRoofUpToTheLoftAndBackToTheTitle)
     const kvtest::TStateMap s = Dump(start), w = Dump(walked), r = Dump(ran), u = Dump(underRoof), l = Dump(loft);
     EXPECT_EQ(s.at("play.scene"), "TMapInfo");
     EXPECT_EQ(s.at("play.map"), "1");
-    EXPECT_EQ((std::array{s.at("actor.000.x"), s.at("actor.000.y"), s.at("actor.000.facing")}),
+    EXPECT_EQ((std::array{s.at(kvtest::ActorKey(s, "player", "x")), s.at(kvtest::ActorKey(s, "player", "y")),
+                          s.at(kvtest::ActorKey(s, "player", "facing"))}),
               (std::array<std::string, 3>{"400", "400", "2"}));
     EXPECT_EQ(s.at("map.entry"), "400 400 2 1");
     EXPECT_EQ(s.at("map.song"), "1");
-    EXPECT_EQ(w.at("actor.000.x"), "640") << "60 frames walking: 240 pixels";
+    EXPECT_EQ(w.at(kvtest::ActorKey(w, "player", "x")), "640") << "60 frames walking: 240 pixels";
     // A run is made of short steps, whose sum is a little off.
-    EXPECT_NEAR(std::stof(r.at("actor.000.x")), 220.0f, 0.001f) << "60 frames running: 420 pixels";
-    EXPECT_EQ(u.at("actor.000.y"), "644");
+    EXPECT_NEAR(std::stof(r.at(kvtest::ActorKey(r, "player", "x"))), 220.0f, 0.001f) << "60 frames running: 420 pixels";
+    EXPECT_EQ(u.at(kvtest::ActorKey(u, "player", "y")), "644");
 
     EXPECT_LT(TunicShown(underRoof, u), 5) << "the roof covers the hero";
-    EXPECT_EQ(l.at("actor.000.layer"), "2") << "up the stair";
+    EXPECT_EQ(l.at(kvtest::ActorKey(l, "player", "layer")), "2") << "up the stair";
     EXPECT_GT(TunicShown(loft, l), 20) << "the loft shows him";
     EXPECT_EQ(Dump(title).at("play.scene"), "TTitleInfo");
 }
@@ -109,7 +111,8 @@ TEST_F(FieldRoad, AGameSavedOnTheDungeonsBridgeLoadsThereAndTheMenuButtonOpensTh
     const kvtest::TStateMap d = Dump(loaded);
     EXPECT_EQ(d.at("play.scene"), "TMapInfo");
     EXPECT_EQ(d.at("play.map"), "2");
-    EXPECT_EQ((std::array{d.at("actor.000.x"), d.at("actor.000.y"), d.at("actor.000.layer")}),
+    EXPECT_EQ((std::array{d.at(kvtest::ActorKey(d, "player", "x")), d.at(kvtest::ActorKey(d, "player", "y")),
+                          d.at(kvtest::ActorKey(d, "player", "layer"))}),
               (std::array<std::string, 3>{"560", "336", "1"}));
     EXPECT_EQ(d.at("map.tint"), "1 60 0 0 48");
     EXPECT_EQ(d.at("map.background"), "1");

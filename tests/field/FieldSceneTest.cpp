@@ -244,7 +244,7 @@ TEST_F(FieldScene, AMapLoadClearsTheCacheLoadsTheMapReadsTheEventsResetsTheWindo
     EXPECT_EQ(atEventFile, (std::vector<std::string>{"1", "21", "background", "0", "0", "message done", "bound"}));
     // Before the player's graphic: the field's and the camp menu's sets back in the cache, the player and the
     // twelve followers made, the windows reset.
-    EXPECT_EQ(atPlayer, (std::vector<std::string>{"3", "13", "free", "", "no place name"}));
+    EXPECT_EQ(atPlayer, (std::vector<std::string>{"3", "14", "free", "", "no place name"}));
     EXPECT_EQ(map.EncounterCountdown, countdown);
     EXPECT_EQ(map.Player->Graphic, 1);
     EXPECT_EQ((std::array{map.Player->Position.X, map.Player->Position.Y}), (std::array{100.0f, 200.0f}));
@@ -253,7 +253,8 @@ TEST_F(FieldScene, AMapLoadClearsTheCacheLoadsTheMapReadsTheEventsResetsTheWindo
         ASSERT_NE(map.Followers[f], nullptr);
         EXPECT_FALSE(map.Followers[f]->Visible);
     }
-    EXPECT_EQ(map.Actors[0].get(), map.Player);
+    EXPECT_EQ(map.Actors[0].get(), map.Events[1]) << "the dungeon's one event comes first";
+    EXPECT_EQ(map.Actors[1].get(), map.Player);
     EXPECT_EQ(map.ScrollX, 0) << "the view follows the player at once";
     EXPECT_EQ(Play().Music->CurrentBgm, 3);
     EXPECT_NE(Play().StatusInfo->ObjectSprites, nullptr) << "the camp menu's set is loaded again";
@@ -469,15 +470,24 @@ TEST_F(FieldScene, ABattleKeepsTheMapAndGivesItBackWithItsPicturesAndOneFrameWit
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
+// The windows' demonstration as an event command: it waits until the demonstration has ended.
+class TWindowDemoCommand : public field::TEventScriptObject {
+public:
+    bool Execute(field::TEventSourceManager&) override { return Demo.Run(*field::CurrentMap); }
+    game::TWindowDemoEvent Demo;
+};
+
 TEST_F(FieldScene, TheWindowsTakeTheMapsInputWhileTheyShow) {
-    // The windows' demonstration on the map's windows, run before each frame as the event pass will run events.
-    game::TWindowDemoEvent demo;
-    const auto frames = [&](int32_t n) {
-        for (int32_t i = 0; i < n; ++i) {
-            demo.Run(Map());
-            StepFrames(1);
-        }
-    };
+    // The demonstration is the script of the town's event 1, which runs in the event pass.
+    auto command = std::make_unique<TWindowDemoCommand>();
+    game::TWindowDemoEvent& demo = command->Demo;
+    field::TEventObject& event = *Map().Events[1];
+    auto script = std::make_unique<field::TEventSourceManager>();
+    script->Commands.push_back(std::move(command));
+    Map().Scripts[event.Page()->Script] = std::move(script);
+    Map().RunningEvent = 1;
+    Map().RunningPage = event.ActivePage;
+    const auto frames = [&](int32_t n) { StepFrames(n); };
     const auto picture = [&] { return Form->Device().BackBuffer().Pixels; };
     // Below the window (whose prompt blinks) lies the map with the player.
     const auto below = [](const std::vector<uint32_t>& p) {

@@ -40,7 +40,7 @@ TEST_F(DemoRoad, NewGameBattleWonAnotherMapAndTheCampMenuForEitherCover) {
     const TBattleRoad r;
     std::set<std::string> covers;
     // Two seeds that draw the two cover transitions before the battle.
-    for (uint32_t seed : {1u, 4u}) {
+    for (uint32_t seed : {1u, 5u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Seed = seed;
         ASSERT_EQ(

@@ -72,6 +72,8 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
         {"play.request.map_change", "1"},
         {"play.request.map_target", "2"},
         {"play.request.title", "0"},
+        {"play.music.song", std::to_string(p.Music->CurrentBgm)},
+        {"play.music.playing", std::to_string(int32_t(p.Music->BgmPlaying))},
         {"party.joined", "1 0 1 0 0 0 0 0 0 0 0 0"},
         {"party.order", "1 3 0 0 0 0 0 0 0 0 0 0"},
         {"party.active", "1 0 0 0"},
@@ -109,7 +111,7 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
     }
     // Characters that have not joined, empty slots, and switches and variables at zero are left out.
     for (const char* absent : {"chara.02.level", "items.002", "switch.0001", "var.001", "battle_request.enemy.02",
-                               "play.transition", "play.scene.child"})
+                               "play.transition", "play.scene.child", "play.title.cursor"})
         EXPECT_FALSE(dump.count(absent)) << absent;
     EXPECT_EQ(dump.size(), std::size(expected) + 3) << "chara.03.level, .mp and .max_hp besides";
 }

@@ -21,12 +21,14 @@
 using namespace game;
 
 namespace {
-// A demo map whose event file gives it three events in a row, in the demo's three figures: no demo map has an
-// event file yet, and the save files keep a record of each event.
+// A demo map whose events are three in a row, in the demo's three figures, in place of those of its event file:
+// the save files keep a record of each event.
 class TThreeEventMap : public field::TMapInfo {
 public:
     void LoadEventFile(const std::string& path) override {
         TMapInfo::LoadEventFile(path);
+        Events.Fill(nullptr);
+        Actors.clear();
         for (int32_t n = 1; n <= 3; ++n) {
             field::TEventObject& e = AddActor<field::TEventObject>();
             e.Index = n;

@@ -8,7 +8,6 @@
 #include "game/uPlayInfo.h"
 #include "menu/uStItemScreen.h"
 #include "menu/uStPlayerInfo.h"
-#include "menu/uStScreenStandIns.h"
 #include "menu/uStStatusManager.h"
 #include "menu/uStSystemManager.h"
 #include "menu/uStatusInfo.h"
@@ -118,8 +117,11 @@ TEST_F(CampMenuRoot, EachEntryLeadsToItsScreenOrFirstToThePanels) {
             EXPECT_EQ(screen->PlayerData, game::PlayInfo->Characters[1].get());
         }
         // Every screen hands the camp menu back after its own fade-out; the lists of the magic and skill screens
-        // first hand their cancel to the strip, and so does the equip screen's parameter window.
-        if (entry == menu::MagicEntry || entry == menu::SkillEntry || entry == menu::EquipEntry) Tap(1);
+        // first hand their cancel to the strip, and so do the equip screen's parameter window and the setting
+        // screen's page.
+        if (entry == menu::MagicEntry || entry == menu::SkillEntry || entry == menu::EquipEntry ||
+            entry == menu::SettingEntry)
+            Tap(1);
         Tap(1);
         Frames(5);
         EXPECT_EQ(camp.ActiveChild, screen);

@@ -5,7 +5,6 @@
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
 #include "menu/uStPlayerInfo.h"
-#include "menu/uStScreenStandIns.h"
 #include "menu/uStSkillScreen.h"
 #include "menu/uStatusInfo.h"
 #include "render/uSurface.h"

@@ -238,7 +238,7 @@ TEST_F(SystemScreen, TheTitlesLoadListLoadsOrGoesBackToANewTitleOnContinue) {
     }
 }
 
-TEST_F(SystemScreen, TheConfigurationStandsInUntilItIsBuiltAndLeavesAsTheOptionListWill) {
+TEST_F(SystemScreen, TheOptionListLeavesToANewTitleOnConfigFromTheTitleAndToTheTabStripFromTheCampMenu) {
     Play().ReturnToTitle();
     Play().OpenConfig();
     EXPECT_EQ(System().FocusWindow, System().ConfigWindow.get());

@@ -74,6 +74,11 @@ TPiece ContinueFromSlot1(int64_t start) {
     return {Press(start, Confirm) + Press(start + 50, Confirm), start + 55};
 }
 
+TPiece OpenConfigFromTitle(int64_t start) {
+    // The sweep to the option list takes 46 frames, as to the load list.
+    return {Direction(start, 8) + Direction(start + 2, 5) + Press(start + 5, Confirm), start + 55};
+}
+
 TPiece QuitFromTitle(int64_t start) {
     return {KeyDown(start, F12), start};
 }
@@ -90,6 +95,16 @@ TPieceAt Walk(int32_t direction, int64_t frames) {
 
 TPieceAt Tap(int32_t button, int64_t frames) {
     return [=](int64_t start) { return TPiece{Press(start, button), start + frames - 1}; };
+}
+
+TPieceAt WalkHolding(int32_t button, int32_t direction, int64_t frames) {
+    return [=](int64_t start) {
+        const std::string b = std::to_string(button);
+        return TPiece{std::to_string(start) + " 1 button " + b + " down\n" + Direction(start, direction) +
+                          Direction(start + frames, 5) + std::to_string(start + frames + 1) + " 1 button " + b +
+                          " up\n",
+                      start + frames + 1};
+    };
 }
 
 TRoad& TRoad::Then(const TPieceAt& piece) {

@@ -67,6 +67,10 @@ TPiece ReturnToTitle(int64_t start);
 // list, whose cursor is on slot 1 on its first opening in a run and stays where the save list or the load list
 // last left it; confirm loads that slot. Ends on the loaded game's map, which takes input from the frame after.
 TPiece ContinueFromSlot1(int64_t start);
+// On the title with the cursor on "new game" (no readable save slot): up wraps to "コンフィグ", confirm opens the
+// system screen's option list alone. Ends with the list taking input, its cursor where it was last left (on the
+// heading "システム" on its first opening in a run).
+TPiece OpenConfigFromTitle(int64_t start);
 // On the title: F12 closes the game before the frame it is given for: a run ends after frame start - 1.
 TPiece QuitFromTitle(int64_t start);
 
@@ -78,6 +82,10 @@ TPieceAt Wait(int64_t frames);
 TPieceAt Walk(int32_t direction, int64_t frames);
 // A button pressed for two frames; the piece lasts `frames` frames.
 TPieceAt Tap(int32_t button, int64_t frames);
+
+// A button held down while the direction is held for `frames` frames, the button released on the frame after the
+// direction (the shop's paging and its status window's switches).
+TPieceAt WalkHolding(int32_t button, int32_t direction, int64_t frames);
 
 // Pieces one after another, the first starting at `start`, each next one on the frame after the last one's end.
 class TRoad {

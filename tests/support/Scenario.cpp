@@ -66,4 +66,11 @@ std::string TScenario::DumpOf(int64_t f) const {
     return Out.Dir() + "dump" + std::to_string(f) + ".txt";
 }
 
+std::string ActorKey(const TStateMap& dump, const std::string& role, const std::string& field) {
+    for (const auto& [key, value] : dump)
+        if (key.starts_with("actor.") && key.ends_with(".role") && value == role)
+            return key.substr(0, key.size() - 4) + field;
+    return "actor.none." + field;
+}
+
 } // namespace kvtest

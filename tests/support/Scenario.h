@@ -19,6 +19,9 @@ namespace kvtest {
 // A state dump as a key -> value table.
 using TStateMap = std::map<std::string, std::string>;
 TStateMap ParseStateDump(const std::string& text);
+// The key "actor.NNN.<field>" of the first actor whose role is `role` ("player", "event 4"); the map's events
+// come before the player in the list.
+std::string ActorKey(const TStateMap& dump, const std::string& role, const std::string& field);
 
 class TScenario : public ::testing::Test {
 protected:

@@ -12,8 +12,10 @@
 #include "core/QDArc.h"
 #include "core/uDataTextFile.h"
 #include "field/uAct.h"
+#include "field/uEventFile.h"
 #include "field/uFieldTerrain.h"
 #include "field/uMapFile.h"
+#include "field/uMapInfo.h"
 #include "game/uDataTables.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
@@ -244,6 +246,28 @@ void CharaFile(TBytes data) {
     });
 }
 
+// A map's event file read into a field scene of its own, then a few frames of the event pass with the action
+// key held and the events' walks, so that pages, routes, random walks, triggers and scripts are followed.
+void EventFile(TBytes data) {
+    static field::TMapInfo* map = new field::TMapInfo();
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        field::CurrentMap = map;
+        map->ClearActors();
+        for (auto& script : map->Scripts)
+            script.reset();
+        map->RunningEvent = 0;
+        map->MakePlayerAndFollowers();
+        field::ReadEventFile(*map, lines);
+        for (int32_t frame = 0; frame < 8; ++frame) {
+            map->ActionPressed = true;
+            map->Player->Direction = uint32_t(frame % 10);
+            map->UpdateEvents();
+            map->ProcessWalkQueues();
+            map->Update();
+        }
+    });
+}
+
 // The world map file as the world map scene reads it, the mesh built on what it read (the bridge completed or
 // not by the input's length), the land raised, then the height and the slope under points at the map's corners,
 // past them and between them, on both planes. The reader clears the planes itself, so one terrain serves every
@@ -287,6 +311,7 @@ const TFuzzMode Modes[] = {
     {"frametable", 8192, FrameTable},
     {"battlescript", 16384, BattleScript},
     {"charafile", 16384, CharaFile},
+    {"eventfile", 16384, EventFile},
     {"worldmap", 65536, WorldMap},
 };
 

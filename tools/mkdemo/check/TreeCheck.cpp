@@ -13,11 +13,14 @@
 #include "game/uBattleRequest.h"
 #include "game/uDataTables.h"
 #include "game/uFieldWindow.h"
+#include "game/uFieldWindowSkin.h"
 #include "game/uTransInfo.h"
+#include "menu/uShopWindows.h"
 #include "menu/uStCommandScreen.h"
 #include "menu/uStCommon.h"
 #include "menu/uStDetailWindow.h"
 #include "menu/uStEquipManager.h"
+#include "menu/uStSystemConfigWindow.h"
 #include "platform/gfx/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/MessageBox.h"
@@ -119,16 +122,18 @@ void FieldWindows(TTreeChecker& c) {
 }
 
 // The camp menu's sprite set and the pictures it loads at start: its entries, the pull-downs' field, the panels,
-// the play-info window, the target panels, the strip, the system screen's lists, slots and tabs and the pictures of
-// the magic, skill, equip, status and party screens, and the face and the status screen's picture of every character
-// the table has.
+// the play-info window, the target panels, the strip, the system screen's lists, slots and tabs, its option list
+// and key assignment, the pictures of the magic, skill, equip, status, party and setting screens, and the face and
+// the status screen's picture of every character the table has.
 void CampMenuPictures(TTreeChecker& c) {
     c.SpriteSet("status\\object1", "the camp menu's sprite set");
     std::vector<std::string> members = {"combobox_frame-left", "combobox_frame-right", "window_player", "info",
                                         "window_target",       "window_ministatus"};
-    for (const char* member : {"window_system-save", "window_system-load", "window_system-file-slot",
-                               "window_system-file-slot-empty", "window_system-file-slot-face",
-                               "window_system-tab-base1", "window_system-tab-base2", "window_system-tab-base3"})
+    for (const char* member :
+         {"window_system-save", "window_system-load", "window_system-file-slot", "window_system-file-slot-empty",
+          "window_system-file-slot-face", "window_system-tab-base1", "window_system-tab-base2",
+          "window_system-tab-base3", "window_system-config", "window_system-keyconfigb", "window_setting-control",
+          "window_setting-algorithm"})
         members.push_back(member);
     for (const char* member :
          {"window_equip-parameter", "window_equip-parameter2", "status-back", "window_base", "window_name_base",
@@ -151,16 +156,25 @@ void CampMenuPictures(TTreeChecker& c) {
         }
 }
 
-// The magic, skill and equip screens: the frames they draw from the camp menu's set, and the frames the tables'
-// values name there: each spell's attribute, range class and input letters, each skill's kind and command.
+// The shop's pictures of the map windows' archive.
+void ShopPictures(TTreeChecker& c) {
+    for (const char* member : {"window_shop-money", "window_shop-number", "window_shop-status"})
+        c.Guard(std::string("shop picture ") + member,
+                [member] { menu::TMenuPictures(game::fieldwindow::MapPictureArchive).Load(member); });
+}
+
+// The magic, skill and equip screens, the option list and the shop: the frames they draw from the camp menu's set, and
+// the frames the tables' values name there: each spell's attribute, range class and input letters, each skill's kind
+// and command.
 void CommandScreens(TTreeChecker& c) {
     c.Guard("the camp menu's frame table", [&c] {
         render::TSurfaceBox box(false);
         bool reuse = false;
         render::TGraphicSet& set = *box.GetGraphicSet(core::SprDir + "status\\object1", reuse);
         if (!render::LoadFrameTable(set, core::DataDir + "status\\object1")) return;
-        std::vector<int32_t> frames = {menu::UnusedMarkFrame, menu::EquipArrowFrame, menu::EquipUpArrowFrame,
-                                       menu::EquipDownArrowFrame};
+        std::vector<int32_t> frames = {menu::UnusedMarkFrame,     menu::EquipArrowFrame,   menu::EquipUpArrowFrame,
+                                       menu::EquipDownArrowFrame, menu::OpenGroupFrame,    menu::ClosedGroupFrame,
+                                       menu::ShopWornFrame,       menu::ShopUnusableFrame, menu::ShopKnownFrame};
         for (int32_t n = 0; n <= 5; ++n)
             frames.push_back(menu::RangeFrame(n));
         for (int32_t n = 1; n <= 3; ++n)
@@ -235,20 +249,6 @@ void Figure(TTreeChecker& c, const field::TCharaObject& figure, const std::strin
     }
 }
 
-// The figures of the town's people to come (graphics 2 and 3), which the field's tests and benchmark put on the
-// town until its event file names them.
-void DemoFigures(TTreeChecker& c) {
-    render::TSurfaceBox cache(false);
-    c.Guard("the figures", [&] {
-        field::TMapInfo map;
-        for (int32_t graphic : {2, 3}) {
-            field::TCharaObject& figure = map.AddActor<field::TCharaObject>();
-            figure.SetGraphic(graphic);
-            Figure(c, figure, "the town's people");
-        }
-    });
-}
-
 // The song of the encounter battles, and the menus' sounds.
 void SongsAndSounds(TTreeChecker& c) {
     game::TBattleRequest encounter;
@@ -256,6 +256,28 @@ void SongsAndSounds(TTreeChecker& c) {
     c.Song(encounter.Music, "the encounter battle");
     for (int32_t n = 1; n <= 4; ++n)
         c.Sound(n, "the menus");
+}
+
+// The map's event file, the scripts its pages name and the figures they wear.
+void Events(TTreeChecker& c, field::TMapInfo& map, int32_t number, std::set<int32_t>& figures) {
+    const std::string who = "map " + std::to_string(number);
+    if (!c.Guard(who + ", its events",
+                 [&] { map.LoadEventFile(core::DataDir + "map\\event\\event" + std::to_string(number)); }))
+        return;
+    for (const field::TEventObject* e : map.Events) {
+        if (!e) continue;
+        const std::string event = who + ", event " + std::to_string(e->Index);
+        for (int32_t p = 1; p <= e->PageCount; ++p) {
+            const field::TEventPage& page = *e->Pages[p];
+            if (page.Script != 0 && !(map.Scripts.InRange(page.Script) && map.Scripts[page.Script]))
+                c.Problem(event + ", page " + std::to_string(p) + " starts script " + std::to_string(page.Script) +
+                          ", which the event file lacks");
+            if (page.Graphic <= 0 || !figures.insert(page.Graphic).second) continue;
+            field::TCharaObject& figure = map.AddActor<field::TCharaObject>();
+            c.Guard(event, [&] { figure.SetGraphic(page.Graphic); });
+            Figure(c, figure, event);
+        }
+    }
 }
 
 // The enemy parties a map's encounter table names.
@@ -272,8 +294,8 @@ void EncounterParties(TTreeChecker& c, const field::TMapData& map, const std::st
 
 // The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
 // the others), and what each names: its chip set with a picture for every chip, its background picture, the
-// enemy parties it meets and its song; and the player's figure as a map load gives it (the new game's, without a
-// party preset).
+// enemy parties it meets and its song; the player's figure as a map load gives it (the new game's, without a
+// party preset); and its events.
 void Maps(TTreeChecker& c) {
     // The chip sets and figures take their sprite sets from the current cache.
     render::TSurfaceBox cache(false);
@@ -288,10 +310,12 @@ void Maps(TTreeChecker& c) {
         EncounterParties(c, map, who);
         c.Song(map.MusicNumber(), who);
         const int32_t graphic = map.PlayerGraphic(-1);
-        if (!figures.insert(graphic).second) continue;
-        field::TCharaObject& player = map.AddActor<field::TCharaObject>();
-        c.Guard(who + ", the player", [&] { player.SetGraphic(graphic); });
-        Figure(c, player, who);
+        if (figures.insert(graphic).second) {
+            field::TCharaObject& player = map.AddActor<field::TCharaObject>();
+            c.Guard(who + ", the player", [&] { player.SetGraphic(graphic); });
+            Figure(c, player, who);
+        }
+        Events(c, map, number, figures);
     }
 }
 
@@ -329,12 +353,18 @@ void WorldMap(TTreeChecker& c) {
 }
 
 const TTreeCheck TreeChecks[] = {
-    {"start-up tables", StartupTables},    {"shared pictures", SharedPictures},
-    {"table references", TableReferences}, {"title pictures", TitlePictures},
-    {"field windows", FieldWindows},       {"camp menu pictures", CampMenuPictures},
-    {"camp screens", CommandScreens},      {"battle scripts", BattleScripts},
-    {"songs and sounds", SongsAndSounds},  {"maps", Maps},
-    {"demo figures", DemoFigures},         {"world map", WorldMap},
+    {"start-up tables", StartupTables},
+    {"shared pictures", SharedPictures},
+    {"table references", TableReferences},
+    {"title pictures", TitlePictures},
+    {"field windows", FieldWindows},
+    {"camp menu pictures", CampMenuPictures},
+    {"camp screens", CommandScreens},
+    {"shop pictures", ShopPictures},
+    {"battle scripts", BattleScripts},
+    {"songs and sounds", SongsAndSounds},
+    {"maps", Maps},
+    {"world map", WorldMap},
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 // The field world's files of the demo tree: chip set 1 (its pictures and its chip file), the town
 // "map\map\map1", the dungeon "map\map\map2", the background picture "map\bg\bg1.spr", the figures
-// "map\chr\chr1" to "chr3" (sprite sets and character files), and the world map "map\map\map0" with chip set 0,
-// the walking figure "map\chr\chr31" and the ships "map\chr\chr20" and "chr21".
+// "map\chr\chr1" to "chr3" and the chest "chr500" (sprite sets and character files), the maps' event files, and
+// the world map "map\map\map0" with chip set 0, the walking figure "map\chr\chr31" and the ships "map\chr\chr20"
+// and "chr21".
 #pragma once
 
 #include "core/QDAPack.h"
@@ -37,6 +38,18 @@ TMembers BackgroundMembers(); // "bg"
 // The map files, Shift-JIS with CRLF line ends.
 std::string TownMapText();
 std::string DungeonMapText();
+
+// The chest, graphic 500: closed, half open and open; action 1 opens it, the start action holds it closed.
+namespace chest {
+constexpr int32_t Graphic = 500;
+constexpr int32_t FrameCount = 3;
+constexpr int32_t ClosedAction = 10;
+} // namespace chest
+TMembers ChestMembers(); // "0" .. "2": 32 x 32 pictures
+std::string ChestFileText();
+// The event file of map `map` ("map\event\event<map>"): the town's (1) and the dungeon's (2) events, an empty
+// file for any other map. Shift-JIS with CRLF line ends.
+std::string EventFileText(int32_t map);
 
 // The figures by graphic number (1 the hero, 2 and 3 the townspeople, 31 the hero on the world map) and their
 // frames.

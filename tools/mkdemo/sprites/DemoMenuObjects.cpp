@@ -1,9 +1,9 @@
 // The camp menu's sprite set "status\object1": the panels' gauges, the control guide's button icons, the target
-// choice's learned mark, the lists' scroll bar, the magic and skill screens' frames, the strip's arrows, the
-// controller icons and the option slider. Every
-// frame lies on one sheet row and is cut with one extra column on either side, as the frame table's margin rule
-// expects; frames that are drawn stretched repeat their edge columns there, the others keep them blank. Later screens
-// add their frames to the list in MenuFrames.
+// choice's learned mark, the lists' scroll bar, the equip screen's arrows, the option list's heading arrows, the
+// magic and skill screens' frames, the strip's arrows, the controller icons and the option slider. Every frame lies
+// on one sheet row and is cut with one extra column on either side, as the frame table's margin rule expects; frames
+// that are drawn stretched repeat their edge columns there, the others keep them blank. Later screens add their
+// frames to the list in MenuFrames.
 #include "DemoCommandScreens.h"
 #include "DemoPaint.h"
 #include "DemoSprites.h"
@@ -137,6 +137,25 @@ Surface LearnedMark() {
     return c;
 }
 
+// The shop's marks on a member's panel, drawn tinted: worn (a tag with a bar), and cannot be used (a crossed ring).
+Surface WornMark() {
+    Surface c = NewCanvas(20, 12);
+    FillPolygon(c, {{0.5f, 0.5f}, {15.5f, 0.5f}, {19.5f, 6.0f}, {15.5f, 11.5f}, {0.5f, 11.5f}}, 0xF0F0F0);
+    FillRect(c, 3, 3, 12, 5, 0x404040);
+    FillRect(c, 3, 7, 12, 9, 0x404040);
+    AddOutline(c, Edge);
+    return c;
+}
+
+Surface UnusableMark() {
+    Surface c = NewCanvas(30, 30);
+    FillEllipse(c, 15.0f, 15.0f, 14.5f, 14.5f, Edge);
+    FillEllipse(c, 15.0f, 15.0f, 12.5f, 12.5f, 0xF0F0F0);
+    FillEllipse(c, 15.0f, 15.0f, 9.5f, 9.5f, Edge);
+    Stroke(c, {{{7.0f, 23.0f}, {23.0f, 7.0f}}}, 1.6f, 0.0f, 0xF0F0F0, 0xF0F0F0);
+    return c;
+}
+
 // The equip screen's comparison marks: the arrow before a value with the item, and the up and down arrows after
 // a difference.
 Surface CompareArrow() {
@@ -168,6 +187,16 @@ Surface StripArrow(bool right) {
     return c;
 }
 
+// The option list's heading arrow, pale gold: pointing down while the group is open, right while it is closed.
+Surface HeadingArrow(bool open) {
+    Surface c = NewCanvas(16, 16);
+    const TPath arrow =
+        open ? TPath{{2.0f, 4.0f}, {14.0f, 4.0f}, {8.0f, 12.5f}} : TPath{{4.0f, 2.0f}, {12.5f, 8.0f}, {4.0f, 14.0f}};
+    FillPolygon(c, arrow, [](int32_t, int32_t y) { return Mix(0xFFF0B0, 0xD09030, float(y) / 15.0f); });
+    AddOutline(c, Edge);
+    return c;
+}
+
 // Controller n's icon: a small pad in the controller's colour with its number.
 Surface ControllerIcon(int32_t n) {
     constexpr uint32_t colours[4] = {0x4070E0, 0xE04848, 0x40B050, 0xE0B030};
@@ -188,13 +217,17 @@ std::vector<TMenuFrame> MenuFrames() {
     frames.push_back({16, "guide: cancel", CancelButton(), false});
     frames.push_back({17, "guide: page scroll", PageButton(), false});
     frames.push_back({18, "guide: sub-menu", SubmenuButton(), false});
-    frames.push_back({22, "target choice: learned mark", LearnedMark(), false});
+    frames.push_back({20, "shop: worn mark", WornMark(), false});
+    frames.push_back({21, "shop: cannot be used", UnusableMark(), false});
+    frames.push_back({22, "target choice and shop: learned mark", LearnedMark(), false});
     frames.push_back({27, "scroll bar: top cap", ThumbCap(true), false});
     frames.push_back({28, "scroll bar: track", ThumbTrack(), true});
     frames.push_back({29, "scroll bar: bottom cap", ThumbCap(false), false});
     frames.push_back({30, "equip: the value with the item", CompareArrow(), false});
     frames.push_back({31, "equip: a value that rises", ChangeArrow(true), false});
     frames.push_back({32, "equip: a value that falls", ChangeArrow(false), false});
+    frames.push_back({35, "option list: group open", HeadingArrow(true), false});
+    frames.push_back({36, "option list: group closed", HeadingArrow(false), false});
     frames.push_back({90, "strip: left arrow", StripArrow(false), false});
     frames.push_back({91, "strip: right arrow", StripArrow(true), false});
     for (int32_t n = 1; n <= 4; ++n)

@@ -28,7 +28,7 @@ void BuildDemoSprites(const std::string& outputTree);
 TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 // "window_common-n", "window_common_base", "window_list-n", "window_list-nw", "combobox_frame-left" and "-right",
 // and the camp menu's pictures (AddCampMenuPictures, AddCampScreenPictures, AddSystemScreenPictures,
-// AddCommandScreenPictures)
+// AddCommandScreenPictures, AddOptionScreenPictures)
 TMembers WindowPieceMembers();
 TMembers IconMembers(); // "item-1" .. "item-29", "magic-1" .. "magic-9"
 // "window_select_frame", "window_select_base", "window_name_frame", "window_name_frame-left" and "-right",
@@ -40,8 +40,8 @@ TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its on
 // demo/data/battle/enemy/chr1.dat.
 TMembers EnemyMembers();
 // The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; learned mark 22; scroll bar 27..29;
-// equip comparison arrows 30..32; ranges 50..56, unused marker 59, attributes 60..62, letters and glyphs 70..89;
-// strip arrows 90, 91; controller icons 92..95; slider 100, 101),
+// equip comparison arrows 30..32; heading arrows 35, 36; ranges 50..56, unused marker 59, attributes 60..62, letters
+// and glyphs 70..89; strip arrows 90, 91; controller icons 92..95; slider 100, 101),
 // each with its one-column margin.
 TMembers MenuObjectMembers();
 // The frames of the battle scripts "battle\status-object" (no margin), "battle\effect1" and
@@ -66,6 +66,9 @@ TMembers StatusCharacterMembers();
 // The system screen's pictures of "status\status.spr": "window_system-save" and "-load", "-file-slot",
 // "-file-slot-empty", "-file-slot-face" and the tabs "window_system-tab-base1" .. "3".
 void AddSystemScreenPictures(TMembers& members);
+// The option list's background "window_system-config", the key assignment's "window_system-keyconfigb" and the
+// setting screen's pages "window_setting-control" and "window_setting-algorithm".
+void AddOptionScreenPictures(TMembers& members);
 
 // The frame tables of the character and of the camp menu's set (frame lines, then "*"), Shift-JIS with CRLF
 // line ends.

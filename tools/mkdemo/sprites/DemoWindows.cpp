@@ -208,6 +208,7 @@ TMembers WindowPieceMembers() {
     AddCampMenuPictures(members);
     AddCampScreenPictures(members);
     AddSystemScreenPictures(members);
+    AddOptionScreenPictures(members);
     AddCommandScreenPictures(members);
     return members;
 }

@@ -148,6 +148,7 @@ TMembers MapWindowMembers() {
     m.push_back({"window_notice_base", EncodeBmp24(VerticalGradient(32, 32, 0x26407A, 0x0E1838))});
     AddStrip(m, "window_money_frame", 24, 120, 32, SelectRim, 4, 0);
     m.push_back({"window_money_base", EncodeBmp24(VerticalGradient(32, 32, 0x403010, 0x181004))});
+    AddShopPictures(m);
     return m;
 }
 

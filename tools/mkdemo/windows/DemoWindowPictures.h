@@ -17,9 +17,11 @@ using TMembers = std::vector<core::TQDAPackEntry>;
 // wins; it is copied with the sources). A table left in the output by an earlier build is written anew.
 void BuildDemoWindowPictures(const std::string& outputTree, const std::string& sourceTree = {});
 
-TMembers MapWindowMembers(); // the message, name plate, choice, notice and money skins
-TMembers FaceMembers();      // "1" and "2": 128 x 128 on magenta, which the face loader keys out
-TMembers CursorMembers();    // "1" .. "6", "10", "20" and "30", each with its one-column margin
+TMembers MapWindowMembers(); // the message, name plate, choice, notice and money skins, and the shop's pictures
+// "window_shop-money", "window_shop-number" and "window_shop-status".
+void AddShopPictures(TMembers& members);
+TMembers FaceMembers();   // "1" and "2": 128 x 128 on magenta, which the face loader keys out
+TMembers CursorMembers(); // "1" .. "6", "10", "20" and "30", each with its one-column margin
 // The frame table of those frames (frame lines, then "*"), Shift-JIS with CRLF line ends.
 std::string CursorFrameTable();
 
