@@ -33,7 +33,10 @@ public:
     // The camera: frames every fighter in camera (zoomed in on a small group, with the fighters in the lower
     // third), eases towards that frame and shakes. With no fighter in camera it keeps its last target.
     void Update() override;
-    void Draw() override {}
+    // The background stretched over the camera's view of the stage.
+    void Draw() override;
+    // Picture "bg" of the stage's archive "battle\stage\stage<number>.spr"; a missing one is reported.
+    void LoadBackground();
     // Sizes, floor, areas and camera of the plain stage.
     virtual void SetupGeometry();
     // Where members who join and enemies who arrive come from.

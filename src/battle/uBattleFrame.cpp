@@ -48,6 +48,8 @@ void TBattleInfo::Step() {
         }
     }
     BuildDrawLists();
+    // The background is the ground under everything: it neither tests nor writes depth.
+    SetDepth(false, false);
     if (Stage) Stage->Draw();
     Draw();
     if (FadeRunning) UpdateScreenFade();

@@ -86,8 +86,11 @@ public:
     void ClearHitFlags() {}
     void UpdateScreenFade();
 
-    // The stage of `number` for this battle's fighters.
-    void CreateStage(int32_t number) { Stage = MakeStage(number, Fighters); }
+    // The stage of `number` for this battle's fighters, with its background.
+    void CreateStage(int32_t number) {
+        Stage = MakeStage(number, Fighters);
+        Stage->LoadBackground();
+    }
 
     // ---- collision, once after every sub-step ----
     // Clashes of attacks, stops spreading over an actor's attacks, hits on fighters (one per fighter and
