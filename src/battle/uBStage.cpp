@@ -226,11 +226,15 @@ core::TVec3 TBStageFixedGeometry::GetEntryPoint() {
     return TBStageInfo::GetEntryPoint();
 }
 
-std::unique_ptr<TBStageInfo> MakeStage(int32_t number, std::vector<TBCharaObject*>& fighters) {
+std::unique_ptr<TBStageInfo> MakeStage(int32_t number, std::vector<TBCharaObject*>& fighters, bool withBackground) {
     static constexpr int32_t OwnClasses[] = {1, 2, 4, 5, 6, 7, 22, 25, 29, 34, 35, 36};
+    std::unique_ptr<TBStageInfo> stage;
     if (std::find(std::begin(OwnClasses), std::end(OwnClasses), number) != std::end(OwnClasses))
-        return std::make_unique<TBStageFixedGeometry>(number, fighters);
-    return std::make_unique<TBStageInfo>(number, fighters);
+        stage = std::make_unique<TBStageFixedGeometry>(number, fighters);
+    else
+        stage = std::make_unique<TBStageInfo>(number, fighters);
+    if (withBackground) stage->LoadBackground();
+    return stage;
 }
 
 TBStageView StageView(const TBStageInfo* stage) {

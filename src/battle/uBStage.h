@@ -84,8 +84,10 @@ public:
     core::TVec3 GetEntryPoint() override;
 };
 
-// The stage of `number` with its class's geometry (the plain stage for numbers without a class of their own).
-std::unique_ptr<TBStageInfo> MakeStage(int32_t number, std::vector<TBCharaObject*>& fighters);
+// The stage of `number` with its class's geometry (the plain stage for numbers without a class of their own)
+// and, unless only the geometry is wanted, its background.
+std::unique_ptr<TBStageInfo> MakeStage(int32_t number, std::vector<TBCharaObject*>& fighters,
+                                       bool withBackground = true);
 
 // The stage's camera as drawing reads it: its left and top, the floor line and the zoom. Without a stage the
 // screen shows the stage's pixels as they are.

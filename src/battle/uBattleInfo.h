@@ -86,11 +86,8 @@ public:
     void ClearHitFlags() {}
     void UpdateScreenFade();
 
-    // The stage of `number` for this battle's fighters, with its background.
-    void CreateStage(int32_t number) {
-        Stage = MakeStage(number, Fighters);
-        Stage->LoadBackground();
-    }
+    // The stage of `number` for this battle's fighters.
+    void CreateStage(int32_t number) { Stage = MakeStage(number, Fighters); }
 
     // ---- collision, once after every sub-step ----
     // Clashes of attacks, stops spreading over an actor's attacks, hits on fighters (one per fighter and

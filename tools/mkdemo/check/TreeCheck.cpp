@@ -303,8 +303,7 @@ void EncounterStages(TTreeChecker& c, const field::TMapData& map, const std::str
             stages.insert(chip->EncounterStage);
     std::vector<battle::TBCharaObject*> nobody;
     for (int32_t stage : stages)
-        c.Guard(who + ", battle stage " + std::to_string(stage),
-                [&] { battle::MakeStage(stage, nobody)->LoadBackground(); });
+        c.Guard(who + ", battle stage " + std::to_string(stage), [&] { battle::MakeStage(stage, nobody); });
 }
 
 // The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
