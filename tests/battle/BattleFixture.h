@@ -35,8 +35,11 @@ public:
     }
     game::TPlayerDataObject* CharacterRecord() override { return Record; }
     void Control() override { Controlled += 1; }
+    bool OwnController() const override { return Person; }
 
     bool Guards = false;
+    // Played by a person on its own controller (Input).
+    bool Person = false;
     // Frames the scene asked it to control itself.
     int32_t Controlled = 0;
     int32_t Invoked = 0;
