@@ -1,7 +1,7 @@
-// One whole battle frame on the demo tree, headless: four members against eight enemies on stage 1 trading
-// blows (each fighter's own attack volume reaches its neighbours and is renewed every 30 frames), with about 40
-// common effects alive; the scene's Step runs the sub-steps, collision, camera, draw lists and the draw into the
-// software device.
+// One whole battle frame on the demo tree, headless: four members against eight enemies on stage 1 (its
+// background drawn, filtered) trading blows (each fighter's own attack volume reaches its neighbours and is
+// renewed every 30 frames), with about 40 common effects alive; the scene's Step runs the sub-steps, collision,
+// camera, draw lists and the draw into the software device.
 #include "DemoGame.h"
 
 #include "battle/uAreaData.h"
