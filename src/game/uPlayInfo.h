@@ -90,7 +90,7 @@ struct TPartyState {
 static_assert(sizeof(TPartyState) == 37);
 
 struct TPartyPreset {
-    int16_t Map = 0;
+    int16_t MapNumber = 0;
     int32_t X = 0, Y = 0;
     uint8_t Layer = 0;
     uint8_t Spare = 0;
