@@ -86,6 +86,7 @@ void WritePlayInfoState(core::TStateWriter& out) {
         out.Add(key + ".hp", c->HP);
         out.Add(key + ".mp", c->MP);
         out.Add(key + ".max_hp", c->MaxHP());
+        out.Add(key + ".max_mp", c->MaxMP());
         out.AddList(key + ".equipment", c->Equipment);
     }
 
