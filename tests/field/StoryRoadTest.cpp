@@ -119,3 +119,48 @@ TEST_F(StoryRoad, TheTrainingMasterHandsTheGameToTheTrainingScreenAndSaysFarewel
 }
 
 } // namespace
+
+namespace {
+
+// The block room of map 76: blocks 1 and 3 start at cells (6, 6) and (9, 6), a pillar stands at (10, 6).
+class BlockRoom : public kvtest::TScenario {
+protected:
+    static std::string Block(const kvtest::TStateMap& d, int32_t n, const char* field) {
+        return d.at(kvtest::ActorKey(d, ("event " + std::to_string(n)).c_str(), field));
+    }
+    static std::string PlayerAt(const kvtest::TStateMap& d, const char* field) {
+        return d.at(kvtest::ActorKey(d, "player", field));
+    }
+};
+
+TEST_F(BlockRoom, ThePlayerLinesUpPushesABlockOneCellIsRefusedAtTheWallAndButtonThreeResetsTheRoom) {
+    kvtest::TPreparedSave save;
+    save.Map = 76;
+    save.X = 160; // west of block 1, 8 pixels below its line
+    save.Y = 216;
+    kvtest::WritePreparedSave(Tree.Dir(), 1, save);
+    TRoad road;
+    road.Then(ContinueFromSlot1);
+    const int64_t pushed = road.Then(Walk(6, 6)).Then(Wait(40)).Frame;
+    // Down a row, east to the gap between block 1's new place and block 3, up the gap to their row, then east
+    // against block 3, whose way the pillar closes.
+    const int64_t refused =
+        road.Then(Walk(2, 16)).Then(Walk(6, 16)).Then(Walk(8, 16)).Then(Walk(6, 6)).Then(Wait(20)).Frame;
+    const int64_t reset = road.Then(Tap(3, 4)).Then(Wait(80)).Frame;
+    ASSERT_EQ(RunTwice(road.Script, reset, std::vector<int64_t>{}, std::vector<int64_t>{pushed, refused, reset}).Stop,
+              TStop::FrameCount);
+
+    const kvtest::TStateMap p = Dump(pushed), r = Dump(refused), s = Dump(reset);
+    EXPECT_EQ(Block(p, 1, "x"), "240") << "one cell east";
+    EXPECT_EQ(Block(p, 1, "y"), "208");
+    EXPECT_EQ(PlayerAt(p, "y"), "210") << "lined up to within 3 pixels before the push, at 2 pixels a frame";
+    EXPECT_EQ(p.at("map.inputblocked"), "0");
+    EXPECT_EQ(Block(r, 3, "x"), "304") << "the pillar holds it";
+    EXPECT_EQ(Block(r, 3, "y"), "208");
+    EXPECT_LT(std::stof(PlayerAt(r, "x")), 289.0f) << "against its west side";
+    EXPECT_EQ(r.at("map.inputblocked"), "0");
+    EXPECT_EQ(Block(s, 1, "x"), "208") << "back where it began";
+    EXPECT_EQ(Block(s, 3, "x"), "304");
+}
+
+} // namespace
