@@ -153,14 +153,7 @@ bool ProgramFullHeal() {
 bool ProgramPartyReset() {
     game::TPlayInfo* play = game::PlayInfo;
     if (!play) return true;
-    game::TPartyState& party = play->Party;
-    party.Joined.Fill(0);
-    party.Order.Fill(0);
-    party.Active.Fill(0);
-    party.Joined[1] = 1;
-    party.Order[1] = 1;
-    party.Active[1] = 1;
-    party.MemberCount = 1;
+    play->PartyOfCharacterOne();
     RefreshMembers(*play);
     return true;
 }

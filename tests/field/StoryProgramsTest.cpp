@@ -5,12 +5,15 @@
 #include "audio/uMusic.h"
 #include "field/uEventCommands.h"
 #include "field/uEvtProgramGroups.h"
+#include "field/uFieldState.h"
 #include "game/uPlayerData.h"
 #include "menu/uPartyInfo.h"
 #include "menu/uTraining.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -223,6 +226,12 @@ TEST_F(StoryPrograms, TheSplitsDealTheScreensSlotsIntoPresets) {
             EXPECT_EQ(members, c.Members[k]) << k;
         }
         EXPECT_EQ(Play().CurrentPartyPreset, 1);
+        core::TStateWriter out;
+        field::WritePresetState(out);
+        const std::map<std::string, std::string> dump(out.Pairs.begin(), out.Pairs.end());
+        EXPECT_EQ(dump.at("preset.1.members"), c.Program == 113 ? "1 3 5" : "1 4 7");
+        EXPECT_EQ(dump.at("preset.2.map"), c.Program == 113 ? "85" : "103");
+        EXPECT_EQ(dump.at("preset.2.count"), "2");
         Numbers order = List(Play().Party.Order);
         order.resize(c.Order.size());
         EXPECT_EQ(order, c.Order);
@@ -367,9 +376,11 @@ TEST_F(StoryPrograms, ThePartySavedInVariablesComesBackAroundThoseWhoJoinedMeanw
     EXPECT_EQ(Play().Party.Order[2], 0);
     EXPECT_EQ(Play().Party.Active[1], 0);
 
+    Play().Party.Reserve[1] = 5;
     EXPECT_TRUE(Run(104));
     EXPECT_EQ(List(Play().Party.Order), (Numbers{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Play().Party.Joined[6], 0);
+    EXPECT_EQ(Play().Party.Reserve[1], 5) << "the reserve stays";
 }
 
 TEST_F(StoryPrograms, TheOneOffChanges) {
