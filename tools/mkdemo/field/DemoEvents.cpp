@@ -3,14 +3,14 @@
 // spoken (and an automatic word that follows it once), the tower's door as a zone entered facing up, a chest that
 // gives an item and money with a notice and is gone, the town's name on the first entry, a frameless sign that
 // offers the windows' demonstration (an automatic event on switch 28), an innkeeper who asks the price, takes it
-// and gives a night (the screen black, the night song), a travelling girl who joins, steps out beside the player
-// and leaves again at the south end of the road, the shop, the arena's clerk, a master who opens the training
-// screen and a sign that shows the battle record; in the dungeon a traveller who
-// turns back to the east and a guard whose battle goes on after a defeat and branches on its outcome (variable
-// 20: 1 won, 2 lost, 3 escaped; switch 31 once he is beaten), and at its far end the travelling girl, who joins
-// with a level fitted to the hero (switch 32 once she has). On both maps the gate lies at the feet of the
-// arrival point (400, 400), taken with the action button facing down: a sound, the screen fades to black, the map
-// changes with switch 30 on, and the arrival event fades the screen back and turns the switch off.
+// and gives a night (the screen black, the night song, the party healed), a travelling girl who joins, steps out
+// beside the player and leaves again at the south end of the road, the shop, the arena's clerk, a master who
+// opens the training screen and a sign that shows the battle record; in the dungeon a traveller who turns back to
+// the east, a guard whose battle goes on after a defeat and branches on its outcome (variable 20: 1 won, 2 lost,
+// 3 escaped; switch 31 once he is beaten), and at its far end the travelling girl, who joins with a level fitted
+// to the hero (switch 32 once she has). On both maps the gate lies at the feet of the arrival point (400, 400),
+// taken with the action button facing down: a sound, the screen fades to black, the map changes with switch 30
+// on, and the arrival event fades the screen back and turns the switch off.
 #include "DemoField.h"
 
 #include "DemoTree.h"
