@@ -196,6 +196,10 @@ void TBEnemyObject::LoadEnemyData(int32_t number) {
         line = kind->Line;
     else if (std::unique_ptr<core::TDataTextFile> table = core::LoadTextFile(core::DataDir + "enemy"))
         line = FindEnemyLine(*table, number);
+    ApplyEnemyData(line ? &*line : nullptr);
+}
+
+void TBEnemyObject::ApplyEnemyData(const TEnemyLine* line) {
     core::TVec3 distance;
     if (line) {
         TakeLine(*line);

@@ -78,6 +78,9 @@ public:
     int32_t PreferredRange() override;
 
     void LoadEnemyData(int32_t number);
+    // The values of `line` (none: the table has no line), full vitals, the float height, and the brain's
+    // percentages, level by the difficulty, and preferred distance.
+    void ApplyEnemyData(const TEnemyLine* line);
     void ApplyBonusStats();
     void CpuStep();
     void FinishChant();
