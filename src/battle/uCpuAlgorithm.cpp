@@ -85,9 +85,11 @@ const game::TMagicDataObject* MagicRecord(int32_t magic) {
 
 // The fighter is a fighter of the battle still: not freed, not finished.
 bool IsLiveFighter(const TBCharaObject* f) {
-    if (!f || f->Finished) return false;
-    if (!BattleInfo) return true;
-    return std::find(BattleInfo->Fighters.begin(), BattleInfo->Fighters.end(), f) != BattleInfo->Fighters.end();
+    if (!f) return false;
+    // Looked up before it is touched: a freed fighter has left the list.
+    if (BattleInfo && std::find(BattleInfo->Fighters.begin(), BattleInfo->Fighters.end(), f) == BattleInfo->Fighters.end())
+        return false;
+    return !f->Finished;
 }
 
 } // namespace
