@@ -104,9 +104,9 @@ void TBAlgorithmObject::ChooseHealMagic() {
     const int32_t setting = HealThresholdSetting();
     const float threshold = HealThreshold(setting);
     if (const int32_t prepared = PreparedMagic(f); IsHealSpell(prepared)) {
-        if (!f.CanChangeAction(60)) return;
-        const float ratio = f.SupportTarget ? HPRatio(*f.SupportTarget) : 1.0f;
-        if (ratio > 1.0f - (1.0f - threshold) * 0.5f)
+        // A heal chosen by a rule, with no ally picked for it, has nothing to judge: the fighter casts it.
+        if (!f.CanChangeAction(60) || !f.SupportTarget) return;
+        if (HPRatio(*f.SupportTarget) > 1.0f - (1.0f - threshold) * 0.5f)
             f.CancelCast();
         else
             OfferMagicRule(prepared, 500, 0);
