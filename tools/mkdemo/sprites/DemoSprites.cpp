@@ -49,7 +49,7 @@ void BuildDemoSprites(const std::string& outputTree) {
     for (int32_t n = 1; n <= 4; ++n) {
         const std::string name = "chr" + std::to_string(n);
         WriteArchive(spr / "battle" / "enemy" / (name + ".spr"), EnemyMembers());
-        if (n > 1 && !fs::exists(enemyData / (name + ".dat")))
+        if (n > 1 && fs::exists(enemyData / "chr1.dat") && !fs::exists(enemyData / (name + ".dat")))
             fs::copy_file(enemyData / "chr1.dat", enemyData / (name + ".dat"));
     }
     WriteArchive(spr / "status" / "object1.spr", MenuObjectMembers());
