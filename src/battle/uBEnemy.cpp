@@ -326,7 +326,8 @@ void TBEnemyObject::DrawNamePlate() {
     const int32_t sx = int32_t(rtl::Trunc((Position.X - view.X) * view.Zoom));
     const int32_t sy = int32_t(rtl::Trunc((Position.Z + Position.Y + view.Floor - view.Y) * view.Zoom));
     platform::gfx::Texture* plate = nullptr;
-    if (BattleInfo && BattleInfo->StatusObjectSet.SpriteSet) plate = BattleInfo->StatusObjectSet.SpriteSet->Textures[100];
+    if (BattleInfo && BattleInfo->StatusObjectSet.SpriteSet)
+        plate = BattleInfo->StatusObjectSet.SpriteSet->Textures[100];
     render::DrawTextureRect(core::TRect{sx - 4 * n, sy, sx + 4 * n, sy + 16}, plate,
                             core::TBlendColor{8, 255, 160, 160, 0}, 0.0f, false, true);
     render::DrawLabel2D(sx - 4 * n, sy, NameTexture.get(), core::TBlendColor{1, 255, 255, 255, 255},

@@ -13,12 +13,12 @@ const TBattleScript* ScriptOf(const std::unique_ptr<game::TActionScript>& script
 }
 } // namespace
 
-TBMagicObject::TBMagicObject(int32_t magicNumber, TBCharaObject& caster, int32_t powerPercent)
-    : TBUseObject("magic") {
+TBMagicObject::TBMagicObject(int32_t magicNumber, TBCharaObject& caster, int32_t powerPercent) : TBUseObject("magic") {
     MagicNumber = magicNumber;
     Caster = &caster;
     Owner = &caster;
-    if (game::PlayInfo && magicNumber >= 1 && magicNumber <= 128) MagicRecord = game::PlayInfo->Magics[magicNumber].get();
+    if (game::PlayInfo && magicNumber >= 1 && magicNumber <= 128)
+        MagicRecord = game::PlayInfo->Magics[magicNumber].get();
     SideKind = 2;
     ActionPower = powerPercent;
     Persistent = 0;

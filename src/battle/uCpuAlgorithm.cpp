@@ -87,7 +87,8 @@ const game::TMagicDataObject* MagicRecord(int32_t magic) {
 bool IsLiveFighter(const TBCharaObject* f) {
     if (!f) return false;
     // Looked up before it is touched: a freed fighter has left the list.
-    if (BattleInfo && std::find(BattleInfo->Fighters.begin(), BattleInfo->Fighters.end(), f) == BattleInfo->Fighters.end())
+    if (BattleInfo &&
+        std::find(BattleInfo->Fighters.begin(), BattleInfo->Fighters.end(), f) == BattleInfo->Fighters.end())
         return false;
     return !f->Finished;
 }
@@ -348,15 +349,14 @@ void TBAlgorithmObject::RunRuleStep() {
     const TCpuRuleStep s = CurrentRule->Steps[size_t(StepIndex)];
     if (int32_t(f.Direction) != FacingTowards(f, Target)) {
         const int32_t action = int32_t(f.Action);
-        const bool airborne = IsJumpAction(action) || (action >= 0 && action < 256 && f.EarlyAirActions[size_t(action)]);
+        const bool airborne =
+            IsJumpAction(action) || (action >= 0 && action < 256 && f.EarlyAirActions[size_t(action)]);
         if (!BackingOff && (IsFreeAction(action) || (airborne && f.OnGround))) f.TurnAround();
-        if (int32_t(f.Direction) != FacingTowards(f, Target) && CurrentRule->Kind == 0 &&
-            CurrentRule->MinOffset.X > 0)
+        if (int32_t(f.Direction) != FacingTowards(f, Target) && CurrentRule->Kind == 0 && CurrentRule->MinOffset.X > 0)
             return;
     }
     if (f.Input) {
-        f.Input->Direction =
-            !s.Absolute && f.Direction == 4 ? core::OppositeDirection(s.Direction) : s.Direction;
+        f.Input->Direction = !s.Absolute && f.Direction == 4 ? core::OppositeDirection(s.Direction) : s.Direction;
         for (int32_t b = 0; b < 4; ++b)
             if (f.Input->Logical[6 + b]) f.Input->Logical[6 + b]->Down = s.Buttons[size_t(b)] != 0;
     }
@@ -394,8 +394,8 @@ void TBAlgorithmObject::RunRuleStep() {
         f.MoveDirection = 6;
         bool granted;
         if (IsJumpAction(s.Action))
-            granted = f.Action >= 100 ? f.TrySkillJumpCancel(s.Action)
-                                      : (f.CanJumpCancel() && f.RequestAction(s.Action, 0));
+            granted =
+                f.Action >= 100 ? f.TrySkillJumpCancel(s.Action) : (f.CanJumpCancel() && f.RequestAction(s.Action, 0));
         else
             granted = f.RequestAction(s.Action, 0);
         if (!granted) {
@@ -514,10 +514,8 @@ bool TBAlgorithmObject::CheckRule(const TCpuRule& rule, TBCharaObject* target) {
         }
         if (t.Action == 38 && !rule.TargetAsleep) return false;
     }
-    if (OutOfRange(PointsOrPercent(f.Vitals.HP, f.Vitals.MaxHP, rule.HPPercent), rule.HPMin, rule.HPMax))
-        return false;
-    if (OutOfRange(PointsOrPercent(f.Vitals.MP, f.Vitals.MaxMP, rule.MPPercent), rule.MPMin, rule.MPMax))
-        return false;
+    if (OutOfRange(PointsOrPercent(f.Vitals.HP, f.Vitals.MaxHP, rule.HPPercent), rule.HPMin, rule.HPMax)) return false;
+    if (OutOfRange(PointsOrPercent(f.Vitals.MP, f.Vitals.MaxMP, rule.MPPercent), rule.MPMin, rule.MPMax)) return false;
     if (OutOfRange(PointsOrPercent(f.Vitals.SP, 10000, rule.SPPercent), rule.SPMin, rule.SPMax)) return false;
     if (!rule.Steps.empty() && rule.Steps.front().Action == 60)
         if (const game::TMagicDataObject* magic = MagicRecord(rule.Steps.front().Magic))
@@ -556,8 +554,7 @@ bool TBAlgorithmObject::GuardAndRecover() {
         f.Guarding = 0;
         f.ResetToNeutral();
     }
-    if (f.Stunned && !f.OnGround && f.StunCounter >= f.StunTime && !f.HeldBy &&
-        core::Chance(f.AirRecoverChance, 100)) {
+    if (f.Stunned && !f.OnGround && f.StunCounter >= f.StunTime && !f.HeldBy && core::Chance(f.AirRecoverChance, 100)) {
         f.AirRecover(rtl::Random(10));
         return true;
     }
@@ -597,8 +594,8 @@ void TBAlgorithmObject::MoveStep() {
         StandFrames -= 1;
         if (StandFrames == 0) StartMovePhase();
     } else if (f.Input && f.Input->Direction >= 1 && f.Input->Direction <= 9 && f.Input->Direction != 5) {
-        static constexpr float Offsets[10][2] = {{0, 0},   {-20, 10}, {0, 10},   {20, 10}, {-20, 0},
-                                                 {0, 0},   {20, 0},   {-20, -10}, {0, -10}, {20, -10}};
+        static constexpr float Offsets[10][2] = {{0, 0}, {-20, 10}, {0, 10},    {20, 10}, {-20, 0},
+                                                 {0, 0}, {20, 0},   {-20, -10}, {0, -10}, {20, -10}};
         const auto& o = Offsets[f.Input->Direction];
         goal = f.OffsetPoint(core::TVec3{o[0], 0.0f, o[1]});
         hasGoal = true;
@@ -656,8 +653,8 @@ core::TVec3 TBAlgorithmObject::PreferredSpot() {
     const bool nearer = f.Position.Z < t.Position.Z;
     bool sideStep = false;
     if (BackingOff) {
-        const bool facedClose = f.TargetSeparation.X < PreferredDistance.X / 2.0f &&
-                                FindNearestTargetInAngle(f, 90.0f, true) == &t;
+        const bool facedClose =
+            f.TargetSeparation.X < PreferredDistance.X / 2.0f && FindNearestTargetInAngle(f, 90.0f, true) == &t;
         sideStep = facedClose || f.Pushed;
     }
     if (sideStep) {

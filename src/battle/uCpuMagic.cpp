@@ -145,8 +145,7 @@ int32_t TBAlgorithmObject::PickHealMagic(int32_t missingHP, bool groupOnly) {
         const int32_t magic = Order[i];
         const game::TMagicDataObject* record = Record(magic);
         if (!usable[size_t(magic)] || !record) continue;
-        const int32_t heal =
-            int32_t(rtl::Round(float(f.Stats.MagicAttack) * record->PowerFactor)) + record->BasePower;
+        const int32_t heal = int32_t(rtl::Round(float(f.Stats.MagicAttack) * record->PowerFactor)) + record->BasePower;
         if (taken == 0 || heal <= missingHP) taken = magic;
     }
     return taken;
@@ -312,11 +311,13 @@ int32_t TBAlgorithmObject::CpuMagicScore(TBCharaObject& caster, int32_t magic) {
     case 50:
         switch (caster.AreaPhase) {
         case 0:
-            return 2 * CountOpponents(caster, [&](const TBCharaObject& o) { return ActorDistance(o, caster) <= 200.0f; });
+            return 2 *
+                   CountOpponents(caster, [&](const TBCharaObject& o) { return ActorDistance(o, caster) <= 200.0f; });
         case 1: {
             const float d = std::min(200.0f, float(rtl::Round(PointDistance(caster.AreaPoint, caster.Position))));
-            return 5 * CountOpponents(
-                           caster, [&](const TBCharaObject& o) { return PointDistance(o.Position, caster.AreaPoint) <= d; });
+            return 5 * CountOpponents(caster, [&](const TBCharaObject& o) {
+                       return PointDistance(o.Position, caster.AreaPoint) <= d;
+                   });
         }
         case 2:
             return 10 * CountOpponents(caster, [&](const TBCharaObject& o) {

@@ -44,8 +44,7 @@ TEST_F(CpuRuleReader, TheVersionLineIsSkippedOnlyFirstAndALineWithAnEmptyStepFie
         {"version line", "ver1.0\nA" + tail, {"A"}},
         {"no version line", "A" + tail + "\nB" + tail, {"A", "B"}},
         {"ver later is a rule", "ver1.0\nver2" + tail, {"ver2"}},
-        {"empty step field", "A|1|1 0 0 1 0 0|0 0 0|9 9 9|0 0|0 0 0|0 1 1 1 1 1|0 0 0 0 0 0 0 0 0 0|\nB" + tail,
-         {"B"}},
+        {"empty step field", "A|1|1 0 0 1 0 0|0 0 0|9 9 9|0 0|0 0 0|0 1 1 1 1 1|0 0 0 0 0 0 0 0 0 0|\nB" + tail, {"B"}},
         {"nothing but the version", "ver1.0", {}},
     };
     for (const TCase& c : cases) {
@@ -167,8 +166,8 @@ TEST_F(CpuRuleReader, NamesAreCutAt64BytesAndStepsAt65) {
 
 TEST_F(CpuRuleReader, ANumberThatCannotBeReadStopsTheReadingAndKeepsTheRulesBefore) {
     const std::string good = "A|1|1 0 0 1 0 0|0 0 0|9 9 9|0 0|0 0 0|0 1 1 1 1 1|0 0 0 0 0 0 0 0 0 0|1 5";
-    for (const std::string& bad : {std::string("B|x|1"), std::string("B|1|1 0 0 1 0 0|0 0 z|9 9 9"),
-                                   std::string("B|1|1  0")}) {
+    for (const std::string& bad :
+         {std::string("B|x|1"), std::string("B|1|1 0 0 1 0 0|0 0 z|9 9 9"), std::string("B|1|1  0")}) {
         Brain = std::make_unique<TBAlgorithmObject>(nullptr);
         EXPECT_THROW(Brain->ReadRules(core::TDataTextFile(good + "\n" + bad)), rtl::EConvertError) << bad;
         EXPECT_EQ(Brain->Rules->size(), 1u) << bad;

@@ -51,12 +51,12 @@ TEST_F(EnemyTable, ALineFillsEveryValue) {
         EXPECT_EQ(l.Resistances[r], r) << "resistance " << r;
     EXPECT_EQ(l.Resistances[23], 0);
     EXPECT_EQ(l.DropChance, 20);
-    EXPECT_EQ((std::vector<int32_t>{l.DropItems[1], l.DropWeights[1], l.DropItems[2], l.DropWeights[2], l.DropItems[3]}),
-              (std::vector<int32_t>{1, 60, 3, 20, 0}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{l.DropItems[1], l.DropWeights[1], l.DropItems[2], l.DropWeights[2], l.DropItems[3]}),
+        (std::vector<int32_t>{1, 60, 3, 20, 0}));
     EXPECT_EQ((std::vector<int32_t>{l.StealModifier, l.StealItem}), (std::vector<int32_t>{5, 20}));
-    EXPECT_EQ((std::vector<int32_t>{l.CpuPercentages[1], l.CpuPercentages[2], l.CpuPercentages[3],
-                                    l.CpuPercentages[4], l.CpuPercentages[5], l.CpuPercentages[6],
-                                    l.CpuPercentages[7]}),
+    EXPECT_EQ((std::vector<int32_t>{l.CpuPercentages[1], l.CpuPercentages[2], l.CpuPercentages[3], l.CpuPercentages[4],
+                                    l.CpuPercentages[5], l.CpuPercentages[6], l.CpuPercentages[7]}),
               (std::vector<int32_t>{40, 5, 0, 0, 20, 10, 30}))
         << "move, run, accept, guard, keep away go to 1, 2, 6, 5, 7";
 }
@@ -88,10 +88,8 @@ TEST_F(EnemyTable, TheCpuDistanceGivesTheDistanceSettingAndTolerance) {
         core::TVec3 Tolerance;
     };
     const TCase cases[] = {
-        {"120 0 8", 3, {30.0f, 0.0f, 3.0f}},
-        {"101 -40 8", 3, {25.25f, -10.0f, 3.0f}},
-        {"100 0 8", 2, {25.0f, 0.0f, 3.0f}},
-        {"51 0 8", 2, {12.75f, 0.0f, 3.0f}},
+        {"120 0 8", 3, {30.0f, 0.0f, 3.0f}}, {"101 -40 8", 3, {25.25f, -10.0f, 3.0f}},
+        {"100 0 8", 2, {25.0f, 0.0f, 3.0f}}, {"51 0 8", 2, {12.75f, 0.0f, 3.0f}},
         {"50 0 8", 1, {12.5f, 0.0f, 3.0f}},
     };
     for (const TCase& c : cases) {

@@ -206,13 +206,13 @@ TEST_F(SpellChoice, TheScoreOfEachAttackAndStatusSpell) {
         int32_t Score;
     };
     const TCase cases[] = {
-        {30, 3, 20, 0, false, 8},   {31, 3, 150, 0, false, -5}, {33, 3, 0, 0, false, 10},
-        {35, 2, 25, 0, false, 8},   {40, 1, 10, 0, false, 4},   {41, 1, 10, 0, false, 9},
-        {42, 1, 10, 0, false, 9},   {42, 1, 10, 270, false, 18}, {42, 1, 10, 270, true, 9},
-        {43, 1, 10, 350, false, 18}, {42, 1, 10, 350, false, 9}, {46, 4, 0, 0, false, 10},
-        {60, 7, 50, 0, false, 5},   {60, 7, 50, 300, false, 10}, {62, 8, 0, 0, false, 10},
-        {64, 11, 0, 0, false, 0},   {64, 11, 0, 600, false, 10}, {65, 9, 40, 0, false, 6},
-        {66, 13, 0, 0, false, 2},   {4, 1, 0, 0, false, 0},     {32, 3, 0, 0, false, 0},
+        {30, 3, 20, 0, false, 8},    {31, 3, 150, 0, false, -5},  {33, 3, 0, 0, false, 10},
+        {35, 2, 25, 0, false, 8},    {40, 1, 10, 0, false, 4},    {41, 1, 10, 0, false, 9},
+        {42, 1, 10, 0, false, 9},    {42, 1, 10, 270, false, 18}, {42, 1, 10, 270, true, 9},
+        {43, 1, 10, 350, false, 18}, {42, 1, 10, 350, false, 9},  {46, 4, 0, 0, false, 10},
+        {60, 7, 50, 0, false, 5},    {60, 7, 50, 300, false, 10}, {62, 8, 0, 0, false, 10},
+        {64, 11, 0, 0, false, 0},    {64, 11, 0, 600, false, 10}, {65, 9, 40, 0, false, 6},
+        {66, 13, 0, 0, false, 2},    {4, 1, 0, 0, false, 0},      {32, 3, 0, 0, false, 0},
         {32, 3, 0, 400, false, 10},
     };
     for (const TCase& c : cases) {
@@ -224,7 +224,8 @@ TEST_F(SpellChoice, TheScoreOfEachAttackAndStatusSpell) {
             other->Position = core::TVec3{c.OtherX, c.Up ? -40.0f : 0.0f, 100};
             other->OnGround = c.Up ? 0 : 1;
         }
-        EXPECT_EQ(TBAlgorithmObject::CpuMagicScore(*C, c.Magic), c.Score) << "spell " << c.Magic << " other " << c.OtherX;
+        EXPECT_EQ(TBAlgorithmObject::CpuMagicScore(*C, c.Magic), c.Score)
+            << "spell " << c.Magic << " other " << c.OtherX;
         if (other) {
             other->Finished = true;
             Battle->RemoveDeadObjects();
@@ -263,9 +264,9 @@ TEST_F(SpellChoice, ASpellTakesItsCastersStatsAtTheCast) {
 }
 
 TEST_F(SpellChoice, AFinishedSpellIsHiddenAndHarmlessWhileItsScriptRunsOn) {
-    const battle::TBattleScript& script = Script(
-        "*\n" + Block(1, {"11|1 0 0 100 10 5|6 20 3 30 60 0 1 100 0||1 0 0 -5 30 30 10", FrameLine(0, 5), "12",
-                          FrameLine(1, 5)}));
+    const battle::TBattleScript& script =
+        Script("*\n" + Block(1, {"11|1 0 0 100 10 5|6 20 3 30 60 0 1 100 0||1 0 0 -5 30 30 10", FrameLine(0, 5), "12",
+                                 FrameLine(1, 5)}));
     auto* spell = new TTestSpell(1, *C, 100);
     spell->TakeActionSet(script.ActionSet(&Frames));
     spell->SetAction(1, 0);

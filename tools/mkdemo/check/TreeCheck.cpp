@@ -236,7 +236,8 @@ void BattleScripts(TTreeChecker& c) {
                     if (step.Action == 60 && step.Magic > 0) spells.insert(step.Magic);
         });
         for (int32_t m : spells)
-            c.BattleScript("battle\\magic\\magic" + std::to_string(m), enemy + "'s rules (spell " + std::to_string(m) + ")");
+            c.BattleScript("battle\\magic\\magic" + std::to_string(m),
+                           enemy + "'s rules (spell " + std::to_string(m) + ")");
     }
 }
 
