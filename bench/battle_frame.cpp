@@ -73,7 +73,7 @@ public:
     TBrawl() {
         render::ApplyFixedStates(Game.Form->Device());
         Battle = std::make_unique<battle::TBattleInfo>();
-        Battle->Stage = battle::MakeStage(1, Battle->Fighters);
+        Battle->CreateStage(1);
         bool reuse = false;
         render::TGraphicSet* set =
             game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + "battle\\enemy\\chr1", reuse);

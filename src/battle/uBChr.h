@@ -124,6 +124,8 @@ public:
     virtual void OnFrame() {}
     // The controller or behaviour-rule step.
     virtual void Control() {}
+    // The member is played by a person on its own controller, whose input the scene polls each frame.
+    virtual bool OwnController() const { return false; }
     virtual bool JumpRequested() { return false; }
     virtual bool SpecialInput() = 0;
     virtual bool ActionInput() = 0;

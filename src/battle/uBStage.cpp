@@ -1,5 +1,9 @@
 #include "battle/uBStage.h"
 #include "battle/uBChr.h"
+#include "core/Folders.h"
+#include "core/uError.h"
+#include "render/uSurface.h"
+#include "render/uSurfaceSets.h"
 #include "rtl/Numeric.h"
 
 #include <algorithm>
@@ -20,6 +24,26 @@ TBStageInfo::TBStageInfo(int32_t number, std::vector<TBCharaObject*>& fighters) 
 void TBStageInfo::Step() {
     Update();
     Draw();
+}
+
+void TBStageInfo::LoadBackground() {
+    Background.reset();
+    if (core::HaltRequested) return;
+    const std::string path = core::SprDir + "battle\\stage\\stage" + std::to_string(Number) + ".spr";
+    auto picture = std::make_unique<platform::gfx::Texture>();
+    if (render::TSpriteArchive(path).LoadTexture(*picture, "bg"))
+        Background = std::move(picture);
+    else
+        core::ReportFileNotFound(path + " (bg)");
+}
+
+void TBStageInfo::Draw() {
+    if (!Background || !render::HasDevice()) return;
+    const int32_t x = -int32_t(rtl::Round(float(Camera.Left) * Zoom));
+    const int32_t y = -int32_t(rtl::Round(float(Camera.Top) * Zoom));
+    const int32_t w = int32_t(rtl::Round(float(Background->ImageWidth()) * Zoom));
+    const int32_t h = int32_t(rtl::Round(float(Background->ImageHeight()) * Zoom));
+    render::DrawTextureRect(core::TRect{x, y, x + w, y + h}, Background.get(), render::ColorWhite, 0.0f, false, true);
 }
 
 void TBStageInfo::SetupGeometry() {
@@ -202,11 +226,15 @@ core::TVec3 TBStageFixedGeometry::GetEntryPoint() {
     return TBStageInfo::GetEntryPoint();
 }
 
-std::unique_ptr<TBStageInfo> MakeStage(int32_t number, std::vector<TBCharaObject*>& fighters) {
+std::unique_ptr<TBStageInfo> MakeStage(int32_t number, std::vector<TBCharaObject*>& fighters, bool withBackground) {
     static constexpr int32_t OwnClasses[] = {1, 2, 4, 5, 6, 7, 22, 25, 29, 34, 35, 36};
+    std::unique_ptr<TBStageInfo> stage;
     if (std::find(std::begin(OwnClasses), std::end(OwnClasses), number) != std::end(OwnClasses))
-        return std::make_unique<TBStageFixedGeometry>(number, fighters);
-    return std::make_unique<TBStageInfo>(number, fighters);
+        stage = std::make_unique<TBStageFixedGeometry>(number, fighters);
+    else
+        stage = std::make_unique<TBStageInfo>(number, fighters);
+    if (withBackground) stage->LoadBackground();
+    return stage;
 }
 
 TBStageView StageView(const TBStageInfo* stage) {

@@ -33,7 +33,10 @@ public:
     // The camera: frames every fighter in camera (zoomed in on a small group, with the fighters in the lower
     // third), eases towards that frame and shakes. With no fighter in camera it keeps its last target.
     void Update() override;
-    void Draw() override {}
+    // The background stretched over the camera's view of the stage.
+    void Draw() override;
+    // Picture "bg" of the stage's archive "battle\stage\stage<number>.spr"; a missing one is reported.
+    void LoadBackground();
     // Sizes, floor, areas and camera of the plain stage.
     virtual void SetupGeometry();
     // Where members who join and enemies who arrive come from.
@@ -81,8 +84,10 @@ public:
     core::TVec3 GetEntryPoint() override;
 };
 
-// The stage of `number` with its class's geometry (the plain stage for numbers without a class of their own).
-std::unique_ptr<TBStageInfo> MakeStage(int32_t number, std::vector<TBCharaObject*>& fighters);
+// The stage of `number` with its class's geometry (the plain stage for numbers without a class of their own)
+// and, unless only the geometry is wanted, its background.
+std::unique_ptr<TBStageInfo> MakeStage(int32_t number, std::vector<TBCharaObject*>& fighters,
+                                       bool withBackground = true);
 
 // The stage's camera as drawing reads it: its left and top, the floor line and the zoom. Without a stage the
 // screen shows the stage's pixels as they are.

@@ -4,7 +4,9 @@
 #include "battle/uBChr.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
+#include "game/uFieldWindow.h"
 #include "game/uPlayInfo.h"
+#include "input/uInput.h"
 #include "platform/gfx/Device.h"
 #include "render/uSurface.h"
 
@@ -30,12 +32,22 @@ void TBattleInfo::Step() {
     }
     if (!Paused) Frame += 1;
     if (SubMenuOpen) {
+        if (Focus) Focus->Step();
         if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
         return;
     }
-    if (Escaping) OverFrames += 1;
+    // The battle events and the members' bench requests step here once they exist.
+    if (Escaping) {
+        OverFrames += 1;
+        if (OverFrames == 60) WriteBackParty();
+        if (OverFrames >= 60 && game::PlayInfo) game::PlayInfo->BattleEndRequest = 1;
+    }
+    // Once the battle's end exists it settles a decided battle here (rewards, write-back, the result screen).
     if (Over) OverFrames += 1;
-    Input();
+    if (ActiveMessage)
+        ActiveMessage->Input();
+    else if (!EventRunning)
+        Focus ? Focus->Input() : Input();
     if (!Paused && (UpdateDivider == 0 || Frame % UpdateDivider == 0)) {
         ClearHitFlags();
         for (int32_t s = 1; s <= 8; ++s) {
@@ -48,10 +60,15 @@ void TBattleInfo::Step() {
         }
     }
     BuildDrawLists();
+    // The background is the ground under everything: it neither tests nor writes depth.
+    SetDepth(false, false);
     if (Stage) Stage->Draw();
     Draw();
     if (FadeRunning) UpdateScreenFade();
     if (FadeColour.A != 0 && render::HasDevice()) render::FillRect(core::TRect{0, 0, 640, 480}, FadeColour, 0.0f);
+    if (Focus) Focus->Step();
+    for (game::TMessageWindow* window : MessageWindows)
+        if (window) window->Step();
     if (!Paused) RemoveDeadObjects();
     if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
     AttackVolumes.clear();
@@ -62,7 +79,10 @@ void TBattleInfo::UpdateObjects(int32_t subStep) {
     const bool first = subStep == 1;
     AttackVolumes.clear();
     HitVolumes.clear();
-    if (first) BackgroundTargetAlpha = 0;
+    if (first) {
+        BackgroundTargetAlpha = 0;
+        if (QueuedItem.Delay > 0) QueuedItem.Delay -= 1;
+    }
     // Actors made during the pass wait for the next sub-step.
     const size_t count = Objects.size();
     for (size_t i = 0; i < count; ++i) {
@@ -113,6 +133,18 @@ void TBattleInfo::Input() {
         return;
     }
     if (Over || Paused || Frame < 60) return;
+    // Slot 1's controller shares the keyboard; the others read their own device only.
+    for (int32_t k = 1; k <= 4; ++k) {
+        TBCharaObject* member = Players[k];
+        if (!member || !member->Input || !member->OwnController()) continue;
+        if (k == 1)
+            member->Input->PollWithKeyboard();
+        else
+            member->Input->PollOwnDevice();
+        member->Input->UpdateDirection();
+        member->Input->UpdateButtons();
+        member->Input->RecordHistory(true);
+    }
     for (int32_t k = 1; k <= 4; ++k)
         if (Players[k]) Players[k]->Control();
     for (int32_t k = 1; k <= 32; ++k)

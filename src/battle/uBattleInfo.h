@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace game {
+class TMessageWindow;
+}
+
 namespace battle {
 
 class TBCharaObject;
@@ -34,6 +38,13 @@ struct TBNamedObject {
 struct TBDrawEntry {
     TBActionObject* Object = nullptr;
     bool Shadow = false;
+};
+
+// An item use chosen in the battle's item list, waiting `Delay` frames for a member to carry it out.
+struct TBQueuedItem {
+    int32_t Delay = 0;
+    int32_t Item = 0;
+    TBCharaObject* Target = nullptr;
 };
 
 // Sorts entries first..last of `list` by their actors' depth, ascending, by the battle's own quicksort (the
@@ -88,6 +99,9 @@ public:
     void UpdateObjects(int32_t subStep);
     // Every fighter's per-frame hit flag is cleared.
     void ClearHitFlags() {}
+    // The members' state goes back to the party's records; called once when an escape has run 60 frames.
+    // (Nothing to write back until the battle's set-up and end exist.)
+    void WriteBackParty() {}
     void UpdateScreenFade();
 
     // The stage of `number` for this battle's fighters.
@@ -126,6 +140,16 @@ public:
     uint8_t SubMenuOpen = 0;
     uint8_t Escaping = 0;
     uint8_t PanelsShown = 0;
+    // What takes the input and steps after the drawing (a battle menu, the result screen); none while the scene
+    // itself has it.
+    core::TManagementObject* Focus = nullptr;
+    // Set while a battle event runs: the focus gets no input then.
+    uint8_t EventRunning = 0;
+    // The map scene's two message windows (borrowed, not owned) and the one that takes the input while a battle
+    // event shows a message.
+    rtl::Array1<game::TMessageWindow*, 1, 2> MessageWindows{};
+    game::TMessageWindow* ActiveMessage = nullptr;
+    TBQueuedItem QueuedItem;
     // Actors move only on frames divisible by it (3 for the slow motion of a final blow); 0 every frame.
     int32_t UpdateDivider = 0;
     // The screen's ground colour; a flash raises its alpha towards the target each frame it is asked for.

@@ -21,7 +21,6 @@ protected:
         TBattleFixture::SetUp();
         render::ApplyFixedStates(Form->Device());
         Battle->CreateStage(1);
-        Battle->BackgroundColour = core::TBlendColor{1, 255, 40, 48, 56};
         Battle->Frame = 100;
         for (int32_t i = 0; i < 4; ++i) {
             core::TVitalBlock v;

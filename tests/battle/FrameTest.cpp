@@ -1,7 +1,10 @@
-// The battle's frame as the root object steps it: slow motion, the fighters' control from frame 60, the
-// background flash and the screen fade, and whole frames of a hit between two fighters.
+// The battle's frame as the root object steps it: slow motion, the fighters' control and the members' controllers
+// from frame 60, the focus and a running event, an escape's end request, the queued item's delay, the
+// background flash and the screen fade, depth writes, and actors made during a sub-step.
 #include "BattleFixture.h"
 
+#include "game/uPlayInfo.h"
+#include "input/uInput.h"
 #include "platform/gfx/Device.h"
 #include "render/uSurface.h"
 
@@ -28,6 +31,16 @@ protected:
     TTestFighter* B = nullptr;
 };
 
+// A menu standing in for the focus: it counts its input and steps.
+class TCountingFocus : public core::TManagementObject {
+public:
+    void Step() override { Steps += 1; }
+    void Update() override {}
+    void Draw() override {}
+    void Input() override { Inputs += 1; }
+    int32_t Steps = 0, Inputs = 0;
+};
+
 } // namespace
 
 TEST_F(Frame, SlowMotionMovesActorsOnlyOnEveryThirdFrame) {
@@ -50,18 +63,84 @@ TEST_F(Frame, SlowMotionMovesActorsOnlyOnEveryThirdFrame) {
 }
 
 TEST_F(Frame, FightersAreControlledFromFrameSixtyOnly) {
+    // Members played on their controllers have their input read first; one left to its rules does not.
+    input::TInputData padA(nullptr), padC(nullptr);
+    TTestFighter& c = Fighter(*Plain, Vitals(1000), 1, 2);
+    A->Person = true;
+    A->Input = &padA;
+    c.Input = &padC;
     Battle->Frame = 0;
     StepBattle(58);
     EXPECT_EQ(A->Controlled, 0);
     StepBattle(1);
     EXPECT_EQ(Battle->Frame, 59);
     EXPECT_EQ(A->Controlled, 0) << "nothing in the first 59 frames";
+    EXPECT_EQ(padA.Direction, 0) << "no input read in the first 59 frames";
     StepBattle(1);
     EXPECT_EQ(A->Controlled, 1);
     EXPECT_EQ(B->Controlled, 1);
+    EXPECT_EQ(padA.Direction, 5) << "the controller was read: neutral";
+    EXPECT_EQ(padC.Direction, 0);
     Battle->Over = 1;
     StepBattle(1);
     EXPECT_EQ(A->Controlled, 1) << "nor once the battle is decided";
+    A->Input = nullptr;
+    c.Input = nullptr;
+}
+
+TEST_F(Frame, TheFocusTakesTheInputUnlessAnEventRunsAndStepsAfterTheDrawing) {
+    TCountingFocus menu;
+    Battle->Frame = 100;
+    Battle->Focus = &menu;
+    StepBattle(2);
+    EXPECT_EQ(menu.Inputs, 2);
+    EXPECT_EQ(menu.Steps, 2);
+    EXPECT_EQ(A->Controlled, 0) << "the scene's own input waits while a menu has the focus";
+    Battle->EventRunning = 1;
+    StepBattle(1);
+    EXPECT_EQ(menu.Inputs, 2) << "no input while a battle event runs";
+    EXPECT_EQ(menu.Steps, 3);
+    // With a sub-menu open only the focus steps: no actor moves.
+    Battle->EventRunning = 0;
+    Battle->SubMenuOpen = 1;
+    const int32_t age = A->Age;
+    StepBattle(1);
+    EXPECT_EQ(menu.Steps, 4);
+    EXPECT_EQ(menu.Inputs, 2);
+    EXPECT_EQ(A->Age, age);
+    Battle->SubMenuOpen = 0;
+    Battle->Focus = nullptr;
+    StepBattle(1);
+    EXPECT_EQ(A->Controlled, 1);
+}
+
+TEST_F(Frame, AnEscapeAsksToEndTheBattleFromItsSixtiethFrameOn) {
+    Battle->Escaping = 1;
+    game::PlayInfo->BattleEndRequest = 0;
+    StepBattle(59);
+    EXPECT_EQ(game::PlayInfo->BattleEndRequest, 0);
+    StepBattle(1);
+    EXPECT_EQ(Battle->OverFrames, 60);
+    EXPECT_EQ(game::PlayInfo->BattleEndRequest, 1);
+    game::PlayInfo->BattleEndRequest = 0;
+    StepBattle(1);
+    EXPECT_EQ(game::PlayInfo->BattleEndRequest, 1) << "raised again every frame";
+    game::PlayInfo->BattleEndRequest = 0;
+}
+
+TEST_F(Frame, AQueuedItemUseWaitsOneFrameForEveryFrameThatMovesTheActors) {
+    Battle->QueuedItem = TBQueuedItem{3, 5, A};
+    StepBattle(1);
+    EXPECT_EQ(Battle->QueuedItem.Delay, 2);
+    Battle->UpdateDivider = 3;
+    Battle->Frame = 0;
+    StepBattle(2);
+    EXPECT_EQ(Battle->QueuedItem.Delay, 2) << "slow motion: frames 1 and 2 do not update";
+    StepBattle(1);
+    EXPECT_EQ(Battle->QueuedItem.Delay, 1);
+    Battle->UpdateDivider = 0;
+    StepBattle(3);
+    EXPECT_EQ(Battle->QueuedItem.Delay, 0) << "it stops at 0";
 }
 
 TEST_F(Frame, TheBackgroundFlashFadesByItsStepAndTheScreenFadeStopsAtItsTarget) {

@@ -43,7 +43,7 @@ TEST_F(StageCamera, TheCameraFramesTheFightersInTheLowerThirdOrZoomsInOnASmallGr
         {22, {160, 0, 170}, {0, 0, 320, 240}, 2.0f},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<TBStageInfo> stage = MakeStage(c.Stage, Framed);
+        std::unique_ptr<TBStageInfo> stage = MakeStage(c.Stage, Framed, false);
         F->Position = c.At;
         stage->Update();
         EXPECT_EQ(stage->CameraTarget, c.Target) << "stage " << c.Stage;
@@ -107,7 +107,7 @@ TEST_F(StageCamera, WalkAreaEdgesStageClassesAndTheFixedCamera) {
     EXPECT_EQ(nowhere.X, 0.0f);
     EXPECT_EQ(nowhere.Z, 0.0f);
 
-    const auto s4 = MakeStage(4, Framed), s34 = MakeStage(34, Framed), s22 = MakeStage(22, Framed);
+    const auto s4 = MakeStage(4, Framed, false), s34 = MakeStage(34, Framed, false), s22 = MakeStage(22, Framed, false);
     EXPECT_EQ(s4->WalkArea, (core::TRect{320, 200, 600, 400}));
     EXPECT_EQ(s4->EscapeSide, 6);
     EXPECT_EQ(s4->Camera, core::TRect{}) << "the classes' cameras ease out from an empty rectangle";
@@ -117,7 +117,7 @@ TEST_F(StageCamera, WalkAreaEdgesStageClassesAndTheFixedCamera) {
     EXPECT_EQ(s22->FloorOffset, 64);
 
     // Stage 6 never moves or zooms, shaken or not.
-    const auto s6 = MakeStage(6, Framed);
+    const auto s6 = MakeStage(6, Framed, false);
     s6->Shake = &Battle->Shake;
     Battle->Shake = TBShake{8.0f, 4, 0.5f, 8.0f, 4, 0.5f};
     for (const core::TVec3 at : {core::TVec3{100, 0, 50}, core::TVec3{500, 0, 150}}) {

@@ -3,6 +3,7 @@
 #include "audio/uMusic.h"
 #include "battle/uBChrScript.h"
 #include "battle/uBEffectCommon.h"
+#include "battle/uBStage.h"
 #include "battle/uBWindow.h"
 #include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
@@ -308,10 +309,23 @@ void EncounterParties(TTreeChecker& c, const field::TMapData& map, const std::st
     }
 }
 
+// The battle stages a map's encounters are fought on (the map's own, 1 without one, and those of its chips):
+// each stage's background picture.
+void EncounterStages(TTreeChecker& c, const field::TMapData& map, const std::string& who) {
+    if (map.EncounterCount == 0) return;
+    std::set<int32_t> stages{map.MapStage < 1 ? 1 : int32_t(map.MapStage)};
+    for (int32_t n = 0; n <= field::MaxChipNumber; ++n)
+        if (const field::TMapChipObject* chip = map.ChipBox.Chip(n); chip && chip->EncounterStage > 0)
+            stages.insert(chip->EncounterStage);
+    std::vector<battle::TBCharaObject*> nobody;
+    for (int32_t stage : stages)
+        c.Guard(who + ", battle stage " + std::to_string(stage), [&] { battle::MakeStage(stage, nobody); });
+}
+
 // The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
 // the others), and what each names: its chip set with a picture for every chip, its background picture, the
-// enemy parties it meets and its song; the player's figure as a map load gives it (the new game's, without a
-// party preset); and its events.
+// enemy parties it meets, the battle stages of its encounters and its song; the player's figure as a map load gives it
+// (the new game's, without a party preset); and its events.
 void Maps(TTreeChecker& c) {
     // The chip sets and figures take their sprite sets from the current cache.
     render::TSurfaceBox cache(false);
@@ -324,6 +338,7 @@ void Maps(TTreeChecker& c) {
         if (map.BackgroundNumber != 0)
             c.Guard(who + ", background " + std::to_string(map.BackgroundNumber), [&] { map.LoadBackground(); });
         EncounterParties(c, map, who);
+        EncounterStages(c, map, who);
         c.Song(map.MusicNumber(), who);
         const int32_t graphic = map.PlayerGraphic(-1);
         if (figures.insert(graphic).second) {
@@ -351,6 +366,7 @@ void WorldMap(TTreeChecker& c) {
     });
     c.Song(world->MusicNumber(), "the world map");
     EncounterParties(c, *world, "the world map");
+    EncounterStages(c, *world, "the world map");
     std::set<int32_t> missing;
     const auto need = [&](int32_t chip) {
         const field::TMapChipObject* picture = world->ChipBox.Chip(chip);
