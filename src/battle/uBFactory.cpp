@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <utility>
 
 namespace battle {
 
@@ -48,33 +49,35 @@ constexpr TListedClass ListedEnemyClasses[] = {
     {229, "TEnemy_EXGuardian"},     {234, "TEnemy_EXWill"},        {235, "TEnemy_EXRoufas"},
 };
 
-std::map<int32_t, enemies::TMaker>& EnemyMakers() {
-    static std::map<int32_t, enemies::TMaker> makers;
-    return makers;
-}
+// The makers registered for one factory, by number.
+template <typename Maker> class TRegistry {
+public:
+    static void Set(int32_t number, Maker maker) { Makers()[number] = maker; }
+    static void Erase(int32_t number) { Makers().erase(number); }
+    static Maker Find(int32_t number) {
+        const auto it = Makers().find(number);
+        return it == Makers().end() ? nullptr : it->second;
+    }
 
-std::map<int32_t, cast::TMaker>& CastMakers() {
-    static std::map<int32_t, cast::TMaker> makers;
-    return makers;
-}
-
-template <typename Maker> Maker Find(const std::map<int32_t, Maker>& makers, int32_t number) {
-    const auto it = makers.find(number);
-    return it == makers.end() ? nullptr : it->second;
-}
+private:
+    static std::map<int32_t, Maker>& Makers() {
+        static std::map<int32_t, Maker> makers;
+        return makers;
+    }
+};
 
 } // namespace
 
 namespace enemies {
 
 void Register(int32_t number, TMaker maker) {
-    EnemyMakers()[number] = maker;
+    TRegistry<TMaker>::Set(number, maker);
 }
 void Unregister(int32_t number) {
-    EnemyMakers().erase(number);
+    TRegistry<TMaker>::Erase(number);
 }
 TMaker MakerOf(int32_t number) {
-    return Find(EnemyMakers(), number);
+    return TRegistry<TMaker>::Find(number);
 }
 
 const char* ListedClassName(int32_t number) {
@@ -85,8 +88,7 @@ const char* ListedClassName(int32_t number) {
 
 void RegisterClasses() {
     static bool done = false;
-    if (done) return;
-    done = true;
+    if (std::exchange(done, true)) return;
     // The enemies and bosses register here as they are built.
 }
 
@@ -95,19 +97,18 @@ void RegisterClasses() {
 namespace cast {
 
 void Register(int32_t number, TMaker maker) {
-    CastMakers()[number] = maker;
+    TRegistry<TMaker>::Set(number, maker);
 }
 void Unregister(int32_t number) {
-    CastMakers().erase(number);
+    TRegistry<TMaker>::Erase(number);
 }
 TMaker MakerOf(int32_t number) {
-    return Find(CastMakers(), number);
+    return TRegistry<TMaker>::Find(number);
 }
 
 void RegisterClasses() {
     static bool done = false;
-    if (done) return;
-    done = true;
+    if (std::exchange(done, true)) return;
     // The spell classes register here as they are built.
 }
 

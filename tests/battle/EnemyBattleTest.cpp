@@ -1,6 +1,7 @@
 // Demo enemies in whole battle frames: the walker closes in on a passive fighter and claws it, the floater
 // keeps its height, enemies of a preloaded kind share rules and cooldowns, and the factory's fallbacks.
 #include "BattleFixture.h"
+#include "EnemyPlacing.h"
 
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
@@ -22,15 +23,8 @@ protected:
         TBattleFixture::SetUp();
         game::PlayInfo->Options.Difficulty = 3;
     }
-    // Enemy `number` in enemy slot `slot` at (x, z) facing left.
     TBEnemyObject& Enemy(int32_t number, int32_t slot, float x, float z = 100) {
-        TBEnemyObject& e = *Battle->CreateEnemy(number);
-        e.Position.X = x;
-        e.Position.Z = z;
-        e.Direction = 4;
-        e.TeamSlot = slot;
-        Battle->Enemies[slot] = &e;
-        return e;
+        return PlaceEnemy(*Battle, number, slot, x, z);
     }
     // A passive party member in slot 1 at (x, z).
     TTestFighter& Member(float x, float z = 100) {

@@ -1,6 +1,7 @@
 // Golden images of the enemies' own drawing: their name plates on a paused frame and the white flash of a rule
 // that starts at once.
 #include "BattleFixture.h"
+#include "EnemyPlacing.h"
 
 #include "battle/uBEnemy.h"
 #include "game/uPlayInfo.h"
@@ -23,13 +24,7 @@ protected:
         Battle->Frame = 100;
     }
     battle::TBEnemyObject& Enemy(int32_t number, int32_t slot, float x, float z) {
-        battle::TBEnemyObject& e = *Battle->CreateEnemy(number);
-        e.Position.X = x;
-        e.Position.Z = z;
-        e.Direction = 4;
-        e.TeamSlot = slot;
-        Battle->Enemies[slot] = &e;
-        return e;
+        return PlaceEnemy(*Battle, number, slot, x, z);
     }
     void SettleCamera() {
         for (int32_t i = 0; i < 40; ++i)

@@ -1,6 +1,7 @@
 // The brain's built-in cast rules (heal by threshold, group heal, Refresh, Revive, attack spells), the scores of
 // attack and status spells, and the spell and item objects a cast or an item use makes.
 #include "BattleFixture.h"
+#include "EnemyPlacing.h"
 
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
@@ -285,10 +286,7 @@ TEST_F(SpellChoice, AFinishedSpellIsHiddenAndHarmlessWhileItsScriptRunsOn) {
 TEST_F(SpellChoice, TheDemoCasterChantsCastsAndPaysAtTheInvokePoint) {
     game::PlayInfo->Options.Difficulty = 3;
     battle::cast::Register(1, &TTestSpell::Make);
-    battle::TBEnemyObject& caster = *Battle->CreateEnemy(3);
-    caster.Position = core::TVec3{400, 0, 100};
-    caster.TeamSlot = 1;
-    Battle->Enemies[1] = &caster;
+    battle::TBEnemyObject& caster = PlaceEnemy(*Battle, 3, 1, 400, 100);
     C->Position = core::TVec3{200, 0, 100};
     Battle->Players[1] = C;
     const int32_t mp = caster.Vitals.MP;
