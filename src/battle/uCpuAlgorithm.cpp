@@ -19,8 +19,12 @@
 
 namespace battle {
 
-bool IsCpuJumpCode(int32_t code) {
-    return IsJumpAction(code);
+TBCharaObject* ListedFighter(TBActionObject* object) {
+    if (!object) return nullptr;
+    if (!BattleInfo) return object->AsFighter();
+    for (TBCharaObject* f : BattleInfo->Fighters)
+        if (f == object) return f;
+    return nullptr;
 }
 
 namespace {
@@ -261,7 +265,8 @@ void TBAlgorithmObject::Step() {
     TBCharaObject& f = *Fighter;
     TargetTimer -= 1;
     if (BattleInfo && (BattleInfo->Over || BattleInfo->Paused)) return;
-    TBCharaObject* current = f.Target ? f.Target->AsFighter() : nullptr;
+    // A target freed meanwhile is no longer among the fighters: it is chosen again.
+    TBCharaObject* current = ListedFighter(f.Target);
     if (!current || !current->Alive || TargetTimer <= 0) {
         TBCharaObject* chosen = SelectTarget(f, TargetMode);
         if (chosen != current) TargetTimer = 30;

@@ -22,6 +22,7 @@ struct TBattleSettings;
 
 namespace battle {
 
+class TBActionObject;
 class TBCharaObject;
 
 struct TCpuRuleStep {
@@ -159,7 +160,8 @@ private:
     TCpuRuleList OwnRules;
 };
 
-// Step action codes of the jump family, requested through the jump rules.
-bool IsCpuJumpCode(int32_t code);
+// The fighter `object` stands for, found by its address among the battle's fighters so that a freed one is never
+// touched (none then); without a battle, the object itself.
+TBCharaObject* ListedFighter(TBActionObject* object);
 
 } // namespace battle

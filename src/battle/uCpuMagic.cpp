@@ -262,7 +262,7 @@ void TBAlgorithmObject::ChooseAttackMagic() {
 }
 
 int32_t TBAlgorithmObject::CpuMagicScore(TBCharaObject& caster, int32_t magic) {
-    const TBCharaObject* target = caster.Target ? caster.Target->AsFighter() : nullptr;
+    const TBCharaObject* target = ListedFighter(caster.Target);
     if (!target) return 0;
     auto element = [&](int32_t e) { return target->Resistances[e]; };
     auto ailment = [&](int32_t k) { return target->Resistances[6 + k]; };

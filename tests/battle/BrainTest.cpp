@@ -124,10 +124,16 @@ TEST_F(Brain, TheTargetIsChosenAgainEveryFrameWhileTheChoiceGivesTheSameFighter)
     B->Step();
     EXPECT_EQ(B->Target, &nearer);
     EXPECT_EQ(B->TargetTimer, 30);
-    // A fallen target is replaced at once.
+    // A fallen target is replaced at once, and so is one that has been freed.
     nearer.Alive = 0;
     B->Step();
     EXPECT_EQ(B->Target, T);
+    T->Finished = true;
+    Battle->RemoveDeadObjects();
+    nearer.Alive = 1;
+    B->TargetTimer = 10;
+    B->Step();
+    EXPECT_EQ(B->Target, &nearer);
 }
 
 TEST_F(Brain, AStepRequestsItsActionEveryFrameUntilTheFirstRefusal) {
