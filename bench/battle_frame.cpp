@@ -1,8 +1,8 @@
 // One whole battle frame on the demo tree, headless: four members against the demo's eight enemies (numbers 1
-// to 4 twice, each with its CPU brain at difficulty 3) on stage 1. The members trade blows (each member's own
-// attack volume reaches its neighbours and is renewed every 30 frames) while the enemies pick targets, walk up,
-// claw and cast by their rules; about 40 common effects stay alive. The scene's Step runs the control, the
-// sub-steps, collision, camera, draw lists and the draw into the software device.
+// to 4 twice, each with its CPU brain at difficulty 3) on stage 1 (its background drawn, filtered). The members
+// trade blows (each member's own attack volume reaches its neighbours and is renewed every 30 frames) while the
+// enemies pick targets, walk up, claw and cast by their rules; about 40 common effects stay alive. The scene's
+// Step runs the control, the sub-steps, collision, camera, draw lists and the draw into the software device.
 #include "DemoGame.h"
 
 #include "battle/uAreaData.h"

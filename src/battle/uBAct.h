@@ -100,6 +100,8 @@ public:
     virtual void AfterHit(TBscrAttack& /*attack*/) {}
     // This object as a fighter; fighters answer themselves.
     virtual TBCharaObject* AsFighter() { return nullptr; }
+    // A part of a composite enemy: a stop of its attacks spreads over the attacks of every part of that enemy.
+    virtual bool IsCompositePart() const { return false; }
 
     // SetAction unless `action` is the current action.
     void ChangeAction(int32_t action, int32_t index);

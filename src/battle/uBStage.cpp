@@ -26,15 +26,17 @@ void TBStageInfo::Step() {
     Draw();
 }
 
-void TBStageInfo::LoadBackground() {
-    Background.reset();
-    if (core::HaltRequested) return;
-    const std::string path = core::SprDir + "battle\\stage\\stage" + std::to_string(Number) + ".spr";
+std::unique_ptr<platform::gfx::Texture> LoadStagePicture(int32_t number) {
+    if (core::HaltRequested) return nullptr;
+    const std::string path = core::SprDir + "battle\\stage\\stage" + std::to_string(number) + ".spr";
     auto picture = std::make_unique<platform::gfx::Texture>();
-    if (render::TSpriteArchive(path).LoadTexture(*picture, "bg"))
-        Background = std::move(picture);
-    else
-        core::ReportFileNotFound(path + " (bg)");
+    if (render::TSpriteArchive(path).LoadTexture(*picture, "bg")) return picture;
+    core::ReportFileNotFound(path + " (bg)");
+    return nullptr;
+}
+
+void TBStageInfo::LoadBackground() {
+    Background = LoadStagePicture(Number);
 }
 
 void TBStageInfo::Draw() {
@@ -229,7 +231,9 @@ core::TVec3 TBStageFixedGeometry::GetEntryPoint() {
 std::unique_ptr<TBStageInfo> MakeStage(int32_t number, std::vector<TBCharaObject*>& fighters, bool withBackground) {
     static constexpr int32_t OwnClasses[] = {1, 2, 4, 5, 6, 7, 22, 25, 29, 34, 35, 36};
     std::unique_ptr<TBStageInfo> stage;
-    if (std::find(std::begin(OwnClasses), std::end(OwnClasses), number) != std::end(OwnClasses))
+    if (number == 36)
+        stage = std::make_unique<TBStage36>(number, fighters);
+    else if (std::find(std::begin(OwnClasses), std::end(OwnClasses), number) != std::end(OwnClasses))
         stage = std::make_unique<TBStageFixedGeometry>(number, fighters);
     else
         stage = std::make_unique<TBStageInfo>(number, fighters);

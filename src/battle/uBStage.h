@@ -13,6 +13,9 @@ namespace battle {
 
 class TBCharaObject;
 
+// Picture "bg" of "battle\stage\stage<number>.spr", or none after reporting the missing file.
+std::unique_ptr<platform::gfx::Texture> LoadStagePicture(int32_t number);
+
 // A shake of the battle camera, started by bosses and spells: each frame while its count lasts the camera moves
 // by the amplitude, one way on odd counts and the other on even ones, and the amplitude decays.
 struct TBShake {
@@ -36,7 +39,9 @@ public:
     // The background stretched over the camera's view of the stage.
     void Draw() override;
     // Picture "bg" of the stage's archive "battle\stage\stage<number>.spr"; a missing one is reported.
-    void LoadBackground();
+    virtual void LoadBackground();
+    // Only the layered stage changes its background (the battle's monitors ask it to); `keep` not 0 keeps it.
+    virtual void ChangeBackground(int32_t /*keep*/) {}
     // Sizes, floor, areas and camera of the plain stage.
     virtual void SetupGeometry();
     // Where members who join and enemies who arrive come from.
@@ -82,6 +87,34 @@ public:
     void SetupGeometry() override;
     void Update() override;
     core::TVec3 GetEntryPoint() override;
+};
+
+// The layered stage: it stands on stage 18's ground until it changes its background; then a floor and a
+// ceiling of two scrolling tiles, tinted by a colour that wanders through eight colours every 600 frames, show
+// through its own background.
+class TBStage36 : public TBStageFixedGeometry {
+public:
+    static const core::TBlendColor StageColours[9];
+
+    TBStage36(int32_t number, std::vector<TBCharaObject*>& fighters);
+    void Update() override;
+    void Draw() override;
+    void LoadBackground() override;
+    void ChangeBackground(int32_t keep) override;
+    // One step of the colour cycle (each Update runs it).
+    void CycleColour();
+
+    uint8_t Layered = 0;
+    std::unique_ptr<platform::gfx::Texture> PatternA, PatternB;
+    // 256 x 256: the two tiles rendered in perspective.
+    std::unique_ptr<platform::gfx::Texture> PatternTarget;
+    core::TBlendColor PatternColour{};
+    // Indexes 1..8 of StageColours; 0 before the first cycle.
+    uint8_t TargetColour = 0, CurrentColour = 0;
+    int32_t ColourTimer = 0;
+
+private:
+    void RenderPattern();
 };
 
 // The stage of `number` with its class's geometry (the plain stage for numbers without a class of their own)

@@ -22,10 +22,17 @@ TBActionObject* OwnerOf(const TBActionObject* actor) {
     return actor ? actor->Owner : nullptr;
 }
 
-// A stopped attack ends the other attacks of its actor; those of type 2 share its hit memory instead.
+// The attacks of `x` and `y` stop together: one actor, or two parts of one composite enemy.
+bool OneAttacker(const TBActionObject* x, const TBActionObject* y) {
+    if (x == y) return true;
+    return x && y && x->IsCompositePart() && y->IsCompositePart() && x->Owner == y->Owner;
+}
+
+// A stopped attack ends the other attacks of its actor (of every part of a composite enemy); those of type 2
+// share its hit memory instead.
 void SpreadStop(std::vector<TBscrAttack*>& attacks, const TBscrAttack& a, bool shareMemory) {
     for (TBscrAttack* b : attacks) {
-        if (b == &a || b->Actor != a.Actor) continue;
+        if (b == &a || !OneAttacker(b->Actor, a.Actor)) continue;
         if (b->Kind == 2) {
             if (shareMemory) b->HitMemory = a.HitMemory;
             continue;

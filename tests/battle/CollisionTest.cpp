@@ -1,6 +1,6 @@
 // The battle's collision pass: which attacks clash by class and power, one hit per fighter and activation
 // however many of its hurt volumes an attack touches, repeats within one sub-step, the stop of an actor's other
-// attacks, and the depth order of the draw lists with their shadow entries.
+// attacks (of every part of a composite enemy), and the depth order of the draw lists with their shadow entries.
 #include "BattleFixture.h"
 
 #include "battle/uAreaData.h"
@@ -153,6 +153,34 @@ TEST_F(Collision, AStoppedAttackEndsItsActorsOtherAttacksAndTypeTwoTakesItsMemor
     EXPECT_EQ(sharing->Active, 1) << "type 2 goes on";
     EXPECT_EQ(sharing->HitMemory[2][5], 1) << "with the stopped attack's memory";
     EXPECT_EQ(other->Active, 1) << "another actor's attack";
+    Battle->AttackVolumes.clear();
+}
+
+TEST_F(Collision, AStopOnAPartOfACompositeEnemyEndsTheAttacksOfEveryPartOfIt) {
+    struct TPart : TBActionObject {
+        TPart() : TBActionObject("part") {}
+        bool IsCompositePart() const override { return true; }
+    };
+    auto *arm = new TPart(), *tail = new TPart(), *foreign = new TPart();
+    arm->Owner = tail->Owner = B;
+    foreign->Owner = A;
+    auto stopped = AttackOf(*arm), swipe = AttackOf(*tail), sharing = AttackOf(*tail), other = AttackOf(*foreign),
+         body = AttackOf(*B);
+    sharing->Kind = 2;
+    stopped->Stopped = 1;
+    stopped->HitMemory[1][1] = 1;
+    // Far apart: nothing clashes or hits.
+    other->Shape = std::make_unique<TareaCube>(core::TCubeShape{500, 540, 0, 40, 0, 40});
+    // The other part's attack first: a stopped attack later in the list would hand on its own memory.
+    Battle->AttackVolumes = {swipe.get(), stopped.get(), sharing.get(), other.get(), body.get()};
+    Battle->HitVolumes.clear();
+    Battle->Collide();
+    EXPECT_EQ(swipe->Active, 0) << "another part of the same enemy";
+    EXPECT_EQ(swipe->Stopped, 1);
+    EXPECT_EQ(sharing->Active, 1) << "type 2 only takes the memory";
+    EXPECT_EQ(sharing->HitMemory[1][1], 1);
+    EXPECT_EQ(other->Active, 1) << "a part of another owner";
+    EXPECT_EQ(body->Active, 1) << "the owner itself is no part";
     Battle->AttackVolumes.clear();
 }
 

@@ -1,5 +1,5 @@
 // Golden images of the battle's frame: fighters drawn by depth with their shadows, a hit with its flash, its
-// damage number and the combo counter, and the screen fade at half alpha.
+// damage number and the combo counter, the screen fade at half alpha, and the layered stage 36.
 #include "BattleFixture.h"
 
 #include "battle/uAreaData.h"
@@ -33,7 +33,8 @@ protected:
             Four[i] = &f;
         }
         // The camera settles on them before the frames drawn.
-        for (int32_t i = 0; i < 40; ++i) Battle->Stage->Update();
+        for (int32_t i = 0; i < 40; ++i)
+            Battle->Stage->Update();
     }
     TTestFighter* Four[4] = {};
 };
@@ -71,4 +72,20 @@ TEST_F(FrameDrawing, TheFadeAtHalfAlpha) {
     StepBattle(1);
     EXPECT_EQ(Battle->FadeColour.A, 128);
     kvtest::ExpectMatchesGolden(kvtest::OpaquePicture(Form->Device().BackBuffer()), "battle_frame_fade");
+}
+
+TEST_F(FrameDrawing, TheLayeredStageShowsItsTintedScrollingFloorAndCeilingThroughItsGate) {
+    std::vector<TBCharaObject*>& fighters = Battle->Fighters;
+    Battle->Stage = MakeStage(36, fighters);
+    for (TBCharaObject* f : fighters)
+        f->Stage = Battle->Stage.get();
+    for (int32_t i = 0; i < 40; ++i)
+        Battle->Stage->Update();
+    Battle->Stage->ChangeBackground(0);
+    // Half-way from white to the next colour, the pattern a quarter into its period.
+    for (int32_t i = 0; i < 300; ++i)
+        Battle->Stage->Update();
+    Battle->Frame = 34;
+    StepBattle(1);
+    kvtest::ExpectMatchesGolden(kvtest::OpaquePicture(Form->Device().BackBuffer()), "battle_stage36_layered");
 }

@@ -1,6 +1,6 @@
 // The battle stage: the camera framing the fighters in camera (zoomed in on a small group, the fighters in the
 // lower third), keeping its target with nobody in view, the shake, the walk area's edges, the stage classes'
-// geometry and the fixed camera.
+// geometry, the fixed camera, and the layered stage 36 with its colour cycle.
 #include "BattleFixture.h"
 
 #include "rtl/Numeric.h"
@@ -127,4 +127,43 @@ TEST_F(StageCamera, WalkAreaEdgesStageClassesAndTheFixedCamera) {
         EXPECT_EQ(s6->Zoom, 1.0f);
         EXPECT_EQ(s6->CameraCentre.X, 320);
     }
+}
+
+TEST_F(StageCamera, TheLayeredStageStandsOnStage18UntilItChangesThenCyclesItsColour) {
+    const auto made = MakeStage(36, Framed);
+    auto& s36 = dynamic_cast<TBStage36&>(*made);
+    EXPECT_EQ(s36.Number, 36);
+    EXPECT_EQ(s36.Width, 640);
+    EXPECT_EQ(s36.WalkArea, (core::TRect{40, 200, 600, 400}));
+    ASSERT_TRUE(s36.Background);
+    EXPECT_EQ(s36.Layered, 0) << "stage 18's ground, without the pattern";
+    const platform::gfx::Texture* ground = s36.Background.get();
+    s36.ChangeBackground(1);
+    EXPECT_EQ(s36.Layered, 0) << "asked to keep its background";
+    EXPECT_EQ(s36.Background.get(), ground);
+
+    s36.ChangeBackground(0);
+    EXPECT_EQ(s36.Layered, 1);
+    EXPECT_NE(s36.Background.get(), ground) << "its own picture";
+    // The cycle ran once: from white towards another colour over 600 frames.
+    EXPECT_EQ(s36.CurrentColour, 1);
+    EXPECT_NE(s36.TargetColour, 1);
+    EXPECT_EQ(s36.ColourTimer, 599);
+    EXPECT_EQ(s36.PatternColour, TBStage36::StageColours[1]);
+    const uint8_t first = s36.TargetColour;
+    for (int32_t i = 0; i < 300; ++i)
+        s36.CycleColour();
+    const core::TBlendColor& to = TBStage36::StageColours[s36.TargetColour];
+    const auto halfway = [](uint8_t from, uint8_t target) {
+        return uint8_t(from + int32_t(rtl::Trunc(float(target - from) * (1.0f - 299.0f / 600.0f))));
+    };
+    EXPECT_EQ(s36.PatternColour.R, halfway(255, to.R));
+    EXPECT_EQ(s36.PatternColour.G, halfway(255, to.G));
+    EXPECT_EQ(s36.PatternColour.B, halfway(255, to.B));
+    EXPECT_EQ(s36.PatternColour.A, 255);
+    for (int32_t i = 0; i < 300; ++i)
+        s36.CycleColour();
+    EXPECT_EQ(s36.CurrentColour, first) << "the target reached becomes the current colour";
+    EXPECT_NE(s36.TargetColour, first);
+    EXPECT_EQ(s36.PatternColour, to);
 }

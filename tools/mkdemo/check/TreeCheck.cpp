@@ -310,7 +310,7 @@ void EncounterParties(TTreeChecker& c, const field::TMapData& map, const std::st
 }
 
 // The battle stages a map's encounters are fought on (the map's own, 1 without one, and those of its chips):
-// each stage's background picture.
+// each stage's background picture (the layered stage's four, the one it changes to included).
 void EncounterStages(TTreeChecker& c, const field::TMapData& map, const std::string& who) {
     if (map.EncounterCount == 0) return;
     std::set<int32_t> stages{map.MapStage < 1 ? 1 : int32_t(map.MapStage)};
@@ -319,7 +319,8 @@ void EncounterStages(TTreeChecker& c, const field::TMapData& map, const std::str
             stages.insert(chip->EncounterStage);
     std::vector<battle::TBCharaObject*> nobody;
     for (int32_t stage : stages)
-        c.Guard(who + ", battle stage " + std::to_string(stage), [&] { battle::MakeStage(stage, nobody); });
+        c.Guard(who + ", battle stage " + std::to_string(stage),
+                [&] { battle::MakeStage(stage, nobody)->ChangeBackground(0); });
 }
 
 // The map files the demo has, the new game's town and the dungeon (the event files that change maps will name

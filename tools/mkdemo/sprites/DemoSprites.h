@@ -51,7 +51,7 @@ TMembers StatusObjectMembers();
 TMembers EffectMembers();
 TMembers RecoveryMembers();
 // The battle stages the demo has ("battle\stage\stage<n>.spr", written by BuildDemoSprites), each the one
-// picture "bg": 1, 2, 18 and 22 grounds, 37 and 38 the layered stage's tiles.
+// picture "bg": 1, 2, 18 and 22 grounds, 36 the layered stage's own picture, 37 and 38 its tiles.
 std::vector<int32_t> DemoStageNumbers();
 TMembers StageMembers(int32_t stage);
 

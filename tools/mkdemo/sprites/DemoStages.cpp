@@ -1,8 +1,8 @@
 // The demo's battle grounds, each the picture "bg" of its archive: a meadow under a morning sky (stage 1, the
 // field's battles), a cavern (stage 2, the dungeon's cave floor), a dark hall of pillars (stage 18, the ground of the
-// layered stage 36 before it changes), a small cave (stage 22, 320 x 240), and the two tiles the layered stage scrolls
-// as its floor and ceiling: a grid (stage 37) and a ring pattern (stage 38). The floor line of the 640 x 480 stages is
-// at y 200.
+// layered stage 36 before it changes), a small cave (stage 22, 320 x 240), the gate the layered stage 36 shows once it
+// changes, and the two tiles the layered stage scrolls as its floor and ceiling: a grid (stage 37) and a ring pattern
+// (stage 38). The floor line of the 640 x 480 stages is at y 200.
 #include "DemoPaint.h"
 #include "DemoSprites.h"
 
@@ -68,20 +68,36 @@ Surface Cave(int32_t w, int32_t h, int32_t floorLine) {
     return c;
 }
 
-// A light grid on a dark tile; the layered stage tints and tilts it.
+// The layered stage's own picture over its moving floor and ceiling: the pillars of a gate at both sides and
+// its lintel, open (transparent) in between so that the pattern shows through.
+Surface Gate() {
+    Surface c = NewCanvas(640, 480);
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t left = side == 0 ? 0 : 560;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = left; x < left + 80; ++x)
+                c.At(x, y) = Shade(0x8070A0, 0.8f + 0.3f * Noise(x / 3, y / 3, 36));
+    }
+    FillRect(c, 0, 0, 640, 48, 0x9080B0);
+    FillRect(c, 0, 48, 640, 54, 0x504068);
+    return c;
+}
+
+// The layered stage's two patterns, each a whole 640 x 480 picture that it draws tiled about its centre: a light
+// grid of 64-pixel cells, and rings repeating every 64 pixels.
 Surface Grid() {
-    Surface c = NewCanvas(64, 64);
-    for (int32_t y = 0; y < 64; ++y)
-        for (int32_t x = 0; x < 64; ++x)
-            c.At(x, y) = (x % 32 < 2 || y % 32 < 2) ? 0xE0E0E0 : 0x303030;
+    Surface c = NewCanvas(640, 480);
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x)
+            c.At(x, y) = (x % 64 < 3 || y % 64 < 3) ? 0xE0E0E0 : 0x303030;
     return c;
 }
 
 Surface Rings() {
-    Surface c = NewCanvas(64, 64);
-    for (int32_t y = 0; y < 64; ++y)
-        for (int32_t x = 0; x < 64; ++x) {
-            const float d = std::hypot(float(x) - 31.5f, float(y) - 31.5f);
+    Surface c = NewCanvas(640, 480);
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            const float d = std::hypot(float(x % 64) - 31.5f, float(y % 64) - 31.5f);
             c.At(x, y) = Mix(0x404040, 0xF0F0F0, 0.5f + 0.5f * std::cos(d * 0.6f));
         }
     return c;
@@ -90,7 +106,7 @@ Surface Rings() {
 } // namespace
 
 std::vector<int32_t> DemoStageNumbers() {
-    return {1, 2, 18, 22, 37, 38};
+    return {1, 2, 18, 22, 36, 37, 38};
 }
 
 TMembers StageMembers(int32_t stage) {
@@ -103,6 +119,8 @@ TMembers StageMembers(int32_t stage) {
         return {{"bg", EncodeBmp24(Cave(640, 480, 200))}};
     case 22:
         return {{"bg", EncodeBmp24(Cave(320, 240, 64))}};
+    case 36:
+        return {{"bg", EncodeBmp24(Gate())}};
     case 37:
         return {{"bg", EncodeBmp24(Grid())}};
     case 38:
