@@ -1,12 +1,14 @@
-// One whole battle frame on the demo tree, headless: four members against eight enemies on stage 1 (its
-// background drawn, filtered) trading blows (each fighter's own attack volume reaches its neighbours and is
-// renewed every 30 frames), with about 40 common effects alive; the scene's Step runs the sub-steps, collision,
-// camera, draw lists and the draw into the software device.
+// One whole battle frame on the demo tree, headless: four members against the demo's eight enemies (numbers 1
+// to 4 twice, each with its CPU brain at difficulty 3) on stage 1 (its background drawn, filtered). The members
+// trade blows (each member's own attack volume reaches its neighbours and is renewed every 30 frames) while the
+// enemies pick targets, walk up, claw and cast by their rules; about 40 common effects stay alive. The scene's
+// Step runs the control, the sub-steps, collision, camera, draw lists and the draw into the software device.
 #include "DemoGame.h"
 
 #include "battle/uAreaData.h"
 #include "battle/uBChr.h"
 #include "battle/uBChrScript.h"
+#include "battle/uBEnemy.h"
 #include "battle/uBStage.h"
 #include "battle/uBattleInfo.h"
 #include "core/Folders.h"
@@ -79,29 +81,33 @@ public:
         EnemyScript.Load(core::DataDir + "battle\\enemy\\chr1", *set, sounds);
         set->LoadTextures();
         rtl::RandSeed = 1234;
-        for (int32_t i = 0; i < 12; ++i) {
+        game::PlayInfo->Options.Difficulty = 3;
+        for (int32_t i = 0; i < 4; ++i) {
             auto* f = new TBrawler();
             f->TakeActionSet(EnemyScript.ActionSet(set));
-            const bool member = i < 4;
-            f->Team = member ? 1 : 2;
+            f->Team = 1;
             f->Vitals.MaxHP = f->Vitals.HP = 999999;
             f->Vitals.Params[1] = 100;
             f->Create(0);
             f->Stats.Attack = 50;
-            f->TeamSlot = member ? i + 1 : i - 3;
+            f->TeamSlot = i + 1;
             f->Blow.Team = f->Team;
-            // Physical blows against magic ones: they hit but never clash.
-            f->Blow.HitType = member ? 1 : 2;
             f->Blow.Actor = f;
             f->Body.Actor = f;
             f->SetAction(1, 0);
             f->InCamera = 1;
-            f->Position = member ? core::TVec3{120.0f + float(i) * 40.0f, 0, 60.0f + float(i) * 30.0f}
-                                 : core::TVec3{160.0f + float(i - 4) * 45.0f, 0, 40.0f + float((i - 4) % 4) * 40.0f};
-            if (member)
-                Battle->Players[i + 1] = f;
-            else
-                Battle->Enemies[i - 3] = f;
+            f->Position = core::TVec3{120.0f + float(i) * 40.0f, 0, 60.0f + float(i) * 30.0f};
+            Battle->Players[i + 1] = f;
+        }
+        for (int32_t slot = 1; slot <= 8; ++slot) {
+            battle::TBEnemyObject* e = Battle->CreateEnemy(1 + (slot - 1) % 4);
+            e->Vitals.MaxHP = e->Vitals.HP = 999999;
+            e->Vitals.MaxMP = e->Vitals.MP = 999999;
+            e->TeamSlot = slot;
+            e->InCamera = 1;
+            e->Position.X = 160.0f + float(slot - 1) * 45.0f;
+            e->Position.Z = 40.0f + float((slot - 1) % 4) * 40.0f;
+            Battle->Enemies[slot] = e;
         }
     }
 
@@ -130,6 +136,18 @@ void BM_BattleFrame(benchmark::State& state) {
     for (auto _ : state)
         brawl.Frame();
     state.counters["objects"] = double(brawl.Battle->Objects.size());
+    // After the timing: how often the enemies' brains start their attacks and casts.
+    int32_t starts = 0;
+    uint32_t last[9] = {};
+    for (int32_t f = 0; f < 600; ++f) {
+        brawl.Frame();
+        for (int32_t slot = 1; slot <= 8; ++slot) {
+            const battle::TBCharaObject* e = brawl.Battle->Enemies[slot];
+            if (e && e->Action >= 60 && e->Action != last[slot]) starts += 1;
+            last[slot] = e ? e->Action : 0;
+        }
+    }
+    state.counters["enemy_moves_per_600_frames"] = double(starts);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -6,6 +6,7 @@
 #include "battle/uBChr.h"
 #include "battle/uBEffect.h"
 #include "battle/uBTarget.h"
+#include "battle/uBUseObject.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
 #include "game/uPlayInfo.h"
@@ -226,8 +227,9 @@ bool TBscrName::Execute(TBActionObject& actor) const {
     return true;
 }
 
-bool TBscrMagicExecute::Execute(TBActionObject&) const {
+bool TBscrMagicExecute::Execute(TBActionObject& actor) const {
     // Spells and items apply their effect here; other objects have none.
+    if (auto* use = dynamic_cast<TBUseObject*>(&actor)) use->Execute();
     return true;
 }
 

@@ -181,6 +181,7 @@ void TBattleInfo::Draw() {
         if (Players[k] && Players[k]->NameWindow && Players[k]->NameWindow->Active) Players[k]->NameWindow->Draw();
     for (int32_t k = 1; k <= 32; ++k)
         if (Enemies[k] && Enemies[k]->NameWindow && Enemies[k]->NameWindow->Active) Enemies[k]->NameWindow->Draw();
+    if (Paused) DrawEnemyNamePlates();
     if (Request.BattleType == 25 && game::PlayInfo)
         render::DrawNumber(512, 448, game::PlayInfo->Variables[100], 6, 24, render::MakeColor(1, 255, 255, 255, 255));
     SetDepth(true, true);

@@ -2,6 +2,8 @@
 
 #include "battle/uBChr.h"
 #include "battle/uBEffectCommon.h"
+#include "battle/uBEnemy.h"
+#include "battle/uBFactory.h"
 #include "battle/uBWindow.h"
 #include "core/Folders.h"
 #include "game/uMain.h"
@@ -41,6 +43,8 @@ TBActionSet LoadActionSet(const std::string& name, std::unique_ptr<TBattleScript
 
 TBattleInfo::TBattleInfo() {
     BattleInfo = this;
+    enemies::RegisterClasses();
+    cast::RegisterClasses();
     LoadCommonSets();
 }
 
@@ -54,6 +58,7 @@ TBattleInfo::~TBattleInfo() {
     AttackVolumes.clear();
     HitVolumes.clear();
     Stage.reset();
+    FreeEnemyCache();
     if (BattleInfo == this) BattleInfo = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "core/uObject.h"
 #include "game/uBattleRequest.h"
 
+#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ namespace battle {
 
 class TBCharaObject;
 class TBEffectObject;
+class TBEnemyBufferObject;
+class TBEnemyObject;
+class TBMagicObject;
 class TDamageObject;
 
 // An actor of the scene under the name its constructor gave; the scene owns it.
@@ -103,6 +107,19 @@ public:
     // The stage of `number` for this battle's fighters.
     void CreateStage(int32_t number) { Stage = MakeStage(number, Fighters); }
 
+    // ---- the factories of enemies and spells, and the cache of preloaded enemy kinds ----
+    // The enemy of `number`: its registered class, else a plain enemy (a number whose class is listed but not
+    // built yet says so on standard error).
+    TBEnemyObject* CreateEnemy(int32_t number);
+    // Spell `number` of `caster` aimed at `target`, or none for a number without a registered class.
+    TBMagicObject* CreateMagic(int32_t number, TBCharaObject& caster, TBCharaObject* target, int32_t powerPercent);
+    // Enemies of `number` made from now on share this kind's sprites, scripts and rules.
+    void PreloadEnemy(int32_t number);
+    TBEnemyBufferObject* FindPreloadedEnemy(int32_t number) const;
+    void FreeEnemyCache();
+    // Each enemy's name plate, drawn while the battle is paused.
+    void DrawEnemyNamePlates();
+
     // ---- collision, once after every sub-step ----
     // Clashes of attacks, stops spreading over an actor's attacks, hits on fighters (one per fighter and
     // activation, repeated by the attack's repeats) and the attackers' technique gauge.
@@ -173,6 +190,10 @@ public:
     uint8_t Result = 0;
     // The battle is not won by defeating every enemy.
     uint8_t NoKillVictory = 0;
+    // The spells (0..135) this battle loads.
+    std::bitset<136> MagicSet;
+    // The preloaded enemy kinds; lookups find the first of a number.
+    std::vector<std::unique_ptr<TBEnemyBufferObject>> EnemyCache;
     // How far the last fighter's end got (80 before its target marker went, 81 after); nothing reads it.
     uint8_t ProgressMarker = 0;
 

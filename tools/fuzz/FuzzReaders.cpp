@@ -7,6 +7,8 @@
 // Modes, and seed inputs in tools/fuzz/corpus/<mode>/. scripts/fuzz picks the mode up from the list.
 #include "battle/uBAct.h"
 #include "battle/uBChrScript.h"
+#include "battle/uBEnemy.h"
+#include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"
 #include "core/QDArc.h"
@@ -227,6 +229,33 @@ void BattleScript(TBytes data) {
     }
 }
 
+// The enemy table as an enemy's loading reads it: every line that is not a comment is an enemy's line. A line
+// with a field or number missing is refused with EDataError, a word where a number belongs with EConvertError.
+void EnemyLines(TBytes data) {
+    const core::TDataTextFile lines(TextOf(data));
+    for (const std::string& line : lines) {
+        if (core::IsCommentLine(line)) continue;
+        try {
+            battle::ReadEnemyLine(line);
+        } catch (const rtl::EDataError&) {
+        } catch (const rtl::EConvertError&) {
+        }
+    }
+}
+
+// A behaviour-rule file as an enemy kind's rule store reads it, then each rule looked up by its name.
+void CpuRules(TBytes data) {
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        battle::TBAlgorithmObject rules(nullptr);
+        try {
+            rules.ReadRules(lines);
+        } catch (const rtl::EConvertError&) {
+        }
+        for (const auto& rule : *rules.Rules)
+            if (rules.FindRule(rule->Name) == nullptr) std::abort();
+    });
+}
+
 // A field character file as SetGraphic reads it into an actor and its sprite set, then every action it has is
 // started and run for a few frames, so that the steps and gotos it holds are followed.
 void CharaFile(TBytes data) {
@@ -310,6 +339,8 @@ const TFuzzMode Modes[] = {
     {"chipset", 8192, ChipSet},
     {"frametable", 8192, FrameTable},
     {"battlescript", 16384, BattleScript},
+    {"enemyline", 4096, EnemyLines},
+    {"cpurules", 16384, CpuRules},
     {"charafile", 16384, CharaFile},
     {"eventfile", 16384, EventFile},
     {"worldmap", 65536, WorldMap},

@@ -5,6 +5,7 @@
 #include "battle/uBEffectCommon.h"
 #include "battle/uBStage.h"
 #include "battle/uBWindow.h"
+#include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
 #include "core/uDataTextFile.h"
 #include "core/uError.h"
@@ -220,15 +221,30 @@ void CommandScreens(TTreeChecker& c) {
 }
 
 // The battle's shared sets, which every battle loads, with what the common effects show of theirs, the name
-// plate's pictures, the recovery spell's effect, the one spell script of the demo, and the first enemy's sheet
-// and script.
+// plate's pictures, the recovery spell's effect, the one spell script of the demo, and every enemy of the table
+// with its sheet, script, rules and the scripts of the spells its rules cast.
 void BattleScripts(TTreeChecker& c) {
     c.BattleScript("battle\\status-object", "the battle's status pictures");
     c.BattleScript("battle\\effect1", "the battle's common effects", battle::CommonEffectFrames,
                    battle::CommonEffectActions);
     c.Guard("the name plate's pictures", [] { battle::TBNameWindow plate(0, 0, 0, 24); });
     c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
-    c.BattleScript("battle\\enemy\\chr1", "enemy 1");
+    for (int32_t n = 1; n <= 255; ++n) {
+        if (c.Tables().EnemyTable[n] == 0) continue;
+        const std::string enemy = "enemy " + std::to_string(n);
+        c.BattleScript("battle\\enemy\\chr" + std::to_string(n), enemy);
+        std::set<int32_t> spells;
+        c.Guard(enemy + "'s rules", [&] {
+            battle::TBAlgorithmObject rules(nullptr);
+            rules.LoadRules(core::DataDir + "battle\\enemy\\cpu" + std::to_string(n));
+            for (const auto& rule : *rules.Rules)
+                for (const battle::TCpuRuleStep& step : rule->Steps)
+                    if (step.Action == 60 && step.Magic > 0) spells.insert(step.Magic);
+        });
+        for (int32_t m : spells)
+            c.BattleScript("battle\\magic\\magic" + std::to_string(m),
+                           enemy + "'s rules (spell " + std::to_string(m) + ")");
+    }
 }
 
 // A figure of the field as an actor of a map has loaded it (its character file read, the pictures of its

@@ -240,6 +240,8 @@ TMembers StatusObjectMembers() {
         {30, Bar(8, 50, 0xA060F0, true)},
         {31, Bar(8, 50, 0xF0A040, true)},
         {40, Spark(8, 0xE0E0E0)},
+        // The ground of an enemy's name plate, stretched under its name.
+        {100, Bar(16, 16, 0xC0B0B0, false)},
         {101, Arrow(true)},
         {102, Arrow(false)},
     };

@@ -44,7 +44,15 @@ void BuildDemoSprites(const std::string& outputTree) {
     mkdemo::title::MergeTitlePictures(system);
     WriteArchive(spr / "system" / "system.spr", system);
     WriteArchive(spr / "battle" / "chr" / "chr1.spr", CharacterMembers());
-    WriteArchive(spr / "battle" / "enemy" / "chr1.spr", EnemyMembers());
+    // The four demo enemies share the imp's pictures and moves; their table lines and rules make their roles.
+    const fs::path enemyData = fs::path(outputTree) / "data" / "battle" / "enemy";
+    for (int32_t n = 1; n <= 4; ++n) {
+        const std::string name = "chr" + std::to_string(n);
+        WriteArchive(spr / "battle" / "enemy" / (name + ".spr"), EnemyMembers());
+        // Copied again at every build, so that they never keep an older imp's moves.
+        if (n > 1 && fs::exists(enemyData / "chr1.dat"))
+            fs::copy_file(enemyData / "chr1.dat", enemyData / (name + ".dat"), fs::copy_options::overwrite_existing);
+    }
     WriteArchive(spr / "status" / "object1.spr", MenuObjectMembers());
     WriteArchive(spr / "status" / "face.spr", StatusFaceMembers());
     WriteBytes(fs::path(outputTree) / "data" / "status" / "object1.dat", MenuObjectFrameTable());
