@@ -46,9 +46,8 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.song", music && music->BgmPlaying ? music->CurrentBgm : 0);
     const TEventObject* running =
         map->RunningEvent >= 1 && map->RunningEvent <= 256 ? map->Events[map->RunningEvent] : nullptr;
-    const TEventPage* page = running && running->Pages.InRange(map->RunningPage)
-                                 ? running->Pages[map->RunningPage].get()
-                                 : nullptr;
+    const TEventPage* page =
+        running && running->Pages.InRange(map->RunningPage) ? running->Pages[map->RunningPage].get() : nullptr;
     const TEventSourceManager* script =
         page && map->Scripts.InRange(page->Script) ? map->Scripts[page->Script].get() : nullptr;
     out.Add("map.event.running", map->RunningEvent);
@@ -124,6 +123,15 @@ void WriteWorldState(core::TStateWriter& out) {
     out.Add("world.land.digest", TWorldTerrain::Digest(world->LandCells));
     out.Add("world.sea.digest", TWorldTerrain::Digest(world->SeaCells));
     out.Add("world.aboard", world->AboardShip ? 1 : 0);
+    const auto angles = [](const core::TVec3& v) { return Real(v.X) + " " + Real(v.Y) + " " + Real(v.Z); };
+    out.Add("world.camera", angles(world->CameraRotation));
+    out.Add("world.camera.target", angles(world->CameraTarget));
+    out.Add("world.minimap", game::PlayInfo ? game::PlayInfo->Options.MinimapSize : 0);
+    out.Add("world.board.frames", world->BoardFrames);
+    out.Add("world.board.step", Real(world->BoardStep));
+    out.Add("world.destination", world->ActiveDestination ? world->ActiveDestination->Line : 0);
+    const TCharaObject* walker = world->AboardShip ? world->WalkingFigure : world->Player;
+    if (walker) out.Add("world.walker", angles(walker->Position));
     if (const TFieldCharaObject* ship = world->Ship) {
         out.Add("world.ship.class", ship->ClassName());
         out.Add("world.ship.x", Real(ship->Position.X));

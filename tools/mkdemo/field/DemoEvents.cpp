@@ -110,6 +110,23 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 *
 )";
 
+// The world map's events: the town and the dungeon's mouth as zones that lead onto their maps, and the sign at
+// the harbour.
+std::string WorldEvents() {
+    using namespace world;
+    const auto cell = [](int32_t x, int32_t y) { return std::to_string(32 * x) + " " + std::to_string(32 * y); };
+    std::string t = "# 世界地図のイベント\n";
+    t += "# 1: ミルダの町（入ると町の門へ）\n1|" + cell(TownX, TownY) +
+         " 32 32 1\n|2 0 1 0 0|0 0 0 2 0 40 0|0 0 0 0|\n/\n";
+    t += "# 2: 霧降りの洞窟の入口\n2|" + cell(DungeonMouthX, DungeonMouthY) +
+         " 32 32 1\n|2 0 2 0 0|0 0 0 2 0 40 0|0 0 0 0|\n/\n";
+    t += "# 3: 港の立て札（決定ボタンで読む）\n3|" + std::to_string(HarbourX - 60) + " " +
+         std::to_string(HarbourY - 64) + " 32 32 1\n|0 0 3 0 0|0 0 0 2 0 40 0|0 0 0 0|\n/\n*\n";
+    t += "# スクリプト\n1|\n7|1 400 400 1 2\n/\n2|\n7|2 176 560 1 6\n/\n";
+    t += "3|\n5|60|港：船の方を向いて決定ボタンで乗る。\n/\n*\n";
+    return t;
+}
+
 } // namespace
 
 TMembers ChestMembers() {
@@ -132,6 +149,7 @@ std::string ChestFileText() {
 }
 
 std::string EventFileText(int32_t map) {
+    if (map == 0) return ToDataText(WorldEvents());
     return ToDataText(map == 1 ? TownEvents : map == 2 ? DungeonEvents : "*\n*\n");
 }
 
