@@ -98,7 +98,7 @@ constexpr int32_t KnollX = 49, KnollY = 41, KnollHeight = 2;
 // The dungeon's mouth at the mesa's southern foot; the harbour on the large island's east beach, where the first
 // ship waits at sea (map pixels) once the town's harbour master has sent it.
 constexpr int32_t DungeonMouthX = 28, DungeonMouthY = 29;
-constexpr int32_t HarbourX = 1068, HarbourY = 656;
+constexpr int32_t HarbourX = 1050, HarbourY = 656;
 // The story switch the dungeon's guardian sets when beaten: the destination moves on to the small island.
 constexpr int32_t GuardianBeatenSwitch = 30;
 // The world map's background picture, which the haze spreads over the distance.
