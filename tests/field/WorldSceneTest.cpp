@@ -74,7 +74,7 @@ TEST_F(WorldSceneGame, EveryEntryMakesAFreshSceneOnTheRaisedTerrainFacingYawZero
     first.CameraRotation.Y = 120;
     // The beach vertex west of the berth is -1 in the file: raised by 10 once.
     EXPECT_EQ(first.LandCells.At(31, 20).Height, 9);
-    EXPECT_EQ(first.SeaCells.At(31, 20).Height, 0) << "the sea is not raised";
+    EXPECT_EQ(first.SeaCells.At(31, 20).Height, world::BeachSeaHeight) << "the sea is not raised";
     ASSERT_NE(first.Player, nullptr);
     EXPECT_EQ(first.Player->ClassName(), std::string("TFieldCharaObject"));
     EXPECT_EQ(first.Player->Graphic, 31);

@@ -82,6 +82,8 @@ constexpr int32_t BridgeSpan = 110, BridgeWest = 111, BridgeEast = 112, BridgeBr
 // Land heights as the file holds them (the game adds 10 once the mesh is built): beaches, the reef (7 once
 // raised: the shore line), the sea along the coasts and the deep sea; land is 0 and up.
 constexpr int32_t BeachHeight = -1, ReefHeight = -3, CoastSeaHeight = -4, DeepHeight = -6;
+// The sea plane under the beaches lies below the beach as drawn, so that no sea floor rises through the sand.
+constexpr int32_t BeachSeaHeight = -2;
 // The river's vertices, coast to coast across the large island, and the bridge over it on one row of cells:
 // the western piece, the span over the water and the eastern piece.
 constexpr int32_t RiverWest = 21, RiverEast = 22, RiverNorth = 12, RiverSouth = 36;

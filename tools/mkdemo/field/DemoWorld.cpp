@@ -87,7 +87,7 @@ TWorld MakeWorld() {
             int32_t raw = 0, sea = 0;
             if (land[y][x]) {
                 raw = ring[y][x] <= 2 ? BeachHeight : Relief(x, y, 0);
-                sea = ring[y][x] <= 2 ? 0 : 1;
+                sea = ring[y][x] <= 2 ? BeachSeaHeight : 1;
             } else {
                 raw = ring[y][x] <= 2 ? CoastSeaHeight : DeepHeight;
                 sea = ring[y][x] <= 2 ? -3 : -5;
