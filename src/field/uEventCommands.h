@@ -185,6 +185,8 @@ public:
 class TevtRunProgram : public TEventCommand {
 public:
     void Read(const TCommandLine& line) override;
+    // The story program Program; a number without a program is done at once.
+    bool Execute(TEventSourceManager& script) override;
     int32_t Program = 0;
 };
 

@@ -2,6 +2,7 @@
 // the ship's class by switches, the camera's ease and its turning by buttons 2 and 3, the minimap's size cycle,
 // boarding and leaving with their fades, the landing rules of both ship kinds, the destinations, the world's
 // countdown and the stage of its land chips, a game saved aboard, and one presented frame in two.
+#include "field/uEventCommands.h"
 #include "field/uFieldInfo.h"
 #include "game/uPlayInfo.h"
 #include "game/uSaveLoad.h"
@@ -463,13 +464,18 @@ TEST_F(WorldSceneGame, AGameSavedAboardLoadsAboardAndLeavesAtTheBeachAgain) {
 
 TEST_F(WorldSceneGame, ProgramTenBoardsAtOnceAndDoesNothingWithoutAWorldMap) {
     StartInTown();
-    field::EventProgramBoardShip();
+    field::TevtRunProgram program;
+    program.Program = 10;
+    field::TEventSourceManager script;
+    EXPECT_TRUE(program.Execute(script));
     EXPECT_FALSE(Play().Map->AboardShip) << "no world map: nothing";
     field::TFieldInfo& w = EnterWorld();
     w.Ship->Visible = false;
-    field::EventProgramBoardShip();
+    EXPECT_TRUE(program.Execute(script));
     EXPECT_TRUE(w.AboardShip);
     EXPECT_TRUE(w.Ship->Visible);
-    EXPECT_EQ(w.Ship->BoardFade, 1.0f);
+    EXPECT_EQ(w.Ship->BoardFade, 1.0f) << "under way at once";
     EXPECT_EQ(w.Player, w.Ship);
+    program.Program = 11;
+    EXPECT_TRUE(program.Execute(script)) << "a number without a program is done at once";
 }
