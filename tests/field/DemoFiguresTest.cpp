@@ -99,15 +99,15 @@ TEST_F(HeroWalk, TheHeroWalksRightOverTheTownAnimatingAndTheDumpRepeats) {
     const std::string first = run();
     EXPECT_EQ(run(), first) << "one seed and one script, one dump";
 
-    // The town's six events, its player, then the twelve followers.
+    // The town's seven events, its player, then the twelve followers.
     const kvtest::TStateMap start = Dump(onMap), a = Dump(stepA), b = Dump(stepB), end = Dump(standing);
     EXPECT_EQ(start.at("actor.000.role"), "event 1");
-    EXPECT_EQ(start.at("actor.006.role"), "player");
-    EXPECT_EQ(start.at("actor.018.role"), "follower 12");
-    EXPECT_EQ(start.at("actor.018.visible"), "0");
+    EXPECT_EQ(start.at("actor.007.role"), "player");
+    EXPECT_EQ(start.at("actor.019.role"), "follower 12");
+    EXPECT_EQ(start.at("actor.019.visible"), "0");
     for (const char* key : {"x", "y", "z", "layer", "facing", "action", "step", "frame", "graphic", "visible",
                             "passthrough", "speed", "queue", "fade"})
-        EXPECT_EQ(start.count(std::string("actor.006.") + key), 1u) << key;
+        EXPECT_EQ(start.count(std::string("actor.007.") + key), 1u) << key;
     EXPECT_EQ(start.at(kvtest::ActorKey(start, "player", "x")), "400");
     EXPECT_EQ(
         (std::array{a.at(kvtest::ActorKey(a, "player", "action")), a.at(kvtest::ActorKey(a, "player", "facing"))}),

@@ -1,7 +1,8 @@
 // The demo maps' event files and the chest that one of them places: in the town a townswoman on her round, an
 // old man wandering with a rest at each stop, a villager whose page changes once he has spoken (and an automatic
-// word that follows it once), the tower's door as a zone entered facing up, and a chest that opens once and is
-// gone; in the dungeon a traveller who turns back to the east.
+// word that follows it once), the tower's door as a zone entered facing up, a chest that opens once and is gone,
+// and the harbour master who sends the first ship to the world map's harbour; in the dungeon a traveller who
+// turns back to the east.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -60,6 +61,11 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 |0 2 6 0 0|0 0 0 2 0 40 0|0 0 0 0|
 1 22 1 0|0 3 7 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
+# 8: 港の番人（話すと最初の船を世界地図の東の浜の港に回し、スイッチ66を入れる）
+8|1180 880 0 0 1
+|0 3 8 0 0|0 0 0 2 0 40 0|0 0 0 0|
+1 66 1 0|0 3 9 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
 *
 # スクリプト
 1|
@@ -94,6 +100,14 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 /
 7|
 1|老人|0 1 0|さっきの若者なら、池へ行ったよ。
+/
+8|
+1|港の番人|0 1 0|船を東の浜の港に回しておいたよ。
+6|-1 1050 656 1 4
+2|66 1
+/
+9|
+1|港の番人|0 1 0|船は東の浜の港で待っているよ。
 /
 *
 )";
