@@ -102,7 +102,7 @@ constexpr int32_t KnollX = 49, KnollY = 41, KnollHeight = 2;
 constexpr int32_t DungeonMouthX = 28, DungeonMouthY = 29;
 constexpr int32_t HarbourX = 1050, HarbourY = 656;
 // The story switch the dungeon's guardian sets when beaten: the destination moves on to the small island.
-constexpr int32_t GuardianBeatenSwitch = 30;
+constexpr int32_t GuardianBeatenSwitch = 31;
 // The world map's background picture, which the haze spreads over the distance.
 constexpr int32_t HazeBackground = 2;
 } // namespace world
