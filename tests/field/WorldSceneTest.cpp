@@ -37,12 +37,15 @@ protected:
         return road;
     }
     int64_t At(int64_t f) const { return Town + 1 + f; }
-    // Onto the world map at (x, y) facing `facing`, the first ship berthed at the harbour.
-    field::TFieldInfo& EnterWorld(float x = BeachX, float y = BeachY, uint8_t facing = 6) {
+    // Onto the world map at (x, y) facing `facing`, the first ship berthed at the harbour unless it is kept where
+    // it is.
+    field::TFieldInfo& EnterWorld(float x = BeachX, float y = BeachY, uint8_t facing = 6, bool berth = true) {
         game::TPlayInfo& p = *game::PlayInfo;
-        p.ShipX = world::HarbourX;
-        p.ShipY = world::HarbourY;
-        p.ShipFacing = 4;
+        if (berth) {
+            p.ShipX = world::HarbourX;
+            p.ShipY = world::HarbourY;
+            p.ShipFacing = 4;
+        }
         p.Map->EntryX = int32_t(x);
         p.Map->EntryY = int32_t(y);
         p.Map->EntryFacing = facing;
@@ -478,4 +481,43 @@ TEST_F(WorldSceneGame, ProgramTenBoardsAtOnceAndDoesNothingWithoutAWorldMap) {
     EXPECT_EQ(w.Player, w.Ship);
     program.Program = 11;
     EXPECT_TRUE(program.Execute(script)) << "a number without a program is done at once";
+}
+
+TEST_F(WorldSceneGame, TheTeleportMovesTheShipAboardAndTheBoardableShipByMinusOne) {
+    StartInTown();
+    field::TevtTeleport town;
+    town.Object = -1;
+    town.X = 1100;
+    town.Y = 700;
+    town.Layer = 1;
+    town.Facing = 6;
+    field::TEventSourceManager script;
+    EXPECT_TRUE(town.Execute(script));
+    EXPECT_EQ((std::array{Play().ShipX, Play().ShipY, int32_t(Play().ShipFacing)}), (std::array{1100, 700, 6}))
+        << "on a town map the ship's place is only kept";
+    field::TFieldInfo& w = EnterWorld(BeachX, BeachY, 6, false);
+    EXPECT_EQ(w.Ship->Position.X, 1100.0f) << "the world map puts the ship where the town's event sent it";
+
+    field::TevtTeleport ship = town;
+    ship.X = world::HarbourX;
+    ship.Y = world::HarbourY;
+    ship.Facing = 4;
+    EXPECT_TRUE(ship.Execute(script));
+    EXPECT_EQ(w.Ship->Position.X, float(world::HarbourX));
+    EXPECT_EQ(w.Ship->Direction, 4u);
+    EXPECT_EQ(Play().ShipX, world::HarbourX);
+    EXPECT_EQ(w.Player->Position.X, BeachX) << "the walker stays";
+
+    field::EventProgramBoardShip();
+    field::TevtTeleport aboard;
+    aboard.Object = 0;
+    aboard.X = 1200;
+    aboard.Y = 800;
+    aboard.Layer = 1;
+    aboard.Facing = 2;
+    EXPECT_TRUE(aboard.Execute(script));
+    EXPECT_EQ(w.Ship->Position.X, 1200.0f) << "aboard, the player is the ship";
+    EXPECT_EQ(w.Ship->Direction, 2u);
+    EXPECT_EQ(w.WalkingFigure->Position.X, BeachX);
+    EXPECT_EQ(w.ScrollX, 1200) << "the view follows";
 }
