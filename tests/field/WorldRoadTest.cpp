@@ -2,7 +2,8 @@
 // the first ship (30 busy frames), sails round the large island's east coast to the small island, leaves at its
 // beach, turns the camera with buttons 2 and 3 and walks inland until a party meets the walker; the battle in
 // place starts. The pictures show the haze, the minimap's arrow turned with the camera and the blinking marker;
-// two runs give the same dumps byte for byte.
+// two runs give the same dumps byte for byte. And from the new game's town the main road's east end leads onto the
+// world map, whose town zone leads back.
 #include "mkdemo/field/DemoField.h"
 #include "platform/gfx/Png.h"
 #include "support/DemoRoad.h"
@@ -113,4 +114,24 @@ TEST_F(WorldRoad, FromTheHarbourBySeaToTheSmallIslandAndAPartyOnFoot) {
     const platform::gfx::Surface& shown = (a.At(320, 2) & 0xFFFFFFu) != 0 ? a : b;
     EXPECT_NE(shown.At(320, 2) & 0xFFFFFFu, 0u);
     EXPECT_NE(shown.At(500, 100), shown.At(100, 400)) << "the minimap over the sea";
+}
+
+TEST_F(WorldRoad, TheMainRoadsEastEndLeadsOntoTheWorldMapAndTheTownsZoneBack) {
+    TRoad road;
+    const int64_t town = road.Then(NewGame).Frame;
+    // Below the chest that stands on the road.
+    const int64_t onTheRoad = road.Then(Walk(2, 17)).Frame;
+    const int64_t out = road.Then(Walk(6, 215)).Then(Wait(10)).Frame;
+    // The walk goes on a few frames past the arrival; back west, then north into the town's cell.
+    const int64_t back = road.Then(Walk(4, 12)).Then(Walk(8, 14)).Then(Wait(10)).Frame;
+    ASSERT_EQ(Run(road.Script, back, {}, {town, onTheRoad, out, back}).Stop, kvrun::TRunResult::TStop::FrameCount);
+    EXPECT_EQ(Dump(town).at("play.map"), "1");
+    const kvtest::TStateMap world = Dump(out);
+    EXPECT_EQ(world.at("play.map"), "0");
+    EXPECT_EQ(world.at("play.scene"), "TFieldInfo");
+    const std::string walker = world.at("world.walker");
+    EXPECT_GE(std::stof(walker), 848.0f) << "just south of the town: " << walker;
+    EXPECT_EQ(walker.substr(walker.find(' '), 5), " 656 ");
+    EXPECT_EQ(world.at("world.camera"), "-40 0 0");
+    EXPECT_EQ(Dump(back).at("play.map"), "1") << "walking north into the town's cell enters the town";
 }

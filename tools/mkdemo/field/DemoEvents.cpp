@@ -9,8 +9,9 @@
 // 20: 1 won, 2 lost, 3 escaped; switch 31 once he is beaten). On both maps the gate lies at the feet of the
 // arrival point (400, 400), taken with the action button facing down: a sound, the screen fades to black, the map
 // changes with switch 30 on, and the arrival event fades the screen back and turns the switch off. The town's
-// harbour master sends the first ship to the world map's harbour; the world map has the town and the dungeon's
-// mouth as zones that lead onto their maps, and a sign at the harbour.
+// harbour master sends the first ship to the world map's harbour, and the main road's east end leads out onto the
+// world map just south of the town; there the town and the dungeon's mouth are zones that lead onto their maps,
+// and a sign stands at the harbour.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -114,6 +115,10 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 26|1180 880 0 0 1
 |0 3 26 0 0|0 0 0 2 0 40 0|0 0 0 0|
 1 66 1 0|0 3 27 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 27: 大通りの東の端、世界地図へ出る区域（町のすぐ南に出る）
+27|1216 416 32 64 1
+|2 0 28 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 *
 # スクリプト
@@ -272,6 +277,9 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 /
 27|
 1|港の番人|0 1 0|船は東の浜の港で待っているよ。
+/
+28|
+7|0 848 656 1 2
 /
 *
 )";
