@@ -178,18 +178,9 @@ void TFieldInfo::Update() {
 }
 
 void TFieldInfo::Input() {
-    if (Busy) return;
-    if (ActiveChild) {
-        ActiveChild->Input();
-        return;
-    }
-    input::TInputData* in = game::MainInput;
+    input::TInputData* in = PollFieldInput();
     game::TPlayInfo* play = game::PlayInfo;
-    if (!in) return;
-    in->PollWithKeyboard();
-    in->UpdateDirection();
-    in->UpdateButtons();
-    if (InputBlocked || !Player) return;
+    if (!in || !Player) return;
 
     if (Player->WalkQueue.empty()) Player->Walk(in->Direction, Player->Speed * WorldWalkFactor);
     ActionPressed = in->ButtonPressed(ButtonAction, OncePerPress);

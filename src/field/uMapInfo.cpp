@@ -252,19 +252,24 @@ void TMapInfo::Step() {
     if (play) play->DrawFrameRate();
 }
 
-void TMapInfo::Input() {
-    if (Busy) return;
+input::TInputData* TMapInfo::PollFieldInput() {
+    if (Busy) return nullptr;
     if (ActiveChild) {
         ActiveChild->Input();
-        return;
+        return nullptr;
     }
     input::TInputData* in = game::MainInput;
-    game::TPlayInfo* play = game::PlayInfo;
-    if (!in) return;
+    if (!in) return nullptr;
     in->PollWithKeyboard();
     in->UpdateDirection();
     in->UpdateButtons();
-    if (InputBlocked) return;
+    return InputBlocked ? nullptr : in;
+}
+
+void TMapInfo::Input() {
+    input::TInputData* in = PollFieldInput();
+    game::TPlayInfo* play = game::PlayInfo;
+    if (!in) return;
 
     ActionPressed = in->ButtonPressed(ButtonAction, OncePerPress);
     bool walk = true;

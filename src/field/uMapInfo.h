@@ -96,6 +96,9 @@ public:
     void DropWindowContents();
     // The camp menu of the main controller becomes the scene; the buttons are reset.
     void OpenCampMenu(input::TInputData& in);
+    // The start of every field's input: nothing while Busy, the ActiveChild's input instead, else the main
+    // controller polled; the controller to read, or null when the frame takes no more input (InputBlocked too).
+    input::TInputData* PollFieldInput();
     // The pattern, the background, each layer's planes with the actors between the upper rows, and the
     // silhouettes.
     void DrawLayers();
