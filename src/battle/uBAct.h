@@ -100,6 +100,8 @@ public:
     virtual void AfterHit(TBscrAttack& /*attack*/) {}
     // This object as a fighter; fighters answer themselves.
     virtual TBCharaObject* AsFighter() { return nullptr; }
+    // A part of a composite enemy: a stop of its attacks spreads over the attacks of every part of that enemy.
+    virtual bool IsCompositePart() const { return false; }
 
     // SetAction unless `action` is the current action.
     void ChangeAction(int32_t action, int32_t index);
@@ -206,6 +208,8 @@ public:
     int32_t PhysicalCriticalRate = 150, MagicCriticalRate = 150;
     uint8_t Active = 1;
     uint8_t Persistent = 0;
+    // Hits of this object ignore the victim's damage and stun decay.
+    uint8_t IgnoresDecay = 0;
     uint8_t OnGround = 0;
     uint8_t Ghost = 0;
     uint8_t Immobile = 0;

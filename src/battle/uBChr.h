@@ -124,6 +124,8 @@ public:
     virtual void OnFrame() {}
     // The controller or behaviour-rule step.
     virtual void Control() {}
+    // The member is played by a person on its own controller, whose input the scene polls each frame.
+    virtual bool OwnController() const { return false; }
     virtual bool JumpRequested() { return false; }
     virtual bool SpecialInput() = 0;
     virtual bool ActionInput() = 0;
@@ -155,6 +157,28 @@ public:
     virtual bool GuardCounter() { return true; }
     // The character record of a party member; others have none.
     virtual game::TPlayerDataObject* CharacterRecord() { return nullptr; }
+
+    // ---- hit reception ----
+    // The whole reaction to an attack meeting the hurt volume `hit`; `mark` records the hit in the attack.
+    virtual void ReceiveHit(TBscrAttack& attack, TBscrHit& hit, bool mark);
+    // The rate % of a hit: 100, the critical rate on a critical hit, the attacker's graze rate on a miss.
+    virtual int32_t HitRoll(const TBscrAttack& attack, const TBscrHit& hit);
+    // The hit does not make the fighter flinch (armour, super armour, an attack without impact).
+    virtual bool ResistsFlinch(const TBscrAttack& attack, const TBscrHit& hit, int32_t damage);
+    // Damage (negative amounts heal) with its popup, the combo count and the play statistics.
+    virtual void Damage(float amount, int32_t rate, TBActionObject* source, bool countCombo, bool noDeath);
+    virtual void DamageMP(float amount, int32_t rate, TBActionObject* source);
+    int32_t ComputeDamage(const TBscrAttack& attack, int32_t rate, bool guardApplies);
+    // The attacking fighter drains HP and MP by the attack's drain extras.
+    void ApplyDrain(int32_t damage, const TBscrAttack& attack);
+    void AddComboDecay(int32_t amount);
+    void AddDamageDecay(int32_t n);
+    void ResetCombo();
+    void GainSPFromHits(int32_t spGain, int32_t hits, int32_t comboSum) override;
+    void GainSPFromDamage(int32_t damage);
+    // The knockback of angle `angle` (degrees) with KnockbackForce and LiftPercent: x along the ground, y up
+    // (negative) or down.
+    core::TVec3 KnockbackVector(int32_t angle) const;
 
     // ---- the request gate ----
     bool CanChangeAction(int32_t action);
@@ -319,9 +343,20 @@ private:
     void RunDelayedRevive();
     // The air-fall rule of a stunned fighter that does not guard.
     void KeepFalling();
+    // A stunned fighter that has just landed or met a wall, with its velocity as the sub-step began.
+    void Bounce(const core::TVec3& entry);
+    void BounceOffWall(const core::TVec3& entry);
+    // The reactions of a hit: blocked in a guard stance, or hurt.
+    void GuardReaction(const TBscrAttack& attack, int32_t rate);
+    void HurtReaction(const TBscrAttack& attack, int32_t rate, int32_t remaining);
+    // Velocity x of a knockback in this fighter's facing frame.
+    float KnockbackX(const TBscrAttack& attack, float kx) const;
     bool TimingAllows(int32_t timing) const;
     bool InHitWindow() const;
 };
+
+// The fighter an attack comes from: its object when that is a fighter, else the object's owner when that is one.
+TBCharaObject* AttackingFighter(const TBscrAttack& attack);
 
 // The actions a fighter stands idle in: it regenerates MP and SP at the full rate there.
 bool IsIdleAction(int32_t action);

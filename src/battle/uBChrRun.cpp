@@ -27,6 +27,7 @@ void TBCharaObject::Run(bool first) {
     if (!Active) return;
     const uint8_t groundOnEntry = OnGround;
     const int32_t hitStopOnEntry = HitStop;
+    const core::TVec3 velocityOnEntry = Velocity;
     {
         core::TErrorScope scope(this, "Run", core::GeneralErrorMessage());
         // A stunned fighter flies as it was sent; its frames do not keep or brake its speed.
@@ -42,13 +43,15 @@ void TBCharaObject::Run(bool first) {
         RunCureAura();
     }
 
-    // Landings and bounces of a stunned fighter come with hit reception.
     if (!Stunned || Guarding) {
         HPSnapshot = Vitals.HP;
         if (!groundOnEntry && OnGround) {
             if (BattleInfo) BattleInfo->CreateEffect(10, Position, this);
             if (game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlaySoundPriority(120, 50);
         }
+    } else {
+        if (!groundOnEntry && OnGround) Bounce(velocityOnEntry);
+        if (WallHit && HitStop <= 0 && WallBounce.Flag) BounceOffWall(velocityOnEntry);
     }
     if (Alive && Action == 39) RecoverFromStun();
     if (!first) return;
@@ -87,6 +90,56 @@ void TBCharaObject::Run(bool first) {
     RunAilmentVisuals();
     ShowPendingHP();
     Slowed = 0;
+}
+
+void TBCharaObject::Bounce(const core::TVec3& entry) {
+    if (BattleInfo) BattleInfo->CreateEffect(15, Position, this);
+    if (game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlaySoundPriority(120, 50);
+    if (GroundBounce.Flag) {
+        Velocity.Y = float(GroundBounce.Value1) / 10.0f;
+        Acceleration.Y = float(0.35L);
+        StunTime += GroundBounce.Value2;
+        if (GroundBounce.Value1 >= 0) {
+            BounceCount += 1;
+            if (!Alive) {
+                Solid = 0;
+                SetAction(39, 0);
+            }
+        }
+        GroundBounce = TBAttackExtra{};
+    } else if (entry.Y > 6.0f) {
+        // A hard fall bounces back up once, by the stage's factors.
+        AddComboDecay(1000);
+        const float friction = Stage ? Stage->Friction : 1.0f, bounce = Stage ? Stage->Bounce : 0.0f;
+        Velocity.X = Velocity.X * friction;
+        Velocity.Y = -entry.Y * bounce;
+        Acceleration.Y = 0.2f;
+        HitStop = 2;
+        StunTime = 60;
+    } else if (Alive) {
+        AddComboDecay(2000);
+        StunCounter = 0;
+        const int32_t before = BounceCount;
+        BounceCount += 1;
+        StunTime = std::max(DownTime - int32_t(rtl::Round(0.1f * float(before))), 10);
+        return;
+    } else {
+        Solid = 0;
+        SetAction(39, 0);
+        return;
+    }
+    if (Velocity.Y < 0) OnGround = 0;
+}
+
+void TBCharaObject::BounceOffWall(const core::TVec3& entry) {
+    Velocity.Y += float(WallBounce.Value1) / 10.0f;
+    Acceleration.Y = 0.2f;
+    Velocity.X = float(-0.3L) * entry.X;
+    StunTime += WallBounce.Value2;
+    WallBounce = TBAttackExtra{};
+    if (game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlaySoundPriority(100, 200);
+    HitStop = std::max(int32_t(rtl::Round(entry.X)), 0);
+    if (Velocity.Y < 0) OnGround = 0;
 }
 
 void TBCharaObject::PlaceNameWindow() {

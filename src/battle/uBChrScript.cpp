@@ -348,8 +348,12 @@ bool TBscrCatchControl::Execute(TBActionObject& actor) const {
     return true;
 }
 
-bool TBscrCatchDamage::Execute(TBActionObject&) const {
-    // A held fighter takes this damage once fighters take damage.
+bool TBscrCatchDamage::Execute(TBActionObject& actor) const {
+    TBCharaObject* holder = actor.AsFighter();
+    if (!holder || !holder->Holding) return true;
+    TBCharaObject& held = *holder->Holding;
+    held.ComboDamage += Amount;
+    held.Damage(float(Amount), 100, actor.User, true, false);
     return true;
 }
 

@@ -93,6 +93,8 @@ public:
     int32_t Kind = 0;
     std::unique_ptr<TAreaData> Shape;
     int32_t ArmorValue = 0;
+    // An attack met it in this activation.
+    uint8_t WasHit = 0;
 };
 
 struct TBHitEffectRecord {
@@ -161,6 +163,8 @@ public:
     // The fighters this activation has marked, per team and slot.
     rtl::Array1<rtl::Array1<uint8_t, 1, 32>, 1, 2> HitMemory;
     int32_t Repeats = 1;
+    // It hit a fighter in this activation.
+    uint8_t Landed = 0;
     // Fighters already hit by this activation.
     std::vector<TBCharaObject*> Victims;
 };

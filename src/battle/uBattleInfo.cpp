@@ -216,17 +216,18 @@ void TBattleInfo::RemoveDeadObjects() {
 
 void TBattleInfo::Setup(const game::TBattleRequest& request) {
     Request = request;
+    StandIn = 1;
     if (Request.Music != 0 && game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlayBGM(Request.Music);
 }
 
-void TBattleInfo::Step() {
+void TBattleInfo::StandInStep() {
     const bool draw = !game::PlayInfo || game::PlayInfo->IsDrawFrame();
-    Input();
+    StandInInput();
     Update();
-    if (draw) Draw();
+    if (draw) StandInDraw();
 }
 
-void TBattleInfo::Input() {
+void TBattleInfo::StandInInput() {
     auto* in = game::MainInput;
     if (!in || Result != 0) return;
     in->PollWithKeyboard();
@@ -239,11 +240,12 @@ void TBattleInfo::Input() {
 }
 
 void TBattleInfo::Update() {
+    if (!StandIn) return;
     ++Frame;
     if (Frame >= kWinAfterFrames) Settle(*this, 1);
 }
 
-void TBattleInfo::Draw() {
+void TBattleInfo::StandInDraw() {
     using render::MakeColor;
     render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 60, 20, 30), 1.0f);
     render::FillRect(core::TRect{0, 300, 640, 480}, MakeColor(1, 255, 90, 60, 40), 1.0f);

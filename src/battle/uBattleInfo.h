@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace game {
+class TMessageWindow;
+}
+
 namespace battle {
 
 class TBCharaObject;
@@ -26,11 +30,29 @@ struct TBNamedObject {
     std::unique_ptr<TBActionObject> Object;
 };
 
+// An entry of a draw list: the actor itself, or its shadow (the entries named "sdw").
+struct TBDrawEntry {
+    TBActionObject* Object = nullptr;
+    bool Shadow = false;
+};
+
+// An item use chosen in the battle's item list, waiting `Delay` frames for a member to carry it out.
+struct TBQueuedItem {
+    int32_t Delay = 0;
+    int32_t Item = 0;
+    TBCharaObject* Target = nullptr;
+};
+
+// Sorts entries first..last of `list` by their actors' depth, ascending, by the battle's own quicksort (the
+// order of equal depths is the one its steps give).
+void SortByDepth(std::vector<TBDrawEntry>& list, int32_t first, int32_t last);
+
 class TBattleInfo : public core::TManagementObject {
 public:
     TBattleInfo();
     ~TBattleInfo() override;
 
+    // Until the battle set-up is built, a battle started by the root object runs the stand-in frame.
     void Setup(const game::TBattleRequest& request);
     void Step() override;
     void Update() override;
@@ -67,9 +89,63 @@ public:
     // finished actors are freed, the others keeping their order; finished damage numbers go too.
     void RemoveDeadObjects();
 
+    // ---- the frame ----
+    // Sub-step `subStep` (1..8) of every actor: run, register volumes, push bodies apart, then the numbers and
+    // counters; the first also lowers the background flash towards its target.
+    void UpdateObjects(int32_t subStep);
+    // Every fighter's per-frame hit flag is cleared.
+    void ClearHitFlags() {}
+    // The members' state goes back to the party's records; called once when an escape has run 60 frames.
+    // (Nothing to write back until the battle's set-up and end exist.)
+    void WriteBackParty() {}
+    void UpdateScreenFade();
+
+    // The stage of `number` for this battle's fighters.
+    void CreateStage(int32_t number) { Stage = MakeStage(number, Fighters); }
+
+    // ---- collision, once after every sub-step ----
+    // Clashes of attacks, stops spreading over an actor's attacks, hits on fighters (one per fighter and
+    // activation, repeated by the attack's repeats) and the attackers' technique gauge.
+    void Collide();
+    bool AttacksMeet(const TBscrAttack& a, const TBscrAttack& b) const;
+    bool AttackMeetsHit(const TBscrAttack& a, const TBscrHit& h) const;
+    bool CanClash(const TBscrAttack& a, const TBscrAttack& b) const;
+    void Clash(TBscrAttack& a, TBscrAttack& b);
+    // Every actor in the opaque list (opaque blending at full alpha) or the translucent one, each with a shadow
+    // entry in the translucent list; both sorted by depth.
+    void BuildDrawLists();
+
     int32_t Frame = 0;
     game::TBattleRequest Request;
+    // The scene runs the stand-in frame (set by Setup).
+    uint8_t StandIn = 0;
+    uint8_t Paused = 0;
+    uint8_t SubMenuOpen = 0;
+    uint8_t Escaping = 0;
+    uint8_t PanelsShown = 0;
+    // What takes the input and steps after the drawing (a battle menu, the result screen); none while the scene
+    // itself has it.
+    core::TManagementObject* Focus = nullptr;
+    // Set while a battle event runs: the focus gets no input then.
+    uint8_t EventRunning = 0;
+    // The map scene's two message windows (borrowed, not owned) and the one that takes the input while a battle
+    // event shows a message.
+    rtl::Array1<game::TMessageWindow*, 1, 2> MessageWindows{};
+    game::TMessageWindow* ActiveMessage = nullptr;
+    TBQueuedItem QueuedItem;
+    // Actors move only on frames divisible by it (3 for the slow motion of a final blow); 0 every frame.
+    int32_t UpdateDivider = 0;
+    // The screen's ground colour; a flash raises its alpha towards the target each frame it is asked for.
+    core::TBlendColor BackgroundColour{1, 0, 0, 0, 0};
+    int32_t BackgroundTargetAlpha = 0;
+    int32_t BackgroundStep = 0;
+    // The screen fade: kind 1 white, else black; alpha moves by step towards the target.
+    uint8_t FadeRunning = 0;
+    int32_t FadeKind = 0;
+    int32_t FadeAlpha = 0, FadeTarget = 0, FadeStep = 0;
+    core::TBlendColor FadeColour{1, 0, 0, 0, 0};
     std::unique_ptr<TBStageInfo> Stage;
+    TBShake Shake;
     std::vector<TBNamedObject> Objects;
     // Every fighter of the battle (not owned: the fighters are actors of Objects).
     std::vector<TBCharaObject*> Fighters;
@@ -79,6 +155,8 @@ public:
     // The volumes registered in the current sub-step (their actors own them).
     std::vector<TBscrAttack*> AttackVolumes;
     std::vector<TBscrHit*> HitVolumes;
+    // The draw lists of the frame; their storage is kept from frame to frame.
+    std::vector<TBDrawEntry> OpaqueList, TranslucentList;
     TBActionSet EffectSet;
     TBActionSet StatusObjectSet;
     // The floating numbers of damage and healing, in the order they were made.
@@ -99,6 +177,9 @@ public:
     uint8_t ProgressMarker = 0;
 
 private:
+    void StandInStep();
+    void StandInInput();
+    void StandInDraw();
     std::unique_ptr<TBattleScript> EffectScript, StatusObjectScript;
 };
 

@@ -1,7 +1,7 @@
 // The commands of map event scripts, each holding the fields of its line. The code-to-class table makes the
 // command of a code, and each class reads its own fields. The groups act in files of their own (uEvtMessage-,
-// uEvtState-, uEvtCharaCommands.cpp); a command without an Execute of its own is done at once. The choice and the
-// condition own the scripts of their branches.
+// uEvtState-, uEvtCharaCommands.cpp, uEvtFlowCommands.cpp); a command without an Execute of its own is done at once.
+// The choice and the condition own the scripts of their branches.
 #pragma once
 
 #include "field/uEventScript.h"

@@ -47,16 +47,11 @@ bool TevtTeleport::Execute(TEventSourceManager&) {
     }
     // -1 names the world map's ship, and none on a town map.
     TCharaObject* actor = map->ActorOfNumber(Object, TMapInfo::TActorNumbering{.MinusOneShip = true});
-    const TCharaObject* player = map->Player;
-    if (!actor) return true;
-    const bool own = player != nullptr;
-    actor->Position.X = X == PlayersOwn && own ? player->Position.X : float(X);
-    actor->Position.Y = Y == PlayersOwn && own ? player->Position.Y : float(Y);
-    if (Layer == PlayersOwn) {
-        if (own) actor->Layer = player->Layer;
-    } else {
-        actor->Layer = uint8_t(Layer);
-    }
+    if (!actor || !map->Player) return true;
+    const TCharaObject& player = *map->Player;
+    actor->Position.X = X == PlayersOwn ? player.Position.X : float(X);
+    actor->Position.Y = Y == PlayersOwn ? player.Position.Y : float(Y);
+    actor->Layer = Layer == PlayersOwn ? player.Layer : uint8_t(Layer);
     if (IsTurn(Facing)) actor->Direction = uint32_t(Facing);
     if (map->FollowPlayer) map->ScrollView();
     return true;
@@ -159,10 +154,12 @@ bool TevtRunEvent::Execute(TEventSourceManager& script) {
         SubScript = named;
         SubScript->ProgramCounter = 0;
     }
-    auto& running = SubScriptsRunning();
-    running.push_back(SubScript);
+    // Listed for the duration of the call, also when a command of it throws.
+    struct TListed {
+        explicit TListed(const TEventSourceManager* s) { SubScriptsRunning().push_back(s); }
+        ~TListed() { SubScriptsRunning().pop_back(); }
+    } listed(SubScript);
     const bool done = SubScript->Run(script.Event);
-    running.pop_back();
     if (done) SubScript = nullptr;
     return done;
 }

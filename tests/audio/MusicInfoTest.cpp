@@ -333,10 +333,10 @@ TEST_F(MusicInfoTest, EveryDemoSongAndSoundLoads) {
         EXPECT_TRUE(Music->BgmPlaying);
     }
     TMusicInfo::TWaveSet set;
-    for (int32_t n : {110, 119, 120, 150, 151, 152, 153})
+    for (int32_t n : {100, 110, 119, 120, 150, 151, 152, 153})
         set[size_t(n)] = true;
     Music->LoadWaveSet(set);
-    for (int32_t n : {110, 119, 120, 150, 151, 152, 153})
+    for (int32_t n : {100, 110, 119, 120, 150, 151, 152, 153})
         EXPECT_TRUE(Music->Waves[n]) << n;
     EXPECT_TRUE(Boxes.empty());
 }

@@ -33,7 +33,9 @@ void TBattleFixture::SetUp() {
     THeadlessGame::SetUp();
     Start();
     Battle = std::make_unique<battle::TBattleInfo>();
+    // The plain stage (its camera shows the whole stage at zoom 1 from the start) with stage 1's background.
     Battle->Stage = std::make_unique<battle::TBStageInfo>(1, Battle->Fighters);
+    Battle->Stage->LoadBackground();
     Stage = Battle->Stage.get();
     for (int32_t i = 0; i <= 9; ++i)
         Frames.Frames[i] = render::MakeSpriteData(0, 0, 20, 40, 10, 40, false);

@@ -1,7 +1,8 @@
 // The battle fixture: a headless game on the demo tree with a bare battle scene made by the test (no set-up, so
-// BattleInfo is set while the root object's Battle is not), a plain stage, and the generator seeded after the
-// start. Scripts for the cases are read from text; objects run their sub-steps frame by frame. Fighters are
-// test fighters (no input, no special moves, guarding on demand) on such a script or on the demo enemy's.
+// BattleInfo is set while the root object's Battle is not), the plain stage with stage 1's background, and the
+// generator seeded after the start. Scripts for the cases are read from text; objects run their sub-steps frame by
+// frame. Fighters are test fighters (no input, no special moves, guarding on demand) on such a script or on the demo
+// enemy's.
 #pragma once
 
 #include "battle/uBAct.h"
@@ -33,8 +34,14 @@ public:
         return false;
     }
     game::TPlayerDataObject* CharacterRecord() override { return Record; }
+    void Control() override { Controlled += 1; }
+    bool OwnController() const override { return Person; }
 
     bool Guards = false;
+    // Played by a person on its own controller (Input).
+    bool Person = false;
+    // Frames the scene asked it to control itself.
+    int32_t Controlled = 0;
     int32_t Invoked = 0;
     game::TPlayerDataObject* Record = nullptr;
 };
@@ -73,6 +80,11 @@ protected:
     // next one), the damage numbers and the fighters' combo counters after them, each frame begun by counting
     // the battle's frame and ended by the scene's removal of finished objects.
     void RunFrames(int32_t frames);
+    // `frames` whole frames of the scene, its Step called as the root object calls it.
+    void StepBattle(int32_t frames) {
+        for (int32_t f = 0; f < frames; ++f)
+            Battle->Step();
+    }
     // The object is still one of the scene's (not freed).
     bool Listed(const battle::TBActionObject* object) const;
 

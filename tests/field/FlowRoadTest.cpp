@@ -18,21 +18,6 @@ namespace {
 
 class FlowRoad : public kvtest::TScenario {
 protected:
-    // Runs twice and expects the same dumps each time.
-    void RunTwice(const std::string& script, int64_t end, const std::vector<int64_t>& pictures,
-                  const std::vector<int64_t>& dumped) {
-        std::string first;
-        for (int run = 0; run < 2; ++run) {
-            ASSERT_EQ(Run(script, end, pictures, dumped).Stop, TStop::FrameCount);
-            std::string text;
-            for (int64_t f : dumped)
-                text += DumpText(f) + "--\n";
-            if (run == 0)
-                first = text;
-            else
-                EXPECT_EQ(text, first) << "one seed and one script, one dump";
-        }
-    }
     static std::string Player(const kvtest::TStateMap& d, const char* field) {
         return d.at(kvtest::ActorKey(d, "player", field));
     }
@@ -52,7 +37,7 @@ TEST_F(FlowRoad, ANewGameTakesTheGateIntoTheDungeonAndBackUnderTheFadeItCarries)
     for (int64_t f = start; f <= backInTown; ++f)
         dumped.push_back(f);
     // The frames about the first change, found below; their pictures are taken in the second run.
-    RunTwice(road.Script, backInTown, {}, dumped);
+    ASSERT_EQ(RunTwice(road.Script, backInTown, {}, dumped).Stop, TStop::FrameCount);
 
     // The change is made at the end of the frame that asks for it.
     int64_t arrived = 0;
@@ -105,7 +90,7 @@ TEST_F(FlowRoad, TheShopCounterOpensTheShopAndTheScriptSaysFarewellBackOnTheMap)
     const int64_t farewell = road.Then(Wait(21)).Frame;
     const int64_t done = road.Then(Tap(Confirm, 25)).Frame;
     const std::vector<int64_t> dumped{greeted, inShop, bought, left, farewell, done};
-    RunTwice(road.Script, done, {inShop, farewell}, dumped);
+    ASSERT_EQ(RunTwice(road.Script, done, {inShop, farewell}, dumped).Stop, TStop::FrameCount);
 
     const kvtest::TStateMap g = Dump(greeted), s = Dump(inShop), b = Dump(bought), l = Dump(left), f = Dump(farewell),
                             d = Dump(done);
@@ -139,7 +124,7 @@ TEST_F(FlowRoad, ANightAtTheInnTakesTheMoneyAndFadesOutAndIn) {
     const int64_t morning = road.Then(Wait(150)).Frame;
     const int64_t done = road.Then(Tap(Confirm, 25)).Frame;
     const std::vector<int64_t> dumped{paid, night, morning, done};
-    RunTwice(road.Script, done, {night, morning}, dumped);
+    ASSERT_EQ(RunTwice(road.Script, done, {night, morning}, dumped).Stop, TStop::FrameCount);
 
     const kvtest::TStateMap p = Dump(paid), n = Dump(night), m = Dump(morning), d = Dump(done);
     EXPECT_EQ(p.at("play.money"), "4990") << "ten for the one member";

@@ -50,17 +50,7 @@ TEST_F(InnAndCompanion, SheJoinsTheInnTakesThePriceForBothAndSheLeavesAtTheRoads
     const int64_t gone = road.Then(Wait(70)).Frame;
     const std::vector<int64_t> dumped{atGirl, joined, beside, paid, asked, stayed, parting, left, gone};
 
-    std::string first;
-    for (int run = 0; run < 2; ++run) {
-        ASSERT_EQ(Run(road.Script, gone, {}, dumped).Stop, TStop::FrameCount);
-        std::string text;
-        for (int64_t f : dumped)
-            text += DumpText(f) + "--\n";
-        if (run == 0)
-            first = text;
-        else
-            EXPECT_EQ(text, first) << "one seed and one script, one dump";
-    }
+    ASSERT_EQ(RunTwice(road.Script, gone, std::vector<int64_t>{}, dumped).Stop, TStop::FrameCount);
 
     const kvtest::TStateMap g = Dump(atGirl), j = Dump(joined), b = Dump(beside), p = Dump(paid), a = Dump(asked),
                             s = Dump(stayed), t = Dump(parting), l = Dump(left), e = Dump(gone);

@@ -1,6 +1,7 @@
 // The commands that talk to the player, in the running field scene with controller 1 held by the test: the
 // messages' least display time and input delay, the dimmed other window, choices with and without cancel and with
 // a message inside a branch, the kill-count notice, the wait for a key and the closing of the windows.
+#include "EventFixture.h"
 #include "FieldFixture.h"
 #include "field/uEventCommands.h"
 #include "field/uEventFile.h"
@@ -16,21 +17,8 @@ namespace {
 
 using platform::input::FirstPadDevice;
 
-class MessageCommands : public kvtest::THeadlessGame {
+class MessageCommands : public fieldtest::EventMap {
 protected:
-    void SetUp() override {
-        THeadlessGame::SetUp();
-        Start(&Pad, 7);
-        game::PlayInfo->NewGame();
-        StepFrames(1);
-        field::TMapInfo& map = Map();
-        map.ClearActors();
-        for (auto& s : map.Scripts)
-            s.reset();
-        map.MakePlayerAndFollowers();
-        map.RunningEvent = 0;
-    }
-    field::TMapInfo& Map() const { return *game::PlayInfo->Map; }
     game::TPlayInfo& Play() const { return *game::PlayInfo; }
     uint8_t Switch(int32_t n) const { return Play().Switches[n]; }
 
@@ -56,8 +44,6 @@ protected:
     void Press(int32_t b) {
         Frames(2, b, [](int32_t f) { return f == 1; });
     }
-
-    platform::input::TFixedInputBackend Pad;
 };
 
 const auto EveryOtherFrame = [](int32_t f) { return f % 2 == 1; };

@@ -54,17 +54,7 @@ TEST_F(TownEvents, TheTownsPeopleWalkTurnToThePlayerAndTheChestOpensOnce) {
         dumped.push_back(f);
     const std::vector<int64_t> pictures{atChest, gone};
 
-    std::string first;
-    for (int run = 0; run < 2; ++run) {
-        ASSERT_EQ(Run(road.Script, again, pictures, dumped).Stop, TStop::FrameCount);
-        std::string text;
-        for (int64_t f : dumped)
-            text += DumpText(f) + "--\n";
-        if (run == 0)
-            first = text;
-        else
-            EXPECT_EQ(text, first) << "one seed and one script, one dump";
-    }
+    ASSERT_EQ(RunTwice(road.Script, again, pictures, dumped).Stop, TStop::FrameCount);
 
     const kvtest::TStateMap v = Dump(atVillager), s = Dump(spoken), t = Dump(talked), c = Dump(atChest),
                             o = Dump(opening), g = Dump(gone), n = Dump(noticed), a = Dump(again);

@@ -38,17 +38,8 @@ TEST_F(TownWindows, TheSignsDemonstrationShowsEachWindowInTurn) {
     const int64_t place = road.Then(Tap(Confirm, 5)).Frame;
     const std::vector<int64_t> dumped{money, held, upper, choice, reply, notice, place};
 
-    std::string first;
-    for (int run = 0; run < 2; ++run) {
-        ASSERT_EQ(Run(road.Script, place, {money, upper, choice, notice, place}, dumped).Stop, TStop::FrameCount);
-        std::string text;
-        for (int64_t f : dumped)
-            text += DumpText(f) + "--\n";
-        if (run == 0)
-            first = text;
-        else
-            EXPECT_EQ(text, first) << "one seed and one script, one dump";
-    }
+    ASSERT_EQ(RunTwice(road.Script, place, std::vector<int64_t>{money, upper, choice, notice, place}, dumped).Stop,
+              TStop::FrameCount);
 
     const kvtest::TStateMap m = Dump(money), h = Dump(held), u = Dump(upper), c = Dump(choice), r = Dump(reply),
                             n = Dump(notice), p = Dump(place);

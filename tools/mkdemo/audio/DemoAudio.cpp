@@ -225,7 +225,7 @@ std::vector<TDemoFile> DemoAudioFiles() {
     for (int32_t n = 1; n <= 4; ++n)
         files.push_back({"wave/" + std::to_string(n) + ".wav", MakeDemoSound(n)});
     std::vector<core::TQDAPackEntry> sounds, songs;
-    for (int32_t n : {110, 119, 120, 150, 151, 152, 153})
+    for (int32_t n : {100, 110, 119, 120, 150, 151, 152, 153})
         sounds.push_back({std::to_string(n) + ".wav", MakeDemoSound(n)});
     for (int32_t n : {2, 3, 5, 11})
         songs.push_back({"korvalune" + std::to_string(n) + ".mid", MakeDemoSong(n)});

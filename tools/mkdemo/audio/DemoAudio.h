@@ -51,7 +51,7 @@ TBytes MakeDemoSound(int32_t n);
 
 // Every audio file of the demo tree, with its path below the tree's root ("/"-separated):
 //   wave/1.wav .. wave/4.wav          the system sounds, loose
-//   data/wave.exd                     the battle's common sounds 110, 119, 120 and 150..153 ("<n>.wav")
+//   data/wave.exd                     the battle's common sounds 100, 110, 119, 120 and 150..153 ("<n>.wav")
 //   data/music/korvalune1.mid         song 1, loose (loops from bar 1.5)
 //   data/music.exd                    songs 2, 3, 5 and 11 ("korvalune<n>.mid"; 3 is the dungeon's, 5 the
 //                                     inn's night, 11 the encounter music)

@@ -3,10 +3,13 @@
 #include "audio/uMusic.h"
 #include "battle/uBChrScript.h"
 #include "battle/uBEffectCommon.h"
+#include "battle/uBStage.h"
 #include "battle/uBWindow.h"
 #include "core/Folders.h"
+#include "core/uDataTextFile.h"
 #include "core/uError.h"
 #include "field/uAct.h"
+#include "field/uEventCommands.h"
 #include "field/uFieldChara.h"
 #include "field/uFieldInfo.h"
 #include "field/uMapInfo.h"
@@ -261,7 +264,34 @@ void SongsAndSounds(TTreeChecker& c) {
         c.Sound(n, "the menus");
 }
 
-// The map's event file, the scripts its pages name and the figures they wear.
+// What a script and its branches name: the songs and sounds they play, the enemy parties they fight and the
+// maps they go to.
+void ScriptNames(TTreeChecker& c, const field::TEventSourceManager& script, const std::string& who) {
+    for (const auto& command : script.Commands) {
+        const field::TEventScriptObject* k = command.get();
+        if (const auto* bgm = dynamic_cast<const field::TevtBGM*>(k)) {
+            if (bgm->Song > 0) c.Song(bgm->Song, who);
+        } else if (const auto* sound = dynamic_cast<const field::TevtSound*>(k)) {
+            c.Sound(sound->Sound, who);
+        } else if (const auto* battle = dynamic_cast<const field::TevtBattle*>(k)) {
+            const auto& parties = c.Tables().EnemyParties;
+            if (!parties.InRange(battle->Party) || parties[battle->Party].Count == 0)
+                c.Problem(who + " fights enemy party " + std::to_string(battle->Party) +
+                          ", which the party table lacks");
+        } else if (const auto* change = dynamic_cast<const field::TevtMapChange*>(k)) {
+            c.Guard(who + ", its map change to map " + std::to_string(change->Map),
+                    [&] { core::LoadTextFile(core::DataDir + "map\\map\\map" + std::to_string(change->Map)); });
+        } else if (const auto* choice = dynamic_cast<const field::TevtSelect*>(k)) {
+            for (const field::TEventSourceManager& branch : choice->Branches)
+                ScriptNames(c, branch, who);
+        } else if (const auto* condition = dynamic_cast<const field::TevtAlter*>(k)) {
+            ScriptNames(c, condition->Holds, who);
+            ScriptNames(c, condition->Fails, who);
+        }
+    }
+}
+
+// The map's event file, the scripts its pages name and the figures they wear, and what the scripts name.
 void Events(TTreeChecker& c, field::TMapInfo& map, int32_t number, std::set<int32_t>& figures) {
     const std::string who = "map " + std::to_string(number);
     if (!c.Guard(who + ", its events",
@@ -281,6 +311,8 @@ void Events(TTreeChecker& c, field::TMapInfo& map, int32_t number, std::set<int3
             Figure(c, figure, event);
         }
     }
+    for (int32_t n = 1; n <= 256; ++n)
+        if (map.Scripts[n]) ScriptNames(c, *map.Scripts[n], who + ", script " + std::to_string(n));
 }
 
 // The enemy parties a map's encounter table names.
@@ -295,10 +327,24 @@ void EncounterParties(TTreeChecker& c, const field::TMapData& map, const std::st
     }
 }
 
+// The battle stages a map's encounters are fought on (the map's own, 1 without one, and those of its chips):
+// each stage's background picture (the layered stage's four, the one it changes to included).
+void EncounterStages(TTreeChecker& c, const field::TMapData& map, const std::string& who) {
+    if (map.EncounterCount == 0) return;
+    std::set<int32_t> stages{map.MapStage < 1 ? 1 : int32_t(map.MapStage)};
+    for (int32_t n = 0; n <= field::MaxChipNumber; ++n)
+        if (const field::TMapChipObject* chip = map.ChipBox.Chip(n); chip && chip->EncounterStage > 0)
+            stages.insert(chip->EncounterStage);
+    std::vector<battle::TBCharaObject*> nobody;
+    for (int32_t stage : stages)
+        c.Guard(who + ", battle stage " + std::to_string(stage),
+                [&] { battle::MakeStage(stage, nobody)->ChangeBackground(0); });
+}
+
 // The map files the demo has, the new game's town and the dungeon (the event files that change maps will name
 // the others), and what each names: its chip set with a picture for every chip, its background picture, the
-// enemy parties it meets and its song; the player's figure as a map load gives it (the new game's, without a
-// party preset); and its events.
+// enemy parties it meets, the battle stages of its encounters and its song; the player's figure as a map load gives it
+// (the new game's, without a party preset); and its events.
 void Maps(TTreeChecker& c) {
     // The chip sets and figures take their sprite sets from the current cache.
     render::TSurfaceBox cache(false);
@@ -311,6 +357,7 @@ void Maps(TTreeChecker& c) {
         if (map.BackgroundNumber != 0)
             c.Guard(who + ", background " + std::to_string(map.BackgroundNumber), [&] { map.LoadBackground(); });
         EncounterParties(c, map, who);
+        EncounterStages(c, map, who);
         c.Song(map.MusicNumber(), who);
         const int32_t graphic = map.PlayerGraphic(-1);
         if (figures.insert(graphic).second) {
@@ -340,6 +387,7 @@ void WorldMap(TTreeChecker& c) {
     });
     c.Song(world->MusicNumber(), "the world map");
     EncounterParties(c, *world, "the world map");
+    EncounterStages(c, *world, "the world map");
     std::set<int32_t> missing;
     const auto need = [&](int32_t chip) {
         const field::TMapChipObject* picture = world->ChipBox.Chip(chip);

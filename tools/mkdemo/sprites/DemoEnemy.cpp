@@ -1,6 +1,6 @@
 // The first demo enemy: a horned green imp in twelve poses (stand, breathe, two walking steps, crouch, fall,
-// dash, hurt, lying down, guard, chant, air recovery). Each pose is drawn about the feet and turned and moved
-// as a whole, so the lying and tumbling frames are the same figure on its back and upside down.
+// dash, hurt, lying down, guard, chant, air recovery) and its shadow. Each pose is drawn about the feet and turned and
+// moved as a whole, so the lying and tumbling frames are the same figure on its back and upside down.
 #include "DemoPaint.h"
 #include "DemoSprites.h"
 
@@ -96,12 +96,20 @@ Surface Frame(int32_t i) {
     return c;
 }
 
+// The shadow on the floor under the feet, frame 12: an ellipse the battle darkens the ground with.
+Surface Shadow() {
+    Surface c = NewCanvas(40, 12);
+    FillEllipse(c, 20, 6, 19.5f, 5.5f, 0x808080);
+    return c;
+}
+
 } // namespace
 
 TMembers EnemyMembers() {
     TMembers members;
     for (int32_t i = 0; i < FrameCount; ++i)
         members.push_back({std::to_string(i), EncodeBmp24(WithMargin(Frame(i)))});
+    members.push_back({std::to_string(FrameCount), EncodeBmp24(WithMargin(Shadow()))});
     return members;
 }
 

@@ -51,6 +51,8 @@ void BuildDemoSprites(const std::string& outputTree) {
     WriteArchive(spr / "battle" / "status-object.spr", StatusObjectMembers());
     WriteArchive(spr / "battle" / "effect1.spr", EffectMembers());
     WriteArchive(spr / "battle" / "magic" / "magic1.spr", RecoveryMembers());
+    for (int32_t stage : DemoStageNumbers())
+        WriteArchive(spr / "battle" / "stage" / ("stage" + std::to_string(stage) + ".spr"), StageMembers(stage));
     const fs::path table = fs::path(outputTree) / "data" / "battle" / "chr" / "chr1.dat";
     if (!fs::exists(table)) WriteBytes(table, CharacterFrameTable());
 }

@@ -36,7 +36,7 @@ TMembers IconMembers(); // "item-1" .. "item-29", "magic-1" .. "magic-9"
 TMembers BattleMembers();
 TMembers SystemMembers();    // "title-item1", "title-back", "fade1"
 TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its one-column margin
-// The first demo enemy's frames "0" .. "11", with the margin; its frame table is in its script
+// The first demo enemy's frames "0" .. "11" and its shadow "12", with the margin; its frame table is in its script
 // demo/data/battle/enemy/chr1.dat.
 TMembers EnemyMembers();
 // The camp menu's frames by number (gauges 1, 2, 4; guide icons 15..18; learned mark 22; scroll bar 27..29;
@@ -50,6 +50,10 @@ TMembers MenuObjectMembers();
 TMembers StatusObjectMembers();
 TMembers EffectMembers();
 TMembers RecoveryMembers();
+// The battle stages the demo has ("battle\stage\stage<n>.spr", written by BuildDemoSprites), each the one
+// picture "bg": 1, 2, 18 and 22 grounds, 36 the layered stage's own picture, 37 and 38 its tiles.
+std::vector<int32_t> DemoStageNumbers();
+TMembers StageMembers(int32_t stage);
 
 // The camp menu's faces of "status\face.spr": "1" .. "12", one per character, 128 x 128 on black (the colour key).
 TMembers StatusFaceMembers();
