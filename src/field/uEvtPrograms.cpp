@@ -3,6 +3,7 @@
 #include "field/uEventCommands.h"
 #include "field/uEvtArena.h"
 #include "field/uEvtProgramGroups.h"
+#include "field/uFieldInfo.h"
 #include "game/uPlayInfo.h"
 
 namespace field {
@@ -33,12 +34,18 @@ bool ResetKeepingGrowth() {
     return true;
 }
 
+// Program 10: aboard the world map's ship at once; nothing without a world map.
+bool BoardShipProgram(TEventSourceManager&, TevtRunProgram&) {
+    EventProgramBoardShip();
+    return true;
+}
+
 struct TProgramEntry {
     int32_t Number;
     TProgram Run;
 };
 
-// The arena's four modes are programs 5 to 8; 100 to 112 are the characters joining.
+// The arena's four modes are programs 5 to 8, 10 boards the ship; 100 to 112 are the characters joining.
 constexpr TProgramEntry Programs[] = {
     {1, Plain<ProgramShowObjectEvents>},
     {2, Plain<ProgramFullHeal>},
@@ -48,6 +55,7 @@ constexpr TProgramEntry Programs[] = {
     {6, ArenaProgram<2>},
     {7, ArenaProgram<3>},
     {8, ArenaProgram<4>},
+    {10, BoardShipProgram},
     {90, Plain<ResetKeepingGrowth>},
     {99, Plain<ProgramStopSong>},
     {100, JoinProgram<2, 80>},

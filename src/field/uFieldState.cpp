@@ -122,6 +122,15 @@ void WriteWorldState(core::TStateWriter& out) {
     out.Add("world.land.digest", TWorldTerrain::Digest(world->LandCells));
     out.Add("world.sea.digest", TWorldTerrain::Digest(world->SeaCells));
     out.Add("world.aboard", world->AboardShip ? 1 : 0);
+    const auto angles = [](const core::TVec3& v) { return Real(v.X) + " " + Real(v.Y) + " " + Real(v.Z); };
+    out.Add("world.camera", angles(world->CameraRotation));
+    out.Add("world.camera.target", angles(world->CameraTarget));
+    out.Add("world.minimap", game::PlayInfo ? game::PlayInfo->Options.MinimapSize : 0);
+    out.Add("world.board.frames", world->BoardFrames);
+    out.Add("world.board.step", Real(world->BoardStep));
+    out.Add("world.destination", world->ActiveDestination ? world->ActiveDestination->Line : 0);
+    const TCharaObject* walker = world->AboardShip ? world->WalkingFigure : world->Player;
+    if (walker) out.Add("world.walker", angles(walker->Position));
     if (const TFieldCharaObject* ship = world->Ship) {
         out.Add("world.ship.class", ship->ClassName());
         out.Add("world.ship.x", Real(ship->Position.X));

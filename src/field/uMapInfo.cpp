@@ -107,6 +107,20 @@ void TMapInfo::ResetEventState() {
     FollowPlayer = 1;
 }
 
+void TMapInfo::DropWindowContents() {
+    // What the windows showed belongs to the map left behind.
+    for (game::TMessageWindow* w : {MessageWindow1.get(), MessageWindow2.get()})
+        w->Owner = nullptr;
+    SelectWindow->Owner = nullptr;
+    SelectWindow->Open = false;
+    SelectWindow->Shown = false;
+    NoticeWindow->Owner = nullptr;
+    NoticeWindow->Text.clear();
+    NoticeWindow->Shown = false;
+    NoticeWindow->Active = false;
+    if (LocationWindow && LocationWindow->Shown) LocationWindow->Shown = false;
+}
+
 void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     game::TPlayInfo* play = game::PlayInfo;
     if (render::TSurfaceBox* cache = render::TSurfaceBox::Current()) cache->ClearGraphicSets();
@@ -122,17 +136,7 @@ void TMapInfo::LoadMap(int32_t number, bool restartMusic) {
     // The old map's monitor would watch the new map in the first pass below.
     EventMonitor.reset();
     LoadEventFile(core::DataDir + "map\\event\\event" + n);
-    // What the windows showed belongs to the map left behind.
-    for (game::TMessageWindow* w : {MessageWindow1.get(), MessageWindow2.get()})
-        w->Owner = nullptr;
-    SelectWindow->Owner = nullptr;
-    SelectWindow->Open = false;
-    SelectWindow->Shown = false;
-    NoticeWindow->Owner = nullptr;
-    NoticeWindow->Text.clear();
-    NoticeWindow->Shown = false;
-    NoticeWindow->Active = false;
-    if (LocationWindow && LocationWindow->Shown) LocationWindow->Shown = false;
+    DropWindowContents();
 
     // The cache was cleared: the field's set and the camp menu's are loaded into it again.
     LoadObjectSprites();
@@ -248,27 +252,29 @@ void TMapInfo::Step() {
     if (play) play->DrawFrameRate();
 }
 
-void TMapInfo::Input() {
-    if (Busy) return;
+input::TInputData* TMapInfo::PollFieldInput() {
+    if (Busy) return nullptr;
     if (ActiveChild) {
         ActiveChild->Input();
-        return;
+        return nullptr;
     }
     input::TInputData* in = game::MainInput;
-    game::TPlayInfo* play = game::PlayInfo;
-    if (!in) return;
+    if (!in) return nullptr;
     in->PollWithKeyboard();
     in->UpdateDirection();
     in->UpdateButtons();
-    if (InputBlocked) return;
+    return InputBlocked ? nullptr : in;
+}
+
+void TMapInfo::Input() {
+    input::TInputData* in = PollFieldInput();
+    game::TPlayInfo* play = game::PlayInfo;
+    if (!in) return;
 
     ActionPressed = in->ButtonPressed(ButtonAction, OncePerPress);
     bool walk = true;
     if (in->ButtonPressed(ButtonMenu, OncePerPress) && play && play->StatusInfo) {
-        game::MenuController = 1;
-        play->ActiveChild = play->StatusInfo.get();
-        play->StatusInfo->Open();
-        in->ResetButtons();
+        OpenCampMenu(*in);
         walk = false;
     }
     // Button 3 starts the party's event on the maps of a split party, and the event of the two maps that have one.
@@ -309,6 +315,15 @@ void TMapInfo::Input() {
         speed = run ? Player->Speed * RunFactor : Player->Speed;
     }
     if (walk && Player->WalkQueue.empty()) Player->Walk(in->Direction, speed);
+}
+
+void TMapInfo::OpenCampMenu(input::TInputData& in) {
+    game::TPlayInfo* play = game::PlayInfo;
+    if (!play || !play->StatusInfo) return;
+    game::MenuController = 1;
+    play->ActiveChild = play->StatusInfo.get();
+    play->StatusInfo->Open();
+    in.ResetButtons();
 }
 
 void TMapInfo::Update() {

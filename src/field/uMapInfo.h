@@ -20,6 +20,10 @@
 #include <type_traits>
 #include <vector>
 
+namespace input {
+class TInputData;
+}
+
 namespace game {
 struct TBattleRequest;
 struct TPartyState;
@@ -88,6 +92,13 @@ public:
     // No event runs, no window holds the input, the select window closes, the messages shown end, and the
     // input and the view are released.
     void ResetEventState();
+    // The message windows drop their messages, the select and notice windows are reset and the place name closes.
+    void DropWindowContents();
+    // The camp menu of the main controller becomes the scene; the buttons are reset.
+    void OpenCampMenu(input::TInputData& in);
+    // The start of every field's input: nothing while Busy, the ActiveChild's input instead, else the main
+    // controller polled; the controller to read, or null when the frame takes no more input (InputBlocked too).
+    input::TInputData* PollFieldInput();
     // The pattern, the background, each layer's planes with the actors between the upper rows, and the
     // silhouettes.
     void DrawLayers();

@@ -166,26 +166,34 @@ TEST_F(DemoField, TheWorldSectionDescribesTheWorldMapAndItsShipOnlyThere) {
     StepFrames(2);
     const std::string empty = field::TWorldTerrain::Digest(field::TTerrainPlane{});
     const kvtest::TStateMap parked = dump();
-    const kvtest::TStateMap expected{{"world.size", "0 0"},
-                                     {"world.land.digest", empty},
-                                     {"world.sea.digest", empty},
+    const kvtest::TStateMap expected{{"world.size", "63 63"},
+                                     {"world.land.digest", parked.at("world.land.digest")},
+                                     {"world.sea.digest", parked.at("world.sea.digest")},
                                      {"world.aboard", "0"},
+                                     {"world.camera", "-40 0 0"},
+                                     {"world.camera.target", "0 0 0"},
+                                     {"world.minimap", "4"},
+                                     {"world.board.frames", "0"},
+                                     {"world.board.step", "0"},
+                                     {"world.destination", "3"},
+                                     {"world.walker", parked.at("world.walker")},
                                      {"world.ship.class", "TFieldShipObject"},
                                      {"world.ship.x", "96"},
                                      {"world.ship.y", "64"},
                                      {"world.ship.z", "10"},
                                      {"world.ship.facing", "8"},
                                      {"world.ship.fade", "0"}};
-    EXPECT_EQ(parked, expected) << "until the world map scene reads the terrain, its planes are empty; the first "
-                                   "ship rides at sea level from its first frame";
+    EXPECT_EQ(parked, expected) << "the first ship rides at sea level from its first frame; the guardian is not "
+                                   "beaten, so the destination file's first record (its line 3) holds";
+    EXPECT_NE(parked.at("world.land.digest"), empty);
+    EXPECT_NE(parked.at("world.sea.digest"), parked.at("world.land.digest"));
+    EXPECT_EQ(parked.at("world.walker").substr(0, 8), "400 400 ") << "the walker stands at the entry";
     field::EventProgramBoardShip();
-    field::WorldMap->LoadTerrain();
     const kvtest::TStateMap aboard = dump();
     EXPECT_EQ(aboard.at("world.aboard"), "1");
     EXPECT_EQ(aboard.at("world.ship.fade"), "1");
-    EXPECT_EQ(aboard.at("world.size"), "63 63");
-    EXPECT_NE(aboard.at("world.land.digest"), empty);
-    EXPECT_NE(aboard.at("world.sea.digest"), aboard.at("world.land.digest"));
+    EXPECT_EQ(aboard.at("world.board.frames"), "30");
+    EXPECT_EQ(aboard.at("world.walker"), parked.at("world.walker")) << "the walker is kept aboard";
 }
 
 TEST_F(DemoField, TheFieldSpriteSetHasTheFieldsOwnFrames) {

@@ -37,6 +37,9 @@ void DemoWorldFiles::SetUp() {
     FieldFiles::SetUp();
     namespace demo = mkdemo::field;
     Tree.Write("data/map/map/map0.dat", demo::WorldMapText());
+    Tree.Write("data/map/map/dest.dat", demo::DestinationFileText());
+    Tree.Write("data/map/event/event0.dat", demo::EventFileText(0));
+    WriteArchive("map/bg/bg2.spr", demo::HazeMembers());
     WriteArchive("map/mapchip/mapchip0.spr", demo::WorldChipMembers());
     Tree.Write("data/map/mapchip/mapchip0.dat", demo::WorldChipFileText());
     for (int32_t n : {demo::ship::Sailing, demo::ship::Airship}) {

@@ -46,8 +46,9 @@ protected:
     std::unique_ptr<field::TFieldInfo> World;
 };
 
-// A data tree of the test's own with the demo's world map files: the map, chip set 0, the walking figure (graphic
-// 31), the ships (20 and 21), and the field windows' skins that every field scene loads.
+// A data tree of the test's own with the demo's world map files: the map, its destinations, events and haze,
+// chip set 0, the walking figure (graphic 31), the ships (20 and 21), and the field windows' skins and the
+// minimap that every world map scene loads.
 class DemoWorldFiles : public FieldFiles {
 protected:
     void SetUp() override;

@@ -233,6 +233,44 @@ TEST_F(PixelStage, ScreenAlignedFastPathMatchesTheTrianglePath) {
             }
 }
 
+TEST_F(PixelStage, PixelsHiddenByTheDepthBufferTakeNoTexelsAndTheRestDrawAsWithoutThem) {
+    // A tilted (perspective-free) textured quad over a depth buffer whose rows hide the left end, the right end,
+    // a run in the middle or everything: the pixels that pass draw what they draw over an empty buffer.
+    Texture t(5, 3);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 5; ++x)
+            t.GetSurface().At(x, y) = 0xFF000000u | uint32_t(x * 50) << 16 | uint32_t(y * 120) << 8 | 77u;
+    D.SetTexture(0, &t);
+    SetBlend(D, BlendSrcAlpha, BlendInvSrcAlpha);
+    const auto hide = [&](int32_t row, int32_t from, int32_t to) {
+        for (int32_t x = from; x < to; ++x)
+            D.AutoDepthSurface().At(x, row) = 0;
+    };
+    for (uint32_t filter : {FilterPoint, FilterLinear})
+        for (bool list : {false, true}) {
+            D.SetSamplerState(0, SamplerState::MagFilter, filter);
+            D.SetSamplerState(0, SamplerState::MinFilter, filter);
+            const auto quad = Quad2D(1.5f, 0.5f, 60.25f, 40, 0.4f, 0xC0FFFFFFu, 0.1f, 0, 2.5f, 1.5f);
+            D.Clear(ClearTarget | ClearZBuffer, 0xFF204060u, 1.0f, 0);
+            list ? Draw2DAsList(D, quad) : Draw2D(D, quad);
+            const Surface open = D.BackBuffer();
+            D.Clear(ClearTarget | ClearZBuffer, 0xFF204060u, 1.0f, 0);
+            for (int32_t row = 0; row < 40; row += 4) {
+                hide(row, 0, 20);
+                hide(row + 1, 40, 64);
+                hide(row + 2, 10, 50);
+                hide(row + 3, 0, 64);
+            }
+            list ? Draw2DAsList(D, quad) : Draw2D(D, quad);
+            for (int32_t y = 0; y < 40; ++y)
+                for (int32_t x = 0; x < 64; ++x) {
+                    const bool hidden = D.AutoDepthSurface().At(x, y) == 0;
+                    ASSERT_EQ(D.BackBuffer().At(x, y), hidden ? 0xFF204060u : open.At(x, y))
+                        << "filter " << filter << " list " << list << " at " << x << ", " << y;
+                }
+        }
+}
+
 // Lit terrain: material white (diffuse = ambient = 1), the start-up light, normals not normalised.
 TEST_F(PixelStage, DirectionalLightWithUnnormalisedNormalsAndFlatShading) {
     Device d(640, 480);

@@ -63,6 +63,9 @@ void WritePreparedSave(const std::string& treeDir, int32_t slot, const TPrepared
         if (!core::HaltRequested) {
             game::TPlayInfo& play = *game::PlayInfo;
             play.NewGame();
+            play.ShipX = save.ShipX;
+            play.ShipY = save.ShipY;
+            play.ShipFacing = save.ShipFacing;
             if (save.Map != 1) play.ChangeMap(save.Map);
             Apply(play, save);
             play.Map->Player->Position.X = save.X;

@@ -38,6 +38,9 @@ struct TPreparedSave {
     int32_t Map = 1;
     float X = 400.0f, Y = 400.0f;
     uint8_t Layer = 1;
+    // Where the world map's ship is parked, and its facing.
+    int32_t ShipX = 0, ShipY = 0;
+    uint8_t ShipFacing = 2;
 };
 
 // Writes `save` into slot `slot` of the data tree in `treeDir` (with its trailing slash). No other game may run

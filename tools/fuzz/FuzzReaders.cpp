@@ -18,6 +18,7 @@
 #include "field/uFieldTerrain.h"
 #include "field/uMapFile.h"
 #include "field/uMapInfo.h"
+#include "field/uWorldDestination.h"
 #include "game/uDataTables.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
@@ -318,6 +319,14 @@ void WorldMap(TBytes data) {
     });
 }
 
+// The world map's destination file as its scene reads it, then every record tested against alternating switches.
+void Destinations(TBytes data) {
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        for (const field::TWorldDestination& d : field::ReadDestinations(lines))
+            field::DestinationHolds(d, [](int32_t s) { return s % 2 == 1; });
+    });
+}
+
 struct TFuzzMode {
     const char* Name;
     size_t MaxLength; // the longest input libFuzzer makes
@@ -344,6 +353,7 @@ const TFuzzMode Modes[] = {
     {"charafile", 16384, CharaFile},
     {"eventfile", 16384, EventFile},
     {"worldmap", 65536, WorldMap},
+    {"dest", 8192, Destinations},
 };
 
 const TFuzzMode* Mode = nullptr;

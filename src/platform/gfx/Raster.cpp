@@ -421,8 +421,19 @@ void Rasterizer::ShadeSpan(const Span& span, const StageForm& form, uint32_t dif
 }
 
 // g[0], g[1]: s and t in texels (times 1/w when perspective), g[2]: 1/w; all at the span's first pixel.
-void Rasterizer::FetchPoint(int32_t count, const Gradient* g, bool perspective) {
-    for (int32_t i = 0; i < count; ++i) {
+bool Rasterizer::NarrowToDepthPass(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
+                                   int32_t& end) const {
+    if (!S.DepthTest || !Tests.DepthLess || !Tests.DepthEqual || Tests.DepthGreater) return false;
+    const auto passes = [&](int32_t i) { return (depths ? depths[i] : constant) <= stored[i]; };
+    while (first < end && !passes(first))
+        ++first;
+    while (end > first && !passes(end - 1))
+        --end;
+    return true;
+}
+
+void Rasterizer::FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective) {
+    for (int32_t i = first; i < first + count; ++i) {
         double s = g[0].Value + g[0].Dx * i, t = g[1].Value + g[1].Dx * i;
         if (perspective) {
             const double q = g[2].Value + g[2].Dx * i;
@@ -431,12 +442,12 @@ void Rasterizer::FetchPoint(int32_t count, const Gradient* g, bool perspective) 
         }
         const int32_t tx = Address(TexelFixed(s) >> 8, TexW, S.AddressU);
         const int32_t ty = Address(TexelFixed(t) >> 8, TexH, S.AddressV);
-        SpanTexels[size_t(i)] = TexPixels[size_t(ty) * size_t(TexW) + size_t(tx)];
+        SpanTexels[size_t(i - first)] = TexPixels[size_t(ty) * size_t(TexW) + size_t(tx)];
     }
 }
 
-void Rasterizer::FetchBilinear(int32_t count, const Gradient* g, bool perspective) {
-    for (int32_t i = 0; i < count; ++i) {
+void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective) {
+    for (int32_t i = first; i < first + count; ++i) {
         double s = g[0].Value + g[0].Dx * i, t = g[1].Value + g[1].Dx * i;
         if (perspective) {
             const double q = g[2].Value + g[2].Dx * i;
@@ -448,7 +459,7 @@ void Rasterizer::FetchBilinear(int32_t count, const Gradient* g, bool perspectiv
         const int32_t y0 = Address(ft >> 8, TexH, S.AddressV), y1 = Address((ft >> 8) + 1, TexH, S.AddressV);
         const uint32_t* r0 = TexPixels + size_t(y0) * size_t(TexW);
         const uint32_t* r1 = TexPixels + size_t(y1) * size_t(TexW);
-        SpanTexels[size_t(i)] = Bilerp(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(fs & 255), uint32_t(ft & 255));
+        SpanTexels[size_t(i - first)] = Bilerp(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(fs & 255), uint32_t(ft & 255));
     }
 }
 
@@ -552,17 +563,6 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         if (left > right) continue;
         const auto count = int32_t(right - left + 1);
         const double dx = double(left) - x0, dy = double(py) - y0;
-        const uint32_t* texels = nullptr;
-        if (sampling != Sampling::None) {
-            Gradient at[3];
-            for (int k = 0; k < 3; ++k)
-                at[k] = {tex[k].Value + tex[k].Dx * dx + tex[k].Dy * dy, tex[k].Dx, 0};
-            if (sampling == Sampling::Point)
-                FetchPoint(count, at, perspective);
-            else
-                FetchBilinear(count, at, perspective);
-            texels = SpanTexels.data();
-        }
         const uint16_t* depths = nullptr;
         if (S.DepthTest && !flatDepth) {
             const double z = depth.Value + depth.Dx * dx + depth.Dy * dy;
@@ -570,7 +570,25 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 SpanDepths[size_t(i)] = DepthToU16(float(z + depth.Dx * i));
             depths = SpanDepths.data();
         }
-        ShadeSpan(Span{int32_t(py), int32_t(left), count, 1, nullptr, texels, depths, constantDepth}, form, diffuse);
+        int32_t first = 0, end = count;
+        if (S.DepthTest &&
+            NarrowToDepthPass(&S.Depth->At(int32_t(left), int32_t(py)), depths, constantDepth, first, end) &&
+            first == end)
+            continue;
+        const uint32_t* texels = nullptr;
+        if (sampling != Sampling::None) {
+            Gradient at[3];
+            for (int k = 0; k < 3; ++k)
+                at[k] = {tex[k].Value + tex[k].Dx * dx + tex[k].Dy * dy, tex[k].Dx, 0};
+            if (sampling == Sampling::Point)
+                FetchPoint(first, end - first, at, perspective);
+            else
+                FetchBilinear(first, end - first, at, perspective);
+            texels = SpanTexels.data();
+        }
+        ShadeSpan(Span{int32_t(py), int32_t(left) + first, end - first, 1, nullptr, texels,
+                       depths ? depths + first : nullptr, constantDepth},
+                  form, diffuse);
     }
 }
 
@@ -663,20 +681,26 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
             const uint32_t* r0 = TexPixels + size_t(Address(ft >> 8, TexH, S.AddressV)) * size_t(TexW);
             const uint32_t* r1 = TexPixels + size_t(Address((ft >> 8) + 1, TexH, S.AddressV)) * size_t(TexW);
             const auto fy = uint32_t(ft & 255);
+            int32_t first = 0, end = count;
+            if (S.DepthTest &&
+                NarrowToDepthPass(&S.Depth->At(int32_t(left), int32_t(y)), nullptr, constantDepth, first, end) &&
+                first == end)
+                continue;
             // A stretched picture gives runs of pixels between the same two texel columns: their vertical sums
             // are made once per run.
             int32_t last0 = -1, last1 = -1;
             TBilerpColumns pair(0, 0);
-            for (int32_t i = 0; i < count; ++i) {
+            for (int32_t i = first; i < end; ++i) {
                 const int32_t c0 = Columns[2 * size_t(i)], c1 = Columns[2 * size_t(i) + 1];
                 if (c0 != last0 || c1 != last1) {
                     pair = TBilerpColumns(BilerpVertical(r0[c0], r1[c0], fy), BilerpVertical(r0[c1], r1[c1], fy));
                     last0 = c0;
                     last1 = c1;
                 }
-                SpanTexels[size_t(i)] = pair.At(uint32_t(ColumnWeights[size_t(i)]));
+                SpanTexels[size_t(i - first)] = pair.At(uint32_t(ColumnWeights[size_t(i)]));
             }
-            ShadeSpan(Span{int32_t(y), int32_t(left), count, 1, nullptr, SpanTexels.data(), nullptr, constantDepth},
+            ShadeSpan(Span{int32_t(y), int32_t(left) + first, end - first, 1, nullptr, SpanTexels.data(), nullptr,
+                           constantDepth},
                       form, diffuse);
         }
     }

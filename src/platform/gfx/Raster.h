@@ -59,9 +59,15 @@ private:
 
     StageForm MakeStageForm(uint32_t diffuse) const;
     Sampling ChooseSampling(double texelsPerPixel) const;
-    // The texels of one span into SpanTexels, from s and t (g[0], g[1]) and, with perspective, 1/w (g[2]).
-    void FetchPoint(int32_t count, const Gradient* g, bool perspective);
-    void FetchBilinear(int32_t count, const Gradient* g, bool perspective);
+    // The texels of pixels first .. first + count - 1 of a span into SpanTexels from 0, from s and t (g[0], g[1])
+    // and, with perspective, 1/w (g[2]), all given at the span's pixel 0.
+    void FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective);
+    void FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective);
+    // With a less-or-equal depth test, narrows [first, end) of a row to the pixels from the first to the last
+    // whose depth (depths[i], or `constant` without depths) passes against the buffer row `stored`: the pixels
+    // beyond them fail the test, write nothing and need no texels.
+    bool NarrowToDepthPass(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
+                           int32_t& end) const;
     // Rows rows of Count pixels from (X0, Y) down; row r reads TexelRows[r], or Texels + r TexelStride, or
     // no texels at all.
     struct Span {

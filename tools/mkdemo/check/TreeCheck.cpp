@@ -385,13 +385,15 @@ void Maps(TTreeChecker& c) {
     }
 }
 
-// The world map as its scene loads it: the world map file read and its mesh built, chip set 0 with a picture for
-// every chip the planes name and for the water sheets and the shore, the enemy parties it meets, its song, and
-// the figures of the walker (graphic 31), the sailing ship (20) and the airship of the second and third ships
-// (21).
+// The world map as its scene loads it: its minimap picture, the world map file read and its mesh built, its
+// destinations, events and haze picture, chip set 0 with a picture for every chip the planes name and for the
+// water sheets and the shore, the enemy parties it meets, its song, and the figures of the walker (graphic 31),
+// the sailing ship (20) and the airship of the second and third ships (21).
 void WorldMap(TTreeChecker& c) {
     render::TSurfaceBox cache(false);
-    auto world = std::make_unique<field::TFieldInfo>();
+    std::unique_ptr<field::TFieldInfo> world;
+    // The scene loads its minimap picture when it is made.
+    if (!c.Guard("the world map's minimap", [&] { world = std::make_unique<field::TFieldInfo>(); })) return;
     if (!c.Guard("the world map", [&] { world->LoadTerrain(); })) return;
     if (!c.Guard("the world map, chip set 0", [&] { world->ChipBox.Load(0); })) return;
     field::TFieldShip2Object& airship = world->AddActor<field::TFieldShip2Object>();

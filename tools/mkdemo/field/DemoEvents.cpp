@@ -10,7 +10,10 @@
 // 3 escaped; switch 31 once he is beaten), and at its far end the travelling girl, who joins with a level fitted
 // to the hero (switch 32 once she has). On both maps the gate lies at the feet of the arrival point (400, 400),
 // taken with the action button facing down: a sound, the screen fades to black, the map changes with switch 30
-// on, and the arrival event fades the screen back and turns the switch off.
+// on, and the arrival event fades the screen back and turns the switch off. The town's harbour master sends the
+// first ship to the world map's harbour, and the main road's east end leads out onto the world map just south of
+// the town; there the town and the dungeon's mouth are zones that lead onto their maps, and a sign stands at the
+// harbour.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -117,6 +120,15 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 # 27: 戦いの記録の立て札（記録の窓）
 27|704 392 32 16 1
 |0 0 27 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 40: 港の番人（話すと最初の船を世界地図の東の浜の港に回し、スイッチ66を入れる）
+40|1180 880 0 0 1
+|0 3 40 0 0|0 0 0 2 0 40 0|0 0 0 0|
+1 66 1 0|0 3 41 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 41: 大通りの東の端、世界地図へ出る区域（町のすぐ南に出る）
+41|1216 416 32 64 1
+|2 0 42 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 *
 # スクリプト
@@ -277,6 +289,17 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 1||0 1 0 1|ここに戦いの記録が記されている。
 32|4
 /
+40|
+1|港の番人|0 1 0|船を東の浜の港に回しておいたよ。
+6|-1 1050 656 1 4
+2|66 1
+/
+41|
+1|港の番人|0 1 0|船は東の浜の港で待っているよ。
+/
+42|
+7|0 848 656 1 2
+/
 *
 )";
 
@@ -346,6 +369,23 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 *
 )";
 
+// The world map's events: the town and the dungeon's mouth as zones that lead onto their maps, and the sign at
+// the harbour.
+std::string WorldEvents() {
+    using namespace world;
+    const auto cell = [](int32_t x, int32_t y) { return std::to_string(32 * x) + " " + std::to_string(32 * y); };
+    std::string t = "# 世界地図のイベント\n";
+    t += "# 1: ミルダの町（入ると町の門へ）\n1|" + cell(TownX, TownY) +
+         " 32 32 1\n|2 0 1 0 0|0 0 0 2 0 40 0|0 0 0 0|\n/\n";
+    t += "# 2: 霧降りの洞窟の入口\n2|" + cell(DungeonMouthX, DungeonMouthY) +
+         " 32 32 1\n|2 0 2 0 0|0 0 0 2 0 40 0|0 0 0 0|\n/\n";
+    t += "# 3: 港の立て札（決定ボタンで読む）\n3|" + std::to_string(HarbourX - 60) + " " +
+         std::to_string(HarbourY - 64) + " 32 32 1\n|0 0 3 0 0|0 0 0 2 0 40 0|0 0 0 0|\n/\n*\n";
+    t += "# スクリプト\n1|\n7|1 400 400 1 2\n/\n2|\n7|2 176 560 1 6\n/\n";
+    t += "3|\n5|60|港：船の方を向いて決定ボタンで乗る。\n/\n*\n";
+    return t;
+}
+
 } // namespace
 
 TMembers ChestMembers() {
@@ -368,6 +408,7 @@ std::string ChestFileText() {
 }
 
 std::string EventFileText(int32_t map) {
+    if (map == 0) return ToDataText(WorldEvents());
     return ToDataText(map == 1 ? TownEvents : map == 2 ? DungeonEvents : "*\n*\n");
 }
 

@@ -62,10 +62,12 @@ void BuildDemoField(const std::string& outputTree) {
     WriteArchive(spr / "mapchip" / "mapchip0.spr", WorldChipMembers());
     WriteTreeFile((data / "mapchip" / "mapchip0.dat").string(), WorldChipFileText());
     WriteTreeFile((data / "map" / "map0.dat").string(), WorldMapText());
+    WriteTreeFile((data / "map" / "dest.dat").string(), DestinationFileText());
+    WriteArchive(spr / "bg" / ("bg" + std::to_string(world::HazeBackground) + ".spr"), HazeMembers());
     const std::string chestName = "chr" + std::to_string(chest::Graphic);
     WriteArchive(spr / "chr" / (chestName + ".spr"), ChestMembers());
     WriteTreeFile((data / "chr" / (chestName + ".dat")).string(), ChestFileText());
-    for (int32_t map : {1, 2})
+    for (int32_t map : {0, 1, 2})
         WriteTreeFile((data / "event" / ("event" + std::to_string(map) + ".dat")).string(), EventFileText(map));
     const std::string blockRoom = std::to_string(block::Map);
     WriteTreeFile((data / "map" / ("map" + blockRoom + ".dat")).string(), BlockRoomMapText());

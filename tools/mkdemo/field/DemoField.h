@@ -47,8 +47,8 @@ constexpr int32_t ClosedAction = 10;
 } // namespace chest
 TMembers ChestMembers(); // "0" .. "2": 32 x 32 pictures
 std::string ChestFileText();
-// The event file of map `map` ("map\event\event<map>"): the town's (1) and the dungeon's (2) events, an empty
-// file for any other map. Shift-JIS with CRLF line ends.
+// The event file of map `map` ("map\event\event<map>"): the world map's (0), the town's (1) and the dungeon's
+// (2) events, an empty file for any other map. Shift-JIS with CRLF line ends.
 std::string EventFileText(int32_t map);
 
 // The block room, map 76 ("map\map\map76" and its event file): its stone block, graphic 623 ("0": a 32 x 32
@@ -93,6 +93,8 @@ constexpr int32_t BridgeSpan = 110, BridgeWest = 111, BridgeEast = 112, BridgeBr
 // Land heights as the file holds them (the game adds 10 once the mesh is built): beaches, the reef (7 once
 // raised: the shore line), the sea along the coasts and the deep sea; land is 0 and up.
 constexpr int32_t BeachHeight = -1, ReefHeight = -3, CoastSeaHeight = -4, DeepHeight = -6;
+// The sea plane under the beaches lies below the beach as drawn, so that no sea floor rises through the sand.
+constexpr int32_t BeachSeaHeight = -2;
 // The river's vertices, coast to coast across the large island, and the bridge over it on one row of cells:
 // the western piece, the span over the water and the eastern piece.
 constexpr int32_t RiverWest = 21, RiverEast = 22, RiverNorth = 12, RiverSouth = 36;
@@ -106,10 +108,24 @@ constexpr int32_t ForestWest = 11, ForestEast = 15, ForestNorth = 27, ForestSout
 constexpr int32_t TownX = 26, TownY = 19;
 // The small island's knoll.
 constexpr int32_t KnollX = 49, KnollY = 41, KnollHeight = 2;
+// The dungeon's mouth at the mesa's southern foot; the harbour on the large island's east beach, where the first
+// ship waits at sea (map pixels) once the town's harbour master has sent it.
+constexpr int32_t DungeonMouthX = 28, DungeonMouthY = 29;
+constexpr int32_t HarbourX = 1050, HarbourY = 656;
+// The story switch the dungeon's guardian sets when beaten: the destination moves on to the small island.
+constexpr int32_t GuardianBeatenSwitch = 31;
+// The world map's background picture, which the haze spreads over the distance.
+constexpr int32_t HazeBackground = 2;
 } // namespace world
 
 // The world map file, Shift-JIS with CRLF line ends.
 std::string WorldMapText();
+// "map\\map\\dest": the destination before and after the guardian, Shift-JIS with CRLF line ends.
+std::string DestinationFileText();
+// The minimap, entry "map" of "map\\map.spr": 256 x 256, four pixels a cell.
+std::vector<uint8_t> MinimapPicture();
+TMembers HazeMembers(); // "bg" of "map\\bg\\bg2.spr"
+
 TMembers WorldChipMembers(); // one 32 x 32 picture per chip, named by its number
 std::string WorldChipFileText();
 

@@ -87,7 +87,7 @@ TWorld MakeWorld() {
             int32_t raw = 0, sea = 0;
             if (land[y][x]) {
                 raw = ring[y][x] <= 2 ? BeachHeight : Relief(x, y, 0);
-                sea = ring[y][x] <= 2 ? 0 : 1;
+                sea = ring[y][x] <= 2 ? BeachSeaHeight : 1;
             } else {
                 raw = ring[y][x] <= 2 ? CoastSeaHeight : DeepHeight;
                 sea = ring[y][x] <= 2 ? -3 : -5;
@@ -250,7 +250,7 @@ std::vector<TChip> Chips() {
 std::string WorldMapText() {
     const TWorld w = MakeWorld();
     std::string text = "# デモの世界地図（64 x 64、幅と高さは最後の列と行の番号）\n世界\n"
-                       "0 63 63 1 0 1 2 0 1\n"
+                       "0 63 63 1 0 1 2 2 1\n"
                        "# 遭遇: 最小 最大|敵グループ 重み x1 y1 x2 y2\n"
                        "20 40|1 3 0 0 2047 2047*2 1 0 0 2047 2047\n";
     AddGrid(text, "陸の高さ", w.LandHeight);
@@ -258,6 +258,44 @@ std::string WorldMapText() {
     AddGrid(text, "海の高さ", w.SeaHeight);
     AddGrid(text, "海のチップ", w.SeaChip);
     return ToDataText(text + "# 終わり\n");
+}
+
+std::string DestinationFileText() {
+    const auto marker = [](int32_t cellX, int32_t cellY) {
+        // Minimap units are a quarter of a cell: 256 span the 64 cells.
+        return std::to_string(cellX * 4 + 2) + " " + std::to_string(cellY * 4 + 2);
+    };
+    std::string text = "# 行き先: スイッチ 状態*...|x y*...（小地図の単位、256で全体）\n";
+    text += "# 洞窟の主を倒す前: 洞窟の入口\n";
+    text += std::to_string(GuardianBeatenSwitch) + " 0|" + marker(DungeonMouthX, DungeonMouthY) + "\n";
+    text += "# 倒した後: 南東の島\n";
+    text += std::to_string(GuardianBeatenSwitch) + " 1|" + marker(int32_t(Islands[1].X), int32_t(Islands[1].Y)) + "\n";
+    return ToDataText(text);
+}
+
+std::vector<uint8_t> MinimapPicture() {
+    // Four pixels a cell; the sea leaves no black behind, which the colour key would take out.
+    const TWorld w = MakeWorld();
+    Surface c = NewCanvas(4 * N, 4 * N);
+    for (int32_t y = 0; y < 4 * N; ++y)
+        for (int32_t x = 0; x < 4 * N; ++x) {
+            const int32_t h = w.LandHeight[size_t(y / 4)][size_t(x / 4)];
+            uint32_t colour = h <= DeepHeight ? 0x183C78 : h <= CoastSeaHeight ? 0x2C5C9C : 0x4C7CB4;
+            if (h >= BeachHeight) colour = h == BeachHeight ? 0xD8C490 : Shade(0x4C9040, 1.0f + 0.08f * float(h));
+            c.At(x, y) = colour;
+        }
+    FillRect(c, 4 * TownX, 4 * TownY, 4 * TownX + 3, 4 * TownY + 3, 0xB04030);
+    FillRect(c, 4 * DungeonMouthX, 4 * DungeonMouthY, 4 * DungeonMouthX + 3, 4 * DungeonMouthY + 3, 0x302820);
+    return EncodeBmp24(c);
+}
+
+TMembers HazeMembers() {
+    // The distance fades into a pale sky, lighter toward the horizon at the top of the screen.
+    Surface c = NewCanvas(64, 64);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            c.At(x, y) = Mix(0xE8F0FF, 0x9CB8E0, float(y) / 63.0f);
+    return {{"bg", EncodeBmp24(c)}};
 }
 
 TMembers WorldChipMembers() {

@@ -1,5 +1,6 @@
 #include "DemoWindowPictures.h"
 
+#include "field/DemoField.h"
 #include "sprites/DemoPaint.h"
 #include "sprites/DemoSprites.h"
 
@@ -149,6 +150,7 @@ TMembers MapWindowMembers() {
     AddStrip(m, "window_money_frame", 24, 120, 32, SelectRim, 4, 0);
     m.push_back({"window_money_base", EncodeBmp24(VerticalGradient(32, 32, 0x403010, 0x181004))});
     AddShopPictures(m);
+    m.push_back({"map", mkdemo::field::MinimapPicture()});
     return m;
 }
 

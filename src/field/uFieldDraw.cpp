@@ -1,0 +1,217 @@
+// How the world map draws: the camera over the player, the sea floor and the land of the cells in view, the
+// water sheets, the shore, the flowing surface, the actors, the haze of the distance and, flat over it all, the
+// minimap with the player's arrow and the destination markers.
+#include "field/uFieldInfo.h"
+
+#include "core/uGeometry.h"
+#include "game/uPlayInfo.h"
+#include "platform/gfx/Device.h"
+#include "render/uSurface.h"
+#include "render/uSurfaceSets.h"
+#include "rtl/Numeric.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace field {
+
+namespace {
+
+using namespace platform::gfx;
+
+constexpr int32_t ViewReach = TFieldInfo::ViewReach;
+constexpr float TerrainScale = 1.5f;
+// Land drawn only where a corner stands out of the sea, lowered to sea level; the shore line.
+constexpr int32_t LandShows = 8, LandLowering = 10, ShoreLine = 7;
+constexpr int32_t ShoreChip = 80, ShoreChipLast = 89;
+constexpr float ShoreBase = -2.8f;
+constexpr int8_t ShoreHeight = -1;
+// The chip pictures of the water sheets and of the flowing surface.
+constexpr int32_t SeaChip = 9, FlowChip = 3;
+constexpr int32_t SheetHalf = 1600;
+constexpr core::TBlendColor HalfWhite{1, 128, 255, 255, 255};
+constexpr core::TBlendColor ShoreMaterial{1, 170, 255, 255, 255};
+// The haze layers' farthest depth, and the background's own.
+constexpr float HazeEnd = 331.25f, BackgroundDepth = 1280.0f;
+// The minimap's right edge and top, the player's arrow and the markers among the field objects.
+constexpr int32_t MinimapRight = 624, MinimapTop = 16;
+constexpr int32_t ArrowFrame = 20, MarkerFrame = 10;
+constexpr core::TBlendColor ArrowColor{0, 128, 255, 255, 0};
+constexpr int32_t EncounterSignFrame = 30, EncountersSuppressedSwitch = 1023;
+
+int32_t Wrapped(int32_t v, int32_t count) {
+    return ((v % count) + count) % count;
+}
+
+// Calls draw(x, y, corners) for every cell in view on `plane`, rows from the far one, columns from the left, at
+// its unwrapped map position, with copies of its four corner records taken wrapped by the full column and row
+// counts.
+template <typename TDraw> void EachViewCell(const TFieldInfo& w, const TTerrainPlane& plane, TDraw draw) {
+    const int32_t columns = w.Width + 1, rows = w.Height + 1;
+    const int32_t cx = rtl::Div(w.ScrollX, CellSize), cy = rtl::Div(w.ScrollY, CellSize);
+    for (int32_t j = ViewReach; j >= -ViewReach; --j)
+        for (int32_t i = -ViewReach; i <= ViewReach; ++i) {
+            if (!w.ViewCells[size_t((j + ViewReach) * (2 * ViewReach + 1) + i + ViewReach)]) continue;
+            const int32_t x = cx + i, y = cy + j;
+            const int32_t wx = Wrapped(x, columns), wy = Wrapped(y, rows);
+            const int32_t rx = Wrapped(x + 1, columns), by = Wrapped(y + 1, rows);
+            render::TTerrainCell k[4] = {plane.At(wx, wy), plane.At(rx, wy), plane.At(wx, by), plane.At(rx, by)};
+            draw(CellSize * x, CellSize * y, k);
+        }
+}
+
+render::Texture* ChipPicture(const TFieldInfo& w, int32_t chip) {
+    const TMapChipObject* c = w.ChipBox.Chip(chip);
+    return c ? c->Texture.get() : nullptr;
+}
+
+void SetSampling(Device& device, uint32_t filter, uint32_t address) {
+    device.SetSamplerState(0, SamplerState::MagFilter, filter);
+    device.SetSamplerState(0, SamplerState::MinFilter, filter);
+    device.SetSamplerState(0, SamplerState::AddressU, address);
+    device.SetSamplerState(0, SamplerState::AddressV, address);
+}
+
+} // namespace
+
+bool TFieldInfo::VisibleCell(int32_t i, int32_t j) const {
+    core::TPointF r;
+    core::RotatePointF(core::TPointF{float(i), float(j)}, r, float(rtl::Round(CameraRotation.Y)));
+    return r.Y >= -30.0f && r.Y <= 5.0f && r.Y <= 40.0f - 2.0f * std::abs(r.X);
+}
+
+void TFieldInfo::Draw() {
+    Device& device = render::Device();
+    render::SetCameraTransform(CameraRotation, TerrainScale * float(ScrollX), TerrainScale * float(ScrollY),
+                               CameraOffset.Y, CameraOffset.Z);
+    render::SetWorldTranslation(0, 0, 0);
+    render::SetLitMaterialColor(render::ColorWhite);
+    render::SetBlendMode(1);
+    device.SetFVF(FvfVertex3D);
+    device.SetRenderState(RenderState::ZEnable, 1);
+    device.SetRenderState(RenderState::ZWriteEnable, 1);
+    SetSampling(device, FilterLinear, AddressClamp);
+    DrawTerrain();
+    DrawWater();
+
+    for (const auto& a : Actors)
+        a->Put();
+
+    device.SetRenderState(RenderState::ZWriteEnable, 0);
+    DrawHaze();
+
+    device.SetRenderState(RenderState::ZEnable, 0);
+    SetSampling(device, FilterPoint, device.GetSamplerState(0, SamplerState::AddressU));
+    DrawMinimap();
+    const game::TPlayInfo* play = game::PlayInfo;
+    if (play && play->Switches[EncountersSuppressedSwitch] != 0 && EncounterMax > 0 && ObjectSprites)
+        render::DrawTexture(488, 448, ObjectSprites->Textures[EncounterSignFrame], 0.0f, render::ColorWhite);
+}
+
+void TFieldInfo::DrawTerrain() {
+    for (int32_t j = -ViewReach; j <= ViewReach; ++j)
+        for (int32_t i = -ViewReach; i <= ViewReach; ++i)
+            ViewCells[size_t((j + ViewReach) * (2 * ViewReach + 1) + i + ViewReach)] = VisibleCell(i, j);
+    const auto drawCell = [this](int32_t x, int32_t y, const render::TTerrainCell(&k)[4], float base, int32_t chip) {
+        render::DrawTerrainCell(x, y, k[0], k[1], k[2], k[3], base, ChipPicture(*this, chip), render::ColorWhite,
+                                TerrainScale, false);
+    };
+    render::ResetTextureCache();
+    EachViewCell(*this, SeaCells,
+                 [&](int32_t x, int32_t y, render::TTerrainCell(&k)[4]) { drawCell(x, y, k, 0.0f, k[0].Chip); });
+    EachViewCell(*this, LandCells, [&](int32_t x, int32_t y, render::TTerrainCell(&k)[4]) {
+        if (std::none_of(k, k + 4, [](const render::TTerrainCell& c) { return c.Height > LandShows; })) return;
+        const int32_t chip = k[0].Chip;
+        for (render::TTerrainCell& c : k)
+            c.Height = int8_t(c.Height - LandLowering);
+        drawCell(x, y, k, 0.0f, chip);
+    });
+    render::ResetTextureCache();
+}
+
+void TFieldInfo::DrawWater() {
+    Device& device = render::Device();
+    device.SetSamplerState(0, SamplerState::AddressU, AddressWrap);
+    device.SetSamplerState(0, SamplerState::AddressV, AddressWrap);
+    const auto picture = [this](int32_t chip) { return ChipPicture(*this, chip); };
+    const int32_t sx = ScrollX - SheetHalf - ScrollX % 32, sy = ScrollY - SheetHalf - ScrollY % 32;
+    render::ResetTextureCache();
+    render::SetBlendMode(HalfWhite.Mode);
+    render::SetLitMaterialColor(render::ColorWhite);
+    render::DrawTerrainTile(picture(SeaChip), sx, sy, 0, -5.0f, TerrainScale, false);
+    render::SetLitMaterialColor(HalfWhite);
+    render::DrawTerrainTile(picture(SeaChip), sx, sy, 0, -3.6f, TerrainScale, false);
+
+    // The shore: cells where the land meets the water, drawn flat just under the sheets' level.
+    render::SetLitMaterialColor(ShoreMaterial);
+    EachViewCell(*this, LandCells, [this](int32_t x, int32_t y, render::TTerrainCell(&k)[4]) {
+        if (std::all_of(k, k + 4, [](const render::TTerrainCell& c) { return c.Height > ShoreLine; })) return;
+        const bool wet = std::any_of(k, k + 4, [](const render::TTerrainCell& c) { return c.Height < ShoreLine; });
+        const int32_t own = k[0].Chip;
+        if (wet && (own < ShoreChip || own > ShoreChipLast)) return;
+        for (render::TTerrainCell& c : k)
+            c.Height = ShoreHeight;
+        render::DrawTerrainCell(x, y, k[0], k[1], k[2], k[3], ShoreBase, ChipPicture(*this, wet ? own : ShoreChip),
+                                render::ColorWhite, TerrainScale, false);
+    });
+
+    // The surface over everything: a still sheet and the flowing one.
+    render::SetWorldTranslation(0, 0, 0);
+    render::SetLitMaterialColor(HalfWhite);
+    render::DrawTerrainTile(picture(SeaChip), sx, sy, 0, -2.0f, TerrainScale, false);
+    const int32_t frame = game::PlayInfo ? game::PlayInfo->FrameCount : 0;
+    const int32_t fx = ScrollX - SheetHalf - ScrollX % 64 + rtl::Mod(frame, 1280) / 20;
+    const int32_t fy = ScrollY - SheetHalf - ScrollY % 64 + rtl::Mod(frame, 2048) / 32;
+    render::DrawTerrainTile(picture(FlowChip), fx, fy, 0, -0.2f, TerrainScale, false);
+    render::ResetTextureCache();
+}
+
+void TFieldInfo::DrawHaze() {
+    if (!Background) return;
+    const core::TRect screen{0, 0, 640, 480};
+    const int32_t blur = game::PlayInfo ? game::PlayInfo->Options.WorldMapBlur : game::TOptions{}.WorldMapBlur;
+    if (blur == 1) {
+        for (int32_t i = 1; i <= 20; ++i)
+            render::DrawTextureRect(screen, Background.get(), core::TBlendColor{1, uint8_t(3 * i + 16), 255, 255, 255},
+                                    (float(i) / 4.0f + 8.0f) * 25.0f);
+    } else if (blur == 2) {
+        for (int32_t i = 1; i <= 8; ++i)
+            render::DrawTextureRect(screen, Background.get(), core::TBlendColor{1, uint8_t(18 * i + 16), 255, 255, 255},
+                                    (float(i) / 2.0f + 8.0f) * 25.0f);
+    }
+    render::DrawTextureRect(screen, Background.get(), render::ColorWhite, HazeEnd);
+    if (BackgroundNumber != 0) render::DrawTextureRect(screen, Background.get(), render::ColorWhite, BackgroundDepth);
+}
+
+void TFieldInfo::DrawMinimap() {
+    const int32_t option = game::PlayInfo ? game::PlayInfo->Options.MinimapSize : game::TOptions{}.MinimapSize;
+    if (option == 1) return;
+    const int32_t s = option == 2 ? 64 : option == 3 ? 128 : 256;
+    const float scale = float(s) / 256.0f;
+    if (MinimapTexture)
+        render::DrawTextureRect(core::TRect{MinimapRight - s, MinimapTop, MinimapRight, MinimapTop + s},
+                                MinimapTexture.get(), HalfWhite, 0.0f);
+    if (!ObjectSprites || !Player || PixelWidth <= 0 || PixelHeight <= 0) return;
+    if (ObjectSprites->Frames.InRange(ArrowFrame) && ObjectSprites->Frames[ArrowFrame]) {
+        const render::TSpriteData& f = *ObjectSprites->Frames[ArrowFrame];
+        const float ax = 256.0f / float(PixelWidth) * Player->Position.X * float(s) / 256.0f;
+        const float ay = scale * (256.0f / float(PixelHeight)) * Player->Position.Y;
+        render::DrawTextureRotated(int32_t(rtl::Round(ax)) - s + MinimapRight, int32_t(rtl::Round(ay)) + MinimapTop,
+                                   ObjectSprites->Textures[ArrowFrame], 0.0f, ArrowColor,
+                                   core::TVec3{0.0f, 0.0f, CameraRotation.Y}, core::TPoint{f.AnchorX, f.AnchorY});
+    }
+    if (!ActiveDestination || !ObjectSprites->Frames.InRange(MarkerFrame) || !ObjectSprites->Frames[MarkerFrame])
+        return;
+    const render::TSpriteData& f = *ObjectSprites->Frames[MarkerFrame];
+    const int32_t frame = game::PlayInfo ? game::PlayInfo->FrameCount : 0;
+    const uint8_t alpha = uint8_t(std::max(0, 255 - 8 * rtl::Mod(frame, 32)));
+    for (int32_t m = 0; m < ActiveDestination->MarkerCount; ++m) {
+        const TWorldDestination::TMarker& k = ActiveDestination->Markers[size_t(m)];
+        const int32_t x = int32_t(rtl::Round(scale * float(k.X) - float(f.AnchorX))) - s + MinimapRight;
+        const int32_t y = int32_t(rtl::Round(scale * float(k.Y) - float(f.AnchorY))) + MinimapTop;
+        render::DrawTexture(x, y, ObjectSprites->Textures[MarkerFrame], 0.0f,
+                            core::TBlendColor{1, alpha, 255, 255, 255});
+    }
+}
+
+} // namespace field
