@@ -4,7 +4,8 @@
 // magic screen with a full page of spells and the detail of one with its icons and letters; the status screen's
 // page of the two charts over the character picture, and the equip screen with a preview; the option list with
 // every group open, scrolled to its end and a pull-down open; the shop's buy list with its money, number and
-// status windows under a confirmation.
+// status windows under a confirmation; the training screen with both lists, the detail and the confirmation with
+// item 60's pop-up over the dim; the party screen of three parties with twelve cards in swap mode.
 // Later camp screens add their cases here.
 #include "DemoGame.h"
 
@@ -12,6 +13,7 @@
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
+#include "menu/uPartyInfo.h"
 #include "menu/uShopInfo.h"
 #include "menu/uStEquipManager.h"
 #include "menu/uStItemScreen.h"
@@ -24,6 +26,7 @@
 #include "menu/uStSystemTab.h"
 #include "menu/uStWindows.h"
 #include "menu/uStatusInfo.h"
+#include "menu/uTraining.h"
 #include "rtl/SjisText.h"
 
 #include <benchmark/benchmark.h>
@@ -236,4 +239,47 @@ void BM_ShopFrame(benchmark::State& state) {
         play.Step();
 }
 BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TrainingFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    play.ActiveChild = play.Map.get();
+    play.Money = 50000;
+    play.ItemBox.AddItem(menu::TrainingItem, 2);
+    // Three skills known on the master's map: both lists filled, the master skill offered.
+    game::TPlayerDataObject& will = *play.Characters[1];
+    will.SetSkill(12, true);
+    will.SetSkill(13, true);
+    play.Switches[menu::MasterSkillSwitch] = 1;
+    play.Map->MapId = menu::MasterSkillMap;
+    menu::TTrainingInfo& training = *menu::OpenTraining();
+    for (int i = 0; i < 12; ++i)
+        play.Step(); // the fade-in is over, the detail rendered
+    // The master skill under the cursor, its confirmation and item 60's pop-up over the dim.
+    training.LearnList->CursorInPage = 5;
+    training.LearnList->RefreshCurrentIndex();
+    training.LearnList->Decide();
+    if (!training.ConfirmationOpen() || !training.PopupWindow->Shown) state.SkipWithError("no confirmation");
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_TrainingFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PartyScreenFrame(benchmark::State& state) {
+    TDemoGame game;
+    OpenWithTwelve();
+    game::TPlayInfo& play = *game::PlayInfo;
+    play.ActiveChild = play.Map.get();
+    // Three parties of four: twelve cards, in swap mode.
+    menu::TPartyInfo& screen = *menu::OpenPartyScreen(3);
+    for (int i = 0; i < 12; ++i)
+        play.Step();
+    screen.MemberWindow->Grid.Row = 2;
+    screen.MemberWindow->Grid.Pick();
+    screen.MemberWindow->Grid.Column = 3;
+    for (auto _ : state)
+        play.Step();
+}
+BENCHMARK(BM_PartyScreenFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

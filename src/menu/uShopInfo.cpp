@@ -7,7 +7,6 @@
 #include "menu/uStControlGuide.h"
 #include "menu/uStEquipRules.h"
 #include "menu/uStatusInfo.h"
-#include "platform/gfx/Device.h"
 #include "render/uSurface.h"
 #include "rtl/Numeric.h"
 #include "rtl/SjisText.h"
@@ -442,13 +441,7 @@ void TShopInfo::Update() {
 }
 
 void TShopInfo::Step() {
-    // As in the camp menu, the windows cover each other in the order they are drawn.
-    if (render::HasDevice()) {
-        platform::gfx::Device& device = render::Device();
-        device.SetRenderState(platform::gfx::RenderState::ZEnable, 0);
-        device.SetSamplerState(0, platform::gfx::SamplerState::AddressU, platform::gfx::AddressClamp);
-        device.SetSamplerState(0, platform::gfx::SamplerState::AddressV, platform::gfx::AddressClamp);
-    }
+    BeginSceneDrawing();
     if (ActiveChild) ActiveChild->Input();
     ItemList->Step();
     NumberWindow->Step();

@@ -86,10 +86,14 @@ void TSpMoneyWindow::DrawContent() {
     render::DrawTexture2D(X, Y, Picture.get(), 0.0f, ColorWhite);
     render::DrawNumber(X + 51, Y + 12, Now, 10, NumberFont16i, ColorWhite);
     render::DrawNumber(X + 51, Y + 39, Total, 10, NumberFont16i, ColorWhite);
-    if (After < 0)
-        render::DrawSignedNumber(X + 51, Y + 72, After, 9, NumberFont16i, LightRed);
+    DrawMoneyAfter(X + 51, Y + 72, After);
+}
+
+void DrawMoneyAfter(int32_t x, int32_t y, int32_t value) {
+    if (value < 0)
+        render::DrawSignedNumber(x, y, value, 9, NumberFont16i, LightRed);
     else
-        render::DrawNumber(X + 51, Y + 72, After, 10, NumberFont16i, ColorWhite);
+        render::DrawNumber(x, y, value, 10, NumberFont16i, ColorWhite);
 }
 
 TSpNumberWindow::TSpNumberWindow() : TSpPictureWindow(424, 176, 192, 64, "window_shop-number") {}

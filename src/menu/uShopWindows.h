@@ -38,6 +38,10 @@ int32_t ShopPrice(int32_t item, int32_t mode);
 // price is 0.
 int32_t CountLimit(int32_t mode, int32_t owned, int32_t elsewhere, int32_t sellPrice);
 
+// Money that would be left, 10 digits of the "16i" font at (x, y) in white; below 0 with its sign in 9 digits,
+// light red.
+void DrawMoneyAfter(int32_t x, int32_t y, int32_t value);
+
 // A window with its picture from "map\map.spr" drawn at its top-left and a flag for its contents.
 class TSpPictureWindow : public game::TWindowObject {
 public:

@@ -5,6 +5,7 @@
 #include "game/uFieldWindowSkin.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
 #include "platform/text/TextWriter.h"
 #include "render/uSurface.h"
@@ -197,6 +198,14 @@ void TScreenFade::Draw() const {
 
 void DrawDim() {
     FillScreen(128);
+}
+
+void BeginSceneDrawing() {
+    if (!render::HasDevice()) return;
+    platform::gfx::Device& device = render::Device();
+    device.SetRenderState(platform::gfx::RenderState::ZEnable, 0);
+    device.SetSamplerState(0, platform::gfx::SamplerState::AddressU, platform::gfx::AddressClamp);
+    device.SetSamplerState(0, platform::gfx::SamplerState::AddressV, platform::gfx::AddressClamp);
 }
 
 // ---- bound bytes ----

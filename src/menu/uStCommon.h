@@ -147,6 +147,10 @@ struct TScreenFade {
 
 // The black rectangle of alpha 128 over the whole screen, drawn under a sub-menu or a target choice.
 void DrawDim();
+// What a screen that is a scene of its own (the shop, the training and party screens) sets before it draws, as the
+// camp menu does: no depth test, so the windows cover each other in the order they are drawn, and clamped texture
+// addressing.
+void BeginSceneDrawing();
 
 // The byte a pull-down or a slider shows and writes: field `field` of a record, reached again at every read and
 // write. The window that binds it sets it again at every Bind, so a control is bound to the record of the last

@@ -3,11 +3,13 @@
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
+#include "menu/uPartyInfo.h"
 #include "menu/uShopInfo.h"
 #include "menu/uStList.h"
 #include "menu/uStPlayerInfo.h"
 #include "menu/uStTargetInfo.h"
 #include "menu/uStatusInfo.h"
+#include "menu/uTraining.h"
 
 #include <string>
 #include <vector>
@@ -112,9 +114,11 @@ void WriteMenuState(core::TStateWriter& out) {
     const game::TPlayInfo* play = game::PlayInfo;
     if (!root || !play) return;
     out.Add("menu.current", int32_t(play->ActiveChild == root));
-    // While the shop is the current scene the stack is the shop's.
-    const bool shopCurrent = play->Shop && play->ActiveChild == play->Shop.get();
-    out.Add("menu.stack", shopCurrent ? SceneStack(*play->ActiveChild) : SceneStack(*root));
+    // While the shop, the training screen or the party screen is the current scene the stack is that scene's.
+    const core::TManagementObject* current = play->ActiveChild;
+    const bool townScreenCurrent = current && (current == play->Shop.get() || current == play->Training.get() ||
+                                               current == play->PartyScreen.get());
+    out.Add("menu.stack", townScreenCurrent ? SceneStack(*current) : SceneStack(*root));
     out.Add("menu.entry_cursor", root->EntryCursor);
     out.Add("menu.chosen_entry", root->ChosenEntry);
     out.Add("menu.fade", root->Fade.FadeCounter);
@@ -137,6 +141,8 @@ void WriteMenuState(core::TStateWriter& out) {
     WriteTargets(*root, out);
     if (const auto* screen = dynamic_cast<const TStManagementObject*>(root->ActiveChild))
         screen->DumpState("menu.screen", out);
+    if (play->Training) play->Training->DumpState("menu.training", out);
+    if (play->PartyScreen) play->PartyScreen->DumpState("menu.party_screen", out);
     WriteOptions(play->Options, out);
     if (play->Music) WriteSounds(*play->Music, out);
 }

@@ -94,13 +94,18 @@ void TStPartyPlayerInfo::Update() {
 
 void TStPartyPlayerInfo::Draw() {
     if (!Shown || !PlayerData) return;
-    const game::TPlayerDataObject& c = *PlayerData;
-    render::DrawTexture2D(X, Y, Picture.get(), 0.0f, Colour);
-    render::DrawLabel2D(X + 6, Y + 6, NamePicture, Colour, ColorBlack);
-    render::DrawNumber(X + 77, Y + 29, c.Level, 3, NumberFont12, Colour);
-    render::DrawNumber(X + 77, Y + 46, HP, 5, NumberFont12, Alive ? Colour : HpColour);
-    render::DrawNumber(X + 77, Y + 63, MP, 5, NumberFont12, Colour);
-    render::DrawTextureStretch2D(core::TRect{X + 6, Y + 28, X + 54, Y + 76}, FacePicture, Colour, 0.0f);
+    DrawMemberCard(X, Y, TMemberCard{Picture.get(), NamePicture, FacePicture, PlayerData->Level, HP, MP}, Colour,
+                   Alive ? Colour : HpColour);
+}
+
+void DrawMemberCard(int32_t x, int32_t y, const TMemberCard& card, const core::TBlendColor& colour,
+                    const core::TBlendColor& hpColour) {
+    render::DrawTexture2D(x, y, card.Picture, 0.0f, colour);
+    render::DrawLabel2D(x + 6, y + 6, card.Name, colour, ColorBlack);
+    render::DrawNumber(x + 77, y + 29, card.Level, 3, NumberFont12, colour);
+    render::DrawNumber(x + 77, y + 46, card.HP, 5, NumberFont12, hpColour);
+    render::DrawNumber(x + 77, y + 63, card.MP, 5, NumberFont12, colour);
+    render::DrawTextureStretch2D(core::TRect{x + 6, y + 28, x + 54, y + 76}, card.Face, colour, 0.0f);
 }
 
 // ---- the member window ----

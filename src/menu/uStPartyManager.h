@@ -49,6 +49,17 @@ public:
 
 class TStPartyManager;
 
+// A character's card as both party screens draw it at (x, y): the card picture, the name, the level (3 digits) and
+// two values (5 digits each) in the 12-pixel number font, the face stretched over its square.
+struct TMemberCard {
+    Texture* Picture = nullptr;
+    Texture* Name = nullptr;
+    Texture* Face = nullptr;
+    int32_t Level = 0, HP = 0, MP = 0;
+};
+void DrawMemberCard(int32_t x, int32_t y, const TMemberCard& card, const core::TBlendColor& colour,
+                    const core::TBlendColor& hpColour);
+
 // One character's panel, 128 x 80, at its slot.
 class TStPartyPlayerInfo : public game::TWindowObject {
 public:

@@ -1,6 +1,7 @@
-// The scenes field events open, as the root game object sees them: the shop (TShopInfo, in uShopInfo.h), the
-// technique training screen (TTrainingInfo) and the party screen (TPartyInfo). Each has a finished flag and the
-// scene to return to (ReturnTo), which the root object polls.
+// The base of the scenes an event opens that report themselves finished to the root game object and name the scene
+// they return to (ReturnTo): the shop (TShopInfo, in uShopInfo.h). The training screen (TTrainingInfo, uTraining.h)
+// keeps the same Finished and ReturnTo on the camp screens' base; the party screen (TPartyInfo, uPartyInfo.h) makes
+// the map current itself.
 #pragma once
 
 #include "core/uObject.h"
@@ -15,8 +16,5 @@ public:
 
     bool Finished = false;
 };
-
-class TTrainingInfo : public TEventScene {};
-class TPartyInfo : public TEventScene {};
 
 } // namespace menu

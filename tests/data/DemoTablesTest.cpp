@@ -40,7 +40,7 @@ TEST(DemoTables, AllSixReadWithoutErrorsOrCuts) {
 
     EXPECT_EQ(Count(t.Items), 26);
     EXPECT_EQ(Count(t.Magics), 24);
-    EXPECT_EQ(Count(t.Skills), 18);
+    EXPECT_EQ(Count(t.Skills), 20);
     EXPECT_EQ(Count(t.Characters), 12);
     EXPECT_EQ(rtl::SjisToUtf8(t.Items[1]->Name), "ポーション");
     EXPECT_EQ(dynamic_cast<TMagicItemDataObject&>(*t.Items[6]).MagicId, 30);

@@ -3,19 +3,17 @@
 // long sword chosen, the confirmation opening on "購入しない", the purchase, the compare mode switched with the
 // status window showing each member's values with the sword; the pebble that sells for nothing, one potion sold
 // at half its price; two cancels and the map again.
+#include "OpenedSceneScenario.h"
 #include "ShopFixture.h"
 
-#include "core/uStateDump.h"
 #include "game/uPlayInfo.h"
 #include "menu/uShopInfo.h"
 #include "support/DemoRoad.h"
-#include "support/HeadlessGame.h"
 #include "support/PreparedSave.h"
 #include "support/Scenario.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 using namespace kvtest::road;
@@ -25,23 +23,7 @@ namespace {
 constexpr int32_t Submenu = 3;
 constexpr uint32_t Seed = 4242;
 
-class ShopScenario : public kvtest::THeadlessGame {
-protected:
-    // Plays `script` up to `end`, with the shop command's opening after frame `openAfter`; the dumps after `dumped`.
-    std::map<int64_t, kvtest::TStateMap> Run(const std::string& script, int64_t openAfter,
-                                             const std::vector<int64_t>& dumped, int64_t end) {
-        std::map<int64_t, kvtest::TStateMap> dumps;
-        StartScripted(script, Seed);
-        StepTo(openAfter);
-        menu::OpenShop(int32_t(kvtest::DemoGoods.size()), kvtest::DemoGoods);
-        while (FramesRun < end) {
-            StepFrames(1);
-            for (int64_t f : dumped)
-                if (f == FramesRun) dumps[f] = kvtest::ParseStateDump(core::StateDump().Text());
-        }
-        return dumps;
-    }
-};
+class ShopScenario : public kvtest::OpenedSceneScenario {};
 
 TEST_F(ShopScenario, BuyingSwitchingTheComparisonSellingAndLeaving) {
     kvtest::TPreparedSave save;
@@ -77,7 +59,9 @@ TEST_F(ShopScenario, BuyingSwitchingTheComparisonSellingAndLeaving) {
 
     const std::vector<int64_t> frames = {opened,   buying,  chosen, confirming, bought,
                                          switched, selling, pebble, sold,       left};
-    auto dumps = Run(road.Script, opened - 1, frames, left);
+    auto dumps = Run(
+        road.Script, Seed, opened - 1, [] { menu::OpenShop(int32_t(kvtest::DemoGoods.size()), kvtest::DemoGoods); },
+        frames, left);
     ASSERT_TRUE(Boxes.empty()) << Boxes.front();
 
     const kvtest::TStateMap& o = dumps[opened];

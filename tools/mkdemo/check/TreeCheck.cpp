@@ -144,6 +144,9 @@ void CampMenuPictures(TTreeChecker& c) {
           "window_party-member-slot-cursor", "window_party-member-slot-cursor2", "window_magic-detail",
           "window_magic-useset", "window_skill-detail", "window_skill-useset"})
         members.push_back(member);
+    // The party screen the story programs open.
+    for (const char* member : {"window_party-divide2", "window_party-divide3"})
+        members.push_back(member);
     for (int32_t n = 1; n <= 8; ++n)
         for (const char* look : {"-0", "-1"})
             members.push_back(std::to_string(n) + look);
@@ -158,9 +161,9 @@ void CampMenuPictures(TTreeChecker& c) {
         }
 }
 
-// The shop's pictures of the map windows' archive.
+// The shop's and the training screen's pictures of the map windows' archive.
 void ShopPictures(TTreeChecker& c) {
-    for (const char* member : {"window_shop-money", "window_shop-number", "window_shop-status"})
+    for (const char* member : {"window_shop-money", "window_shop-number", "window_shop-status", "window_skill-money"})
         c.Guard(std::string("shop picture ") + member,
                 [member] { menu::TMenuPictures(game::fieldwindow::MapPictureArchive).Load(member); });
 }

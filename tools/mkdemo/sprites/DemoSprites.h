@@ -67,6 +67,8 @@ void AddCampMenuPictures(TMembers& members);
 // "status\status-chr.spr" (640 x 480 on black, the colour key).
 void AddCampScreenPictures(TMembers& members);
 TMembers StatusCharacterMembers();
+// The party screen's grounds of "status\status.spr": "window_party-divide2" and "window_party-divide3".
+void AddTownScreenPictures(TMembers& members);
 // The system screen's pictures of "status\status.spr": "window_system-save" and "-load", "-file-slot",
 // "-file-slot-empty", "-file-slot-face" and the tabs "window_system-tab-base1" .. "3".
 void AddSystemScreenPictures(TMembers& members);

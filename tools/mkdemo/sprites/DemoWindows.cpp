@@ -210,6 +210,7 @@ TMembers WindowPieceMembers() {
     AddSystemScreenPictures(members);
     AddOptionScreenPictures(members);
     AddCommandScreenPictures(members);
+    AddTownScreenPictures(members);
     return members;
 }
 

@@ -1,6 +1,6 @@
 // The shop's pictures of "map\map.spr": the money window's and the number window's labels, and the status window's
-// panel with the labels of the ten battle values around the place of the member's face. The windows are drawn
-// under them, so their insides stay transparent.
+// panel with the labels of the ten battle values around the place of the member's face; and the training screen's
+// money window. The windows are drawn under them, so their insides stay transparent.
 #include "DemoWindowPictures.h"
 
 #include "sprites/DemoMenuPaint.h"
@@ -49,12 +49,23 @@ Surface StatusPanel() {
     return c;
 }
 
+// The training screen's money window, 296 x 80: the money, the price of the next skill and what is left.
+Surface TrainingMoneyPicture() {
+    Surface c = NewCanvas(296, 80);
+    Label(c, 12, 10, "所持金");
+    Label(c, 12, 33, "習得費用");
+    Rule(c, 8, 288, 52);
+    Label(c, 12, 56, "残金");
+    return c;
+}
+
 } // namespace
 
 void AddShopPictures(TMembers& members) {
     members.push_back({"window_shop-money", EncodeBmp24(MoneyPicture())});
     members.push_back({"window_shop-number", EncodeBmp24(NumberPicture())});
     members.push_back({"window_shop-status", EncodeBmp24(StatusPanel())});
+    members.push_back({"window_skill-money", EncodeBmp24(TrainingMoneyPicture())});
 }
 
 } // namespace mkdemo::windows

@@ -18,7 +18,7 @@ using TMembers = std::vector<core::TQDAPackEntry>;
 void BuildDemoWindowPictures(const std::string& outputTree, const std::string& sourceTree = {});
 
 TMembers MapWindowMembers(); // the message, name plate, choice, notice and money skins, and the shop's pictures
-// "window_shop-money", "window_shop-number" and "window_shop-status".
+// "window_shop-money", "window_shop-number", "window_shop-status" and the training screen's "window_skill-money".
 void AddShopPictures(TMembers& members);
 TMembers FaceMembers();   // "1" and "2": 128 x 128 on magenta, which the face loader keys out
 TMembers CursorMembers(); // "1" .. "6", "10", "20" and "30", each with its one-column margin
