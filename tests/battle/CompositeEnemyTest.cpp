@@ -4,7 +4,6 @@
 #include "TestComposite.h"
 
 #include "battle/uAreaData.h"
-#include "battle/uBTarget.h"
 #include "platform/gfx/Device.h"
 #include "render/uSurface.h"
 
