@@ -4,6 +4,7 @@
 
 #include "field/uMapInfo.h"
 #include "game/uMain.h"
+#include "game/uPlayInfo.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Files.h"
@@ -31,16 +32,9 @@ public:
     std::unique_ptr<game::TfMain> Form;
 };
 
-// Gives event `n` of the current map a script of the one command `command` and makes it the running event, so
-// that the event pass runs it.
-inline void RunAsEvent(int32_t n, std::unique_ptr<field::TEventScriptObject> command) {
-    field::TMapInfo& map = *field::CurrentMap;
-    field::TEventObject& event = *map.Events[n];
-    auto script = std::make_unique<field::TEventSourceManager>();
-    script->Commands.push_back(std::move(command));
-    map.Scripts[event.Page()->Script] = std::move(script);
-    map.RunningEvent = n;
-    map.RunningPage = event.ActivePage;
+// The town's windows' demonstration: its automatic event runs while switch 28 is on.
+inline void StartWindowDemonstration() {
+    game::PlayInfo->Switches[28] = 1;
 }
 
 } // namespace kvbench

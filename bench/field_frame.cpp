@@ -1,6 +1,6 @@
 // A frame of the demo town headless: the player walking a round on walk orders, the twelve followers shown and
-// trailing him, the town's own events on their routes and random walks, a message in window 1 shown by the
-// script of the villager's event, and the place name on show.
+// trailing him, the town's own events on their routes and random walks, the first message of the town's windows'
+// demonstration (its automatic event), and the place name on show.
 #include "DemoGame.h"
 
 #include "field/uMapInfo.h"
@@ -16,16 +16,6 @@ namespace {
 using kvbench::TDemoGame;
 
 constexpr uint8_t Round[4] = {6, 2, 4, 8};
-
-// Shows its message and waits.
-class TMessageCommand : public field::TEventScriptObject {
-public:
-    bool Execute(field::TEventSourceManager&) override {
-        Message.Run(*field::CurrentMap);
-        return false;
-    }
-    game::TFieldMessage Message;
-};
 
 class TBusyTown {
 public:
@@ -43,12 +33,7 @@ public:
             Leaders.push_back(ahead);
             ahead = &follower;
         }
-        auto command = std::make_unique<TMessageCommand>();
-        game::TFieldMessage& message = command->Message;
-        message.Lines[1] = rtl::SJ("ようこそ、ミルダの町へ。");
-        message.Lines[2] = rtl::SJ("ゆっくりしていってね。");
-        message.Name = rtl::SJ("町の人");
-        kvbench::RunAsEvent(6, std::move(command));
+        kvbench::StartWindowDemonstration();
         game::TFieldLocation place;
         place.Text = rtl::SJ("ミルダの町");
         place.Duration = 1 << 30;

@@ -26,20 +26,12 @@ void BM_MapFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond);
 
-// The windows' demonstration as a command that waits until it has ended.
-class TWindowDemoCommand : public field::TEventScriptObject {
-public:
-    bool Execute(field::TEventSourceManager&) override { return Demo.Run(*field::CurrentMap); }
-    game::TWindowDemoEvent Demo;
-};
-
 void BM_MapFrameWithWindows(benchmark::State& state) {
     TDemoGame game;
     game::PlayInfo->NewGame();
-    // The demonstration is the script of the town's event 6 (standing by the road), run by the event pass.
-    kvbench::RunAsEvent(6, std::make_unique<TWindowDemoCommand>());
+    kvbench::StartWindowDemonstration();
     for (int i = 0; i < 40; ++i)
-        game::PlayInfo->Step(); // past the windows' opening
+        game::PlayInfo->Step(); // past the windows' opening; its first message waits for a press
     for (auto _ : state)
         game::PlayInfo->Step();
 }

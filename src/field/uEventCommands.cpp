@@ -30,12 +30,19 @@ namespace {
 bool Flag(int32_t n) {
     return n == 1;
 }
+
+// w >= 0: stays at least w frames and waits for the player; -1: closes by itself at once; below: after -w frames.
+void SetWaitNumber(int32_t w, int32_t& duration, bool& autoClose) {
+    autoClose = w < 0;
+    duration = w >= 0 ? w : w == -1 ? 0 : -w;
+}
 } // namespace
 
 void TevtMessage::Read(const TCommandLine& line) {
     Name = line.Text(1, NameBytes);
     const std::vector<int32_t> n = line.Numbers(2, {&Face, &Window, &Wait});
     Frameless = n.size() > 3 && Flag(n[3]);
+    SetWaitNumber(Wait, Duration, AutoClose);
     const std::vector<std::string> lines = core::ScriptList(line.Field(3));
     LineCount = int32_t(std::min(lines.size(), size_t(MaxLines)));
     for (int32_t k = 1; k <= LineCount; ++k)
@@ -56,17 +63,18 @@ void TevtSelect::Read(const TCommandLine& line) {
     int32_t cancelable = 0;
     line.Numbers(1, {&cancelable});
     Cancelable = Flag(cancelable);
-    ChoiceCount = 0;
-    for (size_t f = 2; f < line.FieldCount() && ChoiceCount < MaxChoices; ++f) {
+    Count = 0;
+    for (size_t f = 2; f < line.FieldCount() && Count < MaxChoices; ++f) {
         const std::vector<std::string> parts = core::ScriptList(line.Field(f));
         // A number after the text is read and not used.
         if (parts.size() > 1) core::ScriptNumbers(parts[1]);
-        Choices[++ChoiceCount] = core::ScriptText(parts.empty() ? std::string() : parts[0], LineBytes);
+        Choices[++Count] = core::ScriptText(parts.empty() ? std::string() : parts[0], LineBytes);
     }
 }
 
 void TevtNotice::Read(const TCommandLine& line) {
-    line.Numbers(1, {&Duration});
+    line.Numbers(1, {&Wait});
+    SetWaitNumber(Wait, Duration, AutoClose);
     Text = line.Text(2, NoticeBytes);
 }
 

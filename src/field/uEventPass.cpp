@@ -123,14 +123,19 @@ bool TMapInfo::EventTriggered(const TEventObject& e, const TEventPage& p) const 
     return triggered && core::DirectionNear(uint8_t(player.Direction), p.DirectionCondition);
 }
 
+TEventSourceManager* TMapInfo::RunningScript() const {
+    TEventObject* e = Events.InRange(RunningEvent) ? Events[RunningEvent] : nullptr;
+    const TEventPage* page =
+        e && RunningPage >= 1 && RunningPage <= TEventObject::MaxPages ? e->Pages[RunningPage].get() : nullptr;
+    return page && Scripts.InRange(page->Script) ? Scripts[page->Script].get() : nullptr;
+}
+
 void TMapInfo::UpdateEvents() {
     if (Loading) return;
     // The running script goes on; an event, page or script that is gone ends it.
     if (RunningEvent > 0) {
         TEventObject* e = Events.InRange(RunningEvent) ? Events[RunningEvent] : nullptr;
-        const TEventPage* page =
-            e && RunningPage >= 1 && RunningPage <= TEventObject::MaxPages ? e->Pages[RunningPage].get() : nullptr;
-        TEventSourceManager* script = page && Scripts.InRange(page->Script) ? Scripts[page->Script].get() : nullptr;
+        TEventSourceManager* script = RunningScript();
         if (!script || script->Run(e)) {
             RunningEvent = 0;
             if (Player) Player->Speed = Player->BaseSpeed;

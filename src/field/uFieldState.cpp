@@ -33,6 +33,7 @@ void WriteMapState(core::TStateWriter& out) {
     out.AddList("map.scroll", std::initializer_list<int32_t>{map->ScrollX, map->ScrollY});
     out.AddList("map.entry",
                 std::initializer_list<int32_t>{map->EntryX, map->EntryY, map->EntryFacing, map->EntryLayer});
+    out.Add("map.change", game::PlayInfo->MapChangeRequest ? game::PlayInfo->MapChangeTarget : 0);
     out.Add("map.follow", map->FollowPlayer);
     out.Add("map.frozen", map->Frozen ? 1 : 0);
     out.Add("map.busy", map->Busy ? 1 : 0);
@@ -44,16 +45,12 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.eventmusic", map->EventMusic);
     const audio::TMusicInfo* music = game::PlayInfo->Music.get();
     out.Add("map.song", music && music->BgmPlaying ? music->CurrentBgm : 0);
-    const TEventObject* running =
-        map->RunningEvent >= 1 && map->RunningEvent <= 256 ? map->Events[map->RunningEvent] : nullptr;
-    const TEventPage* page = running && running->Pages.InRange(map->RunningPage)
-                                 ? running->Pages[map->RunningPage].get()
-                                 : nullptr;
-    const TEventSourceManager* script =
-        page && map->Scripts.InRange(page->Script) ? map->Scripts[page->Script].get() : nullptr;
+    const TEventSourceManager* script = map->RunningScript();
     out.Add("map.event.running", map->RunningEvent);
     out.Add("map.event.page", map->RunningEvent != 0 ? map->RunningPage : 0);
     out.Add("map.event.pc", script && map->RunningEvent != 0 ? script->ProgramCounter : 0);
+    const game::TMessageWindow* sub = map->CurrentMessageWindow;
+    out.Add("map.subwindow", !sub ? 0 : sub == map->MessageWindow2.get() ? 2 : 1);
 }
 
 void WriteEventState(core::TStateWriter& out) {

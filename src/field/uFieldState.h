@@ -10,10 +10,11 @@ namespace field {
 //   map.background, map.stage, map.tint (mode, alpha, red, green, blue), map.encounter.min, .max, .count,
 //   .countdown (the steps left to the next encounter, 3 a walking frame) and .off (EncountersOff),
 //   map.chips (chips of the chip set now loaded; 0 while a battle runs), map.scroll (x y), map.entry (x y facing
-//   layer), map.follow, map.frozen, map.busy, map.inputblocked, map.loading, map.action (the action button this
-//   frame), map.fade (active kind target step alpha), map.eventmusic, map.song (the song playing, 0 none),
-//   map.event.running (the running event, 0 none), map.event.page (its page) and map.event.pc (its script's
-//   counter at the top level, 0 while none runs).
+//   layer), map.change (the map a pending change goes to, else 0), map.follow, map.frozen, map.busy,
+//   map.inputblocked, map.loading, map.action (the action button this frame), map.fade (active kind target step
+//   alpha), map.eventmusic, map.song (the song playing, 0 none), map.event.running (the running event, 0 none),
+//   map.event.page (its page) and map.event.pc (its script's counter at the top level, 0 while none runs),
+//   map.subwindow (the message window that takes the input: 0 none, 1 or 2).
 void WriteMapState(core::TStateWriter& out);
 
 // The map's events ("event"), for each existing event n in three digits: event.NNN.page (the page in force, 0
@@ -31,5 +32,10 @@ void WriteActorState(core::TStateWriter& out);
 // world.land.digest and world.sea.digest (the built planes' hashes), world.aboard, and the ship's
 // world.ship.class, .x, .y, .z, .facing and .fade (its BoardFade); reals as "%.9g".
 void WriteWorldState(core::TStateWriter& out);
+
+// The field scene's windows ("window"), nothing while there is no field scene: window.msg1.shown, .bound (a
+// command shows it), .brightness (its text level), .face and the same of window.msg2; window.select.open, .cursor,
+// .count; window.notice.active; window.location.shown; and inn.price.
+void WriteWindowState(core::TStateWriter& out);
 
 } // namespace field

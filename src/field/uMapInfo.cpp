@@ -340,23 +340,6 @@ void TMapInfo::KeyDown(uint16_t key) {
     case 123: // F12
         play->ReturnToTitleRequest = 1;
         break;
-    case 117: { // F6, a stand-in until events start battles: the party against enemy party 1 on stage 1
-        if (Busy || Frozen) break;
-        game::TBattleRequest request;
-        FillRequestParty(request, play->Party);
-        game::FillEnemySlots(request, play->EnemyParties[1]);
-        game::SetEncounterRules(request, 1);
-        play->RequestBattle(request);
-        break;
-    }
-    case 120: // F9, a stand-in until a gate joins them: from the town to the dungeon and back, at (400, 400)
-        if (Busy || Frozen) break;
-        EntryX = EntryY = 400;
-        EntryFacing = 2;
-        EntryLayer = 1;
-        play->MapChangeTarget = MapId == 1 ? 2 : 1;
-        play->MapChangeRequest = 1;
-        break;
     default:
         break;
     }

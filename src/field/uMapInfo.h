@@ -42,8 +42,7 @@ public:
     void Update() override;
     void Draw() override;
     void Input() override;
-    // F7 adds 99 each of items 60, 61 and 62; F12 asks for the title. Until maps have their event battles and
-    // gates, F6 asks for a battle against enemy party 1 and F9 goes from the town to the dungeon and back.
+    // F7 adds 99 each of items 60, 61 and 62; F12 asks for the title.
     void KeyDown(uint16_t key) override;
 
     // Centres the view on the player, held to the map's edges unless it wraps; or moves a scripted scroll.
@@ -78,6 +77,9 @@ public:
     virtual void UpdateEvents();
     // Frees the events' scripts and reads the event file `path` into Events and Scripts.
     virtual void LoadEventFile(const std::string& path);
+    // The script the running event's page started; null while none runs or when its event, page or script is
+    // gone.
+    TEventSourceManager* RunningScript() const;
     // Whether event e's page p is triggered this frame (its direction condition included).
     bool EventTriggered(const TEventObject& e, const TEventPage& p) const;
     // The walk queues of the player, of every event in order, then of every follower.

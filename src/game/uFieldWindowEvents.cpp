@@ -4,7 +4,6 @@
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "render/uSurfaceSets.h"
-#include "rtl/SjisText.h"
 
 namespace game {
 
@@ -80,7 +79,7 @@ bool TFieldNotice::Run(TFieldWindows& field) {
     TNoticeWindow& nw = *field.NoticeWindow;
     nw.Brightness = Lit;
     if (nw.Owner != this) {
-        nw.Text = Text;
+        nw.Text = ShownText();
         nw.SetText(false);
         nw.Owner = this;
         nw.Shown = true;
@@ -135,76 +134,6 @@ void CloseFieldWindows(TFieldWindows& field) {
         nw->Owner = nullptr;
         nw->Shown = false;
         nw->Active = false;
-    }
-}
-
-// ---- the demo scene ----
-
-TWindowDemoEvent::TWindowDemoEvent() {
-    using rtl::SJ;
-    Welcome.Window = 1;
-    Welcome.Face = 1;
-    Welcome.Name = SJ("案内人");
-    Welcome.Lines[1] = SJ("ようこそ、コルヴァルネの町へ。");
-    Welcome.Lines[2] = SJ("ここでは\\C窓\\の出し方をお見せします。");
-    Welcome.Lines[3] = SJ("\\N名前\\や\\P顔\\、\\S色\\も使えます。");
-    Welcome.Lines[4] = SJ("変数１は「$1$」、宿代は %inn です。");
-
-    MoneyTalk.Window = 2;
-    MoneyTalk.Face = 2;
-    MoneyTalk.Name = SJ("商人");
-    MoneyTalk.Lines[1] = SJ("あなたの持ち金はこちら。");
-    MoneyTalk.Lines[2] = "%money";
-    MoneyTalk.Lines[3] = SJ("決定ボタンで次へどうぞ。");
-
-    Question.Count = 3;
-    Question.Cancelable = true;
-    Question.Choices[1] = SJ("はい");
-    Question.Choices[2] = SJ("いいえ");
-    Question.Choices[3] = SJ("もう一度聞く");
-
-    Reply.Window = 1;
-    Reply.Name = SJ("案内人");
-    Reply.Lines[1] = SJ("お答えありがとう。");
-
-    Treasure.Text = SJ("宝箱から　薬草を見つけた！");
-    PlaceName.Text = SJ("デモの町");
-    PlaceName.Duration = 120;
-}
-
-bool TWindowDemoEvent::Run(TFieldWindows& field) {
-    // As a script runs, a finished command lets the next one start in the same frame.
-    while (RunStage(field))
-        if (++Stage == StageCount) {
-            Stage = 0;
-            return true;
-        }
-    return false;
-}
-
-bool TWindowDemoEvent::RunStage(TFieldWindows& field) {
-    using rtl::SJ;
-    switch (Stage) {
-    case 0:
-        return Welcome.Run(field);
-    case 1:
-        return MoneyTalk.Run(field);
-    case 2:
-        // "Ask again" opens the choice anew on the next frame.
-        if (!Question.Run(field) || Question.Answer == 3) return false;
-        Reply.Lines[2] = Question.Answer == 1   ? SJ("「はい」ですね。")
-                         : Question.Answer == 2 ? SJ("「いいえ」ですね。")
-                                                : SJ("取り消しましたね。");
-        return true;
-    case 3:
-        return Reply.Run(field);
-    case 4:
-        CloseFieldWindows(field);
-        return true;
-    case 5:
-        return Treasure.Run(field);
-    default:
-        return PlaceName.Run(field);
     }
 }
 

@@ -1,5 +1,5 @@
 // The field event side of the windows: what a message, choice, notice and place-name command does with its
-// window on each run, and a small scripted scene that shows each window in turn, driven from outside a field scene.
+// window on each run.
 #pragma once
 
 #include "game/uFieldWindow.h"
@@ -37,6 +37,8 @@ public:
 class TFieldNotice : public TWindowBinding {
 public:
     bool Run(TFieldWindows& field);
+    // What the window shows when the notice binds it.
+    virtual std::string ShownText() const { return Text; }
 
     std::string Text;
     int32_t Duration = 0;
@@ -59,26 +61,5 @@ render::TGraphicSet* LoadFieldObjectSet();
 
 // Hides both message windows and the notice window and ends what they show.
 void CloseFieldWindows(TFieldWindows& field);
-
-// The demo scene: a message with a face and coloured words, one with the money window, a choice and the
-// answer to it, a notice and a place name, each waiting for the windows' own input.
-class TWindowDemoEvent {
-public:
-    TWindowDemoEvent();
-    // One frame; true once the scene has ended.
-    bool Run(TFieldWindows& field);
-
-    static constexpr int32_t StageCount = 7;
-    int32_t Stage = 0;
-
-private:
-    // The current stage's frame; true once it is done.
-    bool RunStage(TFieldWindows& field);
-
-    TFieldMessage Welcome, MoneyTalk, Reply;
-    TFieldSelect Question;
-    TFieldNotice Treasure;
-    TFieldLocation PlaceName;
-};
 
 } // namespace game

@@ -38,6 +38,7 @@ void RegisterStateSections() {
     core::StateDump().Register("actors", field::WriteActorState);
     core::StateDump().Register("events", field::WriteEventState);
     core::StateDump().Register("world", field::WriteWorldState);
+    core::StateDump().Register("window", field::WriteWindowState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {

@@ -175,6 +175,20 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
                           "1|96 600 0 0 1\r\n|0 3 7 0 0|0 0 0 6 1 40 0|0 0 0 0|\r\n/\r\n*\r\n*\r\n");
          },
          "maps: map 2, event 1, page 1 starts script 7, which the event file lacks"},
+        {"a song a script plays",
+         [](TTreeCopy& t) { t.Tree.Write("data/map/event/event2.dat", "*\r\n1|\r\n16|77\r\n/\r\n*\r\n"); },
+         "maps: map 2, script 1: song 77 is missing"},
+        {"a sound in a branch of a script",
+         [](TTreeCopy& t) {
+             t.Tree.Write("data/map/event/event2.dat", "*\r\n1|\r\n8|1 1 1 0\r\n802\r\n17|99\r\n899\r\n/\r\n*\r\n");
+         },
+         "maps: map 2, script 1: sound 99 is missing"},
+        {"an enemy party an event battle fights",
+         [](TTreeCopy& t) { t.Tree.Write("data/map/event/event2.dat", "*\r\n3|\r\n9|0 88 1 11 1\r\n/\r\n*\r\n"); },
+         "maps: map 2, script 3 fights enemy party 88, which the party table lacks"},
+        {"a map a gate goes to",
+         [](TTreeCopy& t) { t.Tree.Write("data/map/event/event2.dat", "*\r\n2|\r\n7|9 1 1 1 2\r\n/\r\n*\r\n"); },
+         "maps: map 2, script 2, its map change to map 9: ファイルが見つかりません data/map/map/map9"},
         {"a map file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/map/map2.dat"); },
          "maps: map 2: ファイルが見つかりません data/map/map/map2"},
         {"a chip file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/mapchip/mapchip1.dat"); },

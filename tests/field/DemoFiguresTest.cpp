@@ -9,6 +9,7 @@
 #include "support/DemoRoad.h"
 #include "support/Scenario.h"
 
+#include <cstdio>
 #include <set>
 
 namespace chara = mkdemo::field::chara;
@@ -99,15 +100,17 @@ TEST_F(HeroWalk, TheHeroWalksRightOverTheTownAnimatingAndTheDumpRepeats) {
     const std::string first = run();
     EXPECT_EQ(run(), first) << "one seed and one script, one dump";
 
-    // The town's six events, its player, then the twelve followers.
+    // The town's events, its player, then the twelve followers.
     const kvtest::TStateMap start = Dump(onMap), a = Dump(stepA), b = Dump(stepB), end = Dump(standing);
     EXPECT_EQ(start.at("actor.000.role"), "event 1");
-    EXPECT_EQ(start.at("actor.006.role"), "player");
-    EXPECT_EQ(start.at("actor.018.role"), "follower 12");
-    EXPECT_EQ(start.at("actor.018.visible"), "0");
+    const int32_t player = std::stoi(kvtest::ActorKey(start, "player", "role").substr(6, 3));
+    char last[16];
+    std::snprintf(last, sizeof last, "actor.%03d.", player + 12);
+    EXPECT_EQ(start.at(last + std::string("role")), "follower 12");
+    EXPECT_EQ(start.at(last + std::string("visible")), "0");
     for (const char* key : {"x", "y", "z", "layer", "facing", "action", "step", "frame", "graphic", "visible",
                             "passthrough", "speed", "queue", "fade"})
-        EXPECT_EQ(start.count(std::string("actor.006.") + key), 1u) << key;
+        EXPECT_EQ(start.count(kvtest::ActorKey(start, "player", key)), 1u) << key;
     EXPECT_EQ(start.at(kvtest::ActorKey(start, "player", "x")), "400");
     EXPECT_EQ(
         (std::array{a.at(kvtest::ActorKey(a, "player", "action")), a.at(kvtest::ActorKey(a, "player", "facing"))}),

@@ -27,9 +27,9 @@ std::string Describe(const TEventScriptObject& c) {
         texts(m->Lines, m->LineCount);
     } else if (auto* s = dynamic_cast<const TevtSelect*>(&c)) {
         o << "Select " << s->Cancelable;
-        texts(s->Choices, s->ChoiceCount);
+        texts(s->Choices, s->Count);
     } else if (auto* n = dynamic_cast<const TevtNotice*>(&c)) {
-        o << "Notice " << n->Duration << " [" << n->Text << "]";
+        o << "Notice " << n->Wait << " [" << n->Text << "]";
     } else if (auto* l = dynamic_cast<const TevtLocation*>(&c)) {
         o << "Location " << l->Duration << " [" << l->Name << "]";
     } else if (auto* shop = dynamic_cast<const TevtShop*>(&c)) {

@@ -8,7 +8,7 @@ namespace fieldtest {
 
 void EventMap::SetUp() {
     THeadlessGame::SetUp();
-    Start(nullptr, 7);
+    Start(&Pad, 7);
     game::PlayInfo->NewGame();
     field::TMapInfo& map = Map();
     map.ClearActors();

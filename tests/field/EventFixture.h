@@ -5,6 +5,7 @@
 #include "field/uEventScript.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
+#include "platform/input/InputDevices.h"
 #include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,9 @@ protected:
     void Pass() { Map().UpdateEvents(); }
     // The map's frame of walk orders and actors, without input and the event pass.
     void Move(int32_t frames = 1);
+
+    // The controllers, all let go unless a test holds a button.
+    platform::input::TFixedInputBackend Pad;
 };
 
 } // namespace fieldtest

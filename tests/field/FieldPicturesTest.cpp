@@ -21,6 +21,8 @@ protected:
         game::PlayInfo->NewGame();
         game::PlayInfo->Options.ShowFrameRate = 0;
         StepFrames(1);
+        // The town's name on the first entry is no part of these pictures.
+        Map().LocationWindow->Shown = false;
         ASSERT_TRUE(Boxes.empty()) << Boxes.front();
     }
     field::TMapInfo& Map() const { return *game::PlayInfo->Map; }

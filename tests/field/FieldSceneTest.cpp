@@ -1,7 +1,7 @@
 // The field scene in the running game on the demo tree: the order of its frame and of a map load from a
 // recording, what a frozen scene still does, the view, the controller (the menu and the action button, the
-// dash modes), the fade, the player's graphic and the map's song, its keys, a battle and back, and the windows
-// taking its input while they show.
+// dash modes), the fade, the player's graphic and the map's song, its keys, and a battle and back. (The windows
+// taking its input while they show: TownWindowsTest.)
 #include "ActorFixture.h"
 
 #include "game/uFieldWindow.h"
@@ -244,7 +244,7 @@ TEST_F(FieldScene, AMapLoadClearsTheCacheLoadsTheMapReadsTheEventsResetsTheWindo
     EXPECT_EQ(atEventFile, (std::vector<std::string>{"1", "21", "background", "0", "0", "message done", "bound"}));
     // Before the player's graphic: the field's and the camp menu's sets back in the cache, the player and the
     // twelve followers made, the windows reset.
-    EXPECT_EQ(atPlayer, (std::vector<std::string>{"3", "14", "free", "", "no place name"}));
+    EXPECT_EQ(atPlayer, (std::vector<std::string>{"3", "17", "free", "", "no place name"}));
     EXPECT_EQ(map.EncounterCountdown, countdown);
     EXPECT_EQ(map.Player->Graphic, 1);
     EXPECT_EQ((std::array{map.Player->Position.X, map.Player->Position.Y}), (std::array{100.0f, 200.0f}));
@@ -253,8 +253,8 @@ TEST_F(FieldScene, AMapLoadClearsTheCacheLoadsTheMapReadsTheEventsResetsTheWindo
         ASSERT_NE(map.Followers[f], nullptr);
         EXPECT_FALSE(map.Followers[f]->Visible);
     }
-    EXPECT_EQ(map.Actors[0].get(), map.Events[1]) << "the dungeon's one event comes first";
-    EXPECT_EQ(map.Actors[1].get(), map.Player);
+    EXPECT_EQ(map.Actors[0].get(), map.Events[1]) << "the dungeon's four events come first";
+    EXPECT_EQ(map.Actors[4].get(), map.Player);
     EXPECT_EQ(map.ScrollX, 0) << "the view follows the player at once";
     EXPECT_EQ(Play().Music->CurrentBgm, 3);
     EXPECT_NE(Play().StatusInfo->ObjectSprites, nullptr) << "the camp menu's set is loaded again";
@@ -408,23 +408,16 @@ TEST_F(FieldScene, TheFadeMovesItsAlphaToTheTargetAndWaitsForAMapChange) {
     EXPECT_EQ(map.FadeColor, (core::TBlendColor{1, 70, 255, 255, 255}));
 }
 
-TEST_F(FieldScene, TheKeysGiveTheDebugItemsAskForTheTitleAndStandInForABattleAndAGate) {
+TEST_F(FieldScene, TheKeysGiveTheDebugItemsAndAskForTheTitleAndNoOtherKeyActs) {
     Form->FormKeyDown(118);
     for (int32_t item : {60, 61, 62})
         EXPECT_EQ(Play().ItemBox.Slots[Play().ItemBox.FindSlot(item)].Count, 99) << item;
-    Form->FormKeyDown(120);
-    EXPECT_EQ((std::array{int32_t(Play().MapChangeRequest), Play().MapChangeTarget}), (std::array{1, 2}));
-    StepFrames(1);
-    EXPECT_EQ(Map().MapId, 2);
-    EXPECT_EQ((std::array{Map().Player->Position.X, Map().Player->Position.Y}), (std::array{400.0f, 400.0f}));
-    Form->FormKeyDown(120);
-    StepFrames(1);
-    EXPECT_EQ(Map().MapId, 1) << "and back to the town";
-    Form->FormKeyDown(117);
-    EXPECT_EQ(Play().BattleStartRequest, 1);
-    EXPECT_TRUE(Map().Busy);
-    Form->FormKeyDown(120);
-    EXPECT_EQ(Play().MapChangeRequest, 0) << "no gate while a battle is asked for";
+    // F6 and F9 stood in for a battle and a gate before events had them.
+    for (uint16_t key : {117, 119, 120})
+        Form->FormKeyDown(key);
+    EXPECT_EQ(Play().MapChangeRequest, 0);
+    EXPECT_EQ(Play().BattleStartRequest, 0);
+    EXPECT_FALSE(Map().Busy);
     Form->FormKeyDown(123);
     EXPECT_EQ(Play().ReturnToTitleRequest, 1);
 }
@@ -433,7 +426,12 @@ TEST_F(FieldScene, ABattleKeepsTheMapAndGivesItBackWithItsPicturesAndOneFrameWit
     game::TPlayInfo& p = Play();
     field::TMapInfo* map = p.Map.get();
     map->Player->Position.X = 500;
-    Form->FormKeyDown(117);
+    // Asked for as an event's battle command asks.
+    game::TBattleRequest request;
+    field::FillRequestParty(request, p.Party);
+    game::FillEnemySlots(request, p.EnemyParties[1]);
+    game::SetEventBattleRules(request, 0, 1, 11, 1, true);
+    p.RequestBattle(request);
     ASSERT_TRUE(map->Busy);
     for (int32_t f = 0; f < 400 && !p.Battle; ++f)
         StepFrames(1);
@@ -468,50 +466,6 @@ TEST_F(FieldScene, ABattleKeepsTheMapAndGivesItBackWithItsPicturesAndOneFrameWit
     StepFrames(1);
     EXPECT_EQ(map->Player->Position.X, 504.0f);
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
-}
-
-// The windows' demonstration as an event command: it waits until the demonstration has ended.
-class TWindowDemoCommand : public field::TEventScriptObject {
-public:
-    bool Execute(field::TEventSourceManager&) override { return Demo.Run(*field::CurrentMap); }
-    game::TWindowDemoEvent Demo;
-};
-
-TEST_F(FieldScene, TheWindowsTakeTheMapsInputWhileTheyShow) {
-    // The demonstration is the script of the town's event 1, which runs in the event pass.
-    auto command = std::make_unique<TWindowDemoCommand>();
-    game::TWindowDemoEvent& demo = command->Demo;
-    field::TEventObject& event = *Map().Events[1];
-    auto script = std::make_unique<field::TEventSourceManager>();
-    script->Commands.push_back(std::move(command));
-    Map().Scripts[event.Page()->Script] = std::move(script);
-    Map().RunningEvent = 1;
-    Map().RunningPage = event.ActivePage;
-    const auto frames = [&](int32_t n) { StepFrames(n); };
-    const auto picture = [&] { return Form->Device().BackBuffer().Pixels; };
-    // Below the window (whose prompt blinks) lies the map with the player.
-    const auto below = [](const std::vector<uint32_t>& p) {
-        return std::vector<uint32_t>(p.begin() + 160 * 640, p.end());
-    };
-    const std::vector<uint32_t> map = picture();
-    frames(35);
-    const std::vector<uint32_t> first = picture();
-    EXPECT_NE(map, first) << "the first message shows";
-    EXPECT_EQ(Map().CurrentMessageWindow, Map().MessageWindow1.get());
-
-    const float x = Map().Player->Position.X;
-    Pad1().X = 1;
-    frames(20);
-    Pad1().X = 0;
-    EXPECT_EQ(Map().Player->Position.X, x);
-    EXPECT_EQ(below(first), below(picture())) << "the map took no input while the message showed";
-
-    Pad1().Buttons[0] = true;
-    frames(2);
-    Pad1().Buttons[0] = false;
-    frames(33);
-    EXPECT_EQ(demo.Stage, 1) << "confirm moved on";
-    EXPECT_NE(first, picture());
 }
 
 TEST_F(FieldScene, SwitchTenTwentyThreeShowsTheSignOfSuppressedEncountersOnMapsThatHaveThem) {

@@ -27,8 +27,9 @@ struct TBattleRoad {
 
     TBattleRoad() {
         OnMap = Road.Then(NewGame).Frame;
-        Covering = OnMap + 30; // half-way through the cover drawn at random
         InBattle = Road.Then(WalkIntoBattle).Frame;
+        // Half-way through the cover drawn at random, which begins within the walk's 13 frames after the gate.
+        Covering = InBattle - 62 - 5 - 77 + 30;
         BackOnMap = Road.Then(WinBattle).Frame;
         OnMap2 = Road.Then(ChangeMap).Frame;
         InCampMenu = Road.Then(OpenCampMenu).Frame;
@@ -65,15 +66,15 @@ TEST_F(DemoRoad, NewGameBattleWonAnotherMapAndTheCampMenuForEitherCover) {
         EXPECT_EQ(inBattle.at("play.last_battle_result"), "0");
 
         EXPECT_EQ(back.at("play.scene"), "TMapInfo");
-        EXPECT_EQ(back.at("play.map"), "1");
+        EXPECT_EQ(back.at("play.map"), "2") << "the dungeon where the party was met";
         EXPECT_EQ(back.at("play.last_battle_result"), "1");
         EXPECT_FALSE(back.count("play.transition"));
         EXPECT_EQ(back.at("chara.01.level"), onMap.at("chara.01.level")) << "the stand-in battle gives nothing";
 
-        EXPECT_EQ(map2.at("play.map"), "2");
+        EXPECT_EQ(map2.at("play.map"), "1") << "through the gate back to the town";
         EXPECT_EQ(map2.at("play.scene"), "TMapInfo");
         EXPECT_EQ(menu.at("play.scene"), "TStatusInfo");
-        EXPECT_EQ(menu.at("play.map"), "2");
+        EXPECT_EQ(menu.at("play.map"), "1");
     }
     EXPECT_EQ(covers, (std::set<std::string>{"TTransInfo1", "TTransInfo2"}));
 }
@@ -118,7 +119,7 @@ TEST_F(DemoRoadInProcess, TheScriptPlaysFrameByFrameAndTheSeedRepeatsTheRun) {
     EXPECT_EQ(p.Statistics.BattleCount, 1);
     at(r.InCampMenu);
     EXPECT_EQ(p.ActiveChild, p.StatusInfo.get());
-    EXPECT_EQ(p.Map->MapId, 2);
+    EXPECT_EQ(p.Map->MapId, 1);
     EXPECT_EQ(FramesRun, r.InCampMenu);
 
     // A second start with the same seed draws the same: the encounter count of map 1, the transitions.

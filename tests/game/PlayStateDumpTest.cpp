@@ -94,6 +94,7 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
         {"switch.0000", "1"},
         {"switch.0123", "1"},
         {"switch.1024", "2"},
+        {"switch.0024", "1"}, // the town's name was shown on the first entry
         {"var.017", "-4"},
         {"var.128", "7"},
         {"battle_request.type", "14"},

@@ -53,7 +53,8 @@ TEST_F(Runner, TitleNewGameF12AndBackToTheTitle) {
 TEST_F(Runner, SaveOnTheMapThenContinueFromTheTitle) {
     // Walk right and save from the camp menu; walk left; back on the title the cursor rests on "continue".
     TRoad road;
-    road.Then(NewGame).Then(Walk(6, 15));
+    // The town's name on the first entry has gone before the save.
+    road.Then(NewGame).Then(Wait(60)).Then(Walk(6, 15));
     const int64_t saved = road.Frame;
     road.Then(OpenCampMenu).Then(SaveToSlot1).Then(LeaveCampMenu).Then(Walk(4, 20));
     const int64_t walkedOn = road.Frame;

@@ -29,8 +29,16 @@ TPiece NewGame(int64_t start) {
     return {Press(start, Confirm), start + 100};
 }
 
+// The gate's fade out, the map change and the arrival's fade back, each of 8 frames and a wait of 8.
+constexpr int64_t kGate = 30;
+// Twelve steps meet a party in the dungeon: its countdown is at most 36, three a step.
+constexpr int64_t kEncounterSteps = 13;
+
 TPiece WalkIntoBattle(int64_t start) {
-    return {KeyDown(start, F6), start + kCover + kUncover + 5};
+    const TPiece gate = ChangeMap(start);
+    const int64_t walk = gate.End + 1;
+    return {gate.Script + Direction(walk, 2) + Direction(walk + kEncounterSteps, 5),
+            walk + kEncounterSteps + kCover + kUncover + 5};
 }
 
 TPiece WinBattle(int64_t start) {
@@ -43,7 +51,11 @@ TPiece LoseBattle(int64_t start) {
 }
 
 TPiece ChangeMap(int64_t start) {
-    return {KeyDown(start, F9), start + 5};
+    return {Press(start, ActionButton), start + kGate};
+}
+
+TPiece EventBattle(int64_t start) {
+    return {Direction(start, 8) + Direction(start + 5, 5), start + 5 + kCover + kUncover + 5};
 }
 
 TPiece OpenCampMenu(int64_t start) {

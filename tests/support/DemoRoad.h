@@ -20,10 +20,8 @@ constexpr int32_t Cancel = 1;
 constexpr int32_t MenuButton = 1;
 // The map's run button (while held, with the default DashMode 1).
 constexpr int32_t RunButton = 2;
-// The key-downs of the demo's two map stand-ins: F6 asks for a battle (as an event will), F9 goes from the town to the
-// dungeon and back.
-constexpr int32_t F6 = 117;
-constexpr int32_t F9 = 120;
+// The map's action button, which takes the gate and speaks to people.
+constexpr int32_t ActionButton = 0;
 // The key-down that leaves a map for the title, and closes the game on the title.
 constexpr int32_t F12 = 123;
 
@@ -38,16 +36,26 @@ using TPieceAt = std::function<TPiece(int64_t start)>;
 // On the title with the cursor on "new game" (no readable save slot): confirm. The title's sweep ends in the
 // town (map 1), where the player stands at the new game's start (400, 400) facing 2.
 TPiece NewGame(int64_t start);
-// On the town or the dungeon: F6 asks for a battle (the party against enemy party 1 on stage 1). Ends in the
-// battle, which is won on its own 300 battle frames after it began unless a piece ends it first.
+// On the town at its arrival point (400, 400) facing down, as a new game or ChangeMap leaves it: the gate to
+// the dungeon, then south until the dungeon's random encounter meets a party (slimes or goblins, whichever the
+// seed draws, on stage 1; within 12 steps). Ends in the battle, which is won on its own 300 battle frames after
+// it began unless a piece ends it first; the battle gives the dungeon back, the player facing down a few steps
+// south of its arrival point, where ChangeMap still finds the gate.
 TPiece WalkIntoBattle(int64_t start);
 // In the stand-in battle: confirm wins it. Ends back on the map the battle was asked from.
 TPiece WinBattle(int64_t start);
-// In the stand-in battle: cancel loses it. The encounter's defeat ends the game: ends on the title.
+// In the stand-in battle: cancel loses it. The encounter's defeat ends the game: ends on the title; the event
+// battle's goes on on the map.
 TPiece LoseBattle(int64_t start);
-// On the town: F9 changes to the dungeon (map 2); on the dungeon back to the town. The player enters at
-// (400, 400) facing 2 on layer 1, and the map takes input from the frame after the piece.
+// On the town or the dungeon at its arrival point (400, 400) facing down (on the dungeon also up to 16 steps
+// south of it): the action button on the gate at the player's feet: the screen fades to black, the map changes (town 1
+// to dungeon 2 and back) and the screen fades back. The player enters at (400, 400) facing 2 on layer 1, and the map
+// takes input from the frame after the piece.
 TPiece ChangeMap(int64_t start);
+// On the dungeon at its arrival point: up into the guard north of it (five steps, too few for an encounter),
+// whose event battle (enemy party 1 on stage 2, escape allowed, a defeat goes on) begins. Ends in the battle. After
+// it the guard's script goes on in its branch for the outcome: variable 20 is 1 won, 2 lost, 3 escaped.
+TPiece EventBattle(int64_t start);
 // On the town or the dungeon: the menu button opens the camp menu in the frame it is pressed; its entries slide
 // in while it fades in from black, and it takes input from the next frame on.
 TPiece OpenCampMenu(int64_t start);

@@ -49,6 +49,21 @@ kvrun::TRunResult TScenario::Run(const std::string& script, int64_t frames, cons
     return kvrun::RunHeadless(options);
 }
 
+kvrun::TRunResult TScenario::RunTwice(const std::string& script, int64_t frames, const std::vector<int64_t>& captured,
+                                      const std::vector<int64_t>& dumped) {
+    const auto dumps = [&] {
+        std::string text;
+        for (int64_t f : dumped)
+            text += DumpText(f) + "--\n";
+        return text;
+    };
+    Run(script, frames, captured, dumped);
+    const std::string first = dumps();
+    kvrun::TRunResult second = Run(script, frames, captured, dumped);
+    EXPECT_EQ(dumps(), first) << "one seed and one script, one dump";
+    return second;
+}
+
 platform::gfx::Surface TScenario::Frame(int64_t f) const {
     return platform::gfx::ReadPng(PngOf(f));
 }

@@ -33,6 +33,9 @@ protected:
                           std::initializer_list<int64_t> dumped = {});
     kvrun::TRunResult Run(const std::string& script, int64_t frames, const std::vector<int64_t>& captured,
                           const std::vector<int64_t>& dumped);
+    // Runs twice as Run does and expects the same dumps from both runs; gives the second run's result.
+    kvrun::TRunResult RunTwice(const std::string& script, int64_t frames, const std::vector<int64_t>& captured,
+                               const std::vector<int64_t>& dumped);
     // The picture after frame f of the last run.
     platform::gfx::Surface Frame(int64_t f) const;
     // The state dump after frame f of the last run, as written and as a table; a dump not written fails the test.

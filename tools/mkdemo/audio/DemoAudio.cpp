@@ -227,7 +227,7 @@ std::vector<TDemoFile> DemoAudioFiles() {
     std::vector<core::TQDAPackEntry> sounds, songs;
     for (int32_t n : {100, 110, 119, 120, 150, 151, 152, 153})
         sounds.push_back({std::to_string(n) + ".wav", MakeDemoSound(n)});
-    for (int32_t n : {2, 3, 11})
+    for (int32_t n : {2, 3, 5, 11})
         songs.push_back({"korvalune" + std::to_string(n) + ".mid", MakeDemoSong(n)});
     files.push_back({"data/wave.exd", core::BuildQDAArchive(sounds, true)});
     files.push_back({"data/music/korvalune1.mid", MakeDemoSong(1)});

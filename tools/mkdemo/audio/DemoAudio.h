@@ -53,8 +53,8 @@ TBytes MakeDemoSound(int32_t n);
 //   wave/1.wav .. wave/4.wav          the system sounds, loose
 //   data/wave.exd                     the battle's common sounds 100, 110, 119, 120 and 150..153 ("<n>.wav")
 //   data/music/korvalune1.mid         song 1, loose (loops from bar 1.5)
-//   data/music.exd                    songs 2, 3 and 11 ("korvalune<n>.mid"; 3 is the dungeon's, 11 the
-//                                     encounter music)
+//   data/music.exd                    songs 2, 3, 5 and 11 ("korvalune<n>.mid"; 3 is the dungeon's, 5 the
+//                                     inn's night, 11 the encounter music)
 struct TDemoFile {
     std::string Path;
     TBytes Bytes;

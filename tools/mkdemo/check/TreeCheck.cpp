@@ -7,8 +7,10 @@
 #include "battle/uBWindow.h"
 #include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
+#include "core/uDataTextFile.h"
 #include "core/uError.h"
 #include "field/uAct.h"
+#include "field/uEventCommands.h"
 #include "field/uFieldChara.h"
 #include "field/uFieldInfo.h"
 #include "field/uMapInfo.h"
@@ -278,7 +280,34 @@ void SongsAndSounds(TTreeChecker& c) {
         c.Sound(n, "the menus");
 }
 
-// The map's event file, the scripts its pages name and the figures they wear.
+// What a script and its branches name: the songs and sounds they play, the enemy parties they fight and the
+// maps they go to.
+void ScriptNames(TTreeChecker& c, const field::TEventSourceManager& script, const std::string& who) {
+    for (const auto& command : script.Commands) {
+        const field::TEventScriptObject* k = command.get();
+        if (const auto* bgm = dynamic_cast<const field::TevtBGM*>(k)) {
+            if (bgm->Song > 0) c.Song(bgm->Song, who);
+        } else if (const auto* sound = dynamic_cast<const field::TevtSound*>(k)) {
+            c.Sound(sound->Sound, who);
+        } else if (const auto* battle = dynamic_cast<const field::TevtBattle*>(k)) {
+            const auto& parties = c.Tables().EnemyParties;
+            if (!parties.InRange(battle->Party) || parties[battle->Party].Count == 0)
+                c.Problem(who + " fights enemy party " + std::to_string(battle->Party) +
+                          ", which the party table lacks");
+        } else if (const auto* change = dynamic_cast<const field::TevtMapChange*>(k)) {
+            c.Guard(who + ", its map change to map " + std::to_string(change->Map),
+                    [&] { core::LoadTextFile(core::DataDir + "map\\map\\map" + std::to_string(change->Map)); });
+        } else if (const auto* choice = dynamic_cast<const field::TevtSelect*>(k)) {
+            for (const field::TEventSourceManager& branch : choice->Branches)
+                ScriptNames(c, branch, who);
+        } else if (const auto* condition = dynamic_cast<const field::TevtAlter*>(k)) {
+            ScriptNames(c, condition->Holds, who);
+            ScriptNames(c, condition->Fails, who);
+        }
+    }
+}
+
+// The map's event file, the scripts its pages name and the figures they wear, and what the scripts name.
 void Events(TTreeChecker& c, field::TMapInfo& map, int32_t number, std::set<int32_t>& figures) {
     const std::string who = "map " + std::to_string(number);
     if (!c.Guard(who + ", its events",
@@ -298,6 +327,8 @@ void Events(TTreeChecker& c, field::TMapInfo& map, int32_t number, std::set<int3
             Figure(c, figure, event);
         }
     }
+    for (int32_t n = 1; n <= 256; ++n)
+        if (map.Scripts[n]) ScriptNames(c, *map.Scripts[n], who + ", script " + std::to_string(n));
 }
 
 // The enemy parties a map's encounter table names.

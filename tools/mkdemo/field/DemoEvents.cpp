@@ -1,7 +1,14 @@
 // The demo maps' event files and the chest that one of them places: in the town a townswoman on her round, an
-// old man wandering with a rest at each stop, a villager whose page changes once he has spoken (and an automatic
-// word that follows it once), the tower's door as a zone entered facing up, and a chest that opens once and is
-// gone; in the dungeon a traveller who turns back to the east.
+// old man wandering with a rest at each stop, a villager with a face and a choice whose page changes once he has
+// spoken (and an automatic word that follows it once), the tower's door as a zone entered facing up, a chest that
+// gives an item and money with a notice and is gone, the town's name on the first entry, a frameless sign that
+// offers the windows' demonstration (an automatic event on switch 28), an innkeeper who asks the price, takes it
+// and gives a night (the screen black, the night song), a travelling girl who joins, steps out beside the player
+// and leaves again at the south end of the road, the shop and the arena's clerk; in the dungeon a traveller who
+// turns back to the east and a guard whose battle goes on after a defeat and branches on its outcome (variable
+// 20: 1 won, 2 lost, 3 escaped; switch 31 once he is beaten). On both maps the gate lies at the feet of the
+// arrival point (400, 400), taken with the action button facing down: a sound, the screen fades to black, the map
+// changes with switch 30 on, and the arrival event fades the screen back and turns the switch off.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -60,10 +67,51 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 |0 2 6 0 0|0 0 0 2 0 40 0|0 0 0 0|
 1 22 1 0|0 3 7 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
+# 7: 洞窟への門、新しい旅の始まりの場所の足もと（下を向いて調べる）
+7|392 404 16 8 1
+|0 0 8 2 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 8: 門を通って着いたとき、暗い画面を戻す
+8|0 0 0 0 1
+1 30 1 0|3 0 9 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 9: 道具屋
+9|400 800 0 0 1
+|0 2 10 0 0|0 0 0 8 2 40 0|0 0 0 0|
+/
+# 11: 闘技場の受付
+11|560 800 0 0 1
+|0 2 12 0 0|0 0 0 8 2 40 0|0 0 0 0|
+/
+# 20: 町に入ると町の名前を出す自動のイベント（一度だけ）
+20|0 0 0 0 1
+1 24 0 0|3 0 20 0 0|0 0 1 2 0 40 0|0 0 0 0|
+/
+# 21: 家の前の立て札（枠のない窓）
+21|224 392 32 16 1
+|0 0 21 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 22: 宿屋の主人
+22|300 560 0 0 1
+|0 3 22 0 0|0 0 0 6 1 40 0|0 0 0 0|
+/
+# 23: 仲間になる旅の娘、仲間になった後は消える
+23|520 600 0 0 1
+1 25 0 0|0 2 23 0 0|0 0 0 2 1 40 0|0 0 0 0|
+1 25 1 0|0 0 0 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 24: 南の道の端、旅の娘が別れていく区域
+24|608 860 64 40 1
+1 25 1 0*1 26 0 0|2 0 24 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 25: 窓の見本（スイッチ28で始まる自動のイベント、立て札から）
+25|0 0 0 0 1
+1 28 1 0|3 0 25 0 0|0 0 1 2 0 40 0|0 0 0 0|
+/
 *
 # スクリプト
 1|
-1|町の女|0 1 0|今日もいい天気ね。*池のまわりを歩くのが日課なの。
+1|町の女|2 2 0|今日もいい天気ね。*池のまわりを歩くのが日課なの。
 /
 2|
 1|老人|0 1 0|わしはこの町に七十年住んでおる。
@@ -73,18 +121,19 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 /
 4|
 10|1 1
+11|100
+5|60|宝箱を開けた！　薬草と100ゴールドを手に入れた。
 2|20 1
-5|60|宝箱を開けた！
 /
 5|
 1||0 1 0|……どこかで鐘が鳴っている。
 2|21 1
 /
 6|
-1|村人|0 1 0|ようこそ、ミルダの町へ。
+1|村人|1 1 0|ようこそ、\Nミルダの町\へ。
 4|0|池を見に行く|塔に登る
 401
-1|村人|0 1 0|東の池は静かでいいところだよ。
+1|村人|1 2 0|東の池は静かでいいところだよ。
 402
 8|1 22 0 0
 1|村人|0 1 0|塔の扉は閉まっているよ。
@@ -95,6 +144,120 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 7|
 1|老人|0 1 0|さっきの若者なら、池へ行ったよ。
 /
+8|
+17|110
+2|30 1
+30|0 255 32
+52|8
+7|2 400 400 1 2
+/
+9|
+30|0 0 32
+2|30 0
+52|8
+/
+10|
+1|道具屋|0 1 0|いらっしゃいませ。
+20|1 2 81 60 20 30 40 50
+1|道具屋|0 1 0|ありがとうございました。*またお越しください。
+/
+12|
+3|4 0 1
+3|5 0 0
+1|受付|0 1 0|闘技場へようこそ。*どの相手と戦いますか？
+32|5
+4|1|-|-|-|-
+401
+3|5 0 1
+402
+3|5 0 2
+403
+3|5 0 3
+404
+3|5 0 4
+499
+3|6 0 1
+32|6
+52|1
+8|5 5 1 2
+801
+8|4 0 0 0
+801
+1|受付|0 1 0|お見事！
+802
+1|受付|0 1 0|またの挑戦をお待ちしています。
+899
+899
+/
+20|
+54|60|ミルダの町
+2|24 1
+/
+21|
+1||0 1 0 1|ここはミルダの町。*北に塔、南に池と宿屋がある。
+4|1|窓の見本を見る|立ち去る
+401
+2|28 1
+499
+/
+22|
+21|10
+1|宿屋の主人|1 1 0|いらっしゃい。一晩 %inn ゴールドだよ。*%money
+4|1|泊まる|やめる
+401
+8|3 -1 2 0
+11|-1
+1|宿屋の主人|1 1 0|まいど。ゆっくり休んでいきな。
+30|0 255 8
+52|32
+16|5
+52|120
+32|2
+16|1
+30|0 0 8
+52|32
+1|宿屋の主人|1 1 0|おはよう。よく眠れたかい？
+802
+1|宿屋の主人|1 1 0|お金が足りないようだね。
+899
+402
+1|宿屋の主人|1 1 0|またどうぞ。
+499
+/
+23|
+1|旅の娘|2 2 0|ひとり旅は心細いの。*南の道の端まで一緒に行ってもいい？
+15|2 1
+2|25 1
+36|2 1 32 0 40
+5|-60|旅の娘が仲間に加わった。
+/
+24|
+1|旅の娘|2 2 0|ここまでありがとう。*わたしはここから南へ行くわ。
+36|2 0 0 0 40
+15|2 0
+2|26 1
+5|-60|旅の娘が去っていった。
+/
+25|
+3|3 0 0
+1|商人|2 2 0|あなたの持ち金はこちら。*%money*決定ボタンで次へどうぞ。
+1|案内人|1 1 0|ようこそ、ミルダの町へ。*ここでは\C窓\の出し方をお見せします。*\N名前\や\P顔\、\S色\も使えます。*変数１は「$1$」、宿代は %inn です。
+4|1|はい|いいえ
+401
+3|3 0 1
+1|案内人|1 1 0|お答えありがとう。*「はい」ですね。
+402
+3|3 0 2
+1|案内人|1 1 0|お答えありがとう。*「いいえ」ですね。
+499
+8|5 3 0 0
+1|案内人|1 1 0|お答えありがとう。*取り消しましたね。
+899
+53
+5|0|宝箱から　薬草を見つけた！
+54|120|ミルダの町
+2|28 0
+/
 *
 )";
 
@@ -103,9 +266,52 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 1|96 600 0 0 1
 |0 3 1 0 0|0 0 0 6 1 40 0|0 0 0 0|
 /
+# 2: 町への門、洞窟に着いた場所から南へ16歩まで（下を向いて調べる）
+2|392 404 16 66 1
+|0 0 2 2 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 3: 門を通って着いたとき、暗い画面を戻す
+3|0 0 0 0 1
+1 30 1 0|3 0 3 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 4: 回廊の奥をふさぐ番人、ぶつかると戦いになる。勝つと消える
+4|400 364 0 0 1
+|1 3 4 0 0|0 0 0 2 2 40 0|0 0 0 0|
+1 31 1 0|0 0 0 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
 *
 1|
 1|旅人|0 1 0|この先は霧が深い。気をつけて。
+/
+2|
+17|110
+2|30 1
+30|0 255 32
+52|8
+7|1 400 400 1 2
+/
+3|
+30|0 0 32
+2|30 0
+52|8
+/
+4|
+9|0 1 2 11 1 1
+8|4 0 0 0
+801
+3|20 0 1
+2|31 1
+1|番人|0 1 0|見事だ……通るがいい。
+802
+8|4 1 0 0
+801
+3|20 0 2
+1|番人|0 1 0|出直してくるんだな。
+802
+3|20 0 3
+1|番人|0 1 0|逃げるのか！
+899
+899
 /
 *
 )";

@@ -49,8 +49,9 @@ void BuildDemoSprites(const std::string& outputTree) {
     for (int32_t n = 1; n <= 4; ++n) {
         const std::string name = "chr" + std::to_string(n);
         WriteArchive(spr / "battle" / "enemy" / (name + ".spr"), EnemyMembers());
-        if (n > 1 && fs::exists(enemyData / "chr1.dat") && !fs::exists(enemyData / (name + ".dat")))
-            fs::copy_file(enemyData / "chr1.dat", enemyData / (name + ".dat"));
+        // Copied again at every build, so that they never keep an older imp's moves.
+        if (n > 1 && fs::exists(enemyData / "chr1.dat"))
+            fs::copy_file(enemyData / "chr1.dat", enemyData / (name + ".dat"), fs::copy_options::overwrite_existing);
     }
     WriteArchive(spr / "status" / "object1.spr", MenuObjectMembers());
     WriteArchive(spr / "status" / "face.spr", StatusFaceMembers());
