@@ -65,6 +65,24 @@ void BM_FullScreenQuadBlend1(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenQuadBlend1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A stage background smaller than the screen, stretched over it with linear filtering.
+void BM_FilteredBackground(benchmark::State& state) {
+    Device d(640, 480);
+    ApplyGameStates(d);
+    Texture picture = MakePicture(512, 384, false);
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    for (auto _ : state) {
+        const SpriteQuad q = SetSpriteTransforms(d, 0, 0, 640, 480, 0);
+        SetMaterialColor(d, 0xFFFFFFFFu);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        d.SetTexture(0, &picture);
+        Draw3D(d, q);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FilteredBackground)->Unit(benchmark::kMicrosecond);
+
 // Clear, a full-screen background, then 300 sprites of 64 x 64 at mixed depths in mixed blend modes.
 void BM_HeavyFrame(benchmark::State& state) {
     Device d(640, 480);

@@ -195,7 +195,8 @@ TEST_F(PixelStage, PointAndBilinearSamplingWithWrapAndClamp) {
             const auto quad = Quad2D(0, 0, 8, 2, 0, 0xFFFFFFFFu, 0, 0, c.U1, 1);
             list ? Draw2DAsList(D, quad) : Draw2D(D, quad);
             for (int32_t x = 0; x < 8; ++x)
-                EXPECT_EQ(D.BackBuffer().At(x, 0) & 255u, c.Expected[x])
+                // Every channel filters alike: grey stays grey and the opaque alpha stays opaque.
+                EXPECT_EQ(D.BackBuffer().At(x, 0), 0xFF000000u | 0x010101u * c.Expected[x])
                     << "filter " << c.Filter << " address " << c.Address << " x " << x << " list " << list;
         }
     }

@@ -52,15 +52,43 @@ inline int32_t Address(int64_t i, int32_t n, uint32_t mode) {
     }
 }
 
-inline uint32_t Bilerp(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
-    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t v = ((c00 >> shift) & 255u) * w00 + ((c10 >> shift) & 255u) * w10 +
-                           ((c01 >> shift) & 255u) * w01 + ((c11 >> shift) & 255u) * w11;
-        out |= ((v + 32768u) >> 16) << shift;
+// The four channels of an ARGB colour, one byte in each 16-bit lane (blue lowest).
+inline uint64_t Spread16(uint32_t c) {
+    uint64_t x = c;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+}
+
+// Bilinear filtering is separable without a rounding in between: the vertical pass keeps the 16-bit sums
+// c0 (256 - fy) + c1 fy in four lanes, the horizontal pass weighs two of those and rounds once, which gives
+// exactly the weighted sum of the four texels with weights (256 - fx, fx) x (256 - fy, fy).
+inline uint64_t BilerpVertical(uint32_t c0, uint32_t c1, uint32_t fy) {
+    return Spread16(c0) * (256 - fy) + Spread16(c1) * fy;
+}
+
+// The horizontal pass between two vertical sums, set up once for any number of weights fx. Blue and red, then
+// green and alpha, sit in 32-bit lanes that the products cannot overflow; the lanes' steps may be negative,
+// which the 64-bit arithmetic, being modular, carries through to the right lane sums.
+struct TBilerpColumns {
+    static constexpr uint64_t EvenLanes = 0x0000FFFF0000FFFFull, Half = 0x0000800000008000ull;
+    static constexpr uint64_t Bytes = 0x000000FF000000FFull;
+    TBilerpColumns(uint64_t v0, uint64_t v1) {
+        const uint64_t e0 = v0 & EvenLanes, e1 = v1 & EvenLanes, o0 = v0 >> 16 & EvenLanes, o1 = v1 >> 16 & EvenLanes;
+        Even = (e0 << 8) + Half;
+        EvenStep = e1 - e0;
+        Odd = (o0 << 8) + Half;
+        OddStep = o1 - o0;
     }
-    return out;
+    uint32_t At(uint32_t fx) const {
+        const uint64_t even = Even + EvenStep * fx, odd = Odd + OddStep * fx;
+        const uint64_t m = (even >> 16 & Bytes) | (odd >> 16 & Bytes) << 8;
+        return uint32_t(m | m >> 16);
+    }
+    uint64_t Even, EvenStep, Odd, OddStep;
+};
+
+inline uint32_t Bilerp(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
+    return TBilerpColumns(BilerpVertical(c00, c01, fy), BilerpVertical(c10, c11, fy)).At(fx);
 }
 
 inline bool IsTexture(uint32_t arg) {
@@ -635,9 +663,18 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
             const uint32_t* r0 = TexPixels + size_t(Address(ft >> 8, TexH, S.AddressV)) * size_t(TexW);
             const uint32_t* r1 = TexPixels + size_t(Address((ft >> 8) + 1, TexH, S.AddressV)) * size_t(TexW);
             const auto fy = uint32_t(ft & 255);
+            // A stretched picture gives runs of pixels between the same two texel columns: their vertical sums
+            // are made once per run.
+            int32_t last0 = -1, last1 = -1;
+            TBilerpColumns pair(0, 0);
             for (int32_t i = 0; i < count; ++i) {
                 const int32_t c0 = Columns[2 * size_t(i)], c1 = Columns[2 * size_t(i) + 1];
-                SpanTexels[size_t(i)] = Bilerp(r0[c0], r0[c1], r1[c0], r1[c1], uint32_t(ColumnWeights[size_t(i)]), fy);
+                if (c0 != last0 || c1 != last1) {
+                    pair = TBilerpColumns(BilerpVertical(r0[c0], r1[c0], fy), BilerpVertical(r0[c1], r1[c1], fy));
+                    last0 = c0;
+                    last1 = c1;
+                }
+                SpanTexels[size_t(i)] = pair.At(uint32_t(ColumnWeights[size_t(i)]));
             }
             ShadeSpan(Span{int32_t(y), int32_t(left), count, 1, nullptr, SpanTexels.data(), nullptr, constantDepth},
                       form, diffuse);
