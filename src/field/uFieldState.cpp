@@ -51,6 +51,7 @@ void WriteMapState(core::TStateWriter& out) {
     out.Add("map.event.pc", script && map->RunningEvent != 0 ? script->ProgramCounter : 0);
     const game::TMessageWindow* sub = map->CurrentMessageWindow;
     out.Add("map.subwindow", !sub ? 0 : sub == map->MessageWindow2.get() ? 2 : 1);
+    out.Add("map.playinfowindow", map->PlayInfoWindow ? 1 : 0);
 }
 
 void WriteEventState(core::TStateWriter& out) {

@@ -14,7 +14,8 @@ namespace field {
 //   map.inputblocked, map.loading, map.action (the action button this frame), map.fade (active kind target step
 //   alpha), map.eventmusic, map.song (the song playing, 0 none), map.event.running (the running event, 0 none),
 //   map.event.page (its page) and map.event.pc (its script's counter at the top level, 0 while none runs),
-//   map.subwindow (the message window that takes the input: 0 none, 1 or 2).
+//   map.subwindow (the message window that takes the input: 0 none, 1 or 2), map.playinfowindow (1 while the
+//   record window exists).
 void WriteMapState(core::TStateWriter& out);
 
 // The map's events ("event"), for each existing event n in three digits: event.NNN.page (the page in force, 0
@@ -37,5 +38,9 @@ void WriteWorldState(core::TStateWriter& out);
 // command shows it), .brightness (its text level), .face and the same of window.msg2; window.select.open, .cursor,
 // .count; window.notice.active; window.location.shown; and inn.price.
 void WriteWindowState(core::TStateWriter& out);
+
+// The party presets of a split party ("preset"), for k = 1..3: preset.k.map, .x, .y, .layer, .members (the
+// character numbers of 1..MemberCount), .count (MemberCount) and .active (ActiveCount).
+void WritePresetState(core::TStateWriter& out);
 
 } // namespace field

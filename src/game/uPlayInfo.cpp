@@ -100,7 +100,7 @@ void TPlayStatistics::Write(rtl::TRecordWriter& w) const {
 }
 
 void TPartyPreset::Read(rtl::TRecordReader& r) {
-    Map = r.ReadI16();
+    MapNumber = r.ReadI16();
     X = r.ReadI32();
     Y = r.ReadI32();
     Layer = r.ReadU8();
@@ -112,7 +112,7 @@ void TPartyPreset::Read(rtl::TRecordReader& r) {
 }
 
 void TPartyPreset::Write(rtl::TRecordWriter& w) const {
-    w.WriteI16(Map);
+    w.WriteI16(MapNumber);
     w.WriteI32(X);
     w.WriteI32(Y);
     w.WriteU8(Layer);

@@ -90,7 +90,7 @@ struct TPartyState {
 static_assert(sizeof(TPartyState) == 37);
 
 struct TPartyPreset {
-    int16_t Map = 0;
+    int16_t MapNumber = 0;
     int32_t X = 0, Y = 0;
     uint8_t Layer = 0;
     uint8_t Spare = 0;
@@ -134,6 +134,8 @@ public:
     void ResetKeepingGrowth();
     void ClearStatistics();
     void ApplyPartyPreset(int32_t n);
+    // Character 1 alone, in active slot 1; the reserve and the control settings stay.
+    void PartyOfCharacterOne();
     int32_t CountEquippedInParty(int32_t item) const;
     bool IsActiveMember(int32_t chara) const;
     void CreateNameTextures();
@@ -183,8 +185,6 @@ public:
 
 private:
     void StartCoverTransition(std::function<void()> completion);
-    // Character 1 alone, in active slot 1.
-    void PartyOfCharacterOne();
 };
 
 extern TPlayInfo* PlayInfo;

@@ -39,6 +39,7 @@ void RegisterStateSections() {
     core::StateDump().Register("events", field::WriteEventState);
     core::StateDump().Register("world", field::WriteWorldState);
     core::StateDump().Register("window", field::WriteWindowState);
+    core::StateDump().Register("preset", field::WritePresetState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {
@@ -51,6 +52,7 @@ void WritePlayInfoState(core::TStateWriter& out) {
                   unsigned(play->PlayTime.Seconds));
     out.Add("play.time", time);
     out.Add("play.money", play->Money);
+    out.Add("play.preset", play->CurrentPartyPreset);
     if (play->Map) out.Add("play.map", play->Map->MapId);
     out.Add("play.scene", play->ActiveChild ? play->ActiveChild->ClassName() : "none");
     if (play->ActiveChild && play->ActiveChild->ActiveChild)
@@ -84,6 +86,7 @@ void WritePlayInfoState(core::TStateWriter& out) {
         out.Add(key + ".hp", c->HP);
         out.Add(key + ".mp", c->MP);
         out.Add(key + ".max_hp", c->MaxHP());
+        out.Add(key + ".max_mp", c->MaxMP());
         out.AddList(key + ".equipment", c->Equipment);
     }
 

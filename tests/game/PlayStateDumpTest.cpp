@@ -63,6 +63,7 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
         {"play.frames", std::to_string(p.FrameCount)},
         {"play.time", "12:03:04"},
         {"play.money", "1234"},
+        {"play.preset", "0"},
         {"play.map", "1"},
         {"play.scene", "TMapInfo"},
         {"play.battles", "6"},
@@ -84,6 +85,7 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
         {"chara.01.hp", std::to_string(p.Characters[1]->HP)},
         {"chara.01.mp", std::to_string(p.Characters[1]->MP)},
         {"chara.01.max_hp", std::to_string(p.Characters[1]->MaxHP())},
+        {"chara.01.max_mp", std::to_string(p.Characters[1]->MaxMP())},
         {"chara.01.equipment", "200 350 400 0"}, // the new game's
         {"chara.03.exp", "77"},
         {"chara.03.hp", "-5"},
@@ -114,7 +116,7 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
     for (const char* absent : {"chara.02.level", "items.002", "switch.0001", "var.001", "battle_request.enemy.02",
                                "play.transition", "play.scene.child", "play.title.cursor"})
         EXPECT_FALSE(dump.count(absent)) << absent;
-    EXPECT_EQ(dump.size(), std::size(expected) + 3) << "chara.03.level, .mp and .max_hp besides";
+    EXPECT_EQ(dump.size(), std::size(expected) + 4) << "chara.03.level, .mp, .max_hp and .max_mp besides";
 }
 
 TEST_F(PlayState, TheSceneChildAndTheTransitionAreNamedWhileTheyExist) {

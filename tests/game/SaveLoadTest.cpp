@@ -66,7 +66,7 @@ protected:
         p.Options.Controllers[2].MainButtons[0] = 7;
         p.Statistics.MaxDamage = 9999;
         p.CurrentPartyPreset = 2;
-        p.PartyPresets[2].Map = 5;
+        p.PartyPresets[2].MapNumber = 5;
         p.PartyPresets[2].Members[1] = 3; // a figure of the demo's, which the loaded map gives the player
         p.PartyPresets[2].MemberCount = 1;
         p.ShipX = 700;
@@ -186,7 +186,7 @@ TEST_F(SaveFiles, LoadingRestoresWhatWasSaved) {
     EXPECT_EQ(InputData[2]->LogicalMap[0], 7) << "the controllers get the saved mapping";
     EXPECT_EQ(p.Statistics.MaxDamage, 9999);
     EXPECT_EQ(p.CurrentPartyPreset, 2);
-    EXPECT_EQ(p.PartyPresets[2].Map, 5);
+    EXPECT_EQ(p.PartyPresets[2].MapNumber, 5);
     EXPECT_EQ(p.PartyPresets[2].Members[1], 3);
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
     EXPECT_EQ(p.ShipX, 700);

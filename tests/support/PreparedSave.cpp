@@ -25,6 +25,7 @@ void Apply(game::TPlayInfo& play, const TPreparedSave& save) {
         party.Order[place] = uint8_t(m.Character);
         if (place <= 4) party.Active[place] = uint8_t(m.Character);
         game::TPlayerDataObject& c = *play.Characters[m.Character];
+        if (m.Experience != 0) c.AddExperience(m.Experience);
         if (m.HP >= 0) c.HP = m.HP;
         if (m.MP >= 0) c.MP = m.MP;
         for (size_t k = 0; k < m.Equipment.size() && k < 4; ++k)

@@ -22,6 +22,8 @@ struct TPreparedMember {
     int32_t MagicPower = -1;
     // Spells and skills learned after the new game's, in this order.
     std::vector<int32_t> Magic{}, Skills{};
+    // Experience gained after the new game's, with the levels it brings.
+    uint32_t Experience = 0;
 };
 
 struct TPreparedSave {

@@ -3,12 +3,14 @@
 // spoken (and an automatic word that follows it once), the tower's door as a zone entered facing up, a chest that
 // gives an item and money with a notice and is gone, the town's name on the first entry, a frameless sign that
 // offers the windows' demonstration (an automatic event on switch 28), an innkeeper who asks the price, takes it
-// and gives a night (the screen black, the night song), a travelling girl who joins, steps out beside the player
-// and leaves again at the south end of the road, the shop and the arena's clerk; in the dungeon a traveller who
-// turns back to the east and a guard whose battle goes on after a defeat and branches on its outcome (variable
-// 20: 1 won, 2 lost, 3 escaped; switch 31 once he is beaten). On both maps the gate lies at the feet of the
-// arrival point (400, 400), taken with the action button facing down: a sound, the screen fades to black, the map
-// changes with switch 30 on, and the arrival event fades the screen back and turns the switch off.
+// and gives a night (the screen black, the night song, the party healed), a travelling girl who joins, steps out
+// beside the player and leaves again at the south end of the road, the shop, the arena's clerk, a master who
+// opens the training screen and a sign that shows the battle record; in the dungeon a traveller who turns back to
+// the east, a guard whose battle goes on after a defeat and branches on its outcome (variable 20: 1 won, 2 lost,
+// 3 escaped; switch 31 once he is beaten), and at its far end the travelling girl, who joins with a level fitted
+// to the hero (switch 32 once she has). On both maps the gate lies at the feet of the arrival point (400, 400),
+// taken with the action button facing down: a sound, the screen fades to black, the map changes with switch 30
+// on, and the arrival event fades the screen back and turns the switch off.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -107,6 +109,14 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 # 25: 窓の見本（スイッチ28で始まる自動のイベント、立て札から）
 25|0 0 0 0 1
 1 28 1 0|3 0 25 0 0|0 0 1 2 0 40 0|0 0 0 0|
+/
+# 26: 技を教える師範（修行の画面）
+26|720 800 0 0 1
+|0 3 26 0 0|0 0 0 8 2 40 0|0 0 0 0|
+/
+# 27: 戦いの記録の立て札（記録の窓）
+27|704 392 32 16 1
+|0 0 27 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 *
 # スクリプト
@@ -258,6 +268,15 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 54|120|ミルダの町
 2|28 0
 /
+26|
+1|師範|0 1 0|技を教えてやろう。
+32|3
+1|師範|0 1 0|精進するのだぞ。
+/
+27|
+1||0 1 0 1|ここに戦いの記録が記されている。
+32|4
+/
 *
 )";
 
@@ -278,6 +297,11 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 4|400 364 0 0 1
 |1 3 4 0 0|0 0 0 2 2 40 0|0 0 0 0|
 1 31 1 0|0 0 0 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 5: 洞窟の奥で待つ旅の娘、一行の力に合わせて仲間になり、その後は消える
+5|832 176 0 0 1
+1 32 0 0|0 2 5 0 0|0 0 0 2 1 40 0|0 0 0 0|
+1 32 1 0|0 0 0 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 *
 1|
@@ -312,6 +336,12 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 1|番人|0 1 0|逃げるのか！
 899
 899
+/
+5|
+1|旅の娘|2 2 0|ここまで来られたのね。*わたしも一緒に行くわ。
+32|100
+2|32 1
+5|-60|旅の娘が仲間に加わった。
 /
 *
 )";

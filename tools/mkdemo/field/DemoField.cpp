@@ -67,6 +67,10 @@ void BuildDemoField(const std::string& outputTree) {
     WriteTreeFile((data / "chr" / (chestName + ".dat")).string(), ChestFileText());
     for (int32_t map : {1, 2})
         WriteTreeFile((data / "event" / ("event" + std::to_string(map) + ".dat")).string(), EventFileText(map));
+    const std::string blockRoom = std::to_string(block::Map);
+    WriteTreeFile((data / "map" / ("map" + blockRoom + ".dat")).string(), BlockRoomMapText());
+    WriteTreeFile((data / "event" / ("event" + blockRoom + ".dat")).string(), BlockRoomEventText());
+    figure(block::Graphic, BlockMembers(), BlockFileText());
 }
 
 } // namespace mkdemo::field

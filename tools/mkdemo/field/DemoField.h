@@ -51,6 +51,17 @@ std::string ChestFileText();
 // file for any other map. Shift-JIS with CRLF line ends.
 std::string EventFileText(int32_t map);
 
+// The block room, map 76 ("map\map\map76" and its event file): its stone block, graphic 623 ("0": a 32 x 32
+// picture), and the character file whose actions 0..3 all show it.
+namespace block {
+constexpr int32_t Map = 76;
+constexpr int32_t Graphic = 623;
+} // namespace block
+std::string BlockRoomMapText();
+TMembers BlockMembers();
+std::string BlockFileText();
+std::string BlockRoomEventText();
+
 // The figures by graphic number (1 the hero, 2 and 3 the townspeople, 31 the hero on the world map) and their
 // frames.
 namespace chara {

@@ -166,7 +166,22 @@ TMapDescription Dungeon() {
     return m;
 }
 
+// The block room: 16 x 14 cells of floor, walled on layer 1's upper plane (where a pushed block looks for walls),
+// with a pillar at (10, 6).
+TMapDescription BlockRoom() {
+    TMapDescription m{"デモの石の部屋（押して動かす石）", "石の部屋", "76 16 14 1 1 0 1 0", "0 0", 16, 14, 1, {}};
+    auto& a = m.Areas;
+    a.push_back({1, LowerPlane, 0, 0, 15, 13, Floor});
+    AddRing(a, 1, UpperPlane, 0, 0, 15, 13, Wall);
+    AddCell(a, 1, UpperPlane, 10, 6, Wall);
+    return m;
+}
+
 } // namespace
+
+std::string BlockRoomMapText() {
+    return MapText(BlockRoom());
+}
 
 std::string TownMapText() {
     return MapText(Town());
