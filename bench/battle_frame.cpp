@@ -3,12 +3,14 @@
 // trade blows (each member's own attack volume reaches its neighbours and is renewed every 30 frames) while the
 // enemies pick targets, walk up, claw and cast by their rules; about 40 common effects stay alive. The scene's
 // Step runs the control, the sub-steps, collision, camera, draw lists and the draw into the software device.
+// The second case makes the two enemies of number 4 three-part composites.
 #include "DemoGame.h"
 
 #include "battle/uAreaData.h"
 #include "battle/uBChr.h"
 #include "battle/uBChrScript.h"
 #include "battle/uBEnemy.h"
+#include "battle/uBEnemyComp.h"
 #include "battle/uBStage.h"
 #include "battle/uBattleInfo.h"
 #include "core/Folders.h"
@@ -68,9 +70,31 @@ public:
     int32_t RenewedAt = -1;
 };
 
+// Three imps of enemy 4's set as one composite enemy: a body with a head on its neck and an arm on its shoulder,
+// drawn with one silhouette shadow. It stands where it is put.
+class TImpComposite : public battle::TBCompositeEnemyObject {
+public:
+    using TBCompositeEnemyObject::TBCompositeEnemyObject;
+    void LoadCharacter(int32_t number) override {
+        TBCompositeEnemyObject::LoadCharacter(number);
+        battle::TCompositePartDef def;
+        battle::MakeCompositePartDef(0, 0, 1, def, {{0, -40}, {20, -30}}, 5);
+        AddPart(def);
+        battle::MakeCompositePartDef(1, 1, 1, def, {}, 10);
+        AddPart(def);
+        battle::MakeCompositePartDef(1, 2, 1, def, {}, 1);
+        AddPart(def);
+    }
+    void Run(bool first) override {
+        Parts[0]->Position = Position;
+        TBCompositeEnemyObject::Run(first);
+    }
+};
+
 class TBrawl {
 public:
-    TBrawl() {
+    // With `composites` the enemies of number 4 (slots 4 and 8) are composites of three parts.
+    explicit TBrawl(bool composites = false) {
         render::ApplyFixedStates(Game.Form->Device());
         Battle = std::make_unique<battle::TBattleInfo>();
         Battle->CreateStage(1);
@@ -100,7 +124,14 @@ public:
             Battle->Players[i + 1] = f;
         }
         for (int32_t slot = 1; slot <= 8; ++slot) {
-            battle::TBEnemyObject* e = Battle->CreateEnemy(1 + (slot - 1) % 4);
+            const int32_t number = 1 + (slot - 1) % 4;
+            battle::TBEnemyObject* e = nullptr;
+            if (composites && number == 4) {
+                e = new TImpComposite("enemy");
+                e->Create(number);
+            } else {
+                e = Battle->CreateEnemy(number);
+            }
             e->Vitals.MaxHP = e->Vitals.HP = 999999;
             e->Vitals.MaxMP = e->Vitals.MP = 999999;
             e->TeamSlot = slot;
@@ -129,8 +160,8 @@ public:
     std::unique_ptr<battle::TBattleInfo> Battle;
 };
 
-void BM_BattleFrame(benchmark::State& state) {
-    TBrawl brawl;
+void RunBrawl(benchmark::State& state, bool composites) {
+    TBrawl brawl(composites);
     for (int i = 0; i < 60; ++i)
         brawl.Frame();
     for (auto _ : state)
@@ -149,5 +180,14 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     state.counters["enemy_moves_per_600_frames"] = double(starts);
 }
+
+void BM_BattleFrame(benchmark::State& state) {
+    RunBrawl(state, false);
+}
+// Two of the eight enemies are composites: their parts, silhouette passes and stretched shadows.
+void BM_BattleFrameWithComposites(benchmark::State& state) {
+    RunBrawl(state, true);
+}
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithComposites)->Unit(benchmark::kMicrosecond);
 } // namespace
