@@ -108,6 +108,10 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 25|0 0 0 0 1
 1 28 1 0|3 0 25 0 0|0 0 1 2 0 40 0|0 0 0 0|
 /
+# 40: 町はずれの家の扉、西から東を向いて入る区域
+40|1088 832 16 32 1
+|2 0 40 6 0|0 0 0 2 0 40 0|0 0 0 0|
+/
 *
 # スクリプト
 1|
@@ -258,6 +262,40 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 54|120|ミルダの町
 2|28 0
 /
+40|
+17|110
+2|30 1
+30|0 255 32
+52|8
+7|3 80 144 1 6
+/
+*
+)";
+
+// The cottage's inside: its door is a zone entered facing west, back to the town just west of the cottage's
+// door, facing west; the arrival fades the screen back as the gates' arrivals do.
+const char* const InteriorEvents = R"(# 町はずれの家のイベント
+# 1: 扉、西を向いて出る区域
+1|16 128 16 32 1
+|2 0 1 4 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 2: 扉から入ったとき、暗い画面を戻す
+2|0 0 0 0 1
+1 30 1 0|3 0 2 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+*
+1|
+17|110
+2|30 1
+30|0 255 32
+52|8
+7|1 1072 848 1 4
+/
+2|
+30|0 0 32
+2|30 0
+52|8
+/
 *
 )";
 
@@ -339,6 +377,10 @@ std::string ChestFileText() {
 
 std::string EventFileText(int32_t map) {
     return ToDataText(map == 1 ? TownEvents : map == 2 ? DungeonEvents : "*\n*\n");
+}
+
+std::string InteriorEventFileText() {
+    return ToDataText(InteriorEvents);
 }
 
 } // namespace mkdemo::field

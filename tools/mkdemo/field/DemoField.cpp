@@ -67,6 +67,8 @@ void BuildDemoField(const std::string& outputTree) {
     WriteTreeFile((data / "chr" / (chestName + ".dat")).string(), ChestFileText());
     for (int32_t map : {1, 2})
         WriteTreeFile((data / "event" / ("event" + std::to_string(map) + ".dat")).string(), EventFileText(map));
+    WriteTreeFile((data / "map" / "map3.dat").string(), InteriorMapText());
+    WriteTreeFile((data / "event" / "event3.dat").string(), InteriorEventFileText());
 }
 
 } // namespace mkdemo::field

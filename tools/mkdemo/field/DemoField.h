@@ -38,6 +38,8 @@ TMembers BackgroundMembers(); // "bg"
 // The map files, Shift-JIS with CRLF line ends.
 std::string TownMapText();
 std::string DungeonMapText();
+// Map 3, the inside of the town's cottage.
+std::string InteriorMapText();
 
 // The chest, graphic 500: closed, half open and open; action 1 opens it, the start action holds it closed.
 namespace chest {
@@ -50,6 +52,8 @@ std::string ChestFileText();
 // The event file of map `map` ("map\event\event<map>"): the town's (1) and the dungeon's (2) events, an empty
 // file for any other map. Shift-JIS with CRLF line ends.
 std::string EventFileText(int32_t map);
+// Map 3's event file: the way out by its door and the arrival that fades the screen back.
+std::string InteriorEventFileText();
 
 // The figures by graphic number (1 the hero, 2 and 3 the townspeople, 31 the hero on the world map) and their
 // frames.
