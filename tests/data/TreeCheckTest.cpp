@@ -193,7 +193,7 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
          "maps: map 2: ファイルが見つかりません data/map/map/map2"},
         {"the map the cottage's door goes to",
          [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/map/map3.dat"); },
-         "maps: map 1, script 40, its map change to map 3: ファイルが見つかりません data/map/map/map3"},
+         "maps: map 1, script 50, its map change to map 3: ファイルが見つかりません data/map/map/map3"},
         {"the cottage room's event file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/event/event3.dat"); },
          "maps: map 3, its events: ファイルが見つかりません data/map/event/event3"},
         {"a chip file", [](TTreeCopy& t) { fs::remove(t.Tree.Path() / "data/map/mapchip/mapchip1.dat"); },

@@ -18,7 +18,7 @@ namespace {
 
 class FlowRoad : public kvtest::TScenario {
 protected:
-    // Frames of walking that take the player from the path into the cottage's door and from the room's arrival
+    // Frames of walking that take the player from the grass into the cottage's door and from the room's arrival
     // point into its door.
     static constexpr int64_t WalkIn = 12, WalkOut = 24;
     static std::string Player(const kvtest::TStateMap& d, const char* field) {
@@ -143,18 +143,18 @@ TEST_F(FlowRoad, ANightAtTheInnTakesTheMoneyAndFadesOutAndIn) {
     EXPECT_EQ(Frame(night).At(40, 40) & 0xFFFFFFu, 0u) << "the map under the black";
 }
 
-// The cottage in the town's south-east corner: its door, entered walking east, leads into the interior map and
-// the interior's door, entered walking west, back out, each way under a fade out and back, with the arrival's
+// The cottage in the town's north-east corner: its door, entered walking up, leads into the interior map and
+// the interior's door, entered walking down, back out, each way under a fade out and back, with the arrival's
 // place and facing the door's map change names.
 TEST_F(FlowRoad, TheCottageDoorLeadsIntoItsRoomAndBackOutUnderAFadeEachWay) {
     kvtest::TPreparedSave save;
-    save.X = 1072; // on the path west of the cottage's door
-    save.Y = 848;
+    save.X = 1168; // on the grass south of the cottage's door
+    save.Y = 208;
     kvtest::WritePreparedSave(Tree.Dir(), 1, save);
     TRoad road;
     const int64_t start = road.Then(ContinueFromSlot1).Frame;
-    const int64_t inside = road.Then(Walk(6, WalkIn)).Then(Wait(40)).Frame;
-    const int64_t outside = road.Then(Walk(4, WalkOut)).Then(Wait(40)).Frame;
+    const int64_t inside = road.Then(Walk(8, WalkIn)).Then(Wait(40)).Frame;
+    const int64_t outside = road.Then(Walk(2, WalkOut)).Then(Wait(40)).Frame;
     std::vector<int64_t> dumped;
     for (int64_t f = start; f <= outside; ++f)
         dumped.push_back(f);
@@ -174,8 +174,8 @@ TEST_F(FlowRoad, TheCottageDoorLeadsIntoItsRoomAndBackOutUnderAFadeEachWay) {
         int64_t Asked, Arrived, Settled;
         const char *From, *Script, *X, *Y, *Facing;
     };
-    for (const TWay& way : {TWay{in - 1, in, inside, "1", "40", "80", "144", "6"},
-                            TWay{out - 1, out, outside, "3", "1", "1072", "848", "4"}}) {
+    for (const TWay& way : {TWay{in - 1, in, inside, "1", "50", "176", "240", "8"},
+                            TWay{out - 1, out, outside, "3", "1", "1168", "208", "2"}}) {
         SCOPED_TRACE(way.Arrived);
         const kvtest::TStateMap before = Dump(way.Asked), after = Dump(way.Arrived), settled = Dump(way.Settled);
         EXPECT_EQ(before.at("play.map"), way.From);

@@ -108,9 +108,9 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 25|0 0 0 0 1
 1 28 1 0|3 0 25 0 0|0 0 1 2 0 40 0|0 0 0 0|
 /
-# 40: 町はずれの家の扉、西から東を向いて入る区域
-40|1088 832 16 32 1
-|2 0 40 6 0|0 0 0 2 0 40 0|0 0 0 0|
+# 50: 町はずれの家の扉、南から上を向いて入る区域
+50|1152 144 32 16 1
+|2 0 50 8 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 *
 # スクリプト
@@ -262,22 +262,22 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 54|120|ミルダの町
 2|28 0
 /
-40|
+50|
 17|110
 2|30 1
 30|0 255 32
 52|8
-7|3 80 144 1 6
+7|3 176 240 1 8
 /
 *
 )";
 
-// The cottage's inside: its door is a zone entered facing west, back to the town just west of the cottage's
-// door, facing west; the arrival fades the screen back as the gates' arrivals do.
+// The cottage's inside: its door is a zone entered facing down, back to the town just south of the cottage's
+// door, facing down; the arrival fades the screen back as the gates' arrivals do.
 const char* const InteriorEvents = R"(# 町はずれの家のイベント
-# 1: 扉、西を向いて出る区域
-1|16 128 16 32 1
-|2 0 1 4 0|0 0 0 2 0 40 0|0 0 0 0|
+# 1: 扉、下を向いて出る区域
+1|160 272 32 16 1
+|2 0 1 2 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 # 2: 扉から入ったとき、暗い画面を戻す
 2|0 0 0 0 1
@@ -289,7 +289,7 @@ const char* const InteriorEvents = R"(# 町はずれの家のイベント
 2|30 1
 30|0 255 32
 52|8
-7|1 1072 848 1 4
+7|1 1168 208 1 2
 /
 2|
 30|0 0 32

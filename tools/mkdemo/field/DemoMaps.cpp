@@ -73,12 +73,13 @@ std::string MapText(const TMapDescription& map) {
 using enum TPlane;
 using namespace chip;
 
-// The cottage in the town's south-east corner: its door in the west wall leads to the interior map.
+// The cottage in the town's north-east corner, beside the tower: its door in the south wall leads to the interior
+// map.
 void AddCottage(std::vector<TArea>& a) {
-    AddRing(a, 1, LowerPlane, 34, 25, 38, 28, Wall);
-    a.push_back({1, LowerPlane, 35, 26, 37, 27, Floor});
-    AddCell(a, 1, LowerPlane, 34, 26, Door);
-    AddCell(a, 1, LowerPlane, 33, 26, Ground);
+    AddRing(a, 1, LowerPlane, 35, 1, 38, 4, Wall);
+    a.push_back({1, LowerPlane, 36, 2, 37, 3, Floor});
+    AddCell(a, 1, LowerPlane, 36, 4, Door);
+    AddCell(a, 1, LowerPlane, 36, 5, Ground);
 }
 
 // The town: 40 x 30 cells in three layers. A house with a loft on layer 2 reached by a stair, a tower whose
@@ -176,13 +177,13 @@ TMapDescription Dungeon() {
 }
 
 // The cottage's inside: one layer, a room of 10 x 8 floor cells in walls with a table in its middle, its door in
-// the west wall at (0, 4). No encounters.
+// the south wall at (5, 9). No encounters.
 TMapDescription Interior() {
     TMapDescription m{"デモの家の中（1レイヤー）", "町はずれの家", "3 12 10 1 1 0 1 0", "0 0", 12, 10, 1, {}};
     auto& a = m.Areas;
     AddRing(a, 1, LowerPlane, 0, 0, 11, 9, Wall);
     a.push_back({1, LowerPlane, 1, 1, 10, 8, Floor});
-    AddCell(a, 1, LowerPlane, 0, 4, Door);
+    AddCell(a, 1, LowerPlane, 5, 9, Door);
     a.push_back({1, LowerPlane, 5, 3, 6, 3, Wall}); // the table
     a.push_back({1, ShadowPlane, 1, 1, 10, 1, Shadow});
     return m;
