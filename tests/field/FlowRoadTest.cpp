@@ -1,6 +1,6 @@
 // The demo joined up, through kvrun's loop with a seed, scripts, dumps and pictures: a new game through the gate
 // into the dungeon and back, the shop reached at its counter in the town, a night at the inn, and the dungeon's
-// guard whose event battle goes on in the branch of its outcome.
+// guard whose event battle goes on in the branch of its outcome, and the town's cottage entered and left by its door.
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 #include "rtl/SjisText.h"
@@ -18,6 +18,9 @@ namespace {
 
 class FlowRoad : public kvtest::TScenario {
 protected:
+    // Frames of walking that take the player from the grass into the cottage's door and from the room's arrival
+    // point into its door.
+    static constexpr int64_t WalkIn = 12, WalkOut = 24;
     static std::string Player(const kvtest::TStateMap& d, const char* field) {
         return d.at(kvtest::ActorKey(d, "player", field));
     }
@@ -138,6 +141,64 @@ TEST_F(FlowRoad, ANightAtTheInnTakesTheMoneyAndFadesOutAndIn) {
     EXPECT_EQ(d.at("map.event.running"), "0");
     EXPECT_EQ(d.at("map.eventmusic"), "-1");
     EXPECT_EQ(Frame(night).At(40, 40) & 0xFFFFFFu, 0u) << "the map under the black";
+}
+
+// The cottage in the town's north-east corner: its door, entered walking up, leads into the interior map and
+// the interior's door, entered walking down, back out, each way under a fade out and back, with the arrival's
+// place and facing the door's map change names.
+TEST_F(FlowRoad, TheCottageDoorLeadsIntoItsRoomAndBackOutUnderAFadeEachWay) {
+    kvtest::TPreparedSave save;
+    save.X = 1168; // on the grass south of the cottage's door
+    save.Y = 208;
+    kvtest::WritePreparedSave(Tree.Dir(), 1, save);
+    TRoad road;
+    const int64_t start = road.Then(ContinueFromSlot1).Frame;
+    const int64_t inside = road.Then(Walk(8, WalkIn)).Then(Wait(40)).Frame;
+    const int64_t outside = road.Then(Walk(2, WalkOut)).Then(Wait(40)).Frame;
+    std::vector<int64_t> dumped;
+    for (int64_t f = start; f <= outside; ++f)
+        dumped.push_back(f);
+    ASSERT_EQ(RunTwice(road.Script, outside, {}, dumped).Stop, TStop::FrameCount);
+
+    // The frame a change is made on: the first whose map is `map`, after `from`.
+    const auto arrival = [&](int64_t from, const char* map) {
+        for (int64_t f = from + 1; f <= outside; ++f)
+            if (Dump(f).at("play.map") == map) return f;
+        return int64_t(0);
+    };
+    const int64_t in = arrival(start, "3");
+    ASSERT_NE(in, 0) << "the cottage's door never changed the map";
+    const int64_t out = arrival(in, "1");
+    ASSERT_NE(out, 0) << "the room's door never led back out";
+    struct TWay {
+        int64_t Asked, Arrived, Settled;
+        const char *From, *Script, *X, *Y, *Facing;
+    };
+    for (const TWay& way : {TWay{in - 1, in, inside, "1", "50", "176", "240", "8"},
+                            TWay{out - 1, out, outside, "3", "1", "1168", "208", "2"}}) {
+        SCOPED_TRACE(way.Arrived);
+        const kvtest::TStateMap before = Dump(way.Asked), after = Dump(way.Arrived), settled = Dump(way.Settled);
+        EXPECT_EQ(before.at("play.map"), way.From);
+        EXPECT_EQ(before.at("map.event.running"), way.Script) << "the door's script waits on its fade";
+        EXPECT_EQ(Cover(before), 255) << "faded out before the change";
+        EXPECT_EQ(before.at("switch.0030"), "1");
+        EXPECT_EQ(Cover(after), 255) << "the new map begins covered";
+        EXPECT_EQ(after.at("map.fade").substr(0, 8), "1 0 0 32") << "and fades back";
+        for (const kvtest::TStateMap* d : {&after, &settled}) {
+            EXPECT_EQ(Player(*d, "x"), way.X);
+            EXPECT_EQ(Player(*d, "y"), way.Y);
+            EXPECT_EQ(Player(*d, "facing"), way.Facing);
+            EXPECT_EQ(Player(*d, "layer"), "1");
+        }
+        EXPECT_EQ(Cover(settled), 0);
+        EXPECT_EQ(settled.at("map.inputblocked"), "0");
+        EXPECT_EQ(settled.at("map.event.running"), "0");
+        EXPECT_FALSE(settled.count("switch.0030")) << "the arrival turned the door's switch off";
+    }
+
+    ASSERT_EQ(Run(road.Script, outside, {in - 1, inside}, {}).Stop, TStop::FrameCount);
+    EXPECT_EQ(Frame(in - 1).At(320, 240) & 0xFFFFFFu, 0u) << "black";
+    EXPECT_NE(Frame(inside).At(320, 240) & 0xFFFFFFu, 0u) << "the room lit";
 }
 
 // The guard's event battle stepped in process, ended by the test as the battle engine ends it.

@@ -357,15 +357,15 @@ void EncounterStages(TTreeChecker& c, const field::TMapData& map, const std::str
                 [&] { battle::MakeStage(stage, nobody)->ChangeBackground(0); });
 }
 
-// The map files the demo has, the new game's town, the dungeon and the block room (the event files that change
-// maps will name the others), and what each names: its chip set with a picture for every chip, its background
-// picture, the enemy parties it meets, the battle stages of its encounters and its song; the player's figure as a
-// map load gives it (the new game's, without a party preset); and its events.
+// The map files the demo has, the new game's town, the dungeon, the cottage's inside and the block room (the event
+// files that change maps will name the others), and what each names: its chip set with a picture for every chip,
+// its background picture, the enemy parties it meets, the battle stages of its encounters and its song; the
+// player's figure as a map load gives it (the new game's, without a party preset); and its events.
 void Maps(TTreeChecker& c) {
     // The chip sets and figures take their sprite sets from the current cache.
     render::TSurfaceBox cache(false);
     std::set<int32_t> figures;
-    for (int32_t number : {1, 2, 76}) {
+    for (int32_t number : {1, 2, 3, 76}) {
         const std::string who = "map " + std::to_string(number);
         field::TMapInfo map;
         if (!c.Guard(who, [&] { map.LoadMapFile(core::DataDir + "map\\map\\map" + std::to_string(number)); })) continue;

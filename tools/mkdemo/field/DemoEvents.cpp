@@ -130,6 +130,10 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 41|1216 416 32 64 1
 |2 0 42 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
+# 50: 町はずれの家の扉、南から上を向いて入る区域
+50|1152 144 32 16 1
+|2 0 50 8 0|0 0 0 2 0 40 0|0 0 0 0|
+/
 *
 # スクリプト
 1|
@@ -300,6 +304,40 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 42|
 7|0 848 656 1 2
 /
+50|
+17|110
+2|30 1
+30|0 255 32
+52|8
+7|3 176 240 1 8
+/
+*
+)";
+
+// The cottage's inside: its door is a zone entered facing down, back to the town just south of the cottage's
+// door, facing down; the arrival fades the screen back as the gates' arrivals do.
+const char* const InteriorEvents = R"(# 町はずれの家のイベント
+# 1: 扉、下を向いて出る区域
+1|160 272 32 16 1
+|2 0 1 2 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 2: 扉から入ったとき、暗い画面を戻す
+2|0 0 0 0 1
+1 30 1 0|3 0 2 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+*
+1|
+17|110
+2|30 1
+30|0 255 32
+52|8
+7|1 1168 208 1 2
+/
+2|
+30|0 0 32
+2|30 0
+52|8
+/
 *
 )";
 
@@ -410,6 +448,10 @@ std::string ChestFileText() {
 std::string EventFileText(int32_t map) {
     if (map == 0) return ToDataText(WorldEvents());
     return ToDataText(map == 1 ? TownEvents : map == 2 ? DungeonEvents : "*\n*\n");
+}
+
+std::string InteriorEventFileText() {
+    return ToDataText(InteriorEvents);
 }
 
 } // namespace mkdemo::field

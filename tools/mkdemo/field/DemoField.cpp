@@ -73,6 +73,8 @@ void BuildDemoField(const std::string& outputTree) {
     WriteTreeFile((data / "map" / ("map" + blockRoom + ".dat")).string(), BlockRoomMapText());
     WriteTreeFile((data / "event" / ("event" + blockRoom + ".dat")).string(), BlockRoomEventText());
     figure(block::Graphic, BlockMembers(), BlockFileText());
+    WriteTreeFile((data / "map" / "map3.dat").string(), InteriorMapText());
+    WriteTreeFile((data / "event" / "event3.dat").string(), InteriorEventFileText());
 }
 
 } // namespace mkdemo::field

@@ -38,6 +38,8 @@ TMembers BackgroundMembers(); // "bg"
 // The map files, Shift-JIS with CRLF line ends.
 std::string TownMapText();
 std::string DungeonMapText();
+// Map 3, the inside of the town's cottage.
+std::string InteriorMapText();
 
 // The chest, graphic 500: closed, half open and open; action 1 opens it, the start action holds it closed.
 namespace chest {
@@ -50,6 +52,8 @@ std::string ChestFileText();
 // The event file of map `map` ("map\event\event<map>"): the world map's (0), the town's (1) and the dungeon's
 // (2) events, an empty file for any other map. Shift-JIS with CRLF line ends.
 std::string EventFileText(int32_t map);
+// Map 3's event file: the way out by its door and the arrival that fades the screen back.
+std::string InteriorEventFileText();
 
 // The block room, map 76 ("map\map\map76" and its event file): its stone block, graphic 623 ("0": a 32 x 32
 // picture), and the character file whose actions 0..3 all show it.

@@ -73,6 +73,15 @@ std::string MapText(const TMapDescription& map) {
 using enum TPlane;
 using namespace chip;
 
+// The cottage in the town's north-east corner, beside the tower: its door in the south wall leads to the interior
+// map.
+void AddCottage(std::vector<TArea>& a) {
+    AddRing(a, 1, LowerPlane, 35, 1, 38, 4, Wall);
+    a.push_back({1, LowerPlane, 36, 2, 37, 3, Floor});
+    AddCell(a, 1, LowerPlane, 36, 4, Door);
+    AddCell(a, 1, LowerPlane, 36, 5, Ground);
+}
+
 // The town: 40 x 30 cells in three layers. A house with a loft on layer 2 reached by a stair, a tower whose
 // storey is on layer 2 and whose top is on layer 3, a lane under a roof that hides the walker, a pond with a
 // bridge and a fence. The new game's start (400, 400) lies on the grass south of the house.
@@ -136,6 +145,7 @@ TMapDescription Town() {
     a.push_back({1, LowerPlane, 25, 18, 30, 19, 0});
     a.push_back({1, LowerPlane, 23, 21, 32, 21, Bridge});
     a.push_back({1, LowerPlane, 23, 16, 32, 16, Fence});
+    AddCottage(a);
     return m;
 }
 
@@ -177,6 +187,19 @@ TMapDescription BlockRoom() {
     return m;
 }
 
+// The cottage's inside: one layer, a room of 10 x 8 floor cells in walls with a table in its middle, its door in
+// the south wall at (5, 9). No encounters.
+TMapDescription Interior() {
+    TMapDescription m{"デモの家の中（1レイヤー）", "町はずれの家", "3 12 10 1 1 0 1 0", "0 0", 12, 10, 1, {}};
+    auto& a = m.Areas;
+    AddRing(a, 1, LowerPlane, 0, 0, 11, 9, Wall);
+    a.push_back({1, LowerPlane, 1, 1, 10, 8, Floor});
+    AddCell(a, 1, LowerPlane, 5, 9, Door);
+    a.push_back({1, LowerPlane, 5, 3, 6, 3, Wall}); // the table
+    a.push_back({1, ShadowPlane, 1, 1, 10, 1, Shadow});
+    return m;
+}
+
 } // namespace
 
 std::string BlockRoomMapText() {
@@ -189,6 +212,10 @@ std::string TownMapText() {
 
 std::string DungeonMapText() {
     return MapText(Dungeon());
+}
+
+std::string InteriorMapText() {
+    return MapText(Interior());
 }
 
 } // namespace mkdemo::field
