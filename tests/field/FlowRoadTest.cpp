@@ -113,8 +113,9 @@ TEST_F(FlowRoad, TheShopCounterOpensTheShopAndTheScriptSaysFarewellBackOnTheMap)
     EXPECT_EQ(d.at("play.money"), "4950");
 }
 
-TEST_F(FlowRoad, ANightAtTheInnTakesTheMoneyAndFadesOutAndIn) {
+TEST_F(FlowRoad, ANightAtTheInnTakesTheMoneyFadesOutAndInAndHealsTheParty) {
     kvtest::TPreparedSave save;
+    save.Members = {{.Character = 1, .MP = 0, .Wound = 500}, {.Character = 3, .MP = 10, .Wound = 120}};
     save.Money = 5000;
     save.X = 336; // east of the innkeeper at (300, 560)
     save.Y = 560;
@@ -130,7 +131,7 @@ TEST_F(FlowRoad, ANightAtTheInnTakesTheMoneyAndFadesOutAndIn) {
     ASSERT_EQ(RunTwice(road.Script, done, {night, morning}, dumped).Stop, TStop::FrameCount);
 
     const kvtest::TStateMap p = Dump(paid), n = Dump(night), m = Dump(morning), d = Dump(done);
-    EXPECT_EQ(p.at("play.money"), "4990") << "ten for the one member";
+    EXPECT_EQ(p.at("play.money"), "4980") << "ten for each of the two";
     EXPECT_EQ(p.at("map.inputblocked"), "1");
     EXPECT_EQ(Cover(n), 255);
     EXPECT_EQ(n.at("map.song"), "5") << "the night's song";
@@ -141,6 +142,12 @@ TEST_F(FlowRoad, ANightAtTheInnTakesTheMoneyAndFadesOutAndIn) {
     EXPECT_EQ(d.at("map.event.running"), "0");
     EXPECT_EQ(d.at("map.eventmusic"), "-1");
     EXPECT_EQ(Frame(night).At(40, 40) & 0xFFFFFFu, 0u) << "the map under the black";
+    for (const std::string k : {"chara.01", "chara.03"}) {
+        EXPECT_LT(std::stoi(p.at(k + ".hp")), std::stoi(p.at(k + ".max_hp"))) << k << " before the night";
+        EXPECT_LT(std::stoi(p.at(k + ".mp")), std::stoi(p.at(k + ".max_mp"))) << k;
+        EXPECT_EQ(d.at(k + ".hp"), d.at(k + ".max_hp")) << k << " in the morning";
+        EXPECT_EQ(d.at(k + ".mp"), d.at(k + ".max_mp")) << k;
+    }
 }
 
 // The cottage in the town's north-east corner: its door, entered walking up, leads into the interior map and

@@ -1,6 +1,6 @@
-// The story programs in the demo, through kvrun's loop with a seed, scripts and dumps: a night at the inn heals
-// the party in full, the travelling girl waiting at the dungeon's end joins with a level fitted to the hero, and
-// the town's sign shows the record window until it is closed. Two runs give the same dumps.
+// The story programs in the demo, through kvrun's loop with a seed, scripts and dumps (the inn's heal is shown
+// with the night in FlowRoadTest): the travelling girl waiting at the dungeon's end joins with a level fitted to the
+// hero, and the town's sign shows the record window until it is closed. Two runs give the same dumps.
 #include "support/DemoRoad.h"
 #include "support/PreparedSave.h"
 #include "support/Scenario.h"
@@ -13,32 +13,6 @@ using TStop = kvrun::TRunResult::TStop;
 namespace {
 
 class StoryRoad : public kvtest::TScenario {};
-
-TEST_F(StoryRoad, ANightAtTheInnRestoresTheHPAndMPOfTheParty) {
-    kvtest::TPreparedSave save;
-    save.Members = {{.Character = 1, .MP = 0, .Wound = 500}, {.Character = 3, .MP = 10, .Wound = 120}};
-    save.Money = 5000;
-    save.X = 336; // east of the innkeeper at (300, 560)
-    save.Y = 560;
-    kvtest::WritePreparedSave(Tree.Dir(), 1, save);
-    TRoad road;
-    road.Then(ContinueFromSlot1).Then(Walk(4, 5)).Then(Tap(Confirm, 4)).Then(Wait(21));
-    const int64_t paid = road.Then(Tap(Confirm, 25)).Then(Tap(Confirm, 25)).Then(Tap(Confirm, 25)).Frame;
-    const int64_t done = road.Then(Wait(210)).Then(Tap(Confirm, 25)).Frame;
-    ASSERT_EQ(RunTwice(road.Script, done, std::vector<int64_t>{}, std::vector<int64_t>{paid, done}).Stop,
-              TStop::FrameCount);
-
-    const kvtest::TStateMap p = Dump(paid), d = Dump(done);
-    EXPECT_EQ(p.at("play.money"), "4980") << "ten for each of the two";
-    for (const char* c : {"chara.01", "chara.03"}) {
-        const std::string k = c;
-        EXPECT_LT(std::stoi(p.at(k + ".hp")), std::stoi(p.at(k + ".max_hp"))) << c << " before the night";
-        EXPECT_LT(std::stoi(p.at(k + ".mp")), std::stoi(p.at(k + ".max_mp"))) << c;
-        EXPECT_EQ(d.at(k + ".hp"), d.at(k + ".max_hp")) << c << " in the morning";
-        EXPECT_EQ(d.at(k + ".mp"), d.at(k + ".max_mp")) << c;
-    }
-    EXPECT_EQ(d.at("map.event.running"), "0");
-}
 
 TEST_F(StoryRoad, TheGirlAtTheDungeonsEndJoinsWithEightTenthsOfTheHerosExperience) {
     kvtest::TPreparedSave save;
