@@ -2,6 +2,7 @@
 // camera, the depth-ordered drawing with shadows, the screen fade and the background flash, the fighters'
 // control and the removal of finished actors.
 #include "battle/uBChr.h"
+#include "battle/uBStatus.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
 #include "game/uFieldWindow.h"
@@ -42,8 +43,7 @@ void TBattleInfo::Step() {
         if (OverFrames == 60) WriteBackParty();
         if (OverFrames >= 60 && game::PlayInfo) game::PlayInfo->BattleEndRequest = 1;
     }
-    // Once the battle's end exists it settles a decided battle here (rewards, write-back, the result screen).
-    if (Over) OverFrames += 1;
+    SettleDecidedBattle();
     if (ActiveMessage)
         ActiveMessage->Input();
     else if (!EventRunning)
@@ -181,6 +181,9 @@ void TBattleInfo::Draw() {
         if (Players[k] && Players[k]->NameWindow && Players[k]->NameWindow->Active) Players[k]->NameWindow->Draw();
     for (int32_t k = 1; k <= 32; ++k)
         if (Enemies[k] && Enemies[k]->NameWindow && Enemies[k]->NameWindow->Active) Enemies[k]->NameWindow->Draw();
+    if (PanelsShown)
+        for (const auto& panel : StatusWindows)
+            if (panel) panel->Draw();
     if (Paused) DrawEnemyNamePlates();
     if (Request.BattleType == 25 && game::PlayInfo)
         render::DrawNumber(512, 448, game::PlayInfo->Variables[100], 6, 24, render::MakeColor(1, 255, 255, 255, 255));

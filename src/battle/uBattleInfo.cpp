@@ -4,6 +4,8 @@
 #include "battle/uBEffectCommon.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
+#include "battle/uBSMResult.h"
+#include "battle/uBStatus.h"
 #include "battle/uBWindow.h"
 #include "core/Folders.h"
 #include "game/uMain.h"
@@ -29,45 +31,7 @@ void Settle(TBattleInfo& battle, uint8_t result) {
     }
 }
 
-// Sprite set `name` from the sprite folder, its script from the data folder, then the set's textures.
-TBActionSet LoadActionSet(const std::string& name, std::unique_ptr<TBattleScript>& script) {
-    bool reuse = false;
-    render::TGraphicSet* set = game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + name, reuse);
-    script = std::make_unique<TBattleScript>();
-    game::TSoundSet sounds;
-    script->Load(core::DataDir + name, *set, sounds);
-    set->LoadTextures();
-    return script->ActionSet(set);
-}
 } // namespace
-
-TBattleInfo::TBattleInfo() {
-    BattleInfo = this;
-    enemies::RegisterClasses();
-    cast::RegisterClasses();
-    LoadCommonSets();
-}
-
-TBattleInfo::~TBattleInfo() {
-    TearingDown = 1;
-    for (TBNamedObject& entry : Objects)
-        entry.Object.reset();
-    Objects.clear();
-    DamageNumbers.clear();
-    Fighters.clear();
-    AttackVolumes.clear();
-    HitVolumes.clear();
-    Stage.reset();
-    FreeEnemyCache();
-    if (BattleInfo == this) BattleInfo = nullptr;
-}
-
-void TBattleInfo::LoadCommonSets() {
-    if (!game::PlayInfo || !game::PlayInfo->SurfaceBox) return;
-    StatusObjectSet = LoadActionSet("battle\\status-object", StatusObjectScript);
-    game::PlayInfo->SurfaceBox->FillSlot(render::TSetSlot::BattleStatus, StatusObjectSet.SpriteSet);
-    EffectSet = LoadActionSet("battle\\effect1", EffectScript);
-}
 
 TBEffectObject* TBattleInfo::CreateEffect(int32_t number, const core::TVec3& position, TBActionObject* owner) {
     const core::TVec3 at = position;
@@ -204,6 +168,22 @@ uint8_t TBattleInfo::CheckBattleEnd() {
     return Over;
 }
 
+TBCharaObject* TBattleInfo::GetCharacter(int32_t side, int32_t index) const {
+    if (side == 1) return Players[index];
+    if (side == 2) return Enemies[index];
+    return nullptr;
+}
+
+int32_t TBattleInfo::CountPlayers() const {
+    return int32_t(std::count_if(Players.begin(), Players.end(), [](const TBCharaObject* m) { return m != nullptr; }));
+}
+
+int32_t TBattleInfo::CountAlive(int32_t side) const {
+    auto alive = [](const TBCharaObject* f) { return f && f->Alive; };
+    if (side == 1) return int32_t(std::count_if(Players.begin(), Players.end(), alive));
+    return int32_t(std::count_if(Enemies.begin(), Enemies.end(), alive));
+}
+
 void TBattleInfo::RemoveDeadObjects() {
     std::erase_if(Fighters, [](const TBCharaObject* fighter) { return fighter->Finished; });
     // Index by index: freeing an actor may empty places of the list, never move them.
@@ -219,7 +199,7 @@ void TBattleInfo::RemoveDeadObjects() {
     std::erase_if(DamageNumbers, [](const auto& number) { return number->Finished; });
 }
 
-void TBattleInfo::Setup(const game::TBattleRequest& request) {
+void TBattleInfo::SetupStandIn(const game::TBattleRequest& request) {
     Request = request;
     StandIn = 1;
     if (Request.Music != 0 && game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlayBGM(Request.Music);
@@ -271,10 +251,6 @@ void TBattleInfo::StandInDraw() {
 
 void TBattleInfo::KeyDown(uint16_t key) {
     if (key == 123 && game::PlayInfo) game::PlayInfo->ReturnToTitleRequest = 1;
-}
-
-void TBattleInfo::DumpObjects(std::vector<std::string>& lines) const {
-    lines.push_back("TBattleInfo frames " + std::to_string(Frame) + " result " + std::to_string(Result));
 }
 
 } // namespace battle
