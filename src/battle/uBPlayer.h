@@ -175,8 +175,9 @@ private:
     // A depth step of move type 1 with (diagonal, straight) directions.
     void DepthStep(uint8_t diagonal, uint8_t straight, int32_t side);
     void RunDepthStep(uint8_t diagonal, uint8_t straight, int32_t side);
-    void GroundJump();
-    void AirJump();
+    // The jumps of the two move schemes; true when one started.
+    bool GroundJump();
+    bool AirJump();
     // The selector of the slot: prepared for a spell's target (or none), opened, fed the frame's input, closed.
     void PrepareSelector(const game::TMagicDataObject& magic);
     void OpenSelector(bool autoSelect);

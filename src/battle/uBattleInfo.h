@@ -130,6 +130,8 @@ public:
     // The battle menus a member opens from its controller (they do nothing until the menus exist).
     void OpenCommandMenu(TBPlayerObject& /*member*/) {}
     void OpenMagicMenu(TBPlayerObject& /*member*/) {}
+    // Item `item` used by `user` on `target` (nothing happens until the battle items exist).
+    void UseItem(int32_t /*item*/, TBCharaObject& /*user*/, TBCharaObject* /*target*/) {}
     // Enemies of `number` made from now on share this kind's sprites, scripts and rules.
     void PreloadEnemy(int32_t number);
     TBEnemyBufferObject* FindPreloadedEnemy(int32_t number) const;
