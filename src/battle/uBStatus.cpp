@@ -1,6 +1,7 @@
 #include "battle/uBStatus.h"
 
 #include "battle/uBChr.h"
+#include "battle/uBPlayer.h"
 #include "game/uFieldWindowSkin.h"
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
@@ -24,13 +25,15 @@ platform::gfx::Texture* Picture(const TBActionSet& set, int32_t frame) {
     return set.SpriteSet ? set.SpriteSet->Textures[frame] : nullptr;
 }
 
-// The member's values are held while a story scene keeps them (a red panel frame shows it).
-bool VitalsLocked(const TBCharaObject&) {
-    return false;
+// A member's values held by a story scene (a red panel frame shows it).
+bool VitalsLocked(const TBCharaObject& f) {
+    const auto* member = dynamic_cast<const TBPlayerObject*>(&f);
+    return member && member->VitalsLocked;
 }
 // Frames a member waits between two items; none for fighters that use no items.
-int32_t ItemCooldownLength(const TBCharaObject&) {
-    return 0;
+int32_t ItemCooldownLength(const TBCharaObject& f) {
+    const auto* member = dynamic_cast<const TBPlayerObject*>(&f);
+    return member ? member->ItemCooldownLength : 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "battle/uBChr.h"
 #include "battle/uBEffect.h"
 #include "battle/uBEnemy.h"
+#include "battle/uBPlayer.h"
 #include "battle/uBSMResult.h"
 #include "battle/uBStage.h"
 #include "battle/uBStatus.h"
@@ -169,7 +170,9 @@ void TBattleInfo::ApplyVictory() {
 }
 
 void TBattleInfo::RecoverBenchedMember(TBCharaObject& m) {
-    const int32_t hpPercent = 10, mpPercent = 5;
+    const auto* member = dynamic_cast<const TBPlayerObject*>(&m);
+    const int32_t hpPercent = member ? member->RecoverHPPercent : 10;
+    const int32_t mpPercent = member ? member->RecoverMPPercent : 5;
     const int32_t n =
         std::min(int32_t(rtl::Trunc(float(m.Vitals.MaxHP) * float(hpPercent) / 100.0f)), m.Vitals.MaxHP - m.Vitals.HP);
     if (n > 0) m.AddHP(n, false);
@@ -322,6 +325,7 @@ void TBattleInfo::BenchMember(int32_t i) {
     }
     game::TPartyState* party = game::PlayInfo ? &game::PlayInfo->Party : nullptr;
     if (party) OrderAfterBench(party->Order, i);
+
     for (int32_t k = i; k <= 3; ++k)
         Request.Party[k] = Request.Party[k + 1];
     Request.Party[4].Id = 0;
@@ -332,7 +336,10 @@ void TBattleInfo::BenchMember(int32_t i) {
         if (StatusWindows[k]) StatusWindows[k]->SetChara(Players[k]);
     for (int32_t j = 1; j <= 4; ++j) {
         if (party) party->Active[j] = uint8_t(Players[j] ? Players[j]->Number : 0);
-        if (Players[j]) Players[j]->TeamSlot = j;
+        if (!Players[j]) continue;
+        Players[j]->TeamSlot = j;
+        if (auto* member = dynamic_cast<TBPlayerObject*>(Players[j]); member && member->Brain)
+            member->Brain->ReviveDelay = 30 * j;
     }
     UpdateHpGaugeFlag();
 }
@@ -375,6 +382,13 @@ void TBattleInfo::JoinMember(int32_t n) {
         member->Team = 1;
         member->Stage = Stage.get();
         member->TeamSlot = i;
+        if (auto* player = dynamic_cast<TBPlayerObject*>(member)) {
+            player->WalkingIn = 1;
+            player->WalkInCounter = 0;
+            if (party) player->ControlMode = party->Control[i];
+            player->TakeControlSettings(i);
+            if (player->Input) player->Input->SetMapping(player->ControlSettings);
+        }
     }
     if (StatusWindows[i]) StatusWindows[i]->SetChara(member);
     if (party) OrderAfterJoin(party->Active, party->Order);

@@ -27,6 +27,7 @@ class TBEnemyBufferObject;
 class TBEnemyObject;
 class TBInfoWindow;
 class TBMagicObject;
+class TBPlayerObject;
 class TBSMShowResult;
 class TBStatusWindow;
 class TBTreasureWindow;
@@ -44,20 +45,20 @@ struct TBDrawEntry {
     bool Shadow = false;
 };
 
-// What the battle keeps of each character: where it enters (or was benched), the frames it fought and what it
-// gained at the end.
-struct TBattleMemberRecord {
-    core::TVec3 Position;
-    int32_t Participation = 0;
-    int32_t ExperienceGained = 0;
-    int32_t LevelsGained = 0;
-};
-
 // An item use chosen in the battle's item list, waiting `Delay` frames for a member to carry it out.
 struct TBQueuedItem {
     int32_t Delay = 0;
     int32_t Item = 0;
     TBCharaObject* Target = nullptr;
+};
+
+// What the battle keeps of each character number: where it entered or was benched, the frames it took part,
+// and the experience and levels it gained.
+struct TBattleMemberRecord {
+    core::TVec3 Position;
+    int32_t Participation = 0;
+    int32_t ExperienceGained = 0;
+    int32_t LevelsGained = 0;
 };
 
 // Sorts entries first..last of `list` by their actors' depth, ascending, by the battle's own quicksort (the
@@ -74,8 +75,6 @@ public:
     void Setup(const game::TBattleRequest& request);
     // Until the party members exist, a battle started by the root object runs the stand-in frame.
     void SetupStandIn(const game::TBattleRequest& request);
-    // The member of character `number` for party slot `slot`.
-    TBCharaObject* CreatePlayer(int32_t number, int32_t slot);
     // The 36 spells the battle has classes for.
     static std::bitset<136> GetCommonMagicSet();
     // Every spell record's and battle item's effect, and every sound the fighters, spells and battle type use.
@@ -147,6 +146,12 @@ public:
     // rewards (unless the battle gives none), the write-back, and the result screen takes the focus.
     void SettleDecidedBattle();
 
+    // The members take their characters' battle settings (and their rules take them too) and their
+    // controllers' settings; the camp settings screen calls it again when it closes in a battle.
+    void ApplyControlSettings();
+    // Every member reads its command file again.
+    void ReloadPlayerCommands();
+
     // ---- party changes ----
     // The member of party slot `slot` (1..4) leaves for the bench, the members behind it moving up; a forced
     // one leaves its fading image behind.
@@ -175,6 +180,15 @@ public:
     TBEnemyObject* CreateEnemy(int32_t number);
     // Spell `number` of `caster` aimed at `target`, or none for a number without a registered class.
     TBMagicObject* CreateMagic(int32_t number, TBCharaObject& caster, TBCharaObject* target, int32_t powerPercent);
+    // The party member of character `number` for party slot `slot`, named `name` (empty: a temporary member
+    // the caller owns): its registered class, else a Will (a listed character whose class is not built yet
+    // says so on standard error).
+    TBPlayerObject* CreatePlayer(int32_t number, int32_t slot, const std::string& name = "player");
+    // The battle menus a member opens from its controller (they do nothing until the menus exist).
+    void OpenCommandMenu(TBPlayerObject& /*member*/) {}
+    void OpenMagicMenu(TBPlayerObject& /*member*/) {}
+    // Item `item` used by `user` on `target` (nothing happens until the battle items exist).
+    void UseItem(int32_t /*item*/, TBCharaObject& /*user*/, TBCharaObject* /*target*/) {}
     // Enemies of `number` made from now on share this kind's sprites, scripts and rules.
     void PreloadEnemy(int32_t number);
     TBEnemyBufferObject* FindPreloadedEnemy(int32_t number) const;
@@ -231,6 +245,9 @@ public:
     // The fighters of the party slots and of the enemy slots (not owned).
     rtl::Array1<TBCharaObject*, 1, 4> Players;
     rtl::Array1<TBCharaObject*, 1, 32> Enemies;
+    // The member of each character number (not owned), filled as members are made.
+    rtl::Array1<TBPlayerObject*, 1, 12> MemberByCharacter{};
+    rtl::Array1<TBattleMemberRecord, 1, 12> MemberRecords;
     // The volumes registered in the current sub-step (their actors own them).
     std::vector<TBscrAttack*> AttackVolumes;
     std::vector<TBscrHit*> HitVolumes;
@@ -256,8 +273,6 @@ public:
     uint8_t NoRewards = 0, NoDrops = 0, StealingOff = 0;
     // The items dropped in this battle.
     core::TItemBoxObject Drops;
-    // By character number.
-    rtl::Array1<TBattleMemberRecord, 1, 12> MemberRecords;
     // The enemies a boss takes off the stage by itself, counted by that boss: how many, the sum of their levels
     // and the highest. The rewards do not read them.
     int32_t DefeatedCount = 0, DefeatedLevelSum = 0, DefeatedTopLevel = 0;

@@ -6,10 +6,12 @@
 #include "battle/uBEffect.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
+#include "battle/uBPlayer.h"
 #include "battle/uBSMResult.h"
 #include "battle/uBStatus.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
+#include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
 #include "field/uMapInfo.h"
 #include "game/uFieldWindow.h"
@@ -213,7 +215,7 @@ void TBattleInfo::Setup(const game::TBattleRequest& request) {
     CloseGapsInParty();
     for (int32_t i = 1; i <= 4; ++i) {
         game::TBattleRequestSlot& slot = Request.Party[i];
-        TBCharaObject* member = slot.Id > 0 ? CreatePlayer(slot.Id, i) : nullptr;
+        TBPlayerObject* member = slot.Id > 0 ? CreatePlayer(slot.Id, i) : nullptr;
         if (member) {
             Players[i] = member;
             member->Position = core::TVec3{slot.X, slot.Y, slot.Z};
@@ -222,6 +224,9 @@ void TBattleInfo::Setup(const game::TBattleRequest& request) {
             member->Team = 1;
             member->Stage = Stage.get();
             member->TeamSlot = i;
+            // Slot 1 is always the person's at controller 1.
+            member->ControlMode = i == 1 || !game::PlayInfo ? 1 : game::PlayInfo->Party.Control[i];
+            if (member->Input && game::PlayInfo) member->Input->SetMapping(game::PlayInfo->Options.Controllers[i]);
         } else {
             slot.X = float(Stage->Width + 64);
             slot.Y = 0;
@@ -232,6 +237,7 @@ void TBattleInfo::Setup(const game::TBattleRequest& request) {
         StatusWindows[i]->Y = 8;
         StatusWindows[i]->SetChara(member);
     }
+    ApplyControlSettings();
     for (int32_t j = 1; j <= 32; ++j) {
         const game::TBattleRequestSlot& slot = Request.Enemies[j];
         if (slot.Id <= 0) continue;
@@ -257,9 +263,20 @@ void TBattleInfo::Setup(const game::TBattleRequest& request) {
     if (game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlayBGM(Request.Music);
 }
 
-TBCharaObject* TBattleInfo::CreatePlayer(int32_t number, int32_t) {
-    std::fprintf(stderr, "character %d: the party members are not built yet\n", int(number));
-    return nullptr;
+void TBattleInfo::ApplyControlSettings() {
+    for (TBPlayerObject* member : MemberByCharacter) {
+        if (!member || !member->PlayerData) continue;
+        member->BattleSettings = member->PlayerData->BattleSettings;
+        if (member->Brain) member->Brain->ApplySettings(member->BattleSettings);
+    }
+    for (int32_t k = 1; k <= 4; ++k)
+        if (auto* member = dynamic_cast<TBPlayerObject*>(Players[k])) member->TakeControlSettings(k);
+}
+
+void TBattleInfo::ReloadPlayerCommands() {
+    for (TBCharaObject* fighter : Players)
+        if (auto* member = dynamic_cast<TBPlayerObject*>(fighter))
+            member->LoadCommands(core::DataDir + "battle\\chr\\cmd" + std::to_string(member->Number));
 }
 
 void TBattleInfo::CloseGapsInParty() {
@@ -303,6 +320,7 @@ void TBattleInfo::BenchTheWholeParty() {
             member->Position = core::TVec3{slot.X, slot.Y, slot.Z};
             member->Direction = 4;
             member->Visible = true;
+            if (auto* player = dynamic_cast<TBPlayerObject*>(member)) player->WalkingIn = 0;
         }
 }
 
