@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace battle {
 
 class TBCharaObject;
 class TBEnemyObject;
 class TBMagicObject;
+class TBPlayerObject;
 
 namespace enemies {
 
@@ -39,5 +41,18 @@ TMaker MakerOf(int32_t number);
 void RegisterClasses();
 
 } // namespace cast
+
+namespace members {
+
+// Makes the member of character `number` whole for party slot `slot`, named `name`.
+using TMaker = TBPlayerObject* (*)(int32_t number, int32_t slot, const std::string& name);
+
+void Register(int32_t number, TMaker maker);
+void Unregister(int32_t number);
+TMaker MakerOf(int32_t number);
+// The class the game lists for character `number` (1..12), null for another number.
+const char* ListedClassName(int32_t number);
+
+} // namespace members
 
 } // namespace battle

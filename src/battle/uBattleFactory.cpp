@@ -3,6 +3,7 @@
 #include "audio/uMusic.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
+#include "battle/uBPlayer.h"
 #include "battle/uBUseObject.h"
 #include "battle/uBattleInfo.h"
 #include "core/Folders.h"
@@ -12,6 +13,30 @@
 #include <cstdio>
 
 namespace battle {
+
+namespace {
+
+// The member that stands in for Will until his class is registered: no special moves, no dash steering, and
+// its basic attack is always the first of the chain. (It goes when Will's class lands.)
+class TBPlainPlayer : public TBPlayerObject {
+public:
+    using TBPlayerObject::TBPlayerObject;
+    bool ActionInput() override { return false; }
+    int32_t NextAttackAction() override { return OnGround ? 101 : 121; }
+};
+
+} // namespace
+
+TBPlayerObject* TBattleInfo::CreatePlayer(int32_t number, int32_t slot, const std::string& name) {
+    if (members::TMaker maker = members::MakerOf(number)) return maker(number, slot, name);
+    if (const char* listed = members::ListedClassName(number))
+        std::fprintf(stderr, "character %d: class %s is not built yet; a Will stands in\n", int(number), listed);
+    if (members::TMaker will = members::MakerOf(1)) return will(1, slot, name);
+    auto* member = new TBPlainPlayer(name);
+    member->TakeControlSettings(slot);
+    member->Create(1, slot);
+    return member;
+}
 
 TBEnemyObject* TBattleInfo::CreateEnemy(int32_t number) {
     if (enemies::TMaker maker = enemies::MakerOf(number)) return maker(number);
