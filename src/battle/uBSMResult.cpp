@@ -16,7 +16,7 @@ void RequestBattleEnd() {
 } // namespace
 
 TBSMShowResult::TBSMShowResult(int32_t x, int32_t y, int32_t width, int32_t height)
-    : TWindowObject(x, y, width, height, false) {
+    : TBSubManagementObject(x, y, width, height) {
     for (auto& row : ExpWindows)
         row = std::make_unique<TBExpInfoWindow>();
     Shown = true;

@@ -4,15 +4,15 @@
 // frames).
 #pragma once
 
+#include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
-#include "game/uWindow.h"
 #include "rtl/Array1.h"
 
 #include <memory>
 
 namespace battle {
 
-class TBSMShowResult : public game::TWindowObject {
+class TBSMShowResult : public TBSubManagementObject {
 public:
     // Shown from the start; it draws nothing of its own.
     TBSMShowResult(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -7,6 +7,7 @@
 #include "battle/uBSMResult.h"
 #include "battle/uBStage.h"
 #include "battle/uBStatus.h"
+#include "battle/uBSubManage.h"
 #include "battle/uBUseObject.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
@@ -332,8 +333,10 @@ void TBattleInfo::BenchMember(int32_t i) {
     for (int32_t k = i; k <= 3; ++k)
         Players[k] = Players[k + 1];
     Players[4] = nullptr;
-    for (int32_t k = i; k <= 4; ++k)
+    for (int32_t k = i; k <= 4; ++k) {
         if (StatusWindows[k]) StatusWindows[k]->SetChara(Players[k]);
+        BindSelector(k);
+    }
     for (int32_t j = 1; j <= 4; ++j) {
         if (party) party->Active[j] = uint8_t(Players[j] ? Players[j]->Number : 0);
         if (!Players[j]) continue;
@@ -342,6 +345,15 @@ void TBattleInfo::BenchMember(int32_t i) {
             member->Brain->ReviveDelay = 30 * j;
     }
     UpdateHpGaugeFlag();
+}
+
+void TBattleInfo::BindSelector(int32_t slot) {
+    TBSMSelectCharacter* selector = TargetSelectors[slot].get();
+    auto* member = dynamic_cast<TBPlayerObject*>(Players[slot]);
+    if (member) member->TargetSelector = selector;
+    if (!selector) return;
+    selector->Member = Players[slot];
+    if (!member) selector->Shown = selector->Active = false;
 }
 
 void TBattleInfo::JoinMember(int32_t n) {
@@ -391,6 +403,7 @@ void TBattleInfo::JoinMember(int32_t n) {
         }
     }
     if (StatusWindows[i]) StatusWindows[i]->SetChara(member);
+    BindSelector(i);
     if (party) OrderAfterJoin(party->Active, party->Order);
     UpdateHpGaugeFlag();
 }

@@ -6,6 +6,7 @@
 #include "battle/uBFactory.h"
 #include "battle/uBSMResult.h"
 #include "battle/uBStatus.h"
+#include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "core/Folders.h"
 #include "game/uMain.h"
@@ -137,6 +138,12 @@ void TBattleInfo::ForgetAction(const TBActionObject& actor) {
     }
 }
 
+TBCharaObject* TBattleInfo::GetCharacter(int32_t side, int32_t index) const {
+    if (side == 1) return Players.InRange(index) ? Players[index] : nullptr;
+    if (side == 2) return Enemies.InRange(index) ? Enemies[index] : nullptr;
+    return nullptr;
+}
+
 void TBattleInfo::RemoveCharacter(const TBCharaObject& fighter) {
     std::erase(Fighters, &fighter);
     for (TBCharaObject*& slot : Players)
@@ -166,12 +173,6 @@ uint8_t TBattleInfo::CheckBattleEnd() {
         Over = 0;
     }
     return Over;
-}
-
-TBCharaObject* TBattleInfo::GetCharacter(int32_t side, int32_t index) const {
-    if (side == 1) return Players[index];
-    if (side == 2) return Enemies[index];
-    return nullptr;
 }
 
 int32_t TBattleInfo::CountPlayers() const {

@@ -27,6 +27,7 @@ class TBEnemyBufferObject;
 class TBEnemyObject;
 class TBInfoWindow;
 class TBMagicObject;
+class TBSMSelectCharacter;
 class TBPlayerObject;
 class TBSMShowResult;
 class TBStatusWindow;
@@ -110,6 +111,8 @@ public:
     void ForgetAttacker(const TBActionObject& actor);
     // Fighters drop every link they keep to an actor that is freed.
     void ForgetAction(const TBActionObject& actor);
+    // Side 1 the fighter of party slot `index`, side 2 of enemy slot `index`; none for another side or slot.
+    TBCharaObject* GetCharacter(int32_t side, int32_t index) const;
     // The fighter leaves the fighter list and its party or enemy slot.
     void RemoveCharacter(const TBCharaObject& fighter);
     // Decides Over (and OverFrames, Result) from the living fighters of the party and enemy slots; the answer
@@ -162,8 +165,6 @@ public:
     void JoinMember(int32_t n);
 
     // ---- the party and enemy slots ----
-    // Side 1 a party slot, side 2 an enemy slot; none for any other side.
-    TBCharaObject* GetCharacter(int32_t side, int32_t index) const;
     int32_t CountPlayers() const;
     // Side 1 the living members, any other side the living enemies.
     int32_t CountAlive(int32_t side) const;
@@ -245,6 +246,8 @@ public:
     // The fighters of the party slots and of the enemy slots (not owned).
     rtl::Array1<TBCharaObject*, 1, 4> Players;
     rtl::Array1<TBCharaObject*, 1, 32> Enemies;
+    // One target selector per party slot, always present; set-up binds each to its slot's member.
+    rtl::Array1<std::unique_ptr<TBSMSelectCharacter>, 1, 4> TargetSelectors;
     // The member of each character number (not owned), filled as members are made.
     rtl::Array1<TBPlayerObject*, 1, 12> MemberByCharacter{};
     rtl::Array1<TBattleMemberRecord, 1, 12> MemberRecords;
@@ -300,6 +303,9 @@ private:
     void ShowExperienceRows();
     void ShowTreasure(int32_t money);
     void CloseGapsInParty();
+    // The target selector of party slot `slot` and its member point at each other; a selector without a member
+    // is switched off.
+    void BindSelector(int32_t slot);
     void BenchTheWholeParty();
     void ApplyMapRules();
     void ForgetEffectSets();

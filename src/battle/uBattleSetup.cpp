@@ -9,6 +9,7 @@
 #include "battle/uBPlayer.h"
 #include "battle/uBSMResult.h"
 #include "battle/uBStatus.h"
+#include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
 #include "battle/uCpuAlgorithm.h"
@@ -64,6 +65,8 @@ TBattleInfo::TBattleInfo() {
     if (game::PlayInfo && game::PlayInfo->SurfaceBox) game::PlayInfo->SurfaceBox->LoadSelectFrame();
     MakeCaptionTextures();
 
+    for (auto& selector : TargetSelectors)
+        selector = std::make_unique<TBSMSelectCharacter>();
     InfoWindow = std::make_unique<TBInfoWindow>(64, 240, 512, 32);
     ResultScreen = std::make_unique<TBSMShowResult>(0, 0, 0, 0);
     TreasureWindow = std::make_unique<TBTreasureWindow>(16, 128, 256, 32);
@@ -103,6 +106,8 @@ TBattleInfo::~TBattleInfo() {
     StatusObjectScript.reset();
     for (auto& panel : StatusWindows)
         panel.reset();
+    for (auto& selector : TargetSelectors)
+        selector.reset();
     Drops.Clear();
     if (game::PlayInfo) {
         if (game::PlayInfo->Music) game::PlayInfo->Music->FreeWaveSet();
@@ -236,6 +241,7 @@ void TBattleInfo::Setup(const game::TBattleRequest& request) {
         StatusWindows[i]->X = (i - 1) * 160;
         StatusWindows[i]->Y = 8;
         StatusWindows[i]->SetChara(member);
+        BindSelector(i);
     }
     ApplyControlSettings();
     for (int32_t j = 1; j <= 32; ++j) {
