@@ -26,6 +26,7 @@ class TBEffectObject;
 class TBEnemyBufferObject;
 class TBEnemyObject;
 class TBMagicObject;
+class TBSMSelectCharacter;
 class TBPlayerObject;
 class TDamageObject;
 
@@ -94,6 +95,8 @@ public:
     void ForgetAttacker(const TBActionObject& actor);
     // Fighters drop every link they keep to an actor that is freed.
     void ForgetAction(const TBActionObject& actor);
+    // Side 1 the fighter of party slot `index`, side 2 of enemy slot `index`; none for another side or slot.
+    TBCharaObject* GetCharacter(int32_t side, int32_t index) const;
     // The fighter leaves the fighter list and its party or enemy slot.
     void RemoveCharacter(const TBCharaObject& fighter);
     // Decides Over (and OverFrames, Result) from the living fighters of the party and enemy slots; the answer
@@ -188,6 +191,8 @@ public:
     // The fighters of the party slots and of the enemy slots (not owned).
     rtl::Array1<TBCharaObject*, 1, 4> Players;
     rtl::Array1<TBCharaObject*, 1, 32> Enemies;
+    // One target selector per party slot, always present; set-up binds each to its slot's member.
+    rtl::Array1<std::unique_ptr<TBSMSelectCharacter>, 1, 4> TargetSelectors;
     // The member of each character number (not owned), filled as members are made.
     rtl::Array1<TBPlayerObject*, 1, 12> MemberByCharacter{};
     rtl::Array1<TBattleMemberRecord, 1, 12> MemberRecords;

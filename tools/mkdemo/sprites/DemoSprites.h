@@ -32,7 +32,7 @@ TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 TMembers WindowPieceMembers();
 TMembers IconMembers(); // "item-1" .. "item-29", "magic-1" .. "magic-9"
 // "window_select_frame", "window_select_base", "window_name_frame", "window_name_frame-left" and "-right",
-// "window_name_base"
+// "window_name_base", "window_character-select_frame", "window_character-select_base"
 TMembers BattleMembers();
 TMembers SystemMembers();    // "title-item1", "title-back", "fade1"
 TMembers CharacterMembers(); // "0" .. "18", each the frame's picture with its one-column margin
