@@ -3,6 +3,7 @@
 #include "audio/uMusic.h"
 #include "battle/uBChrScript.h"
 #include "battle/uBEffectCommon.h"
+#include "battle/uBPlayer.h"
 #include "battle/uBStage.h"
 #include "battle/uBWindow.h"
 #include "battle/uCpuAlgorithm.h"
@@ -247,6 +248,24 @@ void BattleScripts(TTreeChecker& c) {
     }
 }
 
+// The party member's files: every character number makes a Will until the other characters' classes exist, so
+// the battle reads character 1's sheet and script (with the actions the member and Will start), its command
+// file, its rules and its face on the battle's face archive.
+void PartyMembers(TTreeChecker& c) {
+    static constexpr int32_t WillActions[] = {1,  2,  3,  4,   5,   6,   7,   8,   16,  17,  18,  20,
+                                              21, 22, 23, 24,  30,  31,  33,  38,  39,  40,  50,  51,
+                                              60, 61, 80, 101, 103, 104, 121, 122, 130, 235, 236, 237};
+    c.BattleScript("battle\\chr\\chr1", "character 1", {}, WillActions);
+    c.Guard("character 1's commands", [] {
+        std::vector<std::unique_ptr<input::TCommandData>> commands;
+        if (std::unique_ptr<core::TDataTextFile> lines = core::LoadTextFile(core::DataDir + "battle\\chr\\cmd1"))
+            battle::ReadCommandLines(*lines, commands);
+    });
+    c.Guard("character 1's rules",
+            [] { battle::TBAlgorithmObject(nullptr).LoadRules(core::DataDir + "battle\\chr\\cpu1"); });
+    c.Guard("character 1's battle face", [] { game::fieldwindow::TSkinLoader("battle\\battleface.spr").Load("1"); });
+}
+
 // A figure of the field as an actor of a map has loaded it (its character file read, the pictures of its
 // frames loaded): its sprite archive, and the frames and actions its actions name.
 void Figure(TTreeChecker& c, const field::TCharaObject& figure, const std::string& namedBy) {
@@ -431,6 +450,7 @@ const TTreeCheck TreeChecks[] = {
     {"camp screens", CommandScreens},
     {"shop pictures", ShopPictures},
     {"battle scripts", BattleScripts},
+    {"party members", PartyMembers},
     {"songs and sounds", SongsAndSounds},
     {"maps", Maps},
     {"world map", WorldMap},
