@@ -28,10 +28,6 @@ void SetDepth(bool test, bool write) {
 } // namespace
 
 void TBattleInfo::Step() {
-    if (StandIn) {
-        StandInStep();
-        return;
-    }
     if (!Paused) Frame += 1;
     if (SubMenuOpen) {
         if (Focus) Focus->Step();
@@ -132,10 +128,6 @@ void TBattleInfo::UpdateScreenFade() {
 }
 
 void TBattleInfo::Input() {
-    if (StandIn) {
-        StandInInput();
-        return;
-    }
     if (Over || Paused || Frame < 60) return;
     // Slot 1's controller shares the keyboard; the others read their own device only.
     for (int32_t k = 1; k <= 4; ++k) {
@@ -156,10 +148,6 @@ void TBattleInfo::Input() {
 }
 
 void TBattleInfo::Draw() {
-    if (StandIn) {
-        StandInDraw();
-        return;
-    }
     if (!render::HasDevice()) return;
     SetDepth(false, false);
     render::FillRect(core::TRect{0, 0, 640, 480}, BackgroundColour, 1.0f);

@@ -20,20 +20,6 @@ namespace battle {
 
 TBattleInfo* BattleInfo = nullptr;
 
-namespace {
-constexpr int32_t kWinAfterFrames = 300;
-
-void Settle(TBattleInfo& battle, uint8_t result) {
-    if (battle.Result != 0) return;
-    battle.Result = result;
-    if (auto* play = game::PlayInfo) {
-        play->LastBattleResult = result;
-        play->BattleEndRequest = 1;
-    }
-}
-
-} // namespace
-
 TBEffectObject* TBattleInfo::CreateEffect(int32_t number, const core::TVec3& position, TBActionObject* owner) {
     const core::TVec3 at = position;
     switch (number) {
@@ -198,56 +184,6 @@ void TBattleInfo::RemoveDeadObjects() {
     }
     std::erase_if(Objects, [](const TBNamedObject& entry) { return !entry.Object; });
     std::erase_if(DamageNumbers, [](const auto& number) { return number->Finished; });
-}
-
-void TBattleInfo::SetupStandIn(const game::TBattleRequest& request) {
-    Request = request;
-    StandIn = 1;
-    if (Request.Music != 0 && game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlayBGM(Request.Music);
-}
-
-void TBattleInfo::StandInStep() {
-    const bool draw = !game::PlayInfo || game::PlayInfo->IsDrawFrame();
-    StandInInput();
-    Update();
-    if (draw) StandInDraw();
-}
-
-void TBattleInfo::StandInInput() {
-    auto* in = game::MainInput;
-    if (!in || Result != 0) return;
-    in->PollWithKeyboard();
-    in->UpdateDirection();
-    in->UpdateButtons();
-    if (in->ButtonPressed(0, 4000))
-        Settle(*this, 1);
-    else if (in->ButtonPressed(1, 4000))
-        Settle(*this, 2);
-}
-
-void TBattleInfo::Update() {
-    if (!StandIn) return;
-    ++Frame;
-    if (Frame >= kWinAfterFrames) Settle(*this, 1);
-}
-
-void TBattleInfo::StandInDraw() {
-    using render::MakeColor;
-    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 60, 20, 30), 1.0f);
-    render::FillRect(core::TRect{0, 300, 640, 480}, MakeColor(1, 255, 90, 60, 40), 1.0f);
-    for (int32_t k = 1; k <= 4; ++k) {
-        if (Request.Party[k].Id == 0) continue;
-        const int32_t y = 220 + k * 40;
-        render::FillRect(core::TRect{440, y, 472, y + 32}, MakeColor(1, 255, 80, 160, 240), 0.99f);
-    }
-    for (int32_t k = 1; k <= 32; ++k) {
-        if (Request.Enemies[k].Id == 0) continue;
-        const int32_t x = 60 + ((k - 1) % 8) * 40, y = 240 + ((k - 1) / 8) * 40;
-        render::FillRect(core::TRect{x, y, x + 32, y + 32}, MakeColor(1, 255, 200, 60, 60), 0.99f);
-    }
-    // The frames left until the battle is won.
-    render::DrawNumber(8, 8, kWinAfterFrames - Frame, 3, 16, MakeColor(1, 255, 255, 255, 255));
-    if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
 }
 
 void TBattleInfo::KeyDown(uint16_t key) {

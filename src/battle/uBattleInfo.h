@@ -1,7 +1,6 @@
 // The battle scene: its actors in update order with the volumes they register, the stage, the common action
-// sets, and the calls actors make when they end. The battle as the root game object runs it is still a
-// stand-in: it shows the party and the enemies of the request as rows of squares and is won by confirm or after
-// five seconds; cancel loses it.
+// sets, the party and enemy slots with their panels, the calls actors make when they end, and the battle's end
+// with its rewards and party changes.
 #pragma once
 
 #include "battle/uBAct.h"
@@ -74,8 +73,6 @@ public:
     // The battle of `request`: its stage, the party and enemy slots with their panels, what the battle loads,
     // the rules of the map and the battle type, the entry points and the music.
     void Setup(const game::TBattleRequest& request);
-    // Until the party members exist, a battle started by the root object runs the stand-in frame.
-    void SetupStandIn(const game::TBattleRequest& request);
     // The 36 spells the battle has classes for.
     static std::bitset<136> GetCommonMagicSet();
     // Every spell record's and battle item's effect, and every sound the fighters, spells and battle type use.
@@ -86,7 +83,7 @@ public:
     void MakeCaptionTextures();
     void FreeCaptionTextures();
     void Step() override;
-    void Update() override;
+    void Update() override {}
     void Draw() override;
     void Input() override;
     void KeyDown(uint16_t key) override;
@@ -211,8 +208,6 @@ public:
 
     int32_t Frame = 0;
     game::TBattleRequest Request;
-    // The scene runs the stand-in frame (set by Setup).
-    uint8_t StandIn = 0;
     uint8_t Paused = 0;
     uint8_t SubMenuOpen = 0;
     uint8_t Escaping = 0;
@@ -309,9 +304,6 @@ private:
     void BenchTheWholeParty();
     void ApplyMapRules();
     void ForgetEffectSets();
-    void StandInStep();
-    void StandInInput();
-    void StandInDraw();
     std::unique_ptr<TBattleScript> EffectScript, StatusObjectScript;
 };
 

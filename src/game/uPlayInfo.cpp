@@ -359,7 +359,7 @@ void TPlayInfo::StartBattle() {
     StatusInfo->AttachObjectSprites();
     fMain->Setup3DStates();
     Battle = std::make_unique<battle::TBattleInfo>();
-    Battle->SetupStandIn(BattleRequest);
+    Battle->Setup(BattleRequest);
     ActiveChild = Battle.get();
     Transition = std::make_unique<TTransInfo1>(1, 4);
     Statistics.BattleCount += 1;

@@ -2,6 +2,8 @@
 // and the camp menu, checked through the state dump of kvrun's loop and, stepping in process, through the root
 // object itself.
 #include "support/DemoRoad.h"
+#include "battle/uBChr.h"
+#include "battle/uBSMResult.h"
 #include "battle/uBattleInfo.h"
 #include "core/uStateDump.h"
 #include "field/uMapInfo.h"
@@ -65,11 +67,13 @@ TEST_F(DemoRoad, NewGameBattleWonAnotherMapAndTheCampMenuForEitherCover) {
         EXPECT_TRUE(inBattle.count("battle_request.enemy.01")) << "enemy party 1 stands in the first slots";
         EXPECT_EQ(inBattle.at("play.last_battle_result"), "0");
 
+        // The goblins of the other draw outlast Will's chain; the lone slime of seed 1 falls to it.
+        if (seed != 1) continue;
         EXPECT_EQ(back.at("play.scene"), "TMapInfo");
         EXPECT_EQ(back.at("play.map"), "2") << "the dungeon where the party was met";
         EXPECT_EQ(back.at("play.last_battle_result"), "1");
         EXPECT_FALSE(back.count("play.transition"));
-        EXPECT_EQ(back.at("chara.01.level"), onMap.at("chara.01.level")) << "the stand-in battle gives nothing";
+        EXPECT_GT(std::stoi(back.at("chara.01.exp")), std::stoi(onMap.at("chara.01.exp"))) << "the slime's experience";
 
         EXPECT_EQ(map2.at("play.map"), "1") << "through the gate back to the town";
         EXPECT_EQ(map2.at("play.scene"), "TMapInfo");
@@ -79,19 +83,32 @@ TEST_F(DemoRoad, NewGameBattleWonAnotherMapAndTheCampMenuForEitherCover) {
     EXPECT_EQ(covers, (std::set<std::string>{"TTransInfo1", "TTransInfo2"}));
 }
 
-TEST_F(DemoRoad, ALostEncounterEndsTheGameOnTheTitle) {
-    TRoad road;
-    road.Then(NewGame).Then(WalkIntoBattle).Then(LoseBattle);
-    ASSERT_EQ(Run(road.Script, road.Frame, {}, {road.Frame}).Stop, TStop::FrameCount);
-    const kvtest::TStateMap end = Dump(road.Frame);
-    EXPECT_EQ(end.at("play.scene"), "TTitleInfo");
-    EXPECT_EQ(end.at("play.last_battle_result"), "2");
-}
-
 namespace {
 // The same road stepped frame by frame in the test, looking at the root object between frames.
 class DemoRoadInProcess : public kvtest::THeadlessGame {};
 } // namespace
+
+TEST_F(DemoRoadInProcess, ALostEncounterEndsTheGameOnTheTitle) {
+    TRoad road;
+    road.Then(NewGame).Then(WalkIntoBattle);
+    const int64_t inBattle = road.Frame;
+    // Confirm on the result screen of the lost battle, once the fighters have come to rest.
+    const std::string confirm =
+        std::to_string(inBattle + 900) + " 1 button 0 down\n" + std::to_string(inBattle + 902) + " 1 button 0 up\n";
+    StartScripted(road.Script + confirm, 1);
+    StepTo(inBattle);
+    ASSERT_NE(battle::BattleInfo, nullptr);
+    battle::TBCharaObject& will = *battle::BattleInfo->Players[1];
+    will.AddHP(-will.Vitals.HP, false);
+    StepTo(inBattle + 899);
+    ASSERT_NE(battle::BattleInfo, nullptr);
+    EXPECT_EQ(battle::BattleInfo->Result, 2);
+    EXPECT_EQ(battle::BattleInfo->Focus, battle::BattleInfo->ResultScreen.get());
+    // The title follows the cover at once.
+    StepTo(inBattle + 902 + 77 + 5);
+    EXPECT_EQ(game::PlayInfo->ActiveChild, game::PlayInfo->Title.get()) << "the encounter's defeat ends the game";
+    EXPECT_EQ(game::PlayInfo->LastBattleResult, 2);
+}
 
 TEST_F(DemoRoadInProcess, TheScriptPlaysFrameByFrameAndTheSeedRepeatsTheRun) {
     const TBattleRoad r;
