@@ -63,6 +63,7 @@ void TBattleInfo::Step() {
     Draw();
     if (FadeRunning) UpdateScreenFade();
     if (FadeColour.A != 0 && render::HasDevice()) render::FillRect(core::TRect{0, 0, 640, 480}, FadeColour, 0.0f);
+    SetDepth(false, false);
     if (Focus) Focus->Step();
     for (game::TMessageWindow* window : MessageWindows)
         if (window) window->Step();
@@ -175,6 +176,8 @@ void TBattleInfo::Draw() {
         if (Players[k] && Players[k]->NameWindow && Players[k]->NameWindow->Active) Players[k]->NameWindow->Draw();
     for (int32_t k = 1; k <= 32; ++k)
         if (Enemies[k] && Enemies[k]->NameWindow && Enemies[k]->NameWindow->Active) Enemies[k]->NameWindow->Draw();
+    // The panels and the windows after them lie over the whole stage.
+    SetDepth(false, false);
     if (PanelsShown)
         for (const auto& panel : StatusWindows)
             if (panel) panel->Draw();
