@@ -391,3 +391,84 @@ TEST_F(EnemyWill, TheOpponentHealsAQuarterOfWhatIsMissingAndIsTintedEveryFrame) 
     EXPECT_TRUE(enemy.CheckAICondition(215));
     EXPECT_FALSE(enemy.CheckAICondition(221));
 }
+
+namespace {
+
+// Will on his own script at his controller (the plain attack scheme), stepped as the scene steps.
+class WillAtTheController : public kvtest::TBattleFixture {
+protected:
+    void SetUp() override {
+        TBattleFixture::SetUp();
+        Battle->Frame = 100;
+        Pad = std::make_unique<input::TInputData>(&Devices);
+        TheWill = dynamic_cast<TPlayer_Will*>(Battle->CreatePlayer(1, 1));
+        ASSERT_NE(TheWill, nullptr);
+        Battle->Players[1] = TheWill;
+        Battle->Request.Party[1].Id = 1;
+        TheWill->Position = core::TVec3{200, 0, 100};
+        TheWill->Input = Pad.get();
+        TheWill->ControlSettings.AttackInputType = 2;
+        TheWill->ControlSettings.MoveInputType = 1;
+        Pad->SetMapping(TheWill->ControlSettings);
+    }
+    void TearDown() override {
+        if (TheWill) TheWill->Input = nullptr;
+        TBattleFixture::TearDown();
+    }
+    platform::input::TDeviceState& State() { return Backend.State(Pad->DeviceNumber); }
+    // `frames` frames with the stick at (x, y) and button `button` (-1 none) tapped every `every` frames; the
+    // actions Will starts, each once.
+    std::vector<uint32_t> Play(int32_t frames, int32_t x, int32_t y, int32_t button, int32_t every) {
+        std::vector<uint32_t> started;
+        State().X = x;
+        State().Y = y;
+        for (int32_t f = 0; f < frames; ++f) {
+            if (button >= 0) State().Buttons[size_t(button)] = f % every == 0;
+            StepBattle(1);
+            if (started.empty() || started.back() != TheWill->Action) started.push_back(TheWill->Action);
+        }
+        Backend.ReleaseAll();
+        return started;
+    }
+    static bool InOrder(const std::vector<uint32_t>& actions, const std::vector<uint32_t>& wanted) {
+        size_t k = 0;
+        for (uint32_t a : actions)
+            if (k < wanted.size() && a == wanted[k]) k += 1;
+        return k == wanted.size();
+    }
+
+    platform::input::TFixedInputBackend Backend;
+    platform::input::TInputDevices Devices{&Backend};
+    std::unique_ptr<input::TInputData> Pad;
+    TPlayer_Will* TheWill = nullptr;
+};
+
+std::string Actions(const std::vector<uint32_t>& actions) {
+    std::string s;
+    for (uint32_t a : actions)
+        s += std::to_string(a) + " ";
+    return s;
+}
+
+} // namespace
+
+TEST_F(WillAtTheController, TappedAttacksChainOnTheGroundAndInTheAir) {
+    // Three taps of attack on the ground: the chain's three blows.
+    const std::vector<uint32_t> ground = Play(40, 0, 0, 0, 8);
+    EXPECT_TRUE(InOrder(ground, {101, 103, 104})) << Actions(ground);
+    EXPECT_FALSE(InOrder(ground, {130})) << Actions(ground);
+    // Back on his feet, with the pad down, the low sweep.
+    const std::vector<uint32_t> after = Play(60, 0, 0, -1, 1);
+    EXPECT_EQ(after.back(), 1u) << Actions(after);
+    const std::vector<uint32_t> low = Play(12, 0, 1, 0, 30);
+    EXPECT_TRUE(InOrder(low, {130})) << Actions(low);
+    EXPECT_FALSE(InOrder(low, {101})) << Actions(low);
+    Play(40, 0, 0, -1, 1);
+    ASSERT_EQ(TheWill->Action, 1u);
+    // A jump, then two taps in the air.
+    Play(3, 0, 0, 2, 30);
+    ASSERT_FALSE(TheWill->OnGround);
+    const std::vector<uint32_t> air = Play(30, 0, 0, 0, 8);
+    EXPECT_TRUE(InOrder(air, {121, 122})) << Actions(air);
+    EXPECT_FALSE(InOrder(air, {101})) << Actions(air);
+}
