@@ -4,11 +4,13 @@
 #include "battle/uBPlayer.h"
 
 #include "battle/uBStage.h"
+#include "battle/uBSubManage.h"
 #include "battle/uBTarget.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
 #include "core/Folders.h"
 #include "game/uFieldWindowSkin.h"
+#include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
@@ -62,6 +64,10 @@ void TBPlayerObject::Create(int32_t number, int32_t slot) {
     TBCharaObject::Create(number);
     if (Listed && BattleInfo && number >= 1 && number <= 12) BattleInfo->MemberByCharacter[number] = this;
     TeamSlot = slot;
+    // The battle set-up gives the slot's selector; a member made in a battle starts with it already.
+    if (BattleInfo && slot >= 1 && slot <= 4) TargetSelector = BattleInfo->TargetSelectors[slot].get();
+    // The slot's controller: a person plays on it; the behaviour rules press its buttons.
+    if (slot >= 1 && slot <= 4) Input = game::InputData[slot];
     if (Brain) Brain->ReviveDelay = 30 * slot;
     ChantRate = 100;
     MagicWait = 30;
