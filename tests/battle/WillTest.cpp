@@ -472,3 +472,22 @@ TEST_F(WillAtTheController, TappedAttacksChainOnTheGroundAndInTheAir) {
     EXPECT_TRUE(InOrder(air, {121, 122})) << Actions(air);
     EXPECT_FALSE(InOrder(air, {101})) << Actions(air);
 }
+
+TEST_F(WillAtTheController, HisWeaponTechniquesSwingTheSwordBesideHim) {
+    // The three weapon techniques of his script each hand the sword its own swing.
+    for (const uint32_t technique : {230u, 231u, 232u}) {
+        TheWill->SetAction(1, 0);
+        Play(2, 0, 0, -1, 1);
+        TPlayer_Will_GenocideWeapon* weapon = TheWill->Weapon;
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_FALSE(weapon->Visible) << technique;
+        TheWill->SetAction(int32_t(technique), 0);
+        Play(1, 0, 0, -1, 1);
+        ASSERT_EQ(TheWill->Action, technique);
+        EXPECT_TRUE(weapon->Visible) << technique;
+        EXPECT_EQ(weapon->Action, technique + 5);
+        EXPECT_EQ(weapon->Active, 1);
+        Play(40, 0, 0, -1, 1);
+        EXPECT_FALSE(weapon->Visible) << "hidden once the technique is over";
+    }
+}
