@@ -75,11 +75,25 @@ protected:
         will->Position = core::TVec3{300, 0, 100};
         return *will;
     }
+    // Will with a controller whose direction the case sets by hand.
+    TPlayer_Will& MemberWithPad() {
+        TPlayer_Will& will = Member();
+        will.Input = &Pad;
+        return will;
+    }
+    void TearDown() override {
+        for (TBCharaObject* fighter : Battle->Fighters)
+            if (fighter->Input == &Pad) fighter->Input = nullptr;
+        TBattleFixture::TearDown();
+    }
     static void Post(TBCharaObject& fighter, int32_t program) {
         fighter.PostedProgram = program;
         EXPECT_TRUE(fighter.RunProgram(fighter)) << program;
         fighter.PostedProgram = 0;
     }
+
+    platform::input::TInputDevices Devices;
+    input::TInputData Pad{&Devices};
 };
 
 } // namespace
@@ -206,10 +220,7 @@ TEST_F(Will, TheWeaponSwingsBesideHimOnlyInHisSwingsAndFreezesWhileHeIsInHitStop
 }
 
 TEST_F(Will, HisBasicAttackChainsOnTheGroundAndInTheAir) {
-    TPlayer_Will& will = Member();
-    platform::input::TInputDevices devices;
-    input::TInputData pad(&devices);
-    will.Input = &pad;
+    TPlayer_Will& will = MemberWithPad();
     const struct {
         bool Ground;
         uint32_t Action;
@@ -223,17 +234,13 @@ TEST_F(Will, HisBasicAttackChainsOnTheGroundAndInTheAir) {
     for (const auto& c : cases) {
         will.OnGround = c.Ground;
         will.Action = c.Action;
-        pad.Direction = c.Pad;
+        Pad.Direction = c.Pad;
         EXPECT_EQ(will.NextAttackAction(), c.Next) << c.Ground << " " << c.Action << " " << int(c.Pad);
     }
-    will.Input = nullptr;
 }
 
 TEST_F(Will, InADashThePadForwardBendsItUpOrDownTheDepth) {
-    TPlayer_Will& will = Member();
-    platform::input::TInputDevices devices;
-    input::TInputData pad(&devices);
-    will.Input = &pad;
+    TPlayer_Will& will = MemberWithPad();
     const struct {
         uint32_t Action;
         uint8_t Running;
@@ -251,11 +258,10 @@ TEST_F(Will, InADashThePadForwardBendsItUpOrDownTheDepth) {
         will.Running = c.Running;
         will.Direction = c.Facing;
         will.MoveDirection = 5;
-        pad.Direction = c.Pad;
+        Pad.Direction = c.Pad;
         EXPECT_EQ(will.ActionInput(), c.Steered) << c.Action << " " << int(c.Running) << " " << int(c.Pad);
         EXPECT_EQ(will.MoveDirection, c.MoveDirection) << int(c.Pad);
     }
-    will.Input = nullptr;
 }
 
 TEST_F(Will, HisBehaviourRulesAskOnlyForHealAndPowerMode) {
