@@ -497,3 +497,15 @@ TEST_F(WillAtTheController, HisWeaponTechniquesSwingTheSwordBesideHim) {
         EXPECT_FALSE(weapon->Visible) << "hidden once the technique is over";
     }
 }
+
+TEST_F(WillAtTheController, TheSwordsHitsCountAsHis) {
+    kvtest::TTestFighter& enemy = Fighter(DemoEnemy(), kvtest::Vitals(5000), 2, 1);
+    Battle->Request.Enemies[1].Id = 1;
+    enemy.Position = core::TVec3{240, 0, 100};
+    enemy.Direction = 4;
+    TheWill->Rules[230].Enabled = 1;
+    TheWill->SetAction(230, 0);
+    Play(30, 0, 0, -1, 1);
+    EXPECT_LT(enemy.Vitals.HP, 5000);
+    EXPECT_EQ(enemy.LastAttacker, TheWill);
+}
