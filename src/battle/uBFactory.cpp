@@ -1,5 +1,8 @@
 #include "battle/uBFactory.h"
 
+#include "battle/cast/uBEnemyP1.h"
+#include "battle/cast/uBPlayer1.h"
+
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -120,7 +123,9 @@ TMaker MakerOf(int32_t number) {
 void RegisterClasses() {
     static bool done = false;
     if (std::exchange(done, true)) return;
-    // The spell classes register here as they are built.
+    // The spell classes register here as they are built, with the playable characters and their opponents.
+    members::Register(1, MakeWill);
+    enemies::Register(TEnemyD_Will::EnemyNumber, MakeEnemyWill);
 }
 
 } // namespace cast

@@ -37,7 +37,8 @@ using TMaker = TBMagicObject* (*)(int32_t number, TBCharaObject& caster, int32_t
 void Register(int32_t number, TMaker maker);
 void Unregister(int32_t number);
 TMaker MakerOf(int32_t number);
-// Registers the spell classes that exist; made once, by the first battle.
+// Registers the spell classes, the playable characters' member classes and their opponent copies that exist;
+// made once, by the first battle.
 void RegisterClasses();
 
 } // namespace cast
