@@ -156,7 +156,7 @@ TEST_F(MemberTable, AQueuedItemIsUsedOnceByTheFirstMemberAbleToAndCoolsEveryMemb
     EXPECT_EQ(first.Action, 61u);
     EXPECT_EQ(first.PendingItemTarget, &second);
     EXPECT_NE(second.Action, 61u);
-    EXPECT_EQ(first.ItemCooldown, 120);
+    EXPECT_EQ(first.ItemCooldown, first.ItemCooldownLength);
     EXPECT_EQ(second.ItemCooldown, 74) << "each member cools down for its own length (one frame of it gone)";
 
     // Cooling down, nobody takes a new one; a member in an attack on the ground still may once cool.
