@@ -81,6 +81,27 @@ TEST_F(MemberTable, EquipmentEffectsAddUpSlotBySlotWithinTheirLimits) {
     EXPECT_EQ(m.DamageReduction, reduction);
 }
 
+TEST_F(MemberTable, APersonsBackDashWithoutTheGuardButtonTurnsRoundAndDashesForward) {
+    struct TCase {
+        uint8_t ControlMode;
+        bool GuardHeld;
+        uint32_t Action, Facing;
+    };
+    const TCase cases[] = {{1, false, 20, 4}, {1, true, 21, 6}, {2, false, 21, 6}};
+    for (const TCase& c : cases) {
+        TBPlayerObject& m = Member();
+        m.ControlMode = c.ControlMode;
+        ASSERT_NE(m.Input, nullptr);
+        m.Input->Logical[9]->Down = c.GuardHeld;
+        m.Direction = 6;
+        EXPECT_TRUE(m.RequestAction(21, 0));
+        EXPECT_EQ(m.Action, c.Action) << "mode " << int(c.ControlMode) << ", guard " << c.GuardHeld;
+        EXPECT_EQ(m.Direction, c.Facing);
+        EXPECT_EQ(m.DashStarted, c.Action == 20 ? 1 : 0);
+        m.Input->Logical[9]->Down = false;
+    }
+}
+
 TEST_F(MemberTable, LockedVitalsNeitherLoseHPNorDie) {
     TBPlayerObject& m = Member();
     m.VitalsLocked = 1;
