@@ -102,6 +102,28 @@ TEST_F(MemberTable, APersonsBackDashWithoutTheGuardButtonTurnsRoundAndDashesForw
     }
 }
 
+TEST_F(MemberTable, InMoveTypeTwoUpJumpsOutOfAnAttackOnlyWhenFreshlyPushed) {
+    TBPlayerObject& m = Member();
+    m.ControlSettings.MoveInputType = 2;
+    struct TStep {
+        uint32_t Action;
+        uint8_t Direction;
+        bool Jumps;
+    };
+    // Held up keeps asking for jumps outside attacks; in an attack it must have been let go first.
+    const TStep steps[] = {{1, 8, true},    {1, 8, true},   {101, 8, false},
+                           {101, 5, false}, {101, 8, true}, {101, 8, false}};
+    int32_t n = 0;
+    for (const TStep& s : steps) {
+        m.Action = s.Action;
+        m.Input->Direction = s.Direction;
+        EXPECT_EQ(m.JumpRequested(), s.Jumps) << "step " << n++;
+    }
+    m.Running = 1;
+    m.Action = 1;
+    EXPECT_FALSE(m.JumpRequested()) << "a running member does not jump with up";
+}
+
 TEST_F(MemberTable, LockedVitalsNeitherLoseHPNorDie) {
     TBPlayerObject& m = Member();
     m.VitalsLocked = 1;
