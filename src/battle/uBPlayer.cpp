@@ -151,6 +151,9 @@ void TBPlayerObject::LoadMagicList() {
         const std::string caption = entry->Magic ? entry->Magic->Caption : std::string();
         MagicList.emplace_back(caption, std::move(entry));
     }
+    // The typed spell input passes over the spells the behaviour rules may not cast.
+    TMagicIdSet usable;
+    UsableMagicSet(usable);
 }
 
 void TBPlayerObject::LoadStats() {

@@ -250,7 +250,6 @@ TEST_F(MemberInput, TypedLettersSelectTheSpellWhoseWholeCodeWasTypedAndReleasing
         record.Magic[1] = game::TMagicSlot{1, true};
         record.Magic[2] = game::TMagicSlot{2, !c.SecondBlocked};
         Will->LoadMagicList();
-        Will->UsableMagicSet(Will->UsableMagic);
         StepTo(78);
         EXPECT_EQ(Will->Ailments[battle::AilmentSelectedMagic], c.AfterB) << c.SecondBlocked;
         StepTo(82);
