@@ -151,6 +151,9 @@ void TBPlayerObject::LoadMagicList() {
         const std::string caption = entry->Magic ? entry->Magic->Caption : std::string();
         MagicList.emplace_back(caption, std::move(entry));
     }
+    // The typed spell input passes over the spells the behaviour rules may not cast.
+    TMagicIdSet usable;
+    UsableMagicSet(usable);
 }
 
 void TBPlayerObject::LoadStats() {
@@ -351,16 +354,17 @@ void TBPlayerObject::OnVictory() {
     }
 }
 
-void TBPlayerObject::EscapeRun() {
+bool TBPlayerObject::StartRunningThrough() {
     if (Guarding && !Stunned) {
         Guarding = 0;
         ResetToNeutral();
     }
-    if (!IsFreeAction(int32_t(Action))) {
-        Ghost = 0;
-        return;
-    }
-    Ghost = 1;
+    Ghost = IsFreeAction(int32_t(Action)) ? 1 : 0;
+    return Ghost != 0;
+}
+
+void TBPlayerObject::EscapeRun() {
+    if (!StartRunningThrough()) return;
     int32_t side = Stage ? Stage->EscapeSide : 0;
     if (side == 0) side = Position.X < float(rtl::Div(Stage ? Stage->Width : 0, 2)) ? 4 : 6;
     Direction = uint32_t(side);
@@ -394,15 +398,7 @@ void TBPlayerObject::WalkIn() {
         }
         return;
     }
-    if (Guarding && !Stunned) {
-        Guarding = 0;
-        ResetToNeutral();
-    }
-    if (!IsFreeAction(int32_t(Action))) {
-        Ghost = 0;
-        return;
-    }
-    Ghost = 1;
+    if (!StartRunningThrough()) return;
     const float width = Stage ? float(Stage->Width) : 0.0f, depth = Stage ? float(Stage->Depth) : 0.0f;
     if (Position.Z <= depth) {
         Direction = Position.X < float(rtl::Div(int32_t(width), 2)) ? 6 : 4;

@@ -50,17 +50,17 @@ protected:
     }
 
     // The game started on `script`, a battle on the plain stage as the root's current scene, character 1 in
-    // party slot 1 at (150, 100) facing right with controller 1's input types `settings`, and enemy 1 at
+    // party slot `slot` at (150, 100) facing right with controller 1's input types `settings`, and enemy 1 at
     // (enemyX, enemyZ).
     void Begin(const std::string& script, const input::TControlSettings& settings = {}, float enemyX = 420,
-               float enemyZ = 100) {
+               float enemyZ = 100, int32_t slot = 1) {
         StartScripted(script, 1234);
         game::PlayInfo->Options.Controllers[1] = settings;
         Battle = std::make_unique<battle::TBattleInfo>();
         Battle->Stage = std::make_unique<battle::TBStageInfo>(1, Battle->Fighters);
         Battle->Stage->LoadBackground();
-        Will = Battle->CreatePlayer(1, 1);
-        Battle->Players[1] = Will;
+        Will = Battle->CreatePlayer(1, slot);
+        Battle->Players[slot] = Will;
         Will->Position = core::TVec3{150, 0, 100};
         Enemy = &PlaceEnemy(*Battle, 1, 1, enemyX, enemyZ);
         game::PlayInfo->ActiveChild = Battle.get();
@@ -250,7 +250,6 @@ TEST_F(MemberInput, TypedLettersSelectTheSpellWhoseWholeCodeWasTypedAndReleasing
         record.Magic[1] = game::TMagicSlot{1, true};
         record.Magic[2] = game::TMagicSlot{2, !c.SecondBlocked};
         Will->LoadMagicList();
-        Will->UsableMagicSet(Will->UsableMagic);
         StepTo(78);
         EXPECT_EQ(Will->Ailments[battle::AilmentSelectedMagic], c.AfterB) << c.SecondBlocked;
         StepTo(82);
@@ -341,12 +340,8 @@ TEST_F(MemberInput, AChantedSpellIsAimedWithTheSelectorCastAndPaidAtTheInvokePoi
 }
 
 TEST_F(MemberInput, AMemberOnItsBehaviourRulesBeatsTheWalkerAlone) {
-    Begin("");
+    Begin("", {}, 420, 100, 2);
     Will->ControlMode = 2;
-    Battle->Players[1] = nullptr;
-    Battle->Players[2] = Will;
-    Will->TeamSlot = 2;
-    Will->Input = game::InputData[2];
     Will->UpdateSkillSet();
     EXPECT_NE(FrameWhen([&] { return !Enemy->Alive; }, 3000), 0) << "HP left " << Enemy->Vitals.HP;
     EXPECT_TRUE(Will->Alive);

@@ -81,6 +81,49 @@ TEST_F(MemberTable, EquipmentEffectsAddUpSlotBySlotWithinTheirLimits) {
     EXPECT_EQ(m.DamageReduction, reduction);
 }
 
+TEST_F(MemberTable, APersonsBackDashWithoutTheGuardButtonTurnsRoundAndDashesForward) {
+    struct TCase {
+        uint8_t ControlMode;
+        bool GuardHeld;
+        uint32_t Action, Facing;
+    };
+    const TCase cases[] = {{1, false, 20, 4}, {1, true, 21, 6}, {2, false, 21, 6}};
+    for (const TCase& c : cases) {
+        TBPlayerObject& m = Member();
+        m.ControlMode = c.ControlMode;
+        ASSERT_NE(m.Input, nullptr);
+        m.Input->Logical[9]->Down = c.GuardHeld;
+        m.Direction = 6;
+        EXPECT_TRUE(m.RequestAction(21, 0));
+        EXPECT_EQ(m.Action, c.Action) << "mode " << int(c.ControlMode) << ", guard " << c.GuardHeld;
+        EXPECT_EQ(m.Direction, c.Facing);
+        EXPECT_EQ(m.DashStarted, c.Action == 20 ? 1 : 0);
+        m.Input->Logical[9]->Down = false;
+    }
+}
+
+TEST_F(MemberTable, InMoveTypeTwoUpJumpsOutOfAnAttackOnlyWhenFreshlyPushed) {
+    TBPlayerObject& m = Member();
+    m.ControlSettings.MoveInputType = 2;
+    struct TStep {
+        uint32_t Action;
+        uint8_t Direction;
+        bool Jumps;
+    };
+    // Held up keeps asking for jumps outside attacks; in an attack it must have been let go first.
+    const TStep steps[] = {{1, 8, true},    {1, 8, true},   {101, 8, false},
+                           {101, 5, false}, {101, 8, true}, {101, 8, false}};
+    int32_t n = 0;
+    for (const TStep& s : steps) {
+        m.Action = s.Action;
+        m.Input->Direction = s.Direction;
+        EXPECT_EQ(m.JumpRequested(), s.Jumps) << "step " << n++;
+    }
+    m.Running = 1;
+    m.Action = 1;
+    EXPECT_FALSE(m.JumpRequested()) << "a running member does not jump with up";
+}
+
 TEST_F(MemberTable, LockedVitalsNeitherLoseHPNorDie) {
     TBPlayerObject& m = Member();
     m.VitalsLocked = 1;
