@@ -4,11 +4,13 @@
 #include "battle/uBPlayer.h"
 
 #include "battle/uBStage.h"
+#include "battle/uBSubManage.h"
 #include "battle/uBTarget.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
 #include "core/Folders.h"
 #include "game/uFieldWindowSkin.h"
+#include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
@@ -62,6 +64,10 @@ void TBPlayerObject::Create(int32_t number, int32_t slot) {
     TBCharaObject::Create(number);
     if (Listed && BattleInfo && number >= 1 && number <= 12) BattleInfo->MemberByCharacter[number] = this;
     TeamSlot = slot;
+    // The battle set-up gives the slot's selector; a member made in a battle starts with it already.
+    if (BattleInfo && slot >= 1 && slot <= 4) TargetSelector = BattleInfo->TargetSelectors[slot].get();
+    // The slot's controller: a person plays on it; the behaviour rules press its buttons.
+    if (slot >= 1 && slot <= 4) Input = game::InputData[slot];
     if (Brain) Brain->ReviveDelay = 30 * slot;
     ChantRate = 100;
     MagicWait = 30;
@@ -145,6 +151,9 @@ void TBPlayerObject::LoadMagicList() {
         const std::string caption = entry->Magic ? entry->Magic->Caption : std::string();
         MagicList.emplace_back(caption, std::move(entry));
     }
+    // The typed spell input passes over the spells the behaviour rules may not cast.
+    TMagicIdSet usable;
+    UsableMagicSet(usable);
 }
 
 void TBPlayerObject::LoadStats() {
@@ -345,16 +354,17 @@ void TBPlayerObject::OnVictory() {
     }
 }
 
-void TBPlayerObject::EscapeRun() {
+bool TBPlayerObject::StartRunningThrough() {
     if (Guarding && !Stunned) {
         Guarding = 0;
         ResetToNeutral();
     }
-    if (!IsFreeAction(int32_t(Action))) {
-        Ghost = 0;
-        return;
-    }
-    Ghost = 1;
+    Ghost = IsFreeAction(int32_t(Action)) ? 1 : 0;
+    return Ghost != 0;
+}
+
+void TBPlayerObject::EscapeRun() {
+    if (!StartRunningThrough()) return;
     int32_t side = Stage ? Stage->EscapeSide : 0;
     if (side == 0) side = Position.X < float(rtl::Div(Stage ? Stage->Width : 0, 2)) ? 4 : 6;
     Direction = uint32_t(side);
@@ -388,15 +398,7 @@ void TBPlayerObject::WalkIn() {
         }
         return;
     }
-    if (Guarding && !Stunned) {
-        Guarding = 0;
-        ResetToNeutral();
-    }
-    if (!IsFreeAction(int32_t(Action))) {
-        Ghost = 0;
-        return;
-    }
-    Ghost = 1;
+    if (!StartRunningThrough()) return;
     const float width = Stage ? float(Stage->Width) : 0.0f, depth = Stage ? float(Stage->Depth) : 0.0f;
     if (Position.Z <= depth) {
         Direction = Position.X < float(rtl::Div(int32_t(width), 2)) ? 6 : 4;

@@ -178,6 +178,11 @@ private:
     // The jumps of the two move schemes; true when one started.
     bool GroundJump();
     bool AirJump();
+    // With the pad at rest and no jump started, the dash ends and the move direction is kept.
+    void KeepDirectionWhenNeutral(uint32_t saved, bool jumped);
+    // The escape and the entry drop a guard, then run only from a free action, through the other fighters;
+    // false when the member is in another action (and solid again).
+    bool StartRunningThrough();
     // The selector of the slot: prepared for a spell's target (or none), opened, fed the frame's input, closed.
     void PrepareSelector(const game::TMagicDataObject& magic);
     void OpenSelector(bool autoSelect);

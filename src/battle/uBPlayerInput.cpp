@@ -222,6 +222,12 @@ void TBPlayerObject::RunDepthStep(uint8_t diagonal, uint8_t straight, int32_t si
     }
 }
 
+void TBPlayerObject::KeepDirectionWhenNeutral(uint32_t saved, bool jumped) {
+    if (Input->Direction != 5 || jumped) return;
+    DashStarted = 0;
+    MoveDirection = saved;
+}
+
 bool TBPlayerObject::MoveInputType1() {
     const int32_t side = Input->GetHorizontalSide();
     const uint32_t saved = MoveDirection;
@@ -246,10 +252,7 @@ bool TBPlayerObject::MoveInputType1() {
     } else {
         started = AirJump();
     }
-    if (Input->Direction == 5 && !started) {
-        DashStarted = 0;
-        MoveDirection = saved;
-    }
+    KeepDirectionWhenNeutral(saved, started);
     return true;
 }
 
@@ -283,10 +286,7 @@ bool TBPlayerObject::MoveInputType2() {
     } else {
         started = AirJump();
     }
-    if (Input->Direction == 5 && !started) {
-        DashStarted = 0;
-        MoveDirection = saved;
-    }
+    KeepDirectionWhenNeutral(saved, started);
     Running = 0;
     return true;
 }

@@ -15,28 +15,13 @@
 
 namespace battle {
 
-namespace {
-
-// The member that stands in for Will until his class is registered: no special moves, no dash steering, and
-// its basic attack is always the first of the chain. (It goes when Will's class lands.)
-class TBPlainPlayer : public TBPlayerObject {
-public:
-    using TBPlayerObject::TBPlayerObject;
-    bool ActionInput() override { return false; }
-    int32_t NextAttackAction() override { return OnGround ? 101 : 121; }
-};
-
-} // namespace
-
 TBPlayerObject* TBattleInfo::CreatePlayer(int32_t number, int32_t slot, const std::string& name) {
     if (members::TMaker maker = members::MakerOf(number)) return maker(number, slot, name);
     if (const char* listed = members::ListedClassName(number))
         std::fprintf(stderr, "character %d: class %s is not built yet; a Will stands in\n", int(number), listed);
-    if (members::TMaker will = members::MakerOf(1)) return will(1, slot, name);
-    auto* member = new TBPlainPlayer(name);
-    member->TakeControlSettings(slot);
-    member->Create(1, slot);
-    return member;
+    // Will, character 1, stands for every other number.
+    members::TMaker will = members::MakerOf(1);
+    return will ? will(1, slot, name) : nullptr;
 }
 
 TBEnemyObject* TBattleInfo::CreateEnemy(int32_t number) {

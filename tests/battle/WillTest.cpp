@@ -75,11 +75,25 @@ protected:
         will->Position = core::TVec3{300, 0, 100};
         return *will;
     }
+    // Will with a controller whose direction the case sets by hand.
+    TPlayer_Will& MemberWithPad() {
+        TPlayer_Will& will = Member();
+        will.Input = &Pad;
+        return will;
+    }
+    void TearDown() override {
+        for (TBCharaObject* fighter : Battle->Fighters)
+            if (fighter->Input == &Pad) fighter->Input = nullptr;
+        TBattleFixture::TearDown();
+    }
     static void Post(TBCharaObject& fighter, int32_t program) {
         fighter.PostedProgram = program;
         EXPECT_TRUE(fighter.RunProgram(fighter)) << program;
         fighter.PostedProgram = 0;
     }
+
+    platform::input::TInputDevices Devices;
+    input::TInputData Pad{&Devices};
 };
 
 } // namespace
@@ -206,10 +220,7 @@ TEST_F(Will, TheWeaponSwingsBesideHimOnlyInHisSwingsAndFreezesWhileHeIsInHitStop
 }
 
 TEST_F(Will, HisBasicAttackChainsOnTheGroundAndInTheAir) {
-    TPlayer_Will& will = Member();
-    platform::input::TInputDevices devices;
-    input::TInputData pad(&devices);
-    will.Input = &pad;
+    TPlayer_Will& will = MemberWithPad();
     const struct {
         bool Ground;
         uint32_t Action;
@@ -223,17 +234,13 @@ TEST_F(Will, HisBasicAttackChainsOnTheGroundAndInTheAir) {
     for (const auto& c : cases) {
         will.OnGround = c.Ground;
         will.Action = c.Action;
-        pad.Direction = c.Pad;
+        Pad.Direction = c.Pad;
         EXPECT_EQ(will.NextAttackAction(), c.Next) << c.Ground << " " << c.Action << " " << int(c.Pad);
     }
-    will.Input = nullptr;
 }
 
 TEST_F(Will, InADashThePadForwardBendsItUpOrDownTheDepth) {
-    TPlayer_Will& will = Member();
-    platform::input::TInputDevices devices;
-    input::TInputData pad(&devices);
-    will.Input = &pad;
+    TPlayer_Will& will = MemberWithPad();
     const struct {
         uint32_t Action;
         uint8_t Running;
@@ -251,11 +258,10 @@ TEST_F(Will, InADashThePadForwardBendsItUpOrDownTheDepth) {
         will.Running = c.Running;
         will.Direction = c.Facing;
         will.MoveDirection = 5;
-        pad.Direction = c.Pad;
+        Pad.Direction = c.Pad;
         EXPECT_EQ(will.ActionInput(), c.Steered) << c.Action << " " << int(c.Running) << " " << int(c.Pad);
         EXPECT_EQ(will.MoveDirection, c.MoveDirection) << int(c.Pad);
     }
-    will.Input = nullptr;
 }
 
 TEST_F(Will, HisBehaviourRulesAskOnlyForHealAndPowerMode) {
@@ -390,4 +396,116 @@ TEST_F(EnemyWill, TheOpponentHealsAQuarterOfWhatIsMissingAndIsTintedEveryFrame) 
     EXPECT_EQ(enemy.Vitals.HP, maxHP / 4);
     EXPECT_TRUE(enemy.CheckAICondition(215));
     EXPECT_FALSE(enemy.CheckAICondition(221));
+}
+
+namespace {
+
+// Will on his own script at his controller (the plain attack scheme), stepped as the scene steps.
+class WillAtTheController : public kvtest::TBattleFixture {
+protected:
+    void SetUp() override {
+        TBattleFixture::SetUp();
+        Battle->Frame = 100;
+        Pad = std::make_unique<input::TInputData>(&Devices);
+        TheWill = dynamic_cast<TPlayer_Will*>(Battle->CreatePlayer(1, 1));
+        ASSERT_NE(TheWill, nullptr);
+        Battle->Players[1] = TheWill;
+        Battle->Request.Party[1].Id = 1;
+        TheWill->Position = core::TVec3{200, 0, 100};
+        TheWill->Input = Pad.get();
+        TheWill->ControlSettings.AttackInputType = 2;
+        TheWill->ControlSettings.MoveInputType = 1;
+        Pad->SetMapping(TheWill->ControlSettings);
+    }
+    void TearDown() override {
+        if (TheWill) TheWill->Input = nullptr;
+        TBattleFixture::TearDown();
+    }
+    platform::input::TDeviceState& State() { return Backend.State(Pad->DeviceNumber); }
+    // `frames` frames with the stick at (x, y) and button `button` (-1 none) tapped every `every` frames; the
+    // actions Will starts, each once.
+    std::vector<uint32_t> Play(int32_t frames, int32_t x, int32_t y, int32_t button, int32_t every) {
+        std::vector<uint32_t> started;
+        State().X = x;
+        State().Y = y;
+        for (int32_t f = 0; f < frames; ++f) {
+            if (button >= 0) State().Buttons[size_t(button)] = f % every == 0;
+            StepBattle(1);
+            if (started.empty() || started.back() != TheWill->Action) started.push_back(TheWill->Action);
+        }
+        Backend.ReleaseAll();
+        return started;
+    }
+    static bool InOrder(const std::vector<uint32_t>& actions, const std::vector<uint32_t>& wanted) {
+        size_t k = 0;
+        for (uint32_t a : actions)
+            if (k < wanted.size() && a == wanted[k]) k += 1;
+        return k == wanted.size();
+    }
+
+    platform::input::TFixedInputBackend Backend;
+    platform::input::TInputDevices Devices{&Backend};
+    std::unique_ptr<input::TInputData> Pad;
+    TPlayer_Will* TheWill = nullptr;
+};
+
+std::string Actions(const std::vector<uint32_t>& actions) {
+    std::string s;
+    for (uint32_t a : actions)
+        s += std::to_string(a) + " ";
+    return s;
+}
+
+} // namespace
+
+TEST_F(WillAtTheController, TappedAttacksChainOnTheGroundAndInTheAir) {
+    // Three taps of attack on the ground: the chain's three blows.
+    const std::vector<uint32_t> ground = Play(40, 0, 0, 0, 8);
+    EXPECT_TRUE(InOrder(ground, {101, 103, 104})) << Actions(ground);
+    EXPECT_FALSE(InOrder(ground, {130})) << Actions(ground);
+    // Back on his feet, with the pad down, the low sweep.
+    const std::vector<uint32_t> after = Play(60, 0, 0, -1, 1);
+    EXPECT_EQ(after.back(), 1u) << Actions(after);
+    const std::vector<uint32_t> low = Play(12, 0, 1, 0, 30);
+    EXPECT_TRUE(InOrder(low, {130})) << Actions(low);
+    EXPECT_FALSE(InOrder(low, {101})) << Actions(low);
+    Play(40, 0, 0, -1, 1);
+    ASSERT_EQ(TheWill->Action, 1u);
+    // A jump, then two taps in the air.
+    Play(3, 0, 0, 2, 30);
+    ASSERT_FALSE(TheWill->OnGround);
+    const std::vector<uint32_t> air = Play(30, 0, 0, 0, 8);
+    EXPECT_TRUE(InOrder(air, {121, 122})) << Actions(air);
+    EXPECT_FALSE(InOrder(air, {101})) << Actions(air);
+}
+
+TEST_F(WillAtTheController, HisWeaponTechniquesSwingTheSwordBesideHim) {
+    // The three weapon techniques of his script each hand the sword its own swing.
+    for (const uint32_t technique : {230u, 231u, 232u}) {
+        TheWill->SetAction(1, 0);
+        Play(2, 0, 0, -1, 1);
+        TPlayer_Will_GenocideWeapon* weapon = TheWill->Weapon;
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_FALSE(weapon->Visible) << technique;
+        TheWill->SetAction(int32_t(technique), 0);
+        Play(1, 0, 0, -1, 1);
+        ASSERT_EQ(TheWill->Action, technique);
+        EXPECT_TRUE(weapon->Visible) << technique;
+        EXPECT_EQ(weapon->Action, technique + 5);
+        EXPECT_EQ(weapon->Active, 1);
+        Play(40, 0, 0, -1, 1);
+        EXPECT_FALSE(weapon->Visible) << "hidden once the technique is over";
+    }
+}
+
+TEST_F(WillAtTheController, TheSwordsHitsCountAsHis) {
+    kvtest::TTestFighter& enemy = Fighter(DemoEnemy(), kvtest::Vitals(5000), 2, 1);
+    Battle->Request.Enemies[1].Id = 1;
+    enemy.Position = core::TVec3{240, 0, 100};
+    enemy.Direction = 4;
+    TheWill->Rules[230].Enabled = 1;
+    TheWill->SetAction(230, 0);
+    Play(30, 0, 0, -1, 1);
+    EXPECT_LT(enemy.Vitals.HP, 5000);
+    EXPECT_EQ(enemy.LastAttacker, TheWill);
 }
