@@ -42,6 +42,10 @@ TPiece NewGame(int64_t start);
 // it began unless a piece ends it first; the battle gives the dungeon back, the player facing down a few steps
 // south of its arrival point, where ChangeMap still finds the gate.
 TPiece WalkIntoBattle(int64_t start);
+// On the town just after NewGame (the town's name holds the player for its first 60 frames), the travelling girl
+// not yet met: down to her row and east until she stops the player, her word, and she joins (character 2, switch
+// 25) and steps out to his right. Ends with the player at (498, 600) facing right and her beside him.
+TPiece CompanionJoins(int64_t start);
 // In the stand-in battle: confirm wins it. Ends back on the map the battle was asked from.
 TPiece WinBattle(int64_t start);
 // In the stand-in battle: cancel loses it. The encounter's defeat ends the game: ends on the title; the event
