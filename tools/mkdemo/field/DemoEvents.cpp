@@ -15,7 +15,8 @@
 // on, and the arrival event fades the screen back and turns the switch off. The town's harbour master sends the
 // first ship to the world map's harbour, and the main road's east end leads out onto the world map just south of
 // the town; there the town and the dungeon's mouth are zones that lead onto their maps, and a sign stands at the
-// harbour.
+// harbour. The dungeon's way out onto the world map lies just west of the arrival from its mouth, taken with the
+// action button facing west, and leads out just south of the mouth.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -406,6 +407,10 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 1 32 0 0|0 2 5 0 0|0 0 0 2 1 40 0|0 0 0 0|
 1 32 1 0|0 0 0 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
+# 6: 世界地図への出口、入口から着いた場所の西どなり（西を向いて調べる）
+6|160 552 16 16 1
+|0 0 6 4 0|0 0 0 2 0 40 0|0 0 0 0|
+/
 *
 1|
 1|旅人|0 1 0|この先は霧が深い。気をつけて。
@@ -445,6 +450,9 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 32|100
 2|32 1
 5|-60|旅の娘が仲間に加わった。
+/
+6|
+7|0 912 976 1 2
 /
 *
 )";
