@@ -71,6 +71,7 @@ TEST_F(WorldRoad, FromTheTownByTheHarbourAndSeaToTheSmallIslandAndAPartyOnFoot) 
     const kvtest::TStateMap out = dump(r.OutOfTown);
     EXPECT_EQ(out.at("play.map"), "0");
     EXPECT_EQ(switchOf(out, "switch.0066"), "1") << "the harbour master sent the ship";
+    EXPECT_EQ(out.at("world.walker").substr(0, 11), "848 649.25 ") << "just south of the town";
     const kvtest::TStateMap beach = dump(r.OnTheBeach);
     EXPECT_EQ(beach.at("play.scene"), "TFieldInfo") << "no party on the town's coast";
     EXPECT_EQ(beach.at("world.aboard"), "0");
