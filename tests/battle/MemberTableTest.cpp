@@ -297,7 +297,7 @@ TEST_F(MemberTable, TheDemoCommandFileAndAMissingOneBothLeaveTheDashesFirst) {
     TBPlayerObject& m = Member();
     ASSERT_EQ(m.Commands.size(), 3u) << "character 1's file holds one command";
     EXPECT_TRUE(m.Commands[2]->FromFile);
-    EXPECT_EQ(m.Commands[2]->GroundAction, 211);
+    EXPECT_EQ(m.Commands[2]->GroundAction, 231);
     m.LoadCommands(core::DataDir + "battle\\chr\\cmd12");
     EXPECT_EQ(m.Commands.size(), 2u);
     EXPECT_EQ(m.Commands[0]->GroundAction, 20);

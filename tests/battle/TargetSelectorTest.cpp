@@ -3,6 +3,7 @@
 // cancel under a parent window, following its member on the screen, and its picture with both name plates.
 #include "BattleFixture.h"
 
+#include "battle/uBStage.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "game/uMain.h"
@@ -11,6 +12,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/input/InputDevices.h"
 #include "render/uSurface.h"
+#include "rtl/Numeric.h"
 #include "support/Golden.h"
 
 #include <gtest/gtest.h>
@@ -418,4 +420,22 @@ TEST_F(TargetSelector, ThePictureOfTheSelectorWithBothPlates) {
     all.SetPosition(192, 360);
     all.Draw();
     kvtest::ExpectMatchesGolden(kvtest::OpaquePicture(Form->Device().BackBuffer()), "battle_target_selector");
+}
+
+TEST_F(TargetSelector, TheSceneKeepsTheSelectorOfAMemberChoosingATargetOnItsMember) {
+    TTestFighter& self = ThreeMembers();
+    self.Position = core::TVec3{420, 0, 150};
+    Selector->X = Selector->Y = 0;
+    Selector->CursorColor.A = 255;
+    Selector->Rising = 0;
+    // Not choosing: the scene leaves the selector where it is.
+    StepBattle(1);
+    EXPECT_EQ(Selector->X, 0);
+    EXPECT_EQ(Selector->CursorColor.A, 255);
+    // Choosing: it is updated in each of the frame's eight sub-steps, under the camera as the frame found it.
+    self.TargetSelecting = 1;
+    const TBStageView view = StageView(Stage);
+    StepBattle(1);
+    EXPECT_EQ(Selector->X, int32_t(rtl::Round((420 - view.X) * view.Zoom)) - 128);
+    EXPECT_EQ(Selector->CursorColor.A, 255 - 8 * 16);
 }

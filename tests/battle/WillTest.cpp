@@ -75,11 +75,25 @@ protected:
         will->Position = core::TVec3{300, 0, 100};
         return *will;
     }
+    // Will with a controller whose direction the case sets by hand.
+    TPlayer_Will& MemberWithPad() {
+        TPlayer_Will& will = Member();
+        will.Input = &Pad;
+        return will;
+    }
+    void TearDown() override {
+        for (TBCharaObject* fighter : Battle->Fighters)
+            if (fighter->Input == &Pad) fighter->Input = nullptr;
+        TBattleFixture::TearDown();
+    }
     static void Post(TBCharaObject& fighter, int32_t program) {
         fighter.PostedProgram = program;
         EXPECT_TRUE(fighter.RunProgram(fighter)) << program;
         fighter.PostedProgram = 0;
     }
+
+    platform::input::TInputDevices Devices;
+    input::TInputData Pad{&Devices};
 };
 
 } // namespace
@@ -206,10 +220,7 @@ TEST_F(Will, TheWeaponSwingsBesideHimOnlyInHisSwingsAndFreezesWhileHeIsInHitStop
 }
 
 TEST_F(Will, HisBasicAttackChainsOnTheGroundAndInTheAir) {
-    TPlayer_Will& will = Member();
-    platform::input::TInputDevices devices;
-    input::TInputData pad(&devices);
-    will.Input = &pad;
+    TPlayer_Will& will = MemberWithPad();
     const struct {
         bool Ground;
         uint32_t Action;
@@ -223,17 +234,13 @@ TEST_F(Will, HisBasicAttackChainsOnTheGroundAndInTheAir) {
     for (const auto& c : cases) {
         will.OnGround = c.Ground;
         will.Action = c.Action;
-        pad.Direction = c.Pad;
+        Pad.Direction = c.Pad;
         EXPECT_EQ(will.NextAttackAction(), c.Next) << c.Ground << " " << c.Action << " " << int(c.Pad);
     }
-    will.Input = nullptr;
 }
 
 TEST_F(Will, InADashThePadForwardBendsItUpOrDownTheDepth) {
-    TPlayer_Will& will = Member();
-    platform::input::TInputDevices devices;
-    input::TInputData pad(&devices);
-    will.Input = &pad;
+    TPlayer_Will& will = MemberWithPad();
     const struct {
         uint32_t Action;
         uint8_t Running;
@@ -251,11 +258,10 @@ TEST_F(Will, InADashThePadForwardBendsItUpOrDownTheDepth) {
         will.Running = c.Running;
         will.Direction = c.Facing;
         will.MoveDirection = 5;
-        pad.Direction = c.Pad;
+        Pad.Direction = c.Pad;
         EXPECT_EQ(will.ActionInput(), c.Steered) << c.Action << " " << int(c.Running) << " " << int(c.Pad);
         EXPECT_EQ(will.MoveDirection, c.MoveDirection) << int(c.Pad);
     }
-    will.Input = nullptr;
 }
 
 TEST_F(Will, HisBehaviourRulesAskOnlyForHealAndPowerMode) {
@@ -471,4 +477,35 @@ TEST_F(WillAtTheController, TappedAttacksChainOnTheGroundAndInTheAir) {
     const std::vector<uint32_t> air = Play(30, 0, 0, 0, 8);
     EXPECT_TRUE(InOrder(air, {121, 122})) << Actions(air);
     EXPECT_FALSE(InOrder(air, {101})) << Actions(air);
+}
+
+TEST_F(WillAtTheController, HisWeaponTechniquesSwingTheSwordBesideHim) {
+    // The three weapon techniques of his script each hand the sword its own swing.
+    for (const uint32_t technique : {230u, 231u, 232u}) {
+        TheWill->SetAction(1, 0);
+        Play(2, 0, 0, -1, 1);
+        TPlayer_Will_GenocideWeapon* weapon = TheWill->Weapon;
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_FALSE(weapon->Visible) << technique;
+        TheWill->SetAction(int32_t(technique), 0);
+        Play(1, 0, 0, -1, 1);
+        ASSERT_EQ(TheWill->Action, technique);
+        EXPECT_TRUE(weapon->Visible) << technique;
+        EXPECT_EQ(weapon->Action, technique + 5);
+        EXPECT_EQ(weapon->Active, 1);
+        Play(40, 0, 0, -1, 1);
+        EXPECT_FALSE(weapon->Visible) << "hidden once the technique is over";
+    }
+}
+
+TEST_F(WillAtTheController, TheSwordsHitsCountAsHis) {
+    kvtest::TTestFighter& enemy = Fighter(DemoEnemy(), kvtest::Vitals(5000), 2, 1);
+    Battle->Request.Enemies[1].Id = 1;
+    enemy.Position = core::TVec3{240, 0, 100};
+    enemy.Direction = 4;
+    TheWill->Rules[230].Enabled = 1;
+    TheWill->SetAction(230, 0);
+    Play(30, 0, 0, -1, 1);
+    EXPECT_LT(enemy.Vitals.HP, 5000);
+    EXPECT_EQ(enemy.LastAttacker, TheWill);
 }

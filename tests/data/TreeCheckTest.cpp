@@ -275,6 +275,9 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
         {"a name plate's picture",
          [](TTreeCopy& t) { t.DropMember("spr/battle/battle.spr", "window_name_frame-left"); },
          "the name plate's pictures: "},
+        {"a target selector's picture",
+         [](TTreeCopy& t) { t.DropMember("spr/battle/battle.spr", "window_character-select_base"); },
+         "the target selector's pictures: "},
         {"a frame a common effect shows",
          [](TTreeCopy& t) {
              std::string table = t.Tree.Read("data/battle/effect1.dat");

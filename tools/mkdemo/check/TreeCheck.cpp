@@ -5,6 +5,7 @@
 #include "battle/uBEffectCommon.h"
 #include "battle/uBPlayer.h"
 #include "battle/uBStage.h"
+#include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
@@ -229,6 +230,7 @@ void BattleScripts(TTreeChecker& c) {
     c.BattleScript("battle\\effect1", "the battle's common effects", battle::CommonEffectFrames,
                    battle::CommonEffectActions);
     c.Guard("the name plate's pictures", [] { battle::TBNameWindow plate(0, 0, 0, 24); });
+    c.Guard("the target selector's pictures", [] { battle::TBSMSelectCharacter selector; });
     c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
     for (int32_t n = 1; n <= 255; ++n) {
         if (c.Tables().EnemyTable[n] == 0) continue;
