@@ -9,6 +9,8 @@
 #include "battle/uBStatus.h"
 #include "battle/uBSubManage.h"
 #include "field/uMapInfo.h"
+#include "game/uBattleRequest.h"
+#include "game/uDataTables.h"
 #include "game/uPlayInfo.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,39 @@ TEST_F(BattleSetup, TheEffectsTheSetUpLoadsAreForgottenWithTheBattle) {
         }
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BattleSetup, EveryDemoEnemyPartyAndWillsCopyMeetTheParty) {
+    const game::TPlayInfo& play = *game::PlayInfo;
+    int32_t parties = 0;
+    bool willsCopy = false;
+    for (int32_t n = 1; n <= 500; ++n) {
+        const game::TEnemyParty& party = play.EnemyParties[n];
+        if (party.Count == 0) continue;
+        SCOPED_TRACE("enemy party " + std::to_string(n));
+        parties += 1;
+        Battle.reset();
+        Battle = std::make_unique<TBattleInfo>();
+        game::TBattleRequest request;
+        const std::array<int32_t, 4> active{1, 0, 0, 0}, reserve{};
+        game::FillPartySlots(request, active, reserve);
+        game::FillEnemySlots(request, party);
+        game::SetEncounterRules(request, 1);
+        Battle->Setup(request);
+        StepBattle(90);
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        for (const TBCharaObject* enemy : Battle->Enemies)
+            if (enemy && enemy->Number == 61) {
+                willsCopy = true;
+                EXPECT_EQ(enemy->ClassName(), "TEnemyD_Will");
+            }
+    }
+    EXPECT_GE(parties, 6);
+    EXPECT_TRUE(willsCopy) << "a party of Will's copy alone";
 }
 
 } // namespace

@@ -5,14 +5,19 @@
 #include "battle/uBChr.h"
 #include "battle/uBSMResult.h"
 #include "battle/uBattleInfo.h"
+#include "core/Folders.h"
+#include "core/uError.h"
 #include "core/uStateDump.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 #include "menu/uStatusInfo.h"
 #include "platform/system/Application.h"
+#include "rtl/Exceptions.h"
 #include "support/HeadlessGame.h"
 #include "support/Scenario.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -157,4 +162,35 @@ TEST_F(DemoRoadInProcess, NoFrameRunsOnceTheGameHasClosed) {
     StepFrames(50);
     EXPECT_TRUE(platform::Application().IsTerminated());
     EXPECT_EQ(FramesRun, 19);
+}
+
+namespace {
+// An actor whose run fails the way a broken script would.
+class TFailingActor : public battle::TBActionObject {
+public:
+    TFailingActor() : TBActionObject("action") {}
+    void Run(bool) override { throw rtl::ERangeError("Range check error: index 300 outside 0..256"); }
+};
+} // namespace
+
+TEST_F(DemoRoadInProcess, AFaultInABattleFrameWritesTheBattlesObjectsBesideTheReport) {
+    TRoad road;
+    road.Then(NewGame).Then(WalkIntoBattle);
+    StartScripted(road.Script, 1);
+    StepTo(road.Frame);
+    ASSERT_NE(battle::BattleInfo, nullptr);
+    new TFailingActor;
+    const size_t objects = battle::BattleInfo->Objects.size();
+    // The frame as the game's loop runs it, under the frame guard.
+    core::RunGuarded([&] { StepFrames(1); });
+    ASSERT_FALSE(Boxes.empty()) << "the frame guard reports the fault";
+    std::ifstream in(std::filesystem::path(core::ExeDir) / "chrstatus.log", std::ios::binary);
+    ASSERT_TRUE(in) << "chrstatus.log";
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines.size(), objects);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("chr:", 0), 0u) << lines.front();
+    EXPECT_EQ(lines.back().rfind("other,", 0), 0u) << lines.back();
 }

@@ -105,6 +105,12 @@ void BuildDemoSprites(const std::string& outputTree) {
         WriteArchive(spr / "battle" / "stage" / ("stage" + std::to_string(stage) + ".spr"), StageMembers(stage));
     const fs::path table = fs::path(outputTree) / "data" / "battle" / "chr" / "chr1.dat";
     if (!fs::exists(table)) WriteBytes(table, CharacterFrameTable());
+    // Will's opponent copy, enemy 61, shows his pictures and moves and follows his rules.
+    WriteArchive(spr / "battle" / "enemy" / "chr61.spr", CharacterMembers());
+    fs::create_directories(enemyData);
+    fs::copy_file(table, enemyData / "chr61.dat", fs::copy_options::overwrite_existing);
+    const fs::path rules = table.parent_path() / "cpu1.dat";
+    if (fs::exists(rules)) fs::copy_file(rules, enemyData / "cpu61.dat", fs::copy_options::overwrite_existing);
 }
 
 } // namespace mkdemo::sprites
