@@ -79,6 +79,12 @@ TEST_F(DemoRoad, NewGameBattleWonAnotherMapAndTheCampMenuForEitherCover) {
         EXPECT_EQ(back.at("play.last_battle_result"), "1");
         EXPECT_FALSE(back.count("play.transition"));
         EXPECT_GT(std::stoi(back.at("chara.01.exp")), std::stoi(onMap.at("chara.01.exp"))) << "the slime's experience";
+        EXPECT_EQ(std::stoi(back.at("play.money")), std::stoi(onMap.at("play.money")) + 6) << "the slime's money";
+        EXPECT_EQ(back.at("var.061"), "1") << "Will's battles";
+        // The battle's HP in whole points, the tenths the battle does not see kept.
+        EXPECT_EQ(std::stoi(back.at("chara.01.hp")) % 10, std::stoi(onMap.at("chara.01.hp")) % 10);
+        EXPECT_LE(std::stoi(back.at("chara.01.hp")), std::stoi(back.at("chara.01.max_hp")));
+        EXPECT_EQ(inBattle.at("battle.fighter.01.class"), "TPlayer_Will");
 
         EXPECT_EQ(map2.at("play.map"), "1") << "through the gate back to the town";
         EXPECT_EQ(map2.at("play.scene"), "TMapInfo");
