@@ -303,6 +303,20 @@ void TBattleInfo::WriteBackParty() {
 
 // ---- party changes ----
 
+void TBattleInfo::BenchRequestedMembers() {
+    for (int32_t i = 1; i <= 4; ++i) {
+        // The next member moves up into the slot, so the same slot is looked at again.
+        for (;;) {
+            auto* member = dynamic_cast<TBPlayerObject*>(Players[i]);
+            if (!member || !member->BenchRequest) break;
+            if (Request.BattleType == 14)
+                ForceOutMember(i);
+            else
+                BenchMember(i);
+        }
+    }
+}
+
 void TBattleInfo::ForceOutMember(int32_t slot) {
     if (TBCharaObject* member = Players[slot]) new TexForceOut(*member);
     BenchMember(slot);
@@ -310,6 +324,7 @@ void TBattleInfo::ForceOutMember(int32_t slot) {
 
 void TBattleInfo::BenchMember(int32_t i) {
     if (TBCharaObject* member = Players[i]) {
+        if (auto* player = dynamic_cast<TBPlayerObject*>(member)) player->BenchRequest = player->SwitchOutRequest = 0;
         auto listed = std::find_if(Objects.begin(), Objects.end(),
                                    [&](const TBNamedObject& entry) { return entry.Object.get() == member; });
         if (listed != Objects.end()) {

@@ -34,7 +34,8 @@ void TBattleInfo::Step() {
         if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
         return;
     }
-    // The battle events and the members' bench requests step here once they exist.
+    // The battle events step here once they exist.
+    BenchRequestedMembers();
     if (Escaping) {
         OverFrames += 1;
         if (OverFrames == 60) WriteBackParty();

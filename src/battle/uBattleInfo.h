@@ -157,6 +157,8 @@ public:
     // one leaves its fading image behind.
     void BenchMember(int32_t slot);
     void ForceOutMember(int32_t slot);
+    // Every frame: the members whose bench request is set leave (forced out in the whole party's battle).
+    void BenchRequestedMembers();
     // Character `n` comes into the first empty party slot, from the bench when it waits there. With every slot
     // taken nothing changes (the callers make room first).
     void JoinMember(int32_t n);

@@ -261,3 +261,30 @@ TEST_F(BattleSetup, EveryDemoEnemyPartyAndWillsCopyMeetTheParty) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BattleSetup, TwoBenchRequestsInOneFrameBenchBothMembers) {
+    for (int32_t type : {0, 14}) {
+        SCOPED_TRACE("battle type " + std::to_string(type));
+        Battle.reset();
+        Battle = std::make_unique<TBattleInfo>();
+        game::PlayInfo->Party.Joined.Fill(0);
+        Party({1, 2, 3});
+        Request.BattleType = type;
+        Battle->Setup(Request);
+        ASSERT_EQ(Slots(), (std::vector<int32_t>{1, 2, 3, 0}));
+        static_cast<TBPlayerObject*>(Battle->Players[1])->BenchRequest = 1;
+        static_cast<TBPlayerObject*>(Battle->Players[2])->BenchRequest = 1;
+        const size_t objects = Battle->Objects.size();
+        Battle->BenchRequestedMembers();
+        EXPECT_EQ(Slots(), (std::vector<int32_t>{3, 0, 0, 0}));
+        ASSERT_EQ(Battle->Bench.size(), 2u);
+        for (const TBNamedObject& entry : Battle->Bench)
+            EXPECT_EQ(static_cast<const TBPlayerObject*>(entry.Object.get())->BenchRequest, 0);
+        // The whole party's battle shows each leaving member's fading image.
+        EXPECT_EQ(Battle->Objects.size(), objects - 2 + (type == 14 ? 2 : 0));
+    }
+}
+
+} // namespace
