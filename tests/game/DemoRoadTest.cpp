@@ -9,6 +9,8 @@
 #include "core/uError.h"
 #include "core/uStateDump.h"
 #include "field/uMapInfo.h"
+#include "game/uBattleRequest.h"
+#include "game/uDataTables.h"
 #include "game/uPlayInfo.h"
 #include "menu/uStatusInfo.h"
 #include "platform/system/Application.h"
@@ -16,6 +18,7 @@
 #include "support/HeadlessGame.h"
 #include "support/Scenario.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -199,4 +202,34 @@ TEST_F(DemoRoadInProcess, AFaultInABattleFrameWritesTheBattlesObjectsBesideTheRe
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().rfind("chr:", 0), 0u) << lines.front();
     EXPECT_EQ(lines.back().rfind("other,", 0), 0u) << lines.back();
+}
+
+TEST_F(DemoRoadInProcess, ABattleLostToWillsCopyThatGoesOnReturnsToTheMap) {
+    TRoad road;
+    road.Then(NewGame);
+    const int64_t onMap = road.Frame;
+    // Confirm on the lost battle's result screen once everyone has come to rest.
+    const int64_t confirm = onMap + 900;
+    StartScripted(road.Script + std::to_string(confirm) + " 1 button 0 down\n" + std::to_string(confirm + 2) +
+                      " 1 button 0 up\n",
+                  1);
+    StepTo(onMap);
+    game::TPlayInfo& p = *game::PlayInfo;
+    // The event battle against Will's copy alone, as a battle event that goes on after a defeat asks for it.
+    game::TBattleRequest request;
+    const std::array<int32_t, 4> active{1, 0, 0, 0}, reserve{};
+    game::FillPartySlots(request, active, reserve);
+    game::FillEnemySlots(request, p.EnemyParties[6]);
+    game::SetEventBattleRules(request, 0, 1, 11, 0, true);
+    p.RequestBattle(request);
+    StepTo(onMap + 200);
+    ASSERT_NE(battle::BattleInfo, nullptr);
+    ASSERT_NE(battle::BattleInfo->Enemies[1], nullptr);
+    EXPECT_EQ(battle::BattleInfo->Enemies[1]->ClassName(), "TEnemyD_Will");
+    battle::TBCharaObject& will = *battle::BattleInfo->Players[1];
+    will.AddHP(-will.Vitals.HP, false);
+    StepTo(confirm + 2 + 77 + 62 + 5);
+    EXPECT_EQ(p.ActiveChild, p.Map.get()) << "the battle event goes on after the defeat";
+    EXPECT_EQ(p.LastBattleResult, 2);
+    EXPECT_EQ(p.Battle, nullptr);
 }
