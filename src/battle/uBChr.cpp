@@ -122,10 +122,15 @@ TBCharaObject::~TBCharaObject() {
     Script.reset();
     if (TBattleInfo* battle = BattleInfo) {
         battle->RemoveCharacter(*this);
+        // The overlays go at the frame's end; until then they follow nothing (a fighter made for a moment, as an
+        // opponent copy's, is freed in the middle of a frame).
         if (!battle->TearingDown)
             for (TBEffectObject* overlay : {ParalysisOverlay, ConfusionOverlay, SealOverlay, ShellOverlay,
                                             WeaponEnchantOverlay, ArmourEnchantOverlay})
-                if (overlay) overlay->Finished = true;
+                if (overlay) {
+                    overlay->Finished = true;
+                    overlay->User = nullptr;
+                }
     }
     OwnTexture = nullptr;
     RenderTexture.reset();

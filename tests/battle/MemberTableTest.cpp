@@ -3,6 +3,7 @@
 // table, the weapon's ailments and the command file's lines.
 #include "BattleFixture.h"
 
+#include "battle/uBEffect.h"
 #include "battle/uBFactory.h"
 #include "battle/uBPlayer.h"
 #include "battle/uBWindow.h"
@@ -341,6 +342,14 @@ TEST_F(MemberTable, TheFactoryMakesCharacterOneForUnlistedNumbersAndSaysSoForLis
 
     std::unique_ptr<TBPlayerObject> temporary(Battle->CreatePlayer(1, 1, ""));
     EXPECT_NE(Battle->MemberByCharacter[1], temporary.get()) << "a member made without a name is not listed";
+    // Freed in the middle of a frame, it leaves overlays that follow nothing until the frame's end frees them.
+    battle::TBEffectObject* overlay = temporary->SealOverlay;
+    ASSERT_NE(overlay, nullptr);
+    temporary.reset();
+    EXPECT_TRUE(overlay->Finished);
+    EXPECT_EQ(overlay->User, nullptr);
+    RunFrames(1);
+    EXPECT_FALSE(Listed(overlay));
 }
 
 } // namespace
