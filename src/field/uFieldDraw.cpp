@@ -72,10 +72,6 @@ void SetSampling(Device& device, uint32_t filter, uint32_t address) {
     device.SetSamplerState(0, SamplerState::AddressV, address);
 }
 
-} // namespace
-
-namespace {
-
 // The view's wedge in the camera's turned frame.
 bool InView(const core::TPointF& r) {
     return r.Y >= -30.0f && r.Y <= 5.0f && r.Y <= 40.0f - 2.0f * std::abs(r.X);

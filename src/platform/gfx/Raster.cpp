@@ -732,23 +732,20 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
             if (Groups) {
                 BilerpRowGroups(r0, r1, fy, &Columns[size_t(first)], &Columns[width + size_t(first)],
                                 &ColumnWeights[size_t(first)], end - first, SpanTexels.data());
-                ShadeSpan(Span{int32_t(y), int32_t(left) + first, end - first, 1, nullptr, SpanTexels.data(), nullptr,
-                               constantDepth},
-                          form, diffuse);
-                continue;
-            }
-            // A stretched picture gives runs of pixels between the same two texel columns: their vertical sums
-            // are made once per run.
-            int32_t last0 = -1, last1 = -1;
-            TBilerpColumns pair(0, 0);
-            for (int32_t i = first; i < end; ++i) {
-                const int32_t c0 = Columns[size_t(i)], c1 = Columns[width + size_t(i)];
-                if (c0 != last0 || c1 != last1) {
-                    pair = TBilerpColumns(BilerpVertical(r0[c0], r1[c0], fy), BilerpVertical(r0[c1], r1[c1], fy));
-                    last0 = c0;
-                    last1 = c1;
+            } else {
+                // A stretched picture gives runs of pixels between the same two texel columns: their vertical
+                // sums are made once per run.
+                int32_t last0 = -1, last1 = -1;
+                TBilerpColumns pair(0, 0);
+                for (int32_t i = first; i < end; ++i) {
+                    const int32_t c0 = Columns[size_t(i)], c1 = Columns[width + size_t(i)];
+                    if (c0 != last0 || c1 != last1) {
+                        pair = TBilerpColumns(BilerpVertical(r0[c0], r1[c0], fy), BilerpVertical(r0[c1], r1[c1], fy));
+                        last0 = c0;
+                        last1 = c1;
+                    }
+                    SpanTexels[size_t(i - first)] = pair.At(uint32_t(ColumnWeights[size_t(i)]));
                 }
-                SpanTexels[size_t(i - first)] = pair.At(uint32_t(ColumnWeights[size_t(i)]));
             }
             ShadeSpan(Span{int32_t(y), int32_t(left) + first, end - first, 1, nullptr, SpanTexels.data(), nullptr,
                            constantDepth},

@@ -73,22 +73,28 @@ template <GroupAddress Mode> KV_FETCH __m256i AddressAxis(__m256i i, __m256i las
         return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
 }
 
-// The fixed-point coordinate floor(c x 256 + 0.5) of four pixels, as TexelFixed makes it, and which of them the
-// group cannot vouch for (bits 0..3).
-template <bool Perspective> KV_FETCH __m128i FixedOf(__m256d c, __m256d reciprocal, int& unsure) {
-    if constexpr (Perspective) c = _mm256_mul_pd(c, reciprocal);
-    const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
+// The fixed-point coordinates floor(c x 256 + 0.5) of four pixels as TexelFixed makes them, and which of them
+// (bits 0..3) lie so near a whole number before the floor that the group's arithmetic could floor apart from
+// the single-pixel one. With perspective `scale` is 256 / q, exactly 256 times 1 / q, so c x scale differs
+// from 256 (s / q) only by the roundings that the margin covers; without it, scale is 256 and nothing differs.
+template <bool Perspective> KV_FETCH __m128i FixedOf(__m256d c, __m256d scale, int& nearWhole) {
+    const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, scale), _mm256_set1_pd(0.5));
     const __m256d floored = _mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), z);
-    __m256d sure = _mm256_cmp_pd(magnitude, _mm256_set1_pd(GroupLimit), _CMP_LT_OQ);
+    nearWhole = 0;
     if constexpr (Perspective) {
-        // s x (1/q) may round apart from s / q; only a fraction near a whole number can floor apart.
         const __m256d fraction = _mm256_sub_pd(z, floored);
-        sure = _mm256_and_pd(sure, _mm256_cmp_pd(fraction, _mm256_set1_pd(RoundingMargin), _CMP_GE_OQ));
-        sure = _mm256_and_pd(sure, _mm256_cmp_pd(fraction, _mm256_set1_pd(1.0 - RoundingMargin), _CMP_LE_OQ));
+        nearWhole =
+            _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(RoundingMargin), _CMP_LT_OQ),
+                                            _mm256_cmp_pd(fraction, _mm256_set1_pd(1.0 - RoundingMargin), _CMP_GT_OQ)));
     }
-    unsure = ~_mm256_movemask_pd(sure) & 0xF;
-    return _mm256_cvttpd_epi32(_mm256_and_pd(floored, sure)); // unsure lanes read texel 0 until mended
+    return _mm256_cvttpd_epi32(floored); // beyond 32 bits or not a number: the lowest integer
+}
+
+// All ones in the lanes of -GroupLimit .. GroupLimit - 1, inside which the margin holds.
+KV_FETCH __m256i InGroupRange(__m256i fixed) {
+    const auto limit = int32_t(GroupLimit);
+    return _mm256_and_si256(_mm256_cmpgt_epi32(fixed, _mm256_set1_epi32(-limit - 1)),
+                            _mm256_cmpgt_epi32(_mm256_set1_epi32(limit), fixed));
 }
 
 // Whether none of eight depths passes "depth <= stored".
@@ -103,7 +109,7 @@ template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32
     const __m256d s0 = _mm256_set1_pd(job.S), ds = _mm256_set1_pd(job.DS);
     const __m256d t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
     const __m256d q0 = _mm256_set1_pd(job.Q), dq = _mm256_set1_pd(job.DQ);
-    const __m256d steps = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4), one = _mm256_set1_pd(1);
+    const __m256d steps = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4), fixedScale = _mm256_set1_pd(256.0);
     const __m256i lastU = _mm256_set1_epi32(job.Width - 1);
     const __m256i lastV = _mm256_set1_epi32(job.Height - 1), width = _mm256_set1_epi32(job.Width);
     const __m256i half = _mm256_set1_epi32(128), bits = _mm256_set1_epi32(255), next = _mm256_set1_epi32(1);
@@ -119,16 +125,19 @@ template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32
         const __m256d ia = _mm256_add_pd(_mm256_set1_pd(double(job.First + k)), steps), ib = _mm256_add_pd(ia, four);
         const __m256d sa = _mm256_add_pd(s0, _mm256_mul_pd(ds, ia)), sb = _mm256_add_pd(s0, _mm256_mul_pd(ds, ib));
         const __m256d ta = _mm256_add_pd(t0, _mm256_mul_pd(dt, ia)), tb = _mm256_add_pd(t0, _mm256_mul_pd(dt, ib));
-        __m256d ra = one, rb = one;
+        __m256d ra = fixedScale, rb = fixedScale;
         if constexpr (Perspective) {
-            ra = _mm256_div_pd(one, _mm256_add_pd(q0, _mm256_mul_pd(dq, ia)));
-            rb = _mm256_div_pd(one, _mm256_add_pd(q0, _mm256_mul_pd(dq, ib)));
+            ra = _mm256_div_pd(fixedScale, _mm256_add_pd(q0, _mm256_mul_pd(dq, ia)));
+            rb = _mm256_div_pd(fixedScale, _mm256_add_pd(q0, _mm256_mul_pd(dq, ib)));
         }
-        int unsure[4];
-        const __m256i fs = _mm256_sub_epi32(
-            _mm256_set_m128i(FixedOf<Perspective>(sb, rb, unsure[1]), FixedOf<Perspective>(sa, ra, unsure[0])), half);
-        const __m256i ft = _mm256_sub_epi32(
-            _mm256_set_m128i(FixedOf<Perspective>(tb, rb, unsure[3]), FixedOf<Perspective>(ta, ra, unsure[2])), half);
+        int nearWhole[4];
+        const __m256i fixedS =
+            _mm256_set_m128i(FixedOf<Perspective>(sb, rb, nearWhole[1]), FixedOf<Perspective>(sa, ra, nearWhole[0]));
+        const __m256i fixedT =
+            _mm256_set_m128i(FixedOf<Perspective>(tb, rb, nearWhole[3]), FixedOf<Perspective>(ta, ra, nearWhole[2]));
+        const int inRange =
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(InGroupRange(fixedS), InGroupRange(fixedT))));
+        const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
         const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
         const __m256i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm256_add_epi32(xs, next), lastU);
         const __m256i r0 = _mm256_mullo_epi32(AddressAxis<V>(ys, lastV), width);
@@ -144,7 +153,8 @@ template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32
             _mm256_store_si256(reinterpret_cast<__m256i*>(part), texels);
             std::copy(part, part + n, job.Out + k);
         }
-        const int unsureLanes = ((unsure[0] | unsure[2]) | (unsure[1] | unsure[3]) << 4) & ((1 << n) - 1);
+        const int unsureLanes =
+            (~inRange | (nearWhole[0] | nearWhole[2]) | (nearWhole[1] | nearWhole[3]) << 4) & ((1 << n) - 1);
         for (int lane = 0; lane < n; ++lane)
             if (unsureLanes >> lane & 1) job.Left[left++] = k + lane;
     }
