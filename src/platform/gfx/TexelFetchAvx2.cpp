@@ -153,10 +153,9 @@ template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32
             _mm256_store_si256(reinterpret_cast<__m256i*>(part), texels);
             std::copy(part, part + n, job.Out + k);
         }
-        const int unsureLanes =
-            (~inRange | (nearWhole[0] | nearWhole[2]) | (nearWhole[1] | nearWhole[3]) << 4) & ((1 << n) - 1);
-        for (int lane = 0; lane < n; ++lane)
-            if (unsureLanes >> lane & 1) job.Left[left++] = k + lane;
+        const int nearBits = (nearWhole[0] | nearWhole[2]) | (nearWhole[1] | nearWhole[3]) << 4;
+        for (auto unsure = uint32_t(~inRange | nearBits) & ((1u << n) - 1); unsure != 0; unsure &= unsure - 1)
+            job.Left[left++] = k + int32_t(__builtin_ctz(unsure));
     }
     return left;
 }
