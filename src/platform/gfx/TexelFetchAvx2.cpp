@@ -20,8 +20,8 @@ namespace {
 // Coordinates whose fixed-point value reaches this size go to the single-pixel rules: the group's int32 lanes
 // and the rounding margin below both hold well inside it.
 constexpr double GroupLimit = 67108864.0; // 2^26
-// Bounds the gap between s x (1/q) and s / q after the fixed-point scaling, for values below GroupLimit: a
-// value whose fraction lies farther than this from a whole number floors alike either way.
+// Bounds the gap between s x (256 / q) and 256 (s / q), the roundings of both included, for values below
+// GroupLimit: a value whose fraction lies farther than this from a whole number floors alike either way.
 constexpr double RoundingMargin = 1.0 / 1048576.0; // 2^-20
 
 // One of 8 x 32-bit lanes spread over the four 16-bit channel lanes of its pixel, in the order unpacking
