@@ -1,6 +1,7 @@
 // The demo tree's field files in the running game: the town, the dungeon, chip set 1, the background and the
 // field sprite set load without a report; the battle frees the chip pictures and the map takes them again after
-// it; the map section of the state dump repeats with the seed; a bad map file is reported by the frame guard.
+// it; the map section of the state dump repeats with the seed; a bad map file is reported by the frame guard; the
+// world map's parties meet the walker everywhere but on the town's strip of coast.
 #include "mkdemo/field/DemoField.h"
 #include "core/Folders.h"
 #include "core/uError.h"
@@ -194,6 +195,38 @@ TEST_F(DemoField, TheWorldSectionDescribesTheWorldMapAndItsShipOnlyThere) {
     EXPECT_EQ(aboard.at("world.ship.fade"), "1");
     EXPECT_EQ(aboard.at("world.board.frames"), "30");
     EXPECT_EQ(aboard.at("world.walker"), parked.at("world.walker")) << "the walker is kept aboard";
+}
+
+TEST_F(DemoField, TheWorldsPartiesMeetTheWalkerEverywhereButOnTheTownsStripOfCoast) {
+    namespace world = mkdemo::field::world;
+    game::PlayInfo->ChangeMap(0);
+    StepFrames(2);
+    field::TMapInfo& w = Map();
+    ASSERT_EQ(w.MapId, 0);
+    constexpr int32_t West = 32 * world::SafeWest, East = 32 * (world::SafeEast + 1) - 1;
+    constexpr int32_t North = 32 * world::SafeNorth, South = 32 * (world::SafeSouth + 1) - 1;
+    const struct {
+        const char* Where;
+        int32_t X, Y;
+        bool Meets;
+    } cases[] = {
+        {"the strip's north-west corner", West, North, false},
+        {"its south-east corner", East, South, false},
+        {"below the town, where its road leads out", 848, 656, false},
+        {"the harbour's beach", world::HarbourX - 30, world::HarbourY, false},
+        {"west of it, across the river", West - 1, North + 40, true},
+        {"east of it, out at sea", East + 1, North + 40, true},
+        {"north of it", West + 40, North - 1, true},
+        {"south of it, toward the mesa", West + 40, South + 1, true},
+        {"the small island", 32 * world::KnollX, 32 * world::KnollY, true},
+    };
+    for (const auto& c : cases) {
+        game::PlayInfo->BattleStartRequest = 0;
+        w.Player->Position.X = float(c.X);
+        w.Player->Position.Y = float(c.Y);
+        w.StartRandomBattle();
+        EXPECT_EQ(game::PlayInfo->BattleStartRequest != 0, c.Meets) << c.Where;
+    }
 }
 
 TEST_F(DemoField, TheFieldSpriteSetHasTheFieldsOwnFrames) {

@@ -244,7 +244,7 @@ TEST_F(FieldScene, AMapLoadClearsTheCacheLoadsTheMapReadsTheEventsResetsTheWindo
     EXPECT_EQ(atEventFile, (std::vector<std::string>{"1", "21", "background", "0", "0", "message done", "bound"}));
     // Before the player's graphic: the field's and the camp menu's sets back in the cache, the player and the
     // twelve followers made, the windows reset.
-    EXPECT_EQ(atPlayer, (std::vector<std::string>{"3", "18", "free", "", "no place name"}));
+    EXPECT_EQ(atPlayer, (std::vector<std::string>{"3", "19", "free", "", "no place name"}));
     EXPECT_EQ(map.EncounterCountdown, countdown);
     EXPECT_EQ(map.Player->Graphic, 1);
     EXPECT_EQ((std::array{map.Player->Position.X, map.Player->Position.Y}), (std::array{100.0f, 200.0f}));
@@ -253,8 +253,8 @@ TEST_F(FieldScene, AMapLoadClearsTheCacheLoadsTheMapReadsTheEventsResetsTheWindo
         ASSERT_NE(map.Followers[f], nullptr);
         EXPECT_FALSE(map.Followers[f]->Visible);
     }
-    EXPECT_EQ(map.Actors[0].get(), map.Events[1]) << "the dungeon's five events come first";
-    EXPECT_EQ(map.Actors[5].get(), map.Player);
+    EXPECT_EQ(map.Actors[0].get(), map.Events[1]) << "the dungeon's six events come first";
+    EXPECT_EQ(map.Actors[6].get(), map.Player);
     EXPECT_EQ(map.ScrollX, 0) << "the view follows the player at once";
     EXPECT_EQ(Play().Music->CurrentBgm, 3);
     EXPECT_NE(Play().StatusInfo->ObjectSprites, nullptr) << "the camp menu's set is loaded again";

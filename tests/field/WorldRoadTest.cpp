@@ -1,9 +1,11 @@
-// The world map through kvrun's loop with a seed, a script and dumps: a game saved on the harbour's beach boards
-// the first ship (30 busy frames), sails round the large island's east coast to the small island, leaves at its
-// beach, turns the camera with buttons 2 and 3 and walks inland until a party meets the walker; the battle in
-// place starts. The pictures show the haze, the minimap's arrow turned with the camera and the blinking marker;
-// two runs give the same dumps byte for byte. And from the new game's town the main road's east end leads onto the
-// world map, whose town zone leads back.
+// The world map through kvrun's loop with a seed, a script and dumps: from the new game's town the harbour master
+// sends the first ship to the harbour and the main road's east end leads out onto the world map; the walker goes
+// east along the town's coast to the harbour's beach, boards the ship (30 busy frames), sails round the large
+// island's east coast to the small island, leaves at its beach, turns the camera with buttons 2 and 3 and walks
+// inland until a party meets the walker; the battle in place starts. The pictures show the haze, the minimap's
+// arrow turned with the camera and the blinking marker; two runs give the same dumps byte for byte. The main
+// road's east end also leads onto the world map directly, whose town zone leads back; and the dungeon's way out
+// leads onto the world map at its mouth, which leads back in.
 #include "mkdemo/field/DemoField.h"
 #include "platform/gfx/Png.h"
 #include "support/DemoRoad.h"
@@ -21,22 +23,13 @@ namespace {
 
 namespace world = mkdemo::field::world;
 
-kvtest::TPreparedSave HarbourSave() {
-    kvtest::TPreparedSave save;
-    save.Map = 0;
-    save.X = float(world::HarbourX - 30);
-    save.Y = float(world::HarbourY);
-    save.ShipX = world::HarbourX;
-    save.ShipY = world::HarbourY;
-    save.ShipFacing = 4;
-    save.Switches = {66};
-    return save;
-}
-
 // The road, with the frame after each of its places.
 struct TWorldRoad {
     TRoad Road;
-    int64_t Loaded = Road.Then(ContinueFromSlot1).Frame;
+    int64_t Town = Road.Then(NewGame).Frame;
+    int64_t OutOfTown = Road.Then(OutByTheHarbourMaster).Frame;
+    // East along the coast, 2.25 pixels a frame, to 30 pixels west of the ship.
+    int64_t OnTheBeach = Road.Then(Walk(6, 76)).Frame;
     int64_t FacingTheShip = Road.Then(Walk(6, 1)).Frame;
     int64_t Boarded = Road.Then(Tap(Confirm, 40)).Frame;
     int64_t OffTheCoast = Road.Then(Walk(6, 20)).Frame;
@@ -53,11 +46,10 @@ class WorldRoad : public kvtest::TScenario {};
 
 } // namespace
 
-TEST_F(WorldRoad, FromTheHarbourBySeaToTheSmallIslandAndAPartyOnFoot) {
-    kvtest::WritePreparedSave(Tree.Dir(), 1, HarbourSave());
+TEST_F(WorldRoad, FromTheTownByTheHarbourAndSeaToTheSmallIslandAndAPartyOnFoot) {
     const TWorldRoad r;
-    const std::vector<int64_t> dumped{r.Loaded, r.Boarded,    r.SouthOfTheIsland, r.AtTheBeach, r.Ashore,
-                                      r.Turned, r.TurnedBack, r.Walked,           r.InBattle};
+    const std::vector<int64_t> dumped{r.Town,   r.OutOfTown, r.OnTheBeach, r.Boarded, r.SouthOfTheIsland, r.AtTheBeach,
+                                      r.Ashore, r.Turned,    r.TurnedBack, r.Walked,  r.InBattle};
     std::vector<std::string> first;
     for (int run = 0; run < 2; ++run) {
         ASSERT_EQ(Run(r.Road.Script, r.InBattle, std::vector<int64_t>{r.Turned, r.Turned + 1}, dumped).Stop,
@@ -75,11 +67,17 @@ TEST_F(WorldRoad, FromTheHarbourBySeaToTheSmallIslandAndAPartyOnFoot) {
     const auto switchOf = [](const kvtest::TStateMap& m, const std::string& key) {
         return m.count(key) ? m.at(key) : "0";
     };
-    const kvtest::TStateMap loaded = dump(r.Loaded);
-    EXPECT_EQ(loaded.at("play.map"), "0");
-    EXPECT_EQ(loaded.at("world.aboard"), "0");
-    EXPECT_EQ(loaded.at("world.ship.x"), std::to_string(world::HarbourX));
-    EXPECT_EQ(loaded.at("world.destination"), "3") << "the guardian is not beaten: the dungeon's mouth";
+    EXPECT_EQ(dump(r.Town).at("play.map"), "1");
+    const kvtest::TStateMap out = dump(r.OutOfTown);
+    EXPECT_EQ(out.at("play.map"), "0");
+    EXPECT_EQ(switchOf(out, "switch.0066"), "1") << "the harbour master sent the ship";
+    EXPECT_EQ(out.at("world.walker").substr(0, 11), "848 649.25 ") << "just south of the town";
+    const kvtest::TStateMap beach = dump(r.OnTheBeach);
+    EXPECT_EQ(beach.at("play.scene"), "TFieldInfo") << "no party on the town's coast";
+    EXPECT_EQ(beach.at("world.aboard"), "0");
+    EXPECT_EQ(beach.at("world.ship.x"), std::to_string(world::HarbourX));
+    EXPECT_EQ(beach.at("world.ship.y"), std::to_string(world::HarbourY));
+    EXPECT_EQ(beach.at("world.destination"), "3") << "the guardian is not beaten: the dungeon's mouth";
 
     const kvtest::TStateMap boarded = dump(r.Boarded);
     EXPECT_EQ(boarded.at("world.aboard"), "1");
@@ -89,9 +87,9 @@ TEST_F(WorldRoad, FromTheHarbourBySeaToTheSmallIslandAndAPartyOnFoot) {
 
     const kvtest::TStateMap south = dump(r.SouthOfTheIsland);
     EXPECT_GT(std::stof(south.at("world.ship.y")), 1300.0f);
-    const kvtest::TStateMap beach = dump(r.AtTheBeach);
-    EXPECT_GT(std::stof(beach.at("world.ship.x")), 1220.0f);
-    EXPECT_EQ(beach.at("world.aboard"), "1");
+    const kvtest::TStateMap island = dump(r.AtTheBeach);
+    EXPECT_GT(std::stof(island.at("world.ship.x")), 1220.0f);
+    EXPECT_EQ(island.at("world.aboard"), "1");
 
     const kvtest::TStateMap ashore = dump(r.Ashore);
     EXPECT_EQ(ashore.at("world.aboard"), "0") << "left at the small island's beach";
@@ -134,4 +132,32 @@ TEST_F(WorldRoad, TheMainRoadsEastEndLeadsOntoTheWorldMapAndTheTownsZoneBack) {
     EXPECT_EQ(walker.substr(walker.find(' '), 5), " 656 ");
     EXPECT_EQ(world.at("world.camera"), "-40 0 0");
     EXPECT_EQ(Dump(back).at("play.map"), "1") << "walking north into the town's cell enters the town";
+}
+
+TEST_F(WorldRoad, TheDungeonsWayOutLeadsOntoTheWorldMapAtItsMouthWhichLeadsBackIn) {
+    kvtest::TPreparedSave save;
+    save.Map = 2;
+    save.X = 176; // where the world map's mouth leads in
+    save.Y = 560;
+    kvtest::WritePreparedSave(Tree.Dir(), 1, save);
+    TRoad road;
+    const int64_t loaded = road.Then(ContinueFromSlot1).Frame;
+    // West, the way back to the mouth, and the action button.
+    const int64_t out = road.Then(Walk(4, 1)).Then(Wait(2)).Then(Tap(ActionButton, 10)).Frame;
+    // North into the mouth's cell.
+    const int64_t back = road.Then(Walk(8, 10)).Then(Wait(10)).Frame;
+    ASSERT_EQ(Run(road.Script, back, {}, {loaded, out, back}).Stop, kvrun::TRunResult::TStop::FrameCount);
+    EXPECT_EQ(Dump(loaded).at("play.map"), "2");
+    const kvtest::TStateMap world = Dump(out);
+    EXPECT_EQ(world.at("play.map"), "0");
+    EXPECT_EQ(world.at("play.scene"), "TFieldInfo");
+    const std::string walker = world.at("world.walker");
+    const int32_t mouthX = 32 * world::DungeonMouthX, mouthBottom = 32 * (world::DungeonMouthY + 1);
+    EXPECT_EQ(std::stof(walker), float(mouthX + 16)) << "below the mouth: " << walker;
+    const float y = std::stof(walker.substr(walker.find(' ')));
+    EXPECT_GT(y, float(mouthBottom)) << "outside the mouth's zone";
+    EXPECT_LT(y, float(mouthBottom + 32));
+    const kvtest::TStateMap in = Dump(back);
+    EXPECT_EQ(in.at("play.map"), "2") << "the mouth leads back in";
+    EXPECT_EQ(in.at("play.scene"), "TMapInfo");
 }

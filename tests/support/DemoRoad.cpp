@@ -41,6 +41,23 @@ TPiece WalkIntoBattle(int64_t start) {
             walk + kEncounterSteps + kCover + kUncover + 5};
 }
 
+TPiece CompanionJoins(int64_t start) {
+    // Her word and her joining each take a press once the message's input delay of 20 frames is over.
+    TRoad road(start);
+    road.Then(Wait(60)).Then(Walk(2, 50)).Then(Walk(6, 30)).Then(Tap(Confirm, 22)).Then(Tap(Confirm, 4)).Then(Wait(70));
+    return {road.Script, road.Frame};
+}
+
+TPiece OutByTheHarbourMaster(int64_t start) {
+    TRoad road(start);
+    road.Then(Walk(2, 17)).Then(Walk(6, 195)).Then(Walk(2, 100)).Then(Wait(2));
+    // His word, then the ship is sent.
+    road.Then(Tap(Confirm, 25)).Then(Tap(Confirm, 25));
+    // The walk north goes on a few frames past the arrival.
+    road.Then(Walk(6, 13)).Then(Walk(8, 100)).Then(Wait(10));
+    return {road.Script, road.Frame};
+}
+
 TPiece WinBattle(int64_t start) {
     return {Press(start, Confirm), start + kCover + kUncover + 5};
 }

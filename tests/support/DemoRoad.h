@@ -42,6 +42,16 @@ TPiece NewGame(int64_t start);
 // it began unless a piece ends it first; the battle gives the dungeon back, the player facing down a few steps
 // south of its arrival point, where ChangeMap still finds the gate.
 TPiece WalkIntoBattle(int64_t start);
+// On the town just after NewGame (the town's name holds the player for its first 60 frames), the travelling girl
+// not yet met: down to her row and east until she stops the player, her word, and she joins (character 2, switch
+// 25) and steps out to his right. Ends with the player at (498, 600) facing right and her beside him.
+TPiece CompanionJoins(int64_t start);
+// On the town just after NewGame, at the new game's start (400, 400): down to the main road, east along it past
+// the chest and down to the harbour master, whose word sends the first ship to the world map's harbour (switch
+// 66), then east of the townswoman's round (timed from the new game) up to the road's east end and out onto the
+// world map just south of the town, on the town's strip of coast, where no party meets the walker. Ends on the
+// world map with the walker at (848, 649.25) facing up.
+TPiece OutByTheHarbourMaster(int64_t start);
 // In the stand-in battle: confirm wins it. Ends back on the map the battle was asked from.
 TPiece WinBattle(int64_t start);
 // In the stand-in battle: cancel loses it. The encounter's defeat ends the game: ends on the title; the event

@@ -5,15 +5,18 @@
 // offers the windows' demonstration (an automatic event on switch 28), an innkeeper who asks the price, takes it
 // and gives a night (the screen black, the night song, the party healed), a travelling girl who joins, steps out
 // beside the player and leaves again at the south end of the road, the shop, the arena's clerk, a master who
-// opens the training screen and a sign that shows the battle record; in the dungeon a traveller who turns back to
-// the east, a guard whose battle goes on after a defeat and branches on its outcome (variable 20: 1 won, 2 lost,
-// 3 escaped; switch 31 once he is beaten), and at its far end the travelling girl, who joins with a level fitted
-// to the hero (switch 32 once she has). On both maps the gate lies at the feet of the arrival point (400, 400),
+// opens the training screen, a sign that shows the battle record, a sign where the party splits into two teams
+// through the party screen while the girl is with it (switch 33 while split) and one where she comes back to it
+// (variable 51 keeps her experience as it is); in the dungeon a traveller who turns back to the east, a guard
+// whose battle goes on after a defeat and branches on its outcome (variable 20: 1 won, 2 lost, 3 escaped; switch
+// 31 once he is beaten), and at its far end the travelling girl, who joins with a level fitted to the hero
+// (switch 32 once she has). On both maps the gate lies at the feet of the arrival point (400, 400),
 // taken with the action button facing down: a sound, the screen fades to black, the map changes with switch 30
 // on, and the arrival event fades the screen back and turns the switch off. The town's harbour master sends the
 // first ship to the world map's harbour, and the main road's east end leads out onto the world map just south of
 // the town; there the town and the dungeon's mouth are zones that lead onto their maps, and a sign stands at the
-// harbour.
+// harbour. The dungeon's way out onto the world map lies just west of the arrival from its mouth, taken with the
+// action button facing west, and leads out just south of the mouth.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -105,9 +108,9 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 1 25 0 0|0 2 23 0 0|0 0 0 2 1 40 0|0 0 0 0|
 1 25 1 0|0 0 0 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
-# 24: 南の道の端、旅の娘が別れていく区域
+# 24: 南の道の端、旅の娘が別れていく区域（二手に分かれている間は何も起こらない）
 24|608 860 64 40 1
-1 25 1 0*1 26 0 0|2 0 24 0 0|0 0 0 2 0 40 0|0 0 0 0|
+1 25 1 0*1 26 0 0*1 33 0 0|2 0 24 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 # 25: 窓の見本（スイッチ28で始まる自動のイベント、立て札から）
 25|0 0 0 0 1
@@ -120,6 +123,14 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 # 27: 戦いの記録の立て札（記録の窓）
 27|704 392 32 16 1
 |0 0 27 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 28: 分かれ道の立て札（旅の娘がいれば二つのチームに分かれる、スイッチ33）
+28|480 392 32 16 1
+|0 0 28 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 29: 落ち合う場所の立て札（分かれている間は旅の娘が戻り、一行がそろう）
+29|544 392 32 16 1
+|0 0 29 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 # 40: 港の番人（話すと最初の船を世界地図の東の浜の港に回し、スイッチ66を入れる）
 40|1180 880 0 0 1
@@ -293,6 +304,38 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 1||0 1 0 1|ここに戦いの記録が記されている。
 32|4
 /
+28|
+1||0 1 0 1|ここは分かれ道。*一行を二つのチームに分けることができる。
+8|6 2 1 0
+801
+4|1|二手に分かれる|立ち去る
+401
+32|113
+36|2 0 0 0 40
+2|33 1
+5|-60|一行は二つのチームに分かれた。
+499
+802
+1||0 1 0 1|ひとりでは分かれられない。
+899
+/
+29|
+8|1 33 1 0
+801
+1||0 1 0 1|ここは落ち合う場所。*分かれた仲間とここで再会できる。
+4|1|合流する|立ち去る
+401
+3|51 0 1
+32|117
+32|100
+2|33 0
+36|2 1 32 0 40
+5|-60|旅の娘が一行に戻った。
+499
+802
+1||0 1 0 1|ここは落ち合う場所。*今は待っている仲間はいない。
+899
+/
 40|
 1|港の番人|0 1 0|船を東の浜の港に回しておいたよ。
 6|-1 1050 656 1 4
@@ -364,6 +407,10 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 1 32 0 0|0 2 5 0 0|0 0 0 2 1 40 0|0 0 0 0|
 1 32 1 0|0 0 0 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
+# 6: 世界地図への出口、入口から着いた場所の西どなり（西を向いて調べる）
+6|160 552 16 16 1
+|0 0 6 4 0|0 0 0 2 0 40 0|0 0 0 0|
+/
 *
 1|
 1|旅人|0 1 0|この先は霧が深い。気をつけて。
@@ -403,6 +450,9 @@ const char* const DungeonEvents = R"(# 霧降りの洞窟のイベント
 32|100
 2|32 1
 5|-60|旅の娘が仲間に加わった。
+/
+6|
+7|0 912 976 1 2
 /
 *
 )";

@@ -116,6 +116,9 @@ constexpr int32_t KnollX = 49, KnollY = 41, KnollHeight = 2;
 // ship waits at sea (map pixels) once the town's harbour master has sent it.
 constexpr int32_t DungeonMouthX = 28, DungeonMouthY = 29;
 constexpr int32_t HarbourX = 1050, HarbourY = 656;
+// The town's strip of coast, from the river's east bank to the harbour's beach (cells, inclusive), where no party
+// meets the walker: the way from the town out to the harbour lies in peace.
+constexpr int32_t SafeWest = 23, SafeEast = 34, SafeNorth = 18, SafeSouth = 20;
 // The story switch the dungeon's guardian sets when beaten: the destination moves on to the small island.
 constexpr int32_t GuardianBeatenSwitch = 31;
 // The world map's background picture, which the haze spreads over the distance.

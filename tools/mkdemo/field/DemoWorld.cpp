@@ -245,14 +245,33 @@ std::vector<TChip> Chips() {
     return chips;
 }
 
+// The encounter line: both parties (3 to 1) over the whole world but the town's strip of coast, as four
+// rectangles of pixels (edges inclusive) round it.
+std::string EncounterLine() {
+    constexpr int32_t Last = Side * Px - 1;
+    constexpr int32_t X1 = SafeWest * Px, X2 = (SafeEast + 1) * Px - 1, Y1 = SafeNorth * Px,
+                      Y2 = (SafeSouth + 1) * Px - 1;
+    const int32_t rects[4][4] = {
+        {0, 0, Last, Y1 - 1}, {0, Y2 + 1, Last, Last}, {0, Y1, X1 - 1, Y2}, {X2 + 1, Y1, Last, Y2}};
+    std::string line = "20 40|";
+    for (const auto& [party, weight] : {std::pair{1, 3}, std::pair{2, 1}})
+        for (const auto& r : rects) {
+            if (line.back() != '|') line += "*";
+            line += std::to_string(party) + " " + std::to_string(weight);
+            for (int32_t v : r)
+                line += " " + std::to_string(v);
+        }
+    return line + "\n";
+}
+
 } // namespace
 
 std::string WorldMapText() {
     const TWorld w = MakeWorld();
     std::string text = "# デモの世界地図（64 x 64、幅と高さは最後の列と行の番号）\n世界\n"
                        "0 63 63 1 0 1 2 2 1\n"
-                       "# 遭遇: 最小 最大|敵グループ 重み x1 y1 x2 y2\n"
-                       "20 40|1 3 0 0 2047 2047*2 1 0 0 2047 2047\n";
+                       "# 遭遇: 最小 最大|敵グループ 重み x1 y1 x2 y2（町の海辺には出ない）\n" +
+                       EncounterLine();
     AddGrid(text, "陸の高さ", w.LandHeight);
     AddGrid(text, "陸のチップ", w.LandChip);
     AddGrid(text, "海の高さ", w.SeaHeight);
