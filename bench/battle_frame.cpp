@@ -1,16 +1,17 @@
 // One whole battle frame on the demo tree, headless: four members against the demo's eight enemies (numbers 1
 // to 4 twice, each with its CPU brain at difficulty 3) on stage 1 (its background drawn, filtered). The members
-// trade blows (each member's own attack volume reaches its neighbours and is renewed every 30 frames) while the
-// enemies pick targets, walk up, claw and cast by their rules; about 40 common effects stay alive. The scene's
+// are character 1 made by the battle's factory: slots 1 and 2 on their controllers (polled, no buttons pressed),
+// slots 3 and 4 on their behaviour rules, walking up and cutting; the enemies pick targets, walk up, claw and
+// cast by their rules; about 40 common effects stay alive. The scene's
 // Step runs the control, the sub-steps, collision, camera, draw lists and the draw into the software device.
 // The second case makes the two enemies of number 4 three-part composites.
 #include "DemoGame.h"
 
-#include "battle/uAreaData.h"
 #include "battle/uBChr.h"
 #include "battle/uBChrScript.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBEnemyComp.h"
+#include "battle/uBPlayer.h"
 #include "battle/uBStage.h"
 #include "battle/uBattleInfo.h"
 #include "core/Folders.h"
@@ -23,52 +24,6 @@
 
 namespace {
 using kvbench::TDemoGame;
-
-// A fighter without input that never guards and keeps one attack of its own in front of it.
-class TBrawler : public battle::TBCharaObject {
-public:
-    TBrawler() : TBCharaObject("enemy") {
-        Blow.Active = 1;
-        Blow.Kind = 1;
-        Blow.HitType = 1;
-        Blow.PowerPercent = 10;
-        Blow.ImpactPercent = 100;
-        Blow.Stun = 12;
-        Blow.Force = 30;
-        Blow.GroundAngle = 20;
-        Blow.AirAngle = 20;
-        Blow.HitStop = 4;
-        Blow.SPGain = 10;
-        Blow.Shape = std::make_unique<battle::TareaCube>(core::TCubeShape{});
-        Body.Active = 1;
-        Body.Kind = 1;
-        Body.Shape = std::make_unique<battle::TareaCube>(core::TCubeShape{});
-    }
-    bool ActionInput() override { return false; }
-    bool SpecialInput() override { return false; }
-    bool WantsGuard(int32_t) override { return false; }
-    void CollectAttackVolumes(std::vector<battle::TBscrAttack*>& list) override {
-        if (Age % 30 == 0 && RenewedAt != Age) {
-            RenewedAt = Age;
-            Blow.Victims.clear();
-            Blow.HitMemory = {};
-            Blow.Active = 1;
-            Blow.Stopped = Blow.Expired = 0;
-        }
-        const int32_t x = int32_t(Position.X), z = int32_t(Position.Z);
-        static_cast<battle::TareaCube&>(*Blow.Shape).Local = core::TCubeShape{x - 90, x + 90, -60, 0, z - 80, z + 80};
-        list.push_back(&Blow);
-    }
-    void CollectHitVolumes(std::vector<battle::TBscrHit*>& list) override {
-        const int32_t x = int32_t(Position.X), z = int32_t(Position.Z);
-        static_cast<battle::TareaCube&>(*Body.Shape).Local = core::TCubeShape{x - 16, x + 16, -56, 0, z - 8, z + 8};
-        list.push_back(&Body);
-    }
-
-    battle::TBscrAttack Blow;
-    battle::TBscrHit Body;
-    int32_t RenewedAt = -1;
-};
 
 // Three imps of enemy 4's set as one composite enemy: a body with a head on its neck and an arm on its shoulder,
 // drawn with one silhouette shadow. It stands where it is put.
@@ -106,22 +61,14 @@ public:
         set->LoadTextures();
         rtl::RandSeed = 1234;
         game::PlayInfo->Options.Difficulty = 3;
-        for (int32_t i = 0; i < 4; ++i) {
-            auto* f = new TBrawler();
-            f->TakeActionSet(EnemyScript.ActionSet(set));
-            f->Team = 1;
-            f->Vitals.MaxHP = f->Vitals.HP = 999999;
-            f->Vitals.Params[1] = 100;
-            f->Create(0);
-            f->Stats.Attack = 50;
-            f->TeamSlot = i + 1;
-            f->Blow.Team = f->Team;
-            f->Blow.Actor = f;
-            f->Body.Actor = f;
-            f->SetAction(1, 0);
-            f->InCamera = 1;
-            f->Position = core::TVec3{120.0f + float(i) * 40.0f, 0, 60.0f + float(i) * 30.0f};
-            Battle->Players[i + 1] = f;
+        for (int32_t slot = 1; slot <= 4; ++slot) {
+            battle::TBPlayerObject* m = Battle->CreatePlayer(1, slot);
+            m->ControlMode = slot <= 2 ? 1 : 2;
+            m->UpdateSkillSet();
+            m->Vitals.MaxHP = m->Vitals.HP = 999999;
+            m->InCamera = 1;
+            m->Position = core::TVec3{120.0f + float(slot - 1) * 40.0f, 0, 60.0f + float(slot - 1) * 30.0f};
+            Battle->Players[slot] = m;
         }
         for (int32_t slot = 1; slot <= 8; ++slot) {
             const int32_t number = 1 + (slot - 1) % 4;

@@ -90,6 +90,10 @@ TBActionObject::~TBActionObject() {
                     if (other->Source == this) other->Source = nullptr;
                     if (other->Target == this) other->Target = nullptr;
                     if (other->PushedAgainst == this) other->PushedAgainst = nullptr;
+                    // What this object owned or used may outlive it by a frame (an unlisted fighter is freed at
+                    // once, its ended overlays only at the end of the frame).
+                    if (other->Owner == this) other->Owner = nullptr;
+                    if (other->User == this) other->User = nullptr;
                 }
             }
         }

@@ -1,5 +1,8 @@
 #include "battle/uBFactory.h"
 
+#include "battle/cast/uBEnemyP1.h"
+#include "battle/cast/uBPlayer1.h"
+
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -49,6 +52,19 @@ constexpr TListedClass ListedEnemyClasses[] = {
     {229, "TEnemy_EXGuardian"},     {234, "TEnemy_EXWill"},        {235, "TEnemy_EXRoufas"},
 };
 
+// The classes of the playable characters 2..12; 1 and every other number make a Will.
+constexpr TListedClass ListedMemberClasses[] = {
+    {2, "TPlayer_Felia"},  {3, "TPlayer_Burton"}, {4, "TPlayer_Esna"},    {5, "TPlayer_Radius"},
+    {6, "TPlayer_Serkys"}, {7, "TPlayer_Zebatz"}, {8, "TPlayer_Atride"},  {9, "TPlayer_Larfy"},
+    {10, "TPlayer_Velk"},  {11, "TPlayer_Fran"},  {12, "TPlayer_Elmina"},
+};
+
+template <size_t N> const char* FindListed(const TListedClass (&table)[N], int32_t number) {
+    const auto it = std::find_if(std::begin(table), std::end(table),
+                                 [number](const TListedClass& c) { return c.Number == number; });
+    return it == std::end(table) ? nullptr : it->Name;
+}
+
 // The makers registered for one factory, by number.
 template <typename Maker> class TRegistry {
 public:
@@ -81,9 +97,7 @@ TMaker MakerOf(int32_t number) {
 }
 
 const char* ListedClassName(int32_t number) {
-    const auto it = std::find_if(std::begin(ListedEnemyClasses), std::end(ListedEnemyClasses),
-                                 [number](const TListedClass& c) { return c.Number == number; });
-    return it == std::end(ListedEnemyClasses) ? nullptr : it->Name;
+    return FindListed(ListedEnemyClasses, number);
 }
 
 void RegisterClasses() {
@@ -109,9 +123,28 @@ TMaker MakerOf(int32_t number) {
 void RegisterClasses() {
     static bool done = false;
     if (std::exchange(done, true)) return;
-    // The spell classes register here as they are built.
+    // The spell classes register here as they are built, with the playable characters and their opponents.
+    members::Register(1, MakeWill);
+    enemies::Register(TEnemyD_Will::EnemyNumber, MakeEnemyWill);
 }
 
 } // namespace cast
+
+namespace members {
+
+void Register(int32_t number, TMaker maker) {
+    TRegistry<TMaker>::Set(number, maker);
+}
+void Unregister(int32_t number) {
+    TRegistry<TMaker>::Erase(number);
+}
+TMaker MakerOf(int32_t number) {
+    return TRegistry<TMaker>::Find(number);
+}
+const char* ListedClassName(int32_t number) {
+    return FindListed(ListedMemberClasses, number);
+}
+
+} // namespace members
 
 } // namespace battle

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace battle {
 
 class TBCharaObject;
 class TBEnemyObject;
 class TBMagicObject;
+class TBPlayerObject;
 
 namespace enemies {
 
@@ -35,9 +37,23 @@ using TMaker = TBMagicObject* (*)(int32_t number, TBCharaObject& caster, int32_t
 void Register(int32_t number, TMaker maker);
 void Unregister(int32_t number);
 TMaker MakerOf(int32_t number);
-// Registers the spell classes that exist; made once, by the first battle.
+// Registers the spell classes, the playable characters' member classes and their opponent copies that exist;
+// made once, by the first battle.
 void RegisterClasses();
 
 } // namespace cast
+
+namespace members {
+
+// Makes the member of character `number` whole for party slot `slot`, named `name`.
+using TMaker = TBPlayerObject* (*)(int32_t number, int32_t slot, const std::string& name);
+
+void Register(int32_t number, TMaker maker);
+void Unregister(int32_t number);
+TMaker MakerOf(int32_t number);
+// The class the game lists for character `number` (1..12), null for another number.
+const char* ListedClassName(int32_t number);
+
+} // namespace members
 
 } // namespace battle

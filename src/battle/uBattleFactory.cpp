@@ -3,6 +3,7 @@
 #include "audio/uMusic.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
+#include "battle/uBPlayer.h"
 #include "battle/uBUseObject.h"
 #include "battle/uBattleInfo.h"
 #include "core/Folders.h"
@@ -12,6 +13,15 @@
 #include <cstdio>
 
 namespace battle {
+
+TBPlayerObject* TBattleInfo::CreatePlayer(int32_t number, int32_t slot, const std::string& name) {
+    if (members::TMaker maker = members::MakerOf(number)) return maker(number, slot, name);
+    if (const char* listed = members::ListedClassName(number))
+        std::fprintf(stderr, "character %d: class %s is not built yet; a Will stands in\n", int(number), listed);
+    // Will, character 1, stands for every other number.
+    members::TMaker will = members::MakerOf(1);
+    return will ? will(1, slot, name) : nullptr;
+}
 
 TBEnemyObject* TBattleInfo::CreateEnemy(int32_t number) {
     if (enemies::TMaker maker = enemies::MakerOf(number)) return maker(number);

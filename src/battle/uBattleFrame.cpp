@@ -2,6 +2,7 @@
 // camera, the depth-ordered drawing with shadows, the screen fade and the background flash, the fighters'
 // control and the removal of finished actors.
 #include "battle/uBChr.h"
+#include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
 #include "game/uFieldWindow.h"
@@ -98,6 +99,9 @@ void TBattleInfo::UpdateObjects(int32_t subStep) {
         number->Run(first);
     for (TBCharaObject* fighter : Fighters)
         if (fighter->ComboCounter) fighter->ComboCounter->Run(first);
+    // A member choosing the target of its spell keeps its selector on its place in every sub-step.
+    for (int32_t k = 1; k <= 4; ++k)
+        if (Players[k] && Players[k]->TargetSelecting && TargetSelectors[k]) TargetSelectors[k]->Update();
     if (first && BackgroundColour.A != BackgroundTargetAlpha) {
         const int32_t alpha = BackgroundColour.A;
         BackgroundColour.A =
@@ -177,6 +181,8 @@ void TBattleInfo::Draw() {
         number->Put();
     for (TBCharaObject* fighter : Fighters)
         if (fighter->ComboCounter) fighter->ComboCounter->Put();
+    for (const auto& selector : TargetSelectors)
+        if (selector && selector->Active) selector->Draw();
     for (int32_t k = 1; k <= 4; ++k)
         if (Players[k] && Players[k]->NameWindow && Players[k]->NameWindow->Active) Players[k]->NameWindow->Draw();
     for (int32_t k = 1; k <= 32; ++k)

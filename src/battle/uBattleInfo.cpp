@@ -4,6 +4,7 @@
 #include "battle/uBEffectCommon.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
+#include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "core/Folders.h"
 #include "game/uMain.h"
@@ -46,6 +47,9 @@ TBattleInfo::TBattleInfo() {
     enemies::RegisterClasses();
     cast::RegisterClasses();
     LoadCommonSets();
+    if (game::PlayInfo)
+        for (auto& selector : TargetSelectors)
+            selector = std::make_unique<TBSMSelectCharacter>();
 }
 
 TBattleInfo::~TBattleInfo() {
@@ -171,6 +175,12 @@ void TBattleInfo::ForgetAction(const TBActionObject& actor) {
               &fighter->WeaponEnchantOverlay, &fighter->ArmourEnchantOverlay})
             if (*overlay == &actor) *overlay = nullptr;
     }
+}
+
+TBCharaObject* TBattleInfo::GetCharacter(int32_t side, int32_t index) const {
+    if (side == 1) return Players.InRange(index) ? Players[index] : nullptr;
+    if (side == 2) return Enemies.InRange(index) ? Enemies[index] : nullptr;
+    return nullptr;
 }
 
 void TBattleInfo::RemoveCharacter(const TBCharaObject& fighter) {

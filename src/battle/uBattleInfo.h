@@ -26,6 +26,8 @@ class TBEffectObject;
 class TBEnemyBufferObject;
 class TBEnemyObject;
 class TBMagicObject;
+class TBSMSelectCharacter;
+class TBPlayerObject;
 class TDamageObject;
 
 // An actor of the scene under the name its constructor gave; the scene owns it.
@@ -45,6 +47,15 @@ struct TBQueuedItem {
     int32_t Delay = 0;
     int32_t Item = 0;
     TBCharaObject* Target = nullptr;
+};
+
+// What the battle keeps of each character number: where it entered or was benched, the frames it took part,
+// and the experience and levels it gained.
+struct TBattleMemberRecord {
+    core::TVec3 Position;
+    int32_t Participation = 0;
+    int32_t ExperienceGained = 0;
+    int32_t LevelsGained = 0;
 };
 
 // Sorts entries first..last of `list` by their actors' depth, ascending, by the battle's own quicksort (the
@@ -84,6 +95,8 @@ public:
     void ForgetAttacker(const TBActionObject& actor);
     // Fighters drop every link they keep to an actor that is freed.
     void ForgetAction(const TBActionObject& actor);
+    // Side 1 the fighter of party slot `index`, side 2 of enemy slot `index`; none for another side or slot.
+    TBCharaObject* GetCharacter(int32_t side, int32_t index) const;
     // The fighter leaves the fighter list and its party or enemy slot.
     void RemoveCharacter(const TBCharaObject& fighter);
     // Decides Over (and OverFrames, Result) from the living fighters of the party and enemy slots; the answer
@@ -113,6 +126,15 @@ public:
     TBEnemyObject* CreateEnemy(int32_t number);
     // Spell `number` of `caster` aimed at `target`, or none for a number without a registered class.
     TBMagicObject* CreateMagic(int32_t number, TBCharaObject& caster, TBCharaObject* target, int32_t powerPercent);
+    // The party member of character `number` for party slot `slot`, named `name` (empty: a temporary member
+    // the caller owns): its registered class, else a Will (a listed character whose class is not built yet
+    // says so on standard error).
+    TBPlayerObject* CreatePlayer(int32_t number, int32_t slot, const std::string& name = "player");
+    // The battle menus a member opens from its controller (they do nothing until the menus exist).
+    void OpenCommandMenu(TBPlayerObject& /*member*/) {}
+    void OpenMagicMenu(TBPlayerObject& /*member*/) {}
+    // Item `item` used by `user` on `target` (nothing happens until the battle items exist).
+    void UseItem(int32_t /*item*/, TBCharaObject& /*user*/, TBCharaObject* /*target*/) {}
     // Enemies of `number` made from now on share this kind's sprites, scripts and rules.
     void PreloadEnemy(int32_t number);
     TBEnemyBufferObject* FindPreloadedEnemy(int32_t number) const;
@@ -169,6 +191,11 @@ public:
     // The fighters of the party slots and of the enemy slots (not owned).
     rtl::Array1<TBCharaObject*, 1, 4> Players;
     rtl::Array1<TBCharaObject*, 1, 32> Enemies;
+    // One target selector per party slot, always present; set-up binds each to its slot's member.
+    rtl::Array1<std::unique_ptr<TBSMSelectCharacter>, 1, 4> TargetSelectors;
+    // The member of each character number (not owned), filled as members are made.
+    rtl::Array1<TBPlayerObject*, 1, 12> MemberByCharacter{};
+    rtl::Array1<TBattleMemberRecord, 1, 12> MemberRecords;
     // The volumes registered in the current sub-step (their actors own them).
     std::vector<TBscrAttack*> AttackVolumes;
     std::vector<TBscrHit*> HitVolumes;

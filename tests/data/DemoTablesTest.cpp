@@ -38,7 +38,7 @@ TEST(DemoTables, AllSixReadWithoutErrorsOrCuts) {
     t.ReadEnemyParties(DemoTable("eparty"));
     t.ReadEnemyTable(DemoTable("enemy"));
 
-    EXPECT_EQ(Count(t.Items), 26);
+    EXPECT_EQ(Count(t.Items), 29);
     EXPECT_EQ(Count(t.Magics), 24);
     EXPECT_EQ(Count(t.Skills), 20);
     EXPECT_EQ(Count(t.Characters), 12);

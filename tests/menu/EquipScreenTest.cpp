@@ -41,12 +41,13 @@ protected:
             box.emplace_back(ItemBox().Slots[s].ItemId, ItemBox().Slots[s].Count);
         return box;
     }
-    // Every box slot taken: items 100.. that the tables lack, then `rest` from slot 257 - rest.size() on.
+    // Every box slot taken: items 101..199 and 600.. that the tables lack, then `rest` from slot 257 - rest.size()
+    // on.
     void FillBox(const TBox& rest) const {
         ItemBox().Clear();
         const int32_t first = core::TItemBoxObject::SlotCount - int32_t(rest.size()) + 1;
         for (int32_t s = 1; s < first; ++s)
-            ItemBox().Slots[s] = core::TItemBoxSlot{uint16_t(100 + s), 1, 0};
+            ItemBox().Slots[s] = core::TItemBoxSlot{uint16_t(s < 100 ? 100 + s : 500 + s), 1, 0};
         for (size_t i = 0; i < rest.size(); ++i)
             ItemBox().Slots[first + int32_t(i)] =
                 core::TItemBoxSlot{uint16_t(rest[i].first), uint8_t(rest[i].second), 0};
@@ -82,7 +83,7 @@ TEST_F(EquipScreen, CandidatesFitTheSlotsKindAndTheCharactersFlagInBoxOrder) {
             {6, 1},
             {31, 1},
             {23, 1},
-            {200, 1},
+            {201, 1},
             {22, 1},
             {30, 4},
             {41, 1},

@@ -179,7 +179,7 @@ TEST_F(StatusScreen, TheTopLevelShowsAFullGaugeAndEmptyOrUnknownSlotsShowNothing
         return line;
     };
     const std::vector<uint32_t> empty = slotLine(0);
-    EXPECT_EQ(slotLine(200), empty) << "an item the tables lack is shown as nothing";
+    EXPECT_EQ(slotLine(201), empty) << "an item the tables lack is shown as nothing";
     EXPECT_NE(slotLine(30), empty);
 }
 

@@ -8,6 +8,7 @@
 #include "battle/uBAct.h"
 #include "battle/uBChrScript.h"
 #include "battle/uBEnemy.h"
+#include "battle/uBPlayer.h"
 #include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"
@@ -257,6 +258,29 @@ void CpuRules(TBytes data) {
     });
 }
 
+// A member's command file as LoadCommands reads it after the built-in two, then each command matched against
+// a short history of every direction with the buttons pressed in turn, facing either way. A line with a field or
+// number missing is refused with EDataError, a word where a number belongs with EConvertError.
+void CommandFile(TBytes data) {
+    const core::TDataTextFile lines(TextOf(data));
+    std::vector<std::unique_ptr<input::TCommandData>> commands;
+    battle::AddBuiltInCommands(commands);
+    try {
+        battle::ReadCommandLines(lines, commands);
+    } catch (const rtl::EDataError&) {
+    } catch (const rtl::EConvertError&) {
+    }
+    input::TInputHistory history;
+    for (uint8_t frame = 0; frame < 24; ++frame) {
+        input::TInputStep step = input::TInputStep::OfDirection(uint8_t(1 + frame % 9));
+        step.Buttons[frame % 8] = frame % 3 == 0;
+        history.Append(step);
+        for (const auto& command : commands)
+            for (bool mirror : {false, true})
+                if (command->MatchLast(history, mirror)) command->Match(history, mirror);
+    }
+}
+
 // A field character file as SetGraphic reads it into an actor and its sprite set, then every action it has is
 // started and run for a few frames, so that the steps and gotos it holds are followed.
 void CharaFile(TBytes data) {
@@ -350,6 +374,7 @@ const TFuzzMode Modes[] = {
     {"battlescript", 16384, BattleScript},
     {"enemyline", 4096, EnemyLines},
     {"cpurules", 16384, CpuRules},
+    {"commands", 4096, CommandFile},
     {"charafile", 16384, CharaFile},
     {"eventfile", 16384, EventFile},
     {"worldmap", 65536, WorldMap},

@@ -3,7 +3,9 @@
 #include "audio/uMusic.h"
 #include "battle/uBChrScript.h"
 #include "battle/uBEffectCommon.h"
+#include "battle/uBPlayer.h"
 #include "battle/uBStage.h"
+#include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
@@ -228,6 +230,7 @@ void BattleScripts(TTreeChecker& c) {
     c.BattleScript("battle\\effect1", "the battle's common effects", battle::CommonEffectFrames,
                    battle::CommonEffectActions);
     c.Guard("the name plate's pictures", [] { battle::TBNameWindow plate(0, 0, 0, 24); });
+    c.Guard("the target selector's pictures", [] { battle::TBSMSelectCharacter selector; });
     c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
     for (int32_t n = 1; n <= 255; ++n) {
         if (c.Tables().EnemyTable[n] == 0) continue;
@@ -245,6 +248,24 @@ void BattleScripts(TTreeChecker& c) {
             c.BattleScript("battle\\magic\\magic" + std::to_string(m),
                            enemy + "'s rules (spell " + std::to_string(m) + ")");
     }
+}
+
+// The party member's files: every character number makes a Will until the other characters' classes exist, so
+// the battle reads character 1's sheet and script (with the actions the member and Will start), its command
+// file, its rules and its face on the battle's face archive.
+void PartyMembers(TTreeChecker& c) {
+    static constexpr int32_t WillActions[] = {1,  2,  3,  4,   5,   6,   7,   8,   16,  17,  18,  20,
+                                              21, 22, 23, 24,  30,  31,  33,  38,  39,  40,  50,  51,
+                                              60, 61, 80, 101, 103, 104, 121, 122, 130, 235, 236, 237};
+    c.BattleScript("battle\\chr\\chr1", "character 1", {}, WillActions);
+    c.Guard("character 1's commands", [] {
+        std::vector<std::unique_ptr<input::TCommandData>> commands;
+        if (std::unique_ptr<core::TDataTextFile> lines = core::LoadTextFile(core::DataDir + "battle\\chr\\cmd1"))
+            battle::ReadCommandLines(*lines, commands);
+    });
+    c.Guard("character 1's rules",
+            [] { battle::TBAlgorithmObject(nullptr).LoadRules(core::DataDir + "battle\\chr\\cpu1"); });
+    c.Guard("character 1's battle face", [] { game::fieldwindow::TSkinLoader("battle\\battleface.spr").Load("1"); });
 }
 
 // A figure of the field as an actor of a map has loaded it (its character file read, the pictures of its
@@ -431,6 +452,7 @@ const TTreeCheck TreeChecks[] = {
     {"camp screens", CommandScreens},
     {"shop pictures", ShopPictures},
     {"battle scripts", BattleScripts},
+    {"party members", PartyMembers},
     {"songs and sounds", SongsAndSounds},
     {"maps", Maps},
     {"world map", WorldMap},

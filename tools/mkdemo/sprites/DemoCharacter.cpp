@@ -1,5 +1,7 @@
-// The demo fighter: eight frames (stand, breathe, four walking steps, jump, strike) on one sheet row. Each
-// frame is cut with one extra column on either side, as the frame table's margin rule expects.
+// The demo fighter Will: stand, breathe, four walking steps, jump and strike (frames 0-7), then hurt, down,
+// guard, chant, dash, crouch, rising slash, low slash and victory (8-16), his shadow (17) and the floating
+// blade of his second weapon (18), on one sheet row. Each frame is cut with one extra column on either side, as
+// the frame table's margin rule expects.
 #include "DemoPaint.h"
 #include "DemoSprites.h"
 
@@ -11,7 +13,9 @@ namespace mkdemo::sprites {
 
 namespace {
 
-constexpr int32_t FrameCount = 8;
+constexpr int32_t PoseCount = 17;
+constexpr int32_t ShadowFrame = 17, BladeFrame = 18, FrameCount = 19;
+constexpr int32_t ShadowW = 40, ShadowH = 12;
 constexpr int32_t FrameW = 64, FrameH = 64; // the frame on the sheet, with room for the blade in front
 constexpr int32_t SheetStep = 68;           // frames lie on the sheet at x = 2 + 68 i, y = 0
 constexpr int32_t AnchorX = 24, AnchorY = 62;
@@ -28,7 +32,7 @@ struct TPose {
     bool Blade;
 };
 
-constexpr TPose Poses[FrameCount] = {
+constexpr TPose Poses[PoseCount] = {
     {0, -10, -6, 10, 4, -12, 10, 14, 40, false},        // stand
     {1, -10, -6, 10, 4, -10, 14, 12, 44, false},        // breathe
     {0, -28, -10, 24, 8, 24, 50, -20, 0, false},        // walk
@@ -37,6 +41,15 @@ constexpr TPose Poses[FrameCount] = {
     {1, 10, -6, -12, -30, -8, 14, 10, 30, false},       // walk, legs passing
     {-6, -40, -100, 70, 10, -60, -20, 120, 150, false}, // jump
     {0, -30, -14, 34, 10, -30, 0, 90, 90, true},        // strike
+    {2, -20, -10, 10, 4, -60, -40, -50, -30, false},    // hurt
+    {14, -80, 10, 80, -10, -30, 0, 40, 60, false},      // down
+    {2, -20, -10, 20, 6, 40, 120, 50, 130, false},      // guard
+    {0, -10, -6, 10, 4, 150, 170, 160, 180, false},     // chant
+    {3, -50, -20, 50, 20, -40, -10, 60, 80, false},     // dash
+    {8, -50, 30, 50, -30, -10, 20, 20, 50, false},      // crouch
+    {-2, -20, -8, 30, 8, -30, 0, 150, 160, true},       // rising slash
+    {8, -50, 30, 50, -30, -20, 10, 60, 70, true},       // low slash
+    {0, -10, -6, 10, 4, -12, 10, 170, 175, true},       // victory
 };
 
 TPt Limb(const TPt& from, float degrees, float length) {
@@ -85,6 +98,26 @@ Surface Frame(int32_t i) {
     return c;
 }
 
+Surface ShadowPicture() {
+    Surface c = NewCanvas(ShadowW, ShadowH);
+    FillEllipse(c, ShadowW / 2.0f, ShadowH / 2.0f, ShadowW / 2.0f - 1.0f, ShadowH / 2.0f - 1.0f, 0x202020);
+    return c;
+}
+
+// The second weapon: a broad blade floating on its own, pointing up and forward.
+Surface BladePicture() {
+    Surface c = NewCanvas(FrameW, FrameH);
+    Stroke(c, {{{16.0f, 54.0f}, {50.0f, 12.0f}}}, 3.0f, 1.0f, Steel, Rim);
+    Stroke(c, {{{10.0f, 48.0f}, {22.0f, 60.0f}}}, 1.6f, 1.0f, 0xC8A040, Rim); // guard
+    return c;
+}
+
+Surface Picture(int32_t i) {
+    if (i == ShadowFrame) return ShadowPicture();
+    if (i == BladeFrame) return BladePicture();
+    return Frame(i);
+}
+
 int32_t SheetX(int32_t i) {
     return 2 + SheetStep * i;
 }
@@ -94,18 +127,23 @@ int32_t SheetX(int32_t i) {
 TMembers CharacterMembers() {
     TMembers members;
     for (int32_t i = 0; i < FrameCount; ++i) {
-        members.push_back({std::to_string(i), EncodeBmp24(WithMargin(Frame(i)))});
+        members.push_back({std::to_string(i), EncodeBmp24(WithMargin(Picture(i)))});
     }
     return members;
 }
 
 std::string CharacterFrameTable() {
     std::string text = "# Frames of the demo fighter: index|x y w h anchor-x anchor-y on the sheet\r\n";
-    const char* names[FrameCount] = {"stand", "breathe", "walk 1", "walk 2", "walk 3", "walk 4", "jump", "strike"};
+    const char* names[FrameCount] = {"stand",  "breathe",   "walk 1",  "walk 2", "walk 3", "walk 4", "jump",
+                                     "strike", "hurt",      "down",    "guard",  "chant",  "dash",   "crouch",
+                                     "rise",   "low slash", "victory", "shadow", "blade"};
     for (int32_t i = 0; i < FrameCount; ++i) {
         const int32_t x = SheetX(i);
         text += "# " + std::string(names[i]) + "\r\n";
-        text += FrameTableLine(i, x, 0, FrameW, FrameH, x + AnchorX, AnchorY);
+        if (i == ShadowFrame)
+            text += FrameTableLine(i, x, 0, ShadowW, ShadowH, x + ShadowW / 2, ShadowH / 2);
+        else
+            text += FrameTableLine(i, x, 0, FrameW, FrameH, x + AnchorX, AnchorY);
     }
     return rtl::Utf8ToSjis(text + "*\r\n");
 }

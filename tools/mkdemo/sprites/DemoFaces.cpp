@@ -38,4 +38,31 @@ TMembers StatusFaceMembers() {
     return members;
 }
 
+namespace {
+// Each pixel the mean of a factor x factor block; blocks wholly transparent stay transparent.
+Surface Shrunk(const Surface& c, int32_t factor) {
+    Surface out = NewCanvas(c.Width / factor, c.Height / factor);
+    for (int32_t y = 0; y < out.Height; ++y)
+        for (int32_t x = 0; x < out.Width; ++x) {
+            uint32_t r = 0, g = 0, b = 0, n = 0;
+            for (int32_t dy = 0; dy < factor; ++dy)
+                for (int32_t dx = 0; dx < factor; ++dx) {
+                    const uint32_t p = c.At(x * factor + dx, y * factor + dy);
+                    if (p == Transparent) continue;
+                    r += p >> 16 & 0xFF;
+                    g += p >> 8 & 0xFF;
+                    b += p & 0xFF;
+                    n += 1;
+                }
+            if (n > 0) out.At(x, y) = Shade((r / n) << 16 | (g / n) << 8 | (b / n), 1.0f);
+        }
+    return out;
+}
+} // namespace
+
+TMembers BattleFaceMembers() {
+    // Will's face on the battle's 32 x 32 panel picture, on a dark ground.
+    return {{"1", EncodeBmp24(Shrunk(PaintFace(FaceLooks[0], 0x283048, 0x101010), 4))}};
+}
+
 } // namespace mkdemo::sprites

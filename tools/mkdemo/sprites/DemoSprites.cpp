@@ -44,6 +44,7 @@ void BuildDemoSprites(const std::string& outputTree) {
     mkdemo::title::MergeTitlePictures(system);
     WriteArchive(spr / "system" / "system.spr", system);
     WriteArchive(spr / "battle" / "chr" / "chr1.spr", CharacterMembers());
+    WriteArchive(spr / "battle" / "battleface.spr", BattleFaceMembers());
     // The four demo enemies share the imp's pictures and moves; their table lines and rules make their roles.
     const fs::path enemyData = fs::path(outputTree) / "data" / "battle" / "enemy";
     for (int32_t n = 1; n <= 4; ++n) {

@@ -32,10 +32,10 @@ TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 TMembers WindowPieceMembers();
 TMembers IconMembers(); // "item-1" .. "item-29", "magic-1" .. "magic-9"
 // "window_select_frame", "window_select_base", "window_name_frame", "window_name_frame-left" and "-right",
-// "window_name_base"
+// "window_name_base", "window_character-select_frame", "window_character-select_base"
 TMembers BattleMembers();
 TMembers SystemMembers();    // "title-item1", "title-back", "fade1"
-TMembers CharacterMembers(); // "0" .. "7", each the frame's picture with its one-column margin
+TMembers CharacterMembers(); // "0" .. "18", each the frame's picture with its one-column margin
 // The first demo enemy's frames "0" .. "11" and its shadow "12", with the margin; its frame table is in its script
 // demo/data/battle/enemy/chr1.dat.
 TMembers EnemyMembers();
@@ -57,6 +57,8 @@ TMembers StageMembers(int32_t stage);
 
 // The camp menu's faces of "status\face.spr": "1" .. "12", one per character, 128 x 128 on black (the colour key).
 TMembers StatusFaceMembers();
+// "battle\battleface.spr": the members' faces in battle, 32 x 32, by character number ("1").
+TMembers BattleFaceMembers();
 // The camp menu's pictures of "status\status.spr": the entries "1-0" .. "8-1" (normal and chosen), the character
 // panel "window_player", the play-info window "info", the target panel "window_target" and the character strip
 // "window_ministatus".

@@ -97,6 +97,21 @@ Surface SelectFrame() {
     return c;
 }
 
+// A cell of the target selector: a thin gold rim with rounded corners around an open middle where the face
+// shows through.
+Surface CharacterSelectCell() {
+    constexpr int32_t size = 32;
+    Surface c = NewCanvas(size, size);
+    const auto rim = [](int32_t d) -> uint32_t {
+        constexpr uint32_t colours[] = {0x281C08, 0xF0D890, 0x281C08};
+        return d >= 0 && d < 3 ? colours[d] : Transparent;
+    };
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+            c.At(x, y) = RoundedTopLeft(std::min(x, size - 1 - x), std::min(y, size - 1 - y), 4, +rim);
+    return c;
+}
+
 // The name plate's ends and its middle, 24 high: a rim with round ends; the middle repeats across the plate.
 constexpr int32_t NamePlateHeight = 24;
 uint32_t NamePlateRim(int32_t d) {
@@ -220,7 +235,9 @@ TMembers BattleMembers() {
             {"window_name_frame", EncodeBmp24(NamePlateMiddle())},
             {"window_name_frame-left", EncodeBmp24(NamePlateEnd(false))},
             {"window_name_frame-right", EncodeBmp24(NamePlateEnd(true))},
-            {"window_name_base", EncodeBmp24(Gradient(16, NamePlateHeight, 0x5A3C14, 0x1E1408))}};
+            {"window_name_base", EncodeBmp24(Gradient(16, NamePlateHeight, 0x5A3C14, 0x1E1408))},
+            {"window_character-select_frame", EncodeBmp24(CharacterSelectCell())},
+            {"window_character-select_base", EncodeBmp24(Gradient(32, 32, 0x3A4C88, 0x101C40))}};
 }
 
 TMembers SystemMembers() {
