@@ -1,10 +1,11 @@
 // One whole battle frame on the demo tree, headless: four members against the demo's eight enemies (numbers 1
-// to 4 twice, each with its CPU brain at difficulty 3) on stage 1 (its background drawn, filtered). The members
-// are character 1 made by the battle's factory: slots 1 and 2 on their controllers (polled, no buttons pressed),
-// slots 3 and 4 on their behaviour rules, walking up and cutting; the enemies pick targets, walk up, claw and
-// cast by their rules; about 40 common effects stay alive. The scene's
-// Step runs the control, the sub-steps, collision, camera, draw lists and the draw into the software device.
-// The second case makes the two enemies of number 4 three-part composites.
+// to 4 twice, each with its CPU brain at difficulty 3) on stage 1 (its background drawn, filtered), the battle
+// set up from a request as the root object sets it up (its panels, selectors, spells, items and sounds). The
+// members are character 1 in every slot: slots 1 and 2 on their controllers (polled, no buttons pressed), slots 3
+// and 4 on their behaviour rules, walking up and cutting; the enemies pick targets, walk up, claw and cast by their
+// rules; about 40 common effects stay alive. The scene's Step runs the control, the sub-steps, collision, camera,
+// draw lists, the draw into the software device and the status panels. The second case makes the two enemies of
+// number 4 three-part composites (placed by hand after the set-up).
 #include "DemoGame.h"
 
 #include "battle/uBChr.h"
@@ -52,40 +53,50 @@ public:
     explicit TBrawl(bool composites = false) {
         render::ApplyFixedStates(Game.Form->Device());
         Battle = std::make_unique<battle::TBattleInfo>();
-        Battle->CreateStage(1);
-        bool reuse = false;
-        render::TGraphicSet* set =
-            game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + "battle\\enemy\\chr1", reuse);
-        game::TSoundSet sounds;
-        EnemyScript.Load(core::DataDir + "battle\\enemy\\chr1", *set, sounds);
-        set->LoadTextures();
         rtl::RandSeed = 1234;
         game::PlayInfo->Options.Difficulty = 3;
+        game::TBattleRequest request;
+        request.Stage = 1;
+        for (int32_t slot = 1; slot <= 4; ++slot)
+            request.Party[slot] = game::TBattleRequestSlot{1, 120.0f + float(slot - 1) * 40.0f, 0,
+                                                           60.0f + float(slot - 1) * 30.0f, 6};
+        for (int32_t slot = 1; slot <= 8; ++slot) {
+            const int32_t number = 1 + (slot - 1) % 4;
+            if (composites && number == 4) continue;
+            request.Enemies[slot] = game::TBattleRequestSlot{number, 160.0f + float(slot - 1) * 45.0f, 0,
+                                                             40.0f + float((slot - 1) % 4) * 40.0f, 4};
+        }
+        Battle->Setup(request);
         for (int32_t slot = 1; slot <= 4; ++slot) {
-            battle::TBPlayerObject* m = Battle->CreatePlayer(1, slot);
+            auto* m = static_cast<battle::TBPlayerObject*>(Battle->Players[slot]);
             m->ControlMode = slot <= 2 ? 1 : 2;
             m->UpdateSkillSet();
             m->Vitals.MaxHP = m->Vitals.HP = 999999;
             m->InCamera = 1;
-            m->Position = core::TVec3{120.0f + float(slot - 1) * 40.0f, 0, 60.0f + float(slot - 1) * 30.0f};
-            Battle->Players[slot] = m;
         }
-        for (int32_t slot = 1; slot <= 8; ++slot) {
-            const int32_t number = 1 + (slot - 1) % 4;
-            battle::TBEnemyObject* e = nullptr;
-            if (composites && number == 4) {
-                e = new TImpComposite("enemy");
-                e->Create(number);
-            } else {
-                e = Battle->CreateEnemy(number);
+        if (composites) {
+            bool reuse = false;
+            render::TGraphicSet* set =
+                game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + "battle\\enemy\\chr1", reuse);
+            game::TSoundSet sounds;
+            EnemyScript.Load(core::DataDir + "battle\\enemy\\chr1", *set, sounds);
+            set->LoadTextures();
+            for (int32_t slot : {4, 8}) {
+                auto* e = new TImpComposite("enemy");
+                e->Create(4);
+                e->Team = 2;
+                e->Stage = Battle->Stage.get();
+                e->TeamSlot = slot;
+                e->Position.X = 160.0f + float(slot - 1) * 45.0f;
+                e->Position.Z = 40.0f + float((slot - 1) % 4) * 40.0f;
+                Battle->Enemies[slot] = e;
             }
+        }
+        for (battle::TBCharaObject* e : Battle->Enemies) {
+            if (!e) continue;
             e->Vitals.MaxHP = e->Vitals.HP = 999999;
             e->Vitals.MaxMP = e->Vitals.MP = 999999;
-            e->TeamSlot = slot;
             e->InCamera = 1;
-            e->Position.X = 160.0f + float(slot - 1) * 45.0f;
-            e->Position.Z = 40.0f + float((slot - 1) % 4) * 40.0f;
-            Battle->Enemies[slot] = e;
         }
     }
 

@@ -149,6 +149,8 @@ public:
     uint8_t LeftStage = 0;
     uint8_t WalkingIn = 0;
     int32_t WalkInCounter = 0;
+    // Asked to leave for the bench (by the party screen or a battle monitor), or to be switched out.
+    uint8_t BenchRequest = 0, SwitchOutRequest = 0;
     // HP, MP and SP changes, death and revival are ignored.
     uint8_t VitalsLocked = 0;
     float LockGapX = 0, LockGapZ = 0;

@@ -4,7 +4,9 @@
 #include "battle/uBStage.h"
 #include "battle/uBattleInfo.h"
 #include "game/uFieldWindowSkin.h"
+#include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "menu/uStatusInfo.h"
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
 #include "rtl/Exceptions.h"
@@ -38,7 +40,134 @@ platform::gfx::Texture* StatusPicture(const render::TGraphicSet* set, int32_t fr
 core::TBlendColor Grey(uint8_t alpha, uint8_t level) {
     return core::TBlendColor{1, alpha, level, level, level};
 }
+
+bool NoRewards() {
+    return BattleInfo && BattleInfo->NoRewards;
+}
 } // namespace
+
+// ---- the help line ----
+
+TBInfoWindow::TBInfoWindow(int32_t x, int32_t y, int32_t width, int32_t height)
+    : TWindowObject(x, y, width, height, false) {
+    game::fieldwindow::TSkinLoader pictures(render::SelectFrameArchive);
+    FramePicture = pictures.Load("window_info_frame");
+    LeftPicture = pictures.Load("window_info_frame-left");
+    RightPicture = pictures.Load("window_info_frame-right");
+    BasePicture = pictures.Load("window_info_base");
+    TextTexture = game::fieldwindow::NewTextTexture(512, 32);
+    game::fieldwindow::ClearText(*TextTexture);
+    Shown = true;
+}
+
+TBInfoWindow::~TBInfoWindow() = default;
+
+void TBInfoWindow::SetText(const std::string& text) {
+    if (text == Text) return;
+    Text = text;
+    game::RenderTextTexture(TextTexture, 512, 32, game::Font16, 0, text);
+}
+
+void TBInfoWindow::Draw() {
+    const uint8_t a = TextAlpha;
+    const core::TBlendColor plain = Grey(255, a);
+    render::DrawTextureStretch2D(core::TRect{X, Y, X + Width, Y + Height}, BasePicture.get(), Grey(210, a), 0.0f);
+    render::DrawLabel2D(X + 8, Y + 8, TextTexture.get(), plain, render::ColorBlack);
+    render::DrawTexture2D(X, Y, LeftPicture.get(), 0.0f, plain);
+    for (int32_t i = 0; i <= 5; ++i)
+        render::DrawTexture2D(X + 16 + 80 * i, Y, FramePicture.get(), 0.0f, plain);
+    render::DrawTexture2D(X + Width - 16, Y, RightPicture.get(), 0.0f, plain);
+}
+
+// ---- a row of the result screen ----
+
+TBExpInfoWindow::TBExpInfoWindow() : TWindowObject(0, 0, 234, 48, false) {
+    game::fieldwindow::TSkinLoader pictures(render::SelectFrameArchive);
+    FramePicture = pictures.Load("window_exp-info_frame");
+    BasePicture = pictures.Load("window_exp-info_base");
+    Shown = false;
+}
+
+TBExpInfoWindow::~TBExpInfoWindow() = default;
+
+void TBExpInfoWindow::SetInfo(game::TPlayerDataObject* record, int32_t experience, bool levelUp) {
+    Record = record;
+    Face = nullptr;
+    ToNext = 0;
+    ExpGained = experience;
+    LevelUp = levelUp ? 1 : 0;
+    if (!record) return;
+    const game::TPlayInfo* play = game::PlayInfo;
+    if (play && play->StatusInfo && play->StatusInfo->FacePictures.InRange(record->CharacterNo))
+        Face = play->StatusInfo->FacePictures[record->CharacterNo].get();
+    const int32_t next = std::min<int32_t>(record->Level + 1, game::TPlayerDataObject::MaxLevel + 1);
+    if (play) ToNext = int32_t(play->ExpTable[next] - record->Experience);
+}
+
+void TBExpInfoWindow::Draw() {
+    if (NoRewards()) return;
+    const uint8_t a = Alpha;
+    render::DrawTextureStretch2D(core::TRect{X, Y, X + Width, Y + Height}, BasePicture.get(), Grey(210, a), 0.0f);
+    render::DrawNumber(X + 158, Y + 6, ExpGained, 6, -16, render::ColorWhite);
+    if (LevelUp)
+        render::DrawTexture2D(X + 156, Y + 27, StatusPicture(StatusObjects(), 15), 0.0f, render::ColorWhite);
+    else
+        render::DrawNumber(X + 158, Y + 27, Record && Record->Level >= game::TPlayerDataObject::MaxLevel ? 0 : ToNext,
+                           6, -16, render::ColorWhite);
+    render::DrawTexture2D(X, Y, FramePicture.get(), 0.0f, Grey(255, a));
+    if (Face) render::DrawTextureStretch2D(core::TRect{X + 4, Y + 4, X + 44, Y + 44}, Face, render::ColorWhite, 0.0f);
+}
+
+// ---- the treasure window ----
+
+TBTreasureWindow::TBTreasureWindow(int32_t x, int32_t y, int32_t width, int32_t height)
+    : TWindowObject(x, y, width, height, false) {
+    game::fieldwindow::TSkinLoader pictures(render::SelectFrameArchive);
+    TopPicture = pictures.Load("window_treasure_frame-top");
+    SeparatorPicture = pictures.Load("window_treasure_frame-separator");
+    RowPicture = pictures.Load("window_treasure_frame-center");
+    BottomPicture = pictures.Load("window_treasure_frame-bottom");
+    BasePicture = pictures.Load("window_treasure_base");
+    Shown = false;
+}
+
+TBTreasureWindow::~TBTreasureWindow() = default;
+
+void TBTreasureWindow::SetTreasure(int32_t money, const core::TItemBoxObject* box) {
+    Money = money;
+    Box = box;
+    Count = 0;
+    if (box)
+        while (Count < core::TItemBoxObject::SlotCount && box->Slots[Count + 1].ItemId != 0)
+            Count += 1;
+    Height = Count > 0 ? 24 * Count + 40 : 32;
+}
+
+void TBTreasureWindow::Draw() {
+    if (NoRewards()) return;
+    const uint8_t a = Alpha;
+    const core::TBlendColor plain = Grey(255, a);
+    render::DrawTextureStretch2D(core::TRect{X, Y, X + Width, Y + Height}, BasePicture.get(), Grey(210, a), 0.0f);
+    render::DrawNumber(X + 141, Y + 9, Money, 6, -16, render::ColorWhite);
+    for (int32_t i = 0; i < Count; ++i) {
+        const core::TItemBoxSlot& slot = Box->Slots[i + 1];
+        const int32_t rowY = Y + 42 + 24 * i;
+        const game::TItemDataObject* item = game::PlayInfo && game::PlayInfo->Items.InRange(slot.ItemId)
+                                                ? game::PlayInfo->Items[slot.ItemId].get()
+                                                : nullptr;
+        if (item) item->DrawNameWithIcon(X + 16, rowY, render::ColorWhite, render::ColorBlack);
+        render::DrawNumber(X + 222, rowY, slot.Count, 2, 14, render::ColorWhite);
+    }
+    render::DrawTexture2D(X, Y, TopPicture.get(), 0.0f, plain);
+    if (Count > 0) {
+        render::DrawTexture2D(X, Y + 26, SeparatorPicture.get(), 0.0f, plain);
+        for (int32_t i = 0; i < Count; ++i)
+            render::DrawTexture2D(X, Y + 34 + 24 * i, RowPicture.get(), 0.0f, plain);
+        render::DrawTexture2D(X, Y + 34 + 24 * Count, BottomPicture.get(), 0.0f, plain);
+    } else {
+        render::DrawTexture2D(X, Y + 26, BottomPicture.get(), 0.0f, plain);
+    }
+}
 
 // ---- the name plate ----
 

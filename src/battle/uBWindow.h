@@ -4,12 +4,85 @@
 #pragma once
 
 #include "battle/uBAct.h"
+#include "core/uObject.h"
 #include "game/uWindow.h"
 
 #include <memory>
 #include <string>
 
+namespace game {
+class TPlayerDataObject;
+}
+
 namespace battle {
+
+// The help line of the battle's item and magic lists.
+class TBInfoWindow : public game::TWindowObject {
+public:
+    // Shown from the start.
+    TBInfoWindow(int32_t x, int32_t y, int32_t width, int32_t height);
+    ~TBInfoWindow() override;
+
+    void Step() override {
+        Update();
+        if (Shown) Draw();
+    }
+    void Update() override {}
+    void Draw() override;
+    // Renders the text again only when it changed.
+    void SetText(const std::string& text);
+
+    std::unique_ptr<platform::gfx::Texture> FramePicture, LeftPicture, RightPicture, BasePicture, TextTexture;
+    // Dimmed to 160 while a list's target selector is open.
+    uint8_t TextAlpha = 255;
+    std::string Text;
+};
+
+// One member's row of the result screen: its face, the experience it gained and what it still needs for the
+// next level, or the level-up mark.
+class TBExpInfoWindow : public game::TWindowObject {
+public:
+    TBExpInfoWindow();
+    ~TBExpInfoWindow() override;
+
+    void Step() override {
+        if (Shown) Draw();
+    }
+    void Update() override {}
+    void Draw() override;
+    void SetInfo(game::TPlayerDataObject* record, int32_t experience, bool levelUp);
+
+    std::unique_ptr<platform::gfx::Texture> FramePicture, BasePicture;
+    // The camp menu's face of the character (not owned; none draws no face).
+    platform::gfx::Texture* Face = nullptr;
+    int32_t ExpGained = 0;
+    int32_t ToNext = 0;
+    uint8_t LevelUp = 0;
+    uint8_t Alpha = 255;
+    game::TPlayerDataObject* Record = nullptr;
+};
+
+// The money and the items a won battle gives, one row per item.
+class TBTreasureWindow : public game::TWindowObject {
+public:
+    TBTreasureWindow(int32_t x, int32_t y, int32_t width, int32_t height);
+    ~TBTreasureWindow() override;
+
+    void Step() override {
+        if (Shown) Draw();
+    }
+    void Update() override {}
+    void Draw() override;
+    // The height follows the items: 24 a row and 40 besides, or 32 for none.
+    void SetTreasure(int32_t money, const core::TItemBoxObject* box);
+
+    std::unique_ptr<platform::gfx::Texture> TopPicture, SeparatorPicture, RowPicture, BottomPicture, BasePicture;
+    uint8_t Alpha = 255;
+    int32_t Money = 0;
+    // The battle's drop box (not owned).
+    const core::TItemBoxObject* Box = nullptr;
+    int32_t Count = 0;
+};
 
 // A plate naming a technique, spell, item or target for 60 frames after each Show, unless the options hide
 // plates. Its owner places it and draws it (it draws whether shown or not; the owner asks).

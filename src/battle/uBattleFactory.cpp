@@ -7,6 +7,7 @@
 #include "battle/uBUseObject.h"
 #include "battle/uBattleInfo.h"
 #include "core/Folders.h"
+#include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
 #include "render/uSurfaceSets.h"
 
@@ -24,11 +25,22 @@ TBPlayerObject* TBattleInfo::CreatePlayer(int32_t number, int32_t slot, const st
 }
 
 TBEnemyObject* TBattleInfo::CreateEnemy(int32_t number) {
-    if (enemies::TMaker maker = enemies::MakerOf(number)) return maker(number);
-    if (const char* name = enemies::ListedClassName(number))
-        std::fprintf(stderr, "enemy %d: class %s is not built yet; a plain enemy stands in\n", int(number), name);
-    auto* enemy = new TBEnemyObject("enemy");
-    enemy->Create(number);
+    TBEnemyObject* enemy = nullptr;
+    if (enemies::TMaker maker = enemies::MakerOf(number)) {
+        enemy = maker(number);
+    } else {
+        if (const char* name = enemies::ListedClassName(number))
+            std::fprintf(stderr, "enemy %d: class %s is not built yet; a plain enemy stands in\n", int(number), name);
+        enemy = new TBEnemyObject("enemy");
+        enemy->Create(number);
+    }
+    // On map 165 the three great beasts come at half strength.
+    const bool halved = number == 119 || number == 120 || number == 121;
+    if (halved && game::PlayInfo && game::PlayInfo->Map && game::PlayInfo->Map->MapId == 165) {
+        enemy->Vitals.MaxHP /= 2;
+        enemy->Vitals.HP = enemy->Vitals.MaxHP;
+        enemy->Experience /= 2;
+    }
     return enemy;
 }
 

@@ -2,6 +2,7 @@
 // camera, the depth-ordered drawing with shadows, the screen fade and the background flash, the fighters'
 // control and the removal of finished actors.
 #include "battle/uBChr.h"
+#include "battle/uBStatus.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "battle/uBattleInfo.h"
@@ -27,24 +28,20 @@ void SetDepth(bool test, bool write) {
 } // namespace
 
 void TBattleInfo::Step() {
-    if (StandIn) {
-        StandInStep();
-        return;
-    }
     if (!Paused) Frame += 1;
     if (SubMenuOpen) {
         if (Focus) Focus->Step();
         if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
         return;
     }
-    // The battle events and the members' bench requests step here once they exist.
+    // The battle events step here once they exist.
+    BenchRequestedMembers();
     if (Escaping) {
         OverFrames += 1;
         if (OverFrames == 60) WriteBackParty();
         if (OverFrames >= 60 && game::PlayInfo) game::PlayInfo->BattleEndRequest = 1;
     }
-    // Once the battle's end exists it settles a decided battle here (rewards, write-back, the result screen).
-    if (Over) OverFrames += 1;
+    SettleDecidedBattle();
     if (ActiveMessage)
         ActiveMessage->Input();
     else if (!EventRunning)
@@ -67,6 +64,7 @@ void TBattleInfo::Step() {
     Draw();
     if (FadeRunning) UpdateScreenFade();
     if (FadeColour.A != 0 && render::HasDevice()) render::FillRect(core::TRect{0, 0, 640, 480}, FadeColour, 0.0f);
+    SetDepth(false, false);
     if (Focus) Focus->Step();
     for (game::TMessageWindow* window : MessageWindows)
         if (window) window->Step();
@@ -132,10 +130,6 @@ void TBattleInfo::UpdateScreenFade() {
 }
 
 void TBattleInfo::Input() {
-    if (StandIn) {
-        StandInInput();
-        return;
-    }
     if (Over || Paused || Frame < 60) return;
     // Slot 1's controller shares the keyboard; the others read their own device only.
     for (int32_t k = 1; k <= 4; ++k) {
@@ -156,10 +150,6 @@ void TBattleInfo::Input() {
 }
 
 void TBattleInfo::Draw() {
-    if (StandIn) {
-        StandInDraw();
-        return;
-    }
     if (!render::HasDevice()) return;
     SetDepth(false, false);
     render::FillRect(core::TRect{0, 0, 640, 480}, BackgroundColour, 1.0f);
@@ -187,6 +177,11 @@ void TBattleInfo::Draw() {
         if (Players[k] && Players[k]->NameWindow && Players[k]->NameWindow->Active) Players[k]->NameWindow->Draw();
     for (int32_t k = 1; k <= 32; ++k)
         if (Enemies[k] && Enemies[k]->NameWindow && Enemies[k]->NameWindow->Active) Enemies[k]->NameWindow->Draw();
+    // The panels and the windows after them lie over the whole stage.
+    SetDepth(false, false);
+    if (PanelsShown)
+        for (const auto& panel : StatusWindows)
+            if (panel) panel->Draw();
     if (Paused) DrawEnemyNamePlates();
     if (Request.BattleType == 25 && game::PlayInfo)
         render::DrawNumber(512, 448, game::PlayInfo->Variables[100], 6, 24, render::MakeColor(1, 255, 255, 255, 255));

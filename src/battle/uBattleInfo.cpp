@@ -4,6 +4,8 @@
 #include "battle/uBEffectCommon.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
+#include "battle/uBSMResult.h"
+#include "battle/uBStatus.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "core/Folders.h"
@@ -17,61 +19,6 @@
 namespace battle {
 
 TBattleInfo* BattleInfo = nullptr;
-
-namespace {
-constexpr int32_t kWinAfterFrames = 300;
-
-void Settle(TBattleInfo& battle, uint8_t result) {
-    if (battle.Result != 0) return;
-    battle.Result = result;
-    if (auto* play = game::PlayInfo) {
-        play->LastBattleResult = result;
-        play->BattleEndRequest = 1;
-    }
-}
-
-// Sprite set `name` from the sprite folder, its script from the data folder, then the set's textures.
-TBActionSet LoadActionSet(const std::string& name, std::unique_ptr<TBattleScript>& script) {
-    bool reuse = false;
-    render::TGraphicSet* set = game::PlayInfo->SurfaceBox->GetGraphicSet(core::SprDir + name, reuse);
-    script = std::make_unique<TBattleScript>();
-    game::TSoundSet sounds;
-    script->Load(core::DataDir + name, *set, sounds);
-    set->LoadTextures();
-    return script->ActionSet(set);
-}
-} // namespace
-
-TBattleInfo::TBattleInfo() {
-    BattleInfo = this;
-    enemies::RegisterClasses();
-    cast::RegisterClasses();
-    LoadCommonSets();
-    if (game::PlayInfo)
-        for (auto& selector : TargetSelectors)
-            selector = std::make_unique<TBSMSelectCharacter>();
-}
-
-TBattleInfo::~TBattleInfo() {
-    TearingDown = 1;
-    for (TBNamedObject& entry : Objects)
-        entry.Object.reset();
-    Objects.clear();
-    DamageNumbers.clear();
-    Fighters.clear();
-    AttackVolumes.clear();
-    HitVolumes.clear();
-    Stage.reset();
-    FreeEnemyCache();
-    if (BattleInfo == this) BattleInfo = nullptr;
-}
-
-void TBattleInfo::LoadCommonSets() {
-    if (!game::PlayInfo || !game::PlayInfo->SurfaceBox) return;
-    StatusObjectSet = LoadActionSet("battle\\status-object", StatusObjectScript);
-    game::PlayInfo->SurfaceBox->FillSlot(render::TSetSlot::BattleStatus, StatusObjectSet.SpriteSet);
-    EffectSet = LoadActionSet("battle\\effect1", EffectScript);
-}
 
 TBEffectObject* TBattleInfo::CreateEffect(int32_t number, const core::TVec3& position, TBActionObject* owner) {
     const core::TVec3 at = position;
@@ -214,6 +161,16 @@ uint8_t TBattleInfo::CheckBattleEnd() {
     return Over;
 }
 
+int32_t TBattleInfo::CountPlayers() const {
+    return int32_t(std::count_if(Players.begin(), Players.end(), [](const TBCharaObject* m) { return m != nullptr; }));
+}
+
+int32_t TBattleInfo::CountAlive(int32_t side) const {
+    auto alive = [](const TBCharaObject* f) { return f && f->Alive; };
+    if (side == 1) return int32_t(std::count_if(Players.begin(), Players.end(), alive));
+    return int32_t(std::count_if(Enemies.begin(), Enemies.end(), alive));
+}
+
 void TBattleInfo::RemoveDeadObjects() {
     std::erase_if(Fighters, [](const TBCharaObject* fighter) { return fighter->Finished; });
     // Index by index: freeing an actor may empty places of the list, never move them.
@@ -229,62 +186,8 @@ void TBattleInfo::RemoveDeadObjects() {
     std::erase_if(DamageNumbers, [](const auto& number) { return number->Finished; });
 }
 
-void TBattleInfo::Setup(const game::TBattleRequest& request) {
-    Request = request;
-    StandIn = 1;
-    if (Request.Music != 0 && game::PlayInfo && game::PlayInfo->Music) game::PlayInfo->Music->PlayBGM(Request.Music);
-}
-
-void TBattleInfo::StandInStep() {
-    const bool draw = !game::PlayInfo || game::PlayInfo->IsDrawFrame();
-    StandInInput();
-    Update();
-    if (draw) StandInDraw();
-}
-
-void TBattleInfo::StandInInput() {
-    auto* in = game::MainInput;
-    if (!in || Result != 0) return;
-    in->PollWithKeyboard();
-    in->UpdateDirection();
-    in->UpdateButtons();
-    if (in->ButtonPressed(0, 4000))
-        Settle(*this, 1);
-    else if (in->ButtonPressed(1, 4000))
-        Settle(*this, 2);
-}
-
-void TBattleInfo::Update() {
-    if (!StandIn) return;
-    ++Frame;
-    if (Frame >= kWinAfterFrames) Settle(*this, 1);
-}
-
-void TBattleInfo::StandInDraw() {
-    using render::MakeColor;
-    render::FillRect(core::TRect{0, 0, 640, 480}, MakeColor(1, 255, 60, 20, 30), 1.0f);
-    render::FillRect(core::TRect{0, 300, 640, 480}, MakeColor(1, 255, 90, 60, 40), 1.0f);
-    for (int32_t k = 1; k <= 4; ++k) {
-        if (Request.Party[k].Id == 0) continue;
-        const int32_t y = 220 + k * 40;
-        render::FillRect(core::TRect{440, y, 472, y + 32}, MakeColor(1, 255, 80, 160, 240), 0.99f);
-    }
-    for (int32_t k = 1; k <= 32; ++k) {
-        if (Request.Enemies[k].Id == 0) continue;
-        const int32_t x = 60 + ((k - 1) % 8) * 40, y = 240 + ((k - 1) / 8) * 40;
-        render::FillRect(core::TRect{x, y, x + 32, y + 32}, MakeColor(1, 255, 200, 60, 60), 0.99f);
-    }
-    // The frames left until the battle is won.
-    render::DrawNumber(8, 8, kWinAfterFrames - Frame, 3, 16, MakeColor(1, 255, 255, 255, 255));
-    if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
-}
-
 void TBattleInfo::KeyDown(uint16_t key) {
     if (key == 123 && game::PlayInfo) game::PlayInfo->ReturnToTitleRequest = 1;
-}
-
-void TBattleInfo::DumpObjects(std::vector<std::string>& lines) const {
-    lines.push_back("TBattleInfo frames " + std::to_string(Frame) + " result " + std::to_string(Result));
 }
 
 } // namespace battle

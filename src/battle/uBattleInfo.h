@@ -1,7 +1,6 @@
 // The battle scene: its actors in update order with the volumes they register, the stage, the common action
-// sets, and the calls actors make when they end. The battle as the root game object runs it is still a
-// stand-in: it shows the party and the enemies of the request as rows of squares and is won by confirm or after
-// five seconds; cancel loses it.
+// sets, the party and enemy slots with their panels, the calls actors make when they end, and the battle's end
+// with its rewards and party changes.
 #pragma once
 
 #include "battle/uBAct.h"
@@ -25,9 +24,13 @@ class TBCharaObject;
 class TBEffectObject;
 class TBEnemyBufferObject;
 class TBEnemyObject;
+class TBInfoWindow;
 class TBMagicObject;
 class TBSMSelectCharacter;
 class TBPlayerObject;
+class TBSMShowResult;
+class TBStatusWindow;
+class TBTreasureWindow;
 class TDamageObject;
 
 // An actor of the scene under the name its constructor gave; the scene owns it.
@@ -67,10 +70,20 @@ public:
     TBattleInfo();
     ~TBattleInfo() override;
 
-    // Until the battle set-up is built, a battle started by the root object runs the stand-in frame.
+    // The battle of `request`: its stage, the party and enemy slots with their panels, what the battle loads,
+    // the rules of the map and the battle type, the entry points and the music.
     void Setup(const game::TBattleRequest& request);
+    // The 36 spells the battle has classes for.
+    static std::bitset<136> GetCommonMagicSet();
+    // Every spell record's and battle item's effect, and every sound the fighters, spells and battle type use.
+    void PrepareMagic();
+    void PrepareItems();
+    void PrepareSounds();
+    // The two captions of a fixed target point and a fixed area, rendered (again) into their textures.
+    void MakeCaptionTextures();
+    void FreeCaptionTextures();
     void Step() override;
-    void Update() override;
+    void Update() override {}
     void Draw() override;
     void Input() override;
     void KeyDown(uint16_t key) override;
@@ -112,9 +125,50 @@ public:
     void UpdateObjects(int32_t subStep);
     // Every fighter's per-frame hit flag is cleared.
     void ClearHitFlags() {}
-    // The members' state goes back to the party's records; called once when an escape has run 60 frames.
-    // (Nothing to write back until the battle's set-up and end exist.)
-    void WriteBackParty() {}
+    // ---- the end of the battle and its rewards ----
+    // A decided battle waits for its fighters to come to rest: idle ones are sent back to neutral, hurt enemies
+    // and sleeping fighters count as at rest. Called every frame while Over.
+    bool AllSettled();
+    // The winners' victory poses and, after a win, the recovery of the benched and the reserve characters.
+    void ApplyVictory();
+    void RecoverBenchedMember(TBCharaObject& member);
+    void RecoverReserveMember(game::TPlayerDataObject& data);
+    // Money, drops, experience shares, the result rows, the growth bonus between the members, the drops into
+    // the party's item box and the treasure window.
+    void GiveRewards();
+    // HP, MP and the technique gauge of the members (benched ones too) go back to their character data, each
+    // member's battle count rises, and the root object learns how the battle ended. Nothing in battle types 23
+    // and 24.
+    void WriteBackParty();
+    // Combo counters show the HP gauge while character 5 is in a party slot.
+    void UpdateHpGaugeFlag();
+    // Once the fighters of a decided battle have come to rest for 120 frames and the scene has the focus: the
+    // rewards (unless the battle gives none), the write-back, and the result screen takes the focus.
+    void SettleDecidedBattle();
+
+    // The members take their characters' battle settings (and their rules take them too) and their
+    // controllers' settings; the camp settings screen calls it again when it closes in a battle.
+    void ApplyControlSettings();
+    // Every member reads its command file again.
+    void ReloadPlayerCommands();
+
+    // ---- party changes ----
+    // The member of party slot `slot` (1..4) leaves for the bench, the members behind it moving up; a forced
+    // one leaves its fading image behind.
+    void BenchMember(int32_t slot);
+    void ForceOutMember(int32_t slot);
+    // Every frame: the members whose bench request is set leave (forced out in the whole party's battle).
+    void BenchRequestedMembers();
+    // Character `n` comes into the first empty party slot, from the bench when it waits there. With every slot
+    // taken nothing changes (the callers make room first).
+    void JoinMember(int32_t n);
+
+    // ---- the party and enemy slots ----
+    int32_t CountPlayers() const;
+    // Side 1 the living members, any other side the living enemies.
+    int32_t CountAlive(int32_t side) const;
+    // The result screen reserves no extra rows.
+    int32_t CountExtraRows() const { return 0; }
     void UpdateScreenFade();
 
     // The stage of `number` for this battle's fighters.
@@ -156,8 +210,6 @@ public:
 
     int32_t Frame = 0;
     game::TBattleRequest Request;
-    // The scene runs the stand-in frame (set by Setup).
-    uint8_t StandIn = 0;
     uint8_t Paused = 0;
     uint8_t SubMenuOpen = 0;
     uint8_t Escaping = 0;
@@ -217,17 +269,43 @@ public:
     uint8_t Result = 0;
     // The battle is not won by defeating every enemy.
     uint8_t NoKillVictory = 0;
-    // The spells (0..135) this battle loads.
+    // A won battle pays nothing; enemies drop nothing; nothing can be stolen.
+    uint8_t NoRewards = 0, NoDrops = 0, StealingOff = 0;
+    // The items dropped in this battle.
+    core::TItemBoxObject Drops;
+    // The enemies a boss takes off the stage by itself, counted by that boss: how many, the sum of their levels
+    // and the highest. The rewards do not read them.
+    int32_t DefeatedCount = 0, DefeatedLevelSum = 0, DefeatedTopLevel = 0;
+    // The panels of the four party slots, always present; the result screen and its treasure window; the help
+    // line of the battle's lists.
+    rtl::Array1<std::unique_ptr<TBStatusWindow>, 1, 4> StatusWindows;
+    std::unique_ptr<TBSMShowResult> ResultScreen;
+    std::unique_ptr<TBTreasureWindow> TreasureWindow;
+    std::unique_ptr<TBInfoWindow> InfoWindow;
+    // The benched members (alive, keeping their values, neither updated nor drawn), entries named "1".
+    std::vector<TBNamedObject> Bench;
+    // The spells (0..135) and sounds (0..255) this battle loads.
     std::bitset<136> MagicSet;
+    game::TSoundSet SoundSet;
+    uint8_t ItemsForbidden = 0, PartyChangeForbidden = 0, EnemyStatusAllowed = 0;
+    std::string Captions[2];
+    std::unique_ptr<platform::gfx::Texture> CaptionTextures[2];
     // The preloaded enemy kinds; lookups find the first of a number.
     std::vector<std::unique_ptr<TBEnemyBufferObject>> EnemyCache;
     // How far the last fighter's end got (80 before its target marker went, 81 after); nothing reads it.
     uint8_t ProgressMarker = 0;
 
 private:
-    void StandInStep();
-    void StandInInput();
-    void StandInDraw();
+    // The result rows of the party slots and the treasure of the battle.
+    void ShowExperienceRows();
+    void ShowTreasure(int32_t money);
+    void CloseGapsInParty();
+    // The target selector of party slot `slot` and its member point at each other; a selector without a member
+    // is switched off.
+    void BindSelector(int32_t slot);
+    void BenchTheWholeParty();
+    void ApplyMapRules();
+    void ForgetEffectSets();
     std::unique_ptr<TBattleScript> EffectScript, StatusObjectScript;
 };
 

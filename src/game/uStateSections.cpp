@@ -1,6 +1,7 @@
 #include "game/uStateSections.h"
 
 #include "audio/uMusic.h"
+#include "battle/uBattleState.h"
 #include "field/uFieldState.h"
 #include "field/uMapInfo.h"
 #include "game/uPlayInfo.h"
@@ -40,6 +41,7 @@ void RegisterStateSections() {
     core::StateDump().Register("world", field::WriteWorldState);
     core::StateDump().Register("window", field::WriteWindowState);
     core::StateDump().Register("preset", field::WritePresetState);
+    core::StateDump().Register("battle", battle::WriteBattleState);
 }
 
 void WritePlayInfoState(core::TStateWriter& out) {

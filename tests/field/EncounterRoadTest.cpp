@@ -76,7 +76,10 @@ TEST_F(EncounterRoad, WalkingInTheDungeonMeetsAPartyAndTheBattleGivesTheDungeonB
     ASSERT_NE(p.Battle, nullptr);
     EXPECT_GE(FramesRun - asked, 62) << "after the cover transition";
     EXPECT_EQ(p.ActiveChild, static_cast<core::TManagementObject*>(p.Battle.get()));
-    EXPECT_EQ(p.Battle->Request, request);
+    // The battle's own copy gives the empty party slots the stage's entry point; the rest is the request.
+    EXPECT_EQ(p.Battle->Request.Party[1], request.Party[1]);
+    EXPECT_EQ(p.Battle->Request.Enemies[1], request.Enemies[1]);
+    EXPECT_EQ(p.Battle->Request.Stage, request.Stage);
     EXPECT_TRUE(map->Frozen);
     StepFrames(20);
 
@@ -121,11 +124,14 @@ class EncounterRuns : public kvtest::TScenario {};
 TEST_F(EncounterRuns, OneSeedAndOneWalkGiveTheSameDumpsAndTheSameRequestTwice) {
     kvtest::WritePreparedSave(Tree.Dir(), 1, HallSave());
     const TEncounterRoad r;
-    // The cover takes at most 77 frames; the stand-in battle then lasts 300 frames, its cover and uncover 139.
-    const int64_t inBattle = r.Walked + 90, back = inBattle + 300 + 150;
+    // The cover takes at most 77 frames and the uncover 62; the default seed's party is the lone slime.
+    const int64_t inBattle = r.Walked + 77 + 62 + 5;
+    const TPiece won = WinBattle(inBattle);
+    const int64_t back = won.End;
     std::vector<std::string> first;
     for (int run = 0; run < 2; ++run) {
-        ASSERT_EQ(Run(r.Road.Script, back, {}, {r.Loaded, inBattle, back}).Stop, kvrun::TRunResult::TStop::FrameCount);
+        ASSERT_EQ(Run(r.Road.Script + won.Script, back, {}, {r.Loaded, inBattle, back}).Stop,
+                  kvrun::TRunResult::TStop::FrameCount);
         std::vector<std::string> dumps{DumpText(r.Loaded), DumpText(inBattle), DumpText(back)};
         if (run == 0)
             first = dumps;
@@ -143,7 +149,11 @@ TEST_F(EncounterRuns, OneSeedAndOneWalkGiveTheSameDumpsAndTheSameRequestTwice) {
     EXPECT_EQ(battle.at("battle_request.music"), "11");
     EXPECT_EQ(battle.at("battle_request.party"), "1 0 0 0");
     EXPECT_EQ(battle.count("battle_request.enemy.01"), 1u);
+    EXPECT_EQ(battle.at("battle.fighter.01.class"), "TPlayer_Will") << "the battle's own section, mid-battle";
+    EXPECT_EQ(battle.at("battle.fighter.02.team"), "2");
     EXPECT_EQ(after.at("play.scene"), "TMapInfo");
+    EXPECT_EQ(after.at("play.last_battle_result"), "1");
+    EXPECT_EQ(after.count("battle.frame"), 0u) << "no battle, no battle section";
     // The step the player was taking when the party met him carries over into the first frame back.
     EXPECT_EQ(std::stoi(after.at("map.encounter.countdown")), std::stoi(battle.at("map.encounter.countdown")) - 3);
 }

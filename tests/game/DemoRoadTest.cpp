@@ -2,15 +2,26 @@
 // and the camp menu, checked through the state dump of kvrun's loop and, stepping in process, through the root
 // object itself.
 #include "support/DemoRoad.h"
+#include "battle/uBChr.h"
+#include "battle/uBSMResult.h"
 #include "battle/uBattleInfo.h"
+#include "core/Folders.h"
+#include "core/uError.h"
 #include "core/uStateDump.h"
 #include "field/uMapInfo.h"
+#include "game/uBattleRequest.h"
+#include "game/uDataTables.h"
 #include "game/uPlayInfo.h"
 #include "menu/uStatusInfo.h"
 #include "platform/system/Application.h"
+#include "rtl/Exceptions.h"
+#include "support/Golden.h"
 #include "support/HeadlessGame.h"
 #include "support/Scenario.h"
 
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -65,11 +76,19 @@ TEST_F(DemoRoad, NewGameBattleWonAnotherMapAndTheCampMenuForEitherCover) {
         EXPECT_TRUE(inBattle.count("battle_request.enemy.01")) << "enemy party 1 stands in the first slots";
         EXPECT_EQ(inBattle.at("play.last_battle_result"), "0");
 
+        // The goblins of the other draw outlast Will's chain; the lone slime of seed 1 falls to it.
+        if (seed != 1) continue;
         EXPECT_EQ(back.at("play.scene"), "TMapInfo");
         EXPECT_EQ(back.at("play.map"), "2") << "the dungeon where the party was met";
         EXPECT_EQ(back.at("play.last_battle_result"), "1");
         EXPECT_FALSE(back.count("play.transition"));
-        EXPECT_EQ(back.at("chara.01.level"), onMap.at("chara.01.level")) << "the stand-in battle gives nothing";
+        EXPECT_GT(std::stoi(back.at("chara.01.exp")), std::stoi(onMap.at("chara.01.exp"))) << "the slime's experience";
+        EXPECT_EQ(std::stoi(back.at("play.money")), std::stoi(onMap.at("play.money")) + 6) << "the slime's money";
+        EXPECT_EQ(back.at("var.061"), "1") << "Will's battles";
+        // The battle's HP in whole points, the tenths the battle does not see kept.
+        EXPECT_EQ(std::stoi(back.at("chara.01.hp")) % 10, std::stoi(onMap.at("chara.01.hp")) % 10);
+        EXPECT_LE(std::stoi(back.at("chara.01.hp")), std::stoi(back.at("chara.01.max_hp")));
+        EXPECT_EQ(inBattle.at("battle.fighter.01.class"), "TPlayer_Will");
 
         EXPECT_EQ(map2.at("play.map"), "1") << "through the gate back to the town";
         EXPECT_EQ(map2.at("play.scene"), "TMapInfo");
@@ -79,19 +98,46 @@ TEST_F(DemoRoad, NewGameBattleWonAnotherMapAndTheCampMenuForEitherCover) {
     EXPECT_EQ(covers, (std::set<std::string>{"TTransInfo1", "TTransInfo2"}));
 }
 
-TEST_F(DemoRoad, ALostEncounterEndsTheGameOnTheTitle) {
+TEST_F(DemoRoad, TheBattleShowsItsPanelsAndAWonBattleItsResultScreen) {
     TRoad road;
-    road.Then(NewGame).Then(WalkIntoBattle).Then(LoseBattle);
-    ASSERT_EQ(Run(road.Script, road.Frame, {}, {road.Frame}).Stop, TStop::FrameCount);
-    const kvtest::TStateMap end = Dump(road.Frame);
-    EXPECT_EQ(end.at("play.scene"), "TTitleInfo");
-    EXPECT_EQ(end.at("play.last_battle_result"), "2");
+    road.Then(NewGame).Then(WalkIntoBattle);
+    const int64_t inBattle = road.Frame;
+    const int64_t back = road.Then(WinBattle).Frame;
+    // WinBattle's confirm comes 405 frames into it, the result screen laid out by then.
+    const int64_t result = inBattle + 400;
+    Seed = 1;
+    ASSERT_EQ(Run(road.Script, back, {inBattle + 30, result}, {result}).Stop, TStop::FrameCount);
+    EXPECT_EQ(Dump(result).at("battle.focus"), "TBSMShowResult");
+    kvtest::ExpectMatchesGolden(Frame(inBattle + 30), "battle_scene_panels");
+    kvtest::ExpectMatchesGolden(Frame(result), "battle_scene_result");
 }
 
 namespace {
 // The same road stepped frame by frame in the test, looking at the root object between frames.
 class DemoRoadInProcess : public kvtest::THeadlessGame {};
 } // namespace
+
+TEST_F(DemoRoadInProcess, ALostEncounterEndsTheGameOnTheTitle) {
+    TRoad road;
+    road.Then(NewGame).Then(WalkIntoBattle);
+    const int64_t inBattle = road.Frame;
+    // Confirm on the result screen of the lost battle, once the fighters have come to rest.
+    const std::string confirm =
+        std::to_string(inBattle + 900) + " 1 button 0 down\n" + std::to_string(inBattle + 902) + " 1 button 0 up\n";
+    StartScripted(road.Script + confirm, 1);
+    StepTo(inBattle);
+    ASSERT_NE(battle::BattleInfo, nullptr);
+    battle::TBCharaObject& will = *battle::BattleInfo->Players[1];
+    will.AddHP(-will.Vitals.HP, false);
+    StepTo(inBattle + 899);
+    ASSERT_NE(battle::BattleInfo, nullptr);
+    EXPECT_EQ(battle::BattleInfo->Result, 2);
+    EXPECT_EQ(battle::BattleInfo->Focus, battle::BattleInfo->ResultScreen.get());
+    // The title follows the cover at once.
+    StepTo(inBattle + 902 + 77 + 5);
+    EXPECT_EQ(game::PlayInfo->ActiveChild, game::PlayInfo->Title.get()) << "the encounter's defeat ends the game";
+    EXPECT_EQ(game::PlayInfo->LastBattleResult, 2);
+}
 
 TEST_F(DemoRoadInProcess, TheScriptPlaysFrameByFrameAndTheSeedRepeatsTheRun) {
     const TBattleRoad r;
@@ -140,4 +186,65 @@ TEST_F(DemoRoadInProcess, NoFrameRunsOnceTheGameHasClosed) {
     StepFrames(50);
     EXPECT_TRUE(platform::Application().IsTerminated());
     EXPECT_EQ(FramesRun, 19);
+}
+
+namespace {
+// An actor whose run fails the way a broken script would.
+class TFailingActor : public battle::TBActionObject {
+public:
+    TFailingActor() : TBActionObject("action") {}
+    void Run(bool) override { throw rtl::ERangeError("Range check error: index 300 outside 0..256"); }
+};
+} // namespace
+
+TEST_F(DemoRoadInProcess, AFaultInABattleFrameWritesTheBattlesObjectsBesideTheReport) {
+    TRoad road;
+    road.Then(NewGame).Then(WalkIntoBattle);
+    StartScripted(road.Script, 1);
+    StepTo(road.Frame);
+    ASSERT_NE(battle::BattleInfo, nullptr);
+    new TFailingActor;
+    const size_t objects = battle::BattleInfo->Objects.size();
+    // The frame as the game's loop runs it, under the frame guard.
+    core::RunGuarded([&] { StepFrames(1); });
+    ASSERT_FALSE(Boxes.empty()) << "the frame guard reports the fault";
+    std::ifstream in(std::filesystem::path(core::ExeDir) / "chrstatus.log", std::ios::binary);
+    ASSERT_TRUE(in) << "chrstatus.log";
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines.size(), objects);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("chr:", 0), 0u) << lines.front();
+    EXPECT_EQ(lines.back().rfind("other,", 0), 0u) << lines.back();
+}
+
+TEST_F(DemoRoadInProcess, ABattleLostToWillsCopyThatGoesOnReturnsToTheMap) {
+    TRoad road;
+    road.Then(NewGame);
+    const int64_t onMap = road.Frame;
+    // Confirm on the lost battle's result screen once everyone has come to rest.
+    const int64_t confirm = onMap + 900;
+    StartScripted(road.Script + std::to_string(confirm) + " 1 button 0 down\n" + std::to_string(confirm + 2) +
+                      " 1 button 0 up\n",
+                  1);
+    StepTo(onMap);
+    game::TPlayInfo& p = *game::PlayInfo;
+    // The event battle against Will's copy alone, as a battle event that goes on after a defeat asks for it.
+    game::TBattleRequest request;
+    const std::array<int32_t, 4> active{1, 0, 0, 0}, reserve{};
+    game::FillPartySlots(request, active, reserve);
+    game::FillEnemySlots(request, p.EnemyParties[6]);
+    game::SetEventBattleRules(request, 0, 1, 11, 0, true);
+    p.RequestBattle(request);
+    StepTo(onMap + 200);
+    ASSERT_NE(battle::BattleInfo, nullptr);
+    ASSERT_NE(battle::BattleInfo->Enemies[1], nullptr);
+    EXPECT_EQ(battle::BattleInfo->Enemies[1]->ClassName(), "TEnemyD_Will");
+    battle::TBCharaObject& will = *battle::BattleInfo->Players[1];
+    will.AddHP(-will.Vitals.HP, false);
+    StepTo(confirm + 2 + 77 + 62 + 5);
+    EXPECT_EQ(p.ActiveChild, p.Map.get()) << "the battle event goes on after the defeat";
+    EXPECT_EQ(p.LastBattleResult, 2);
+    EXPECT_EQ(p.Battle, nullptr);
 }

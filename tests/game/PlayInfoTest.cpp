@@ -1,3 +1,4 @@
+#include "battle/uBChr.h"
 #include "battle/uBattleInfo.h"
 #include "core/uError.h"
 #include "field/uFieldInfo.h"
@@ -20,6 +21,13 @@
 using namespace game;
 
 namespace {
+// A battle of nobody against nothing on the demo's first stage.
+TBattleRequest EmptyBattle() {
+    TBattleRequest request;
+    request.Stage = 1;
+    return request;
+}
+
 class RootObject : public kvtest::THeadlessGame {
 protected:
     void SetUp() override {
@@ -195,9 +203,15 @@ TEST(EncounterCountdown, AMapChangeScalesTheNewCountdownByTheOldFractionPlusATen
 TEST_F(RootObject, ABattleRunsFromRequestToTheFieldAgain) {
     TPlayInfo& p = *PlayInfo;
     p.NewGame();
-    TBattleRequest request;
+    TBattleRequest request = EmptyBattle();
     request.Party[1].Id = 1;
+    request.Party[1].X = 450;
+    request.Party[1].Z = 120;
+    request.Party[1].Facing = 4;
     request.Enemies[1].Id = 3;
+    request.Enemies[1].X = 150;
+    request.Enemies[1].Z = 120;
+    request.Enemies[1].Facing = 6;
     p.RequestBattle(request);
     EXPECT_TRUE(p.Map->Busy);
     Frames(1);
@@ -206,12 +220,20 @@ TEST_F(RootObject, ABattleRunsFromRequestToTheFieldAgain) {
     const int toBattle = FramesUntil([&] { return p.Battle != nullptr; });
     EXPECT_GT(toBattle, 30);
     EXPECT_EQ(p.ActiveChild, p.Battle.get());
-    EXPECT_EQ(p.Battle->Request.Enemies[1].Id, 3);
+    ASSERT_NE(p.Battle->Enemies[1], nullptr);
+    EXPECT_EQ(p.Battle->Enemies[1]->Number, 3);
+    ASSERT_NE(p.Battle->Players[1], nullptr);
+    EXPECT_EQ(p.Battle->Players[1]->Number, 1);
     EXPECT_EQ(p.Statistics.BattleCount, 1);
     ASSERT_NE(p.Transition, nullptr) << "the battle is revealed";
-    // The stand-in battle is won after its time; the field comes back under a reveal.
+    // The goblin falls at once; a battle without rewards closes its result screen by itself, and the field
+    // comes back under a reveal.
+    p.Battle->NoRewards = 1;
+    battle::TBCharaObject& goblin = *p.Battle->Enemies[1];
+    goblin.AddHP(-goblin.Vitals.HP, false);
+    EXPECT_EQ(p.Battle->Over, 1);
     const int toField = FramesUntil([&] { return p.Battle == nullptr; });
-    EXPECT_GT(toField, 300);
+    EXPECT_GT(toField, 120 + 90) << "the fighters' rest and the result screen's own time";
     EXPECT_EQ(p.LastBattleResult, 1);
     EXPECT_EQ(p.ActiveChild, p.Map.get());
     EXPECT_FALSE(p.Map->Busy);
@@ -222,7 +244,7 @@ TEST_F(RootObject, ABattleRequestWaitsForARunningTransition) {
     TPlayInfo& p = *PlayInfo;
     p.NewGame();
     p.Transition = std::make_unique<TTransInfo1>(1, 2);
-    p.RequestBattle(TBattleRequest{});
+    p.RequestBattle(EmptyBattle());
     Frames(1);
     EXPECT_EQ(p.BattleStartRequest, 1) << "the request stays raised while the transition runs";
     EXPECT_TRUE(p.Map->Frozen);
@@ -233,7 +255,7 @@ TEST_F(RootObject, ABattleRequestWaitsForARunningTransition) {
 TEST_F(RootObject, ABattleEndIsNeverLostToARunningTransition) {
     TPlayInfo& p = *PlayInfo;
     p.NewGame();
-    p.RequestBattle(TBattleRequest{});
+    p.RequestBattle(EmptyBattle());
     FramesUntil([&] { return p.Battle != nullptr; });
     ASSERT_NE(p.Transition, nullptr) << "the reveal runs";
     p.LastBattleResult = 1;
@@ -246,7 +268,7 @@ TEST_F(RootObject, ABattleEndIsNeverLostToARunningTransition) {
 TEST_F(RootObject, ALostBattleThatEndsTheGameGoesStraightToTheTitle) {
     TPlayInfo& p = *PlayInfo;
     p.NewGame();
-    TBattleRequest request;
+    TBattleRequest request = EmptyBattle();
     request.GameOverOnDefeat = 1;
     p.RequestBattle(request);
     FramesUntil([&] { return p.Battle != nullptr; });
@@ -261,7 +283,7 @@ TEST_F(RootObject, ALostBattleThatEndsTheGameGoesStraightToTheTitle) {
 TEST_F(RootObject, ReturnToTitleLeavesNothingBehind) {
     TPlayInfo& p = *PlayInfo;
     p.NewGame();
-    p.RequestBattle(TBattleRequest{});
+    p.RequestBattle(EmptyBattle());
     p.MapChangeRequest = 1;
     p.Music->SoundsMuted = true;
     p.ReturnToTitleRequest = 1;
@@ -283,7 +305,7 @@ TEST_F(RootObject, RequestsPendingUnderATransitionDoNotActOnTheTitle) {
         const char* Name;
         std::function<void(TPlayInfo&)> Ask;
     } cases[] = {
-        {"battle start", [](TPlayInfo& p) { p.RequestBattle(TBattleRequest{}); }},
+        {"battle start", [](TPlayInfo& p) { p.RequestBattle(EmptyBattle()); }},
         {"battle end", [](TPlayInfo& p) { p.BattleEndRequest = 1; }},
         {"map change",
          [](TPlayInfo& p) {
@@ -385,7 +407,7 @@ TEST_F(RootObject, ABattleEndGivesEveryActorOfTheFieldItsSpritesAgain) {
     field::TEventObject& event = p.Map->AddActor<field::TEventObject>();
     event.SetGraphic(2);
     p.Map->Events[1] = &event;
-    p.RequestBattle(TBattleRequest{});
+    p.RequestBattle(EmptyBattle());
     FramesUntil([&] { return p.Battle != nullptr; });
     p.LastBattleResult = 1;
     p.BattleEndRequest = 1;
@@ -458,7 +480,7 @@ TEST_F(RootObject, TheCampMenuPanelsAreBoundAgainWheneverThePartyChanges) {
         expectBound(c.What);
     }
     p.NewGame();
-    p.RequestBattle(TBattleRequest{});
+    p.RequestBattle(EmptyBattle());
     FramesUntil([&] { return p.Battle != nullptr; });
     p.Party.Order[1] = 4;
     p.LastBattleResult = 1;

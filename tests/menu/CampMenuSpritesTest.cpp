@@ -71,7 +71,11 @@ TEST_F(CampMenuSprites, EveryCampWindowDrawsFromTheSetLoadedAgainAfterEachClearO
         std::function<void()> Run;
     };
     const TClear clears[] = {
-        {"the battle's start", [&] { play.StartBattle(); }},
+        {"the battle's start",
+         [&] {
+             play.BattleRequest.Stage = 1;
+             play.StartBattle();
+         }},
         {"the battle's end",
          [&] {
              play.LastBattleResult = 1;

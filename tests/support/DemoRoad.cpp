@@ -59,12 +59,15 @@ TPiece OutByTheHarbourMaster(int64_t start) {
 }
 
 TPiece WinBattle(int64_t start) {
-    return {Press(start, Confirm), start + kCover + kUncover + 5};
-}
-
-TPiece LoseBattle(int64_t start) {
-    // The title follows the cover at once.
-    return {Press(start, Cancel), start + kCover + 5};
+    // Will takes input from his 60th battle frame: a second's walk left to the slime, then his chain for 100
+    // frames, then he comes to rest; 120 frames after the slime fell the result screen starts and lays itself out
+    // 90 frames later; confirm ends it.
+    std::string script = Direction(start, 4) + Direction(start + 60, 5);
+    const int64_t attack = start + 65, rest = attack + 100;
+    for (int64_t f = attack; f < rest; f += 8)
+        script += Press(f, Confirm);
+    const int64_t confirm = rest + 240;
+    return {script + Press(confirm, Confirm), confirm + kCover + kUncover + 5};
 }
 
 TPiece ChangeMap(int64_t start) {

@@ -38,9 +38,10 @@ using TPieceAt = std::function<TPiece(int64_t start)>;
 TPiece NewGame(int64_t start);
 // On the town at its arrival point (400, 400) facing down, as a new game or ChangeMap leaves it: the gate to
 // the dungeon, then south until the dungeon's random encounter meets a party (slimes or goblins, whichever the
-// seed draws, on stage 1; within 12 steps). Ends in the battle, which is won on its own 300 battle frames after
-// it began unless a piece ends it first; the battle gives the dungeon back, the player facing down a few steps
-// south of its arrival point, where ChangeMap still finds the gate.
+// seed draws, on stage 1; within 12 steps: the seeds 1, 3, 4, 6, 7, 9, 10 and 12 draw the lone slime). Ends in
+// the battle, Will at his slot-1 place facing left and taking input from the battle's 60th frame; the battle
+// gives the dungeon back, the player facing down a few steps south of its arrival point, where ChangeMap still
+// finds the gate.
 TPiece WalkIntoBattle(int64_t start);
 // On the town just after NewGame (the town's name holds the player for its first 60 frames), the travelling girl
 // not yet met: down to her row and east until she stops the player, her word, and she joins (character 2, switch
@@ -52,11 +53,10 @@ TPiece CompanionJoins(int64_t start);
 // world map just south of the town, on the town's strip of coast, where no party meets the walker. Ends on the
 // world map with the walker at (848, 649.25) facing up.
 TPiece OutByTheHarbourMaster(int64_t start);
-// In the stand-in battle: confirm wins it. Ends back on the map the battle was asked from.
+// In the battle against the lone slime, as WalkIntoBattle leaves it: Will walks up to it and beats it with his
+// chain, the result screen lays out his experience and the treasure, and confirm ends it. Ends back on the map
+// the battle was asked from. (A larger party outlasts the chain; the result screen would then still be open.)
 TPiece WinBattle(int64_t start);
-// In the stand-in battle: cancel loses it. The encounter's defeat ends the game: ends on the title; the event
-// battle's goes on on the map.
-TPiece LoseBattle(int64_t start);
 // On the town or the dungeon at its arrival point (400, 400) facing down (on the dungeon also up to 16 steps
 // south of it): the action button on the gate at the player's feet: the screen fades to black, the map changes (town 1
 // to dungeon 2 and back) and the screen fades back. The player enters at (400, 400) facing 2 on layer 1, and the map

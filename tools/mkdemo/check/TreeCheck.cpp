@@ -5,6 +5,7 @@
 #include "battle/uBEffectCommon.h"
 #include "battle/uBPlayer.h"
 #include "battle/uBStage.h"
+#include "battle/uBStatus.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
 #include "battle/uCpuAlgorithm.h"
@@ -231,7 +232,19 @@ void BattleScripts(TTreeChecker& c) {
                    battle::CommonEffectActions);
     c.Guard("the name plate's pictures", [] { battle::TBNameWindow plate(0, 0, 0, 24); });
     c.Guard("the target selector's pictures", [] { battle::TBSMSelectCharacter selector; });
-    c.BattleScript("battle\\magic\\magic1", "spell 1's effect");
+    c.Guard("the status panel's, help line's, result rows' and treasure window's pictures", [] {
+        battle::TBStatusWindow panel{battle::TBActionSet{}};
+        battle::TBInfoWindow help(0, 0, 0, 32);
+        battle::TBExpInfoWindow row;
+        battle::TBTreasureWindow treasure(0, 0, 0, 32);
+    });
+    // A battle's set-up loads every spell record's effect and each battle item's.
+    for (int32_t n = 1; n <= 128; ++n)
+        if (c.Tables().Magics[n])
+            c.BattleScript("battle\\magic\\magic" + std::to_string(n), "spell " + std::to_string(n) + "'s effect");
+    for (int32_t n : {1, 2, 3, 5, 6, 10, 11, 12, 19})
+        if (dynamic_cast<const game::TUseItemDataObject*>(c.Tables().Items[n].get()))
+            c.BattleScript("battle\\item\\item" + std::to_string(n), "item " + std::to_string(n) + "'s effect");
     for (int32_t n = 1; n <= 255; ++n) {
         if (c.Tables().EnemyTable[n] == 0) continue;
         const std::string enemy = "enemy " + std::to_string(n);

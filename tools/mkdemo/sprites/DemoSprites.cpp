@@ -1,7 +1,9 @@
 #include "DemoSprites.h"
 
+#include "rtl/SjisText.h"
 #include "title/DemoTitle.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -22,6 +24,44 @@ void WriteArchive(const fs::path& path, const TMembers& members) {
     // Byte-pair coded, as the game's own archives are.
     const std::vector<uint8_t> archive = core::BuildQDAArchive(members, true);
     WriteBytes(path, std::string(archive.begin(), archive.end()));
+}
+
+// The fields of each record line of a table in the tree (a line that starts with its number and "|").
+std::vector<std::vector<std::string>> TableRecords(const fs::path& table) {
+    std::vector<std::vector<std::string>> records;
+    std::ifstream in(table, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields = rtl::SjisSplit(line, '|');
+        if (fields.size() < 2 || fields[0].empty() || fields[0].find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        records.push_back(std::move(fields));
+    }
+    return records;
+}
+
+// Every spell of the tree's table and each battle item it has as a use item show the recovery's light and reach
+// its execute command, so that a battle's set-up finds an effect for each of them.
+void WriteBattleEffects(const fs::path& tree) {
+    const fs::path spr = tree / "spr" / "battle", data = tree / "data" / "battle";
+    const fs::path script = data / "magic" / "magic1.dat";
+    if (!fs::exists(script)) return;
+    for (const auto& record : TableRecords(tree / "data" / "magic.dat")) {
+        const std::string name = "magic" + record[0];
+        if (record[0] == "1") continue;
+        WriteArchive(spr / "magic" / (name + ".spr"), RecoveryMembers());
+        fs::copy_file(script, data / "magic" / (name + ".dat"), fs::copy_options::overwrite_existing);
+    }
+    static const std::string BattleItems[] = {"1", "2", "3", "5", "6", "10", "11", "12", "19"};
+    for (const auto& record : TableRecords(tree / "data" / "item.dat")) {
+        if (record.size() < 4 || record[3].rfind("1 ", 0) != 0) continue;
+        if (std::find(std::begin(BattleItems), std::end(BattleItems), record[0]) == std::end(BattleItems)) continue;
+        const std::string name = "item" + record[0];
+        WriteArchive(spr / "item" / (name + ".spr"), RecoveryMembers());
+        fs::create_directories(data / "item");
+        fs::copy_file(script, data / "item" / (name + ".dat"), fs::copy_options::overwrite_existing);
+    }
 }
 } // namespace
 
@@ -60,10 +100,17 @@ void BuildDemoSprites(const std::string& outputTree) {
     WriteArchive(spr / "battle" / "status-object.spr", StatusObjectMembers());
     WriteArchive(spr / "battle" / "effect1.spr", EffectMembers());
     WriteArchive(spr / "battle" / "magic" / "magic1.spr", RecoveryMembers());
+    WriteBattleEffects(outputTree);
     for (int32_t stage : DemoStageNumbers())
         WriteArchive(spr / "battle" / "stage" / ("stage" + std::to_string(stage) + ".spr"), StageMembers(stage));
     const fs::path table = fs::path(outputTree) / "data" / "battle" / "chr" / "chr1.dat";
     if (!fs::exists(table)) WriteBytes(table, CharacterFrameTable());
+    // Will's opponent copy, enemy 61, shows his pictures and moves and follows his rules.
+    WriteArchive(spr / "battle" / "enemy" / "chr61.spr", CharacterMembers());
+    fs::create_directories(enemyData);
+    fs::copy_file(table, enemyData / "chr61.dat", fs::copy_options::overwrite_existing);
+    const fs::path rules = table.parent_path() / "cpu1.dat";
+    if (fs::exists(rules)) fs::copy_file(rules, enemyData / "cpu61.dat", fs::copy_options::overwrite_existing);
 }
 
 } // namespace mkdemo::sprites

@@ -34,6 +34,9 @@ TMembers IconMembers(); // "item-1" .. "item-29", "magic-1" .. "magic-9"
 // "window_select_frame", "window_select_base", "window_name_frame", "window_name_frame-left" and "-right",
 // "window_name_base", "window_character-select_frame", "window_character-select_base"
 TMembers BattleMembers();
+// The battle's status panel, help line, result rows and treasure window pictures ("status-frame", "status-base",
+// "window_info_*", "window_exp-info_*", "window_treasure_*").
+void AddBattleWindowPictures(TMembers& members);
 TMembers SystemMembers();    // "title-item1", "title-back", "fade1"
 TMembers CharacterMembers(); // "0" .. "18", each the frame's picture with its one-column margin
 // The first demo enemy's frames "0" .. "11" and its shadow "12", with the margin; its frame table is in its script

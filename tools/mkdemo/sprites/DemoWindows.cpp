@@ -230,14 +230,16 @@ TMembers WindowPieceMembers() {
 }
 
 TMembers BattleMembers() {
-    return {{"window_select_frame", EncodeBmp24(SelectFrame())},
-            {"window_select_base", EncodeBmp24(Gradient(32, 32, 0x22346C, 0x0C1430))},
-            {"window_name_frame", EncodeBmp24(NamePlateMiddle())},
-            {"window_name_frame-left", EncodeBmp24(NamePlateEnd(false))},
-            {"window_name_frame-right", EncodeBmp24(NamePlateEnd(true))},
-            {"window_name_base", EncodeBmp24(Gradient(16, NamePlateHeight, 0x5A3C14, 0x1E1408))},
-            {"window_character-select_frame", EncodeBmp24(CharacterSelectCell())},
-            {"window_character-select_base", EncodeBmp24(Gradient(32, 32, 0x3A4C88, 0x101C40))}};
+    TMembers members = {{"window_select_frame", EncodeBmp24(SelectFrame())},
+                        {"window_select_base", EncodeBmp24(Gradient(32, 32, 0x22346C, 0x0C1430))},
+                        {"window_name_frame", EncodeBmp24(NamePlateMiddle())},
+                        {"window_name_frame-left", EncodeBmp24(NamePlateEnd(false))},
+                        {"window_name_frame-right", EncodeBmp24(NamePlateEnd(true))},
+                        {"window_name_base", EncodeBmp24(Gradient(16, NamePlateHeight, 0x5A3C14, 0x1E1408))},
+                        {"window_character-select_frame", EncodeBmp24(CharacterSelectCell())},
+                        {"window_character-select_base", EncodeBmp24(Gradient(32, 32, 0x3A4C88, 0x101C40))}};
+    AddBattleWindowPictures(members);
+    return members;
 }
 
 TMembers SystemMembers() {
