@@ -83,6 +83,35 @@ void BM_FilteredBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_FilteredBackground)->Unit(benchmark::kMicrosecond);
 
+// A sheet of tiles running to the horizon, as the world map's water draws it: two triangles over the lower
+// screen whose 1/w falls from 1 to 0.1 towards the top, a 32 x 32 tile wrapped 50 times each way, filtered,
+// half transparent, with depth test and write over a cleared depth buffer.
+void BM_PerspectiveFilteredSheet(benchmark::State& state) {
+    Device d(640, 480);
+    ApplyGameStates(d);
+    Texture tile = MakePicture(32, 32, false);
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::AddressU, AddressWrap);
+    d.SetSamplerState(0, SamplerState::AddressV, AddressWrap);
+    d.SetRenderState(RenderState::ZEnable, 1);
+    d.SetRenderState(RenderState::ZWriteEnable, 1);
+    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+    d.SetTexture(0, &tile);
+    const uint32_t half = 0x80FFFFFFu;
+    const Vertex2D sheet[6] = {{-200, 160, 0.9f, 0.1f, half, 0, 0, 0},  {840, 160, 0.9f, 0.1f, half, 0, 50, 0},
+                               {-200, 480, 0.1f, 1.0f, half, 0, 0, 50}, {840, 160, 0.9f, 0.1f, half, 0, 50, 0},
+                               {840, 480, 0.1f, 1.0f, half, 0, 50, 50}, {-200, 480, 0.1f, 1.0f, half, 0, 0, 50}};
+    d.SetFVF(FvfVertex2D);
+    for (auto _ : state) {
+        d.Clear(ClearZBuffer, 0, 1.0f, 0);
+        d.DrawPrimitiveUP(PrimitiveType::TriangleList, 2, sheet, sizeof(Vertex2D));
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_PerspectiveFilteredSheet)->Unit(benchmark::kMicrosecond);
+
 // Clear, a full-screen background, then 300 sprites of 64 x 64 at mixed depths in mixed blend modes.
 void BM_HeavyFrame(benchmark::State& state) {
     Device d(640, 480);

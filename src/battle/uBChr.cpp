@@ -122,15 +122,10 @@ TBCharaObject::~TBCharaObject() {
     Script.reset();
     if (TBattleInfo* battle = BattleInfo) {
         battle->RemoveCharacter(*this);
-        // The overlays go at the frame's end; until then they follow nothing (a fighter made for a moment, as an
-        // opponent copy's, is freed in the middle of a frame).
         if (!battle->TearingDown)
             for (TBEffectObject* overlay : {ParalysisOverlay, ConfusionOverlay, SealOverlay, ShellOverlay,
                                             WeaponEnchantOverlay, ArmourEnchantOverlay})
-                if (overlay) {
-                    overlay->Finished = true;
-                    overlay->User = nullptr;
-                }
+                if (overlay) overlay->Finished = true;
     }
     OwnTexture = nullptr;
     RenderTexture.reset();

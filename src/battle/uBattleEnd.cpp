@@ -183,8 +183,8 @@ void TBattleInfo::RecoverBenchedMember(TBCharaObject& m) {
 }
 
 void TBattleInfo::RecoverReserveMember(game::TPlayerDataObject& d) {
-    d.AddHP(int32_t(rtl::Trunc(float(d.MaxHPBase) * 0.16f)));
-    d.AddMP(int32_t(rtl::Trunc(float(d.MaxMPBase) * 0.08f)));
+    d.AddHP(int32_t(rtl::Trunc(float(float(d.MaxHPBase) * 0.16L))));
+    d.AddMP(int32_t(rtl::Trunc(float(float(d.MaxMPBase) * 0.08L))));
 }
 
 void TBattleInfo::GiveRewards() {

@@ -72,12 +72,17 @@ void SetSampling(Device& device, uint32_t filter, uint32_t address) {
     device.SetSamplerState(0, SamplerState::AddressV, address);
 }
 
+// The view's wedge in the camera's turned frame.
+bool InView(const core::TPointF& r) {
+    return r.Y >= -30.0f && r.Y <= 5.0f && r.Y <= 40.0f - 2.0f * std::abs(r.X);
+}
+
 } // namespace
 
 bool TFieldInfo::VisibleCell(int32_t i, int32_t j) const {
     core::TPointF r;
     core::RotatePointF(core::TPointF{float(i), float(j)}, r, float(rtl::Round(CameraRotation.Y)));
-    return r.Y >= -30.0f && r.Y <= 5.0f && r.Y <= 40.0f - 2.0f * std::abs(r.X);
+    return InView(r);
 }
 
 void TFieldInfo::Draw() {
@@ -109,9 +114,16 @@ void TFieldInfo::Draw() {
 }
 
 void TFieldInfo::DrawTerrain() {
+    // VisibleCell for every cell with one cosine and sine: turning (1, 0) gives them as they are.
+    core::TPointF turn;
+    core::RotatePointF(core::TPointF{1.0f, 0.0f}, turn, float(rtl::Round(CameraRotation.Y)));
+    const float c = turn.X, s = turn.Y;
     for (int32_t j = -ViewReach; j <= ViewReach; ++j)
-        for (int32_t i = -ViewReach; i <= ViewReach; ++i)
-            ViewCells[size_t((j + ViewReach) * (2 * ViewReach + 1) + i + ViewReach)] = VisibleCell(i, j);
+        for (int32_t i = -ViewReach; i <= ViewReach; ++i) {
+            const float x = float(i), y = float(j);
+            ViewCells[size_t((j + ViewReach) * (2 * ViewReach + 1) + i + ViewReach)] =
+                InView(core::TPointF{x * c - y * s, x * s + y * c});
+        }
     const auto drawCell = [this](int32_t x, int32_t y, const render::TTerrainCell(&k)[4], float base, int32_t chip) {
         render::DrawTerrainCell(x, y, k[0], k[1], k[2], k[3], base, ChipPicture(*this, chip), render::ColorWhite,
                                 TerrainScale, false);

@@ -106,6 +106,20 @@ TEST_F(WorldSceneGame, EveryEntryMakesAFreshSceneOnTheRaisedTerrainFacingYawZero
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
+TEST_F(WorldSceneGame, TheTerrainDrawsTheCellsInTheViewOfTheRoundedYaw) {
+    StartInTown();
+    field::TFieldInfo& w = EnterWorld();
+    constexpr int32_t reach = field::TFieldInfo::ViewReach;
+    for (float yaw : {0.0f, 30.0f, 44.6f, 90.0f, 135.0f, 180.0f, 225.5f, 270.0f, 359.0f, -30.0f}) {
+        w.CameraRotation.Y = yaw;
+        w.DrawTerrain();
+        for (int32_t j = -reach; j <= reach; ++j)
+            for (int32_t i = -reach; i <= reach; ++i)
+                ASSERT_EQ(w.ViewCells[size_t((j + reach) * (2 * reach + 1) + i + reach)], w.VisibleCell(i, j))
+                    << "yaw " << yaw << " cell " << i << ", " << j;
+    }
+}
+
 TEST_F(WorldSceneGame, TheShipsClassFollowsSwitches118And99) {
     StartInTown();
     struct Case {

@@ -15,6 +15,7 @@
 #include "menu/uStatusInfo.h"
 #include "platform/system/Application.h"
 #include "rtl/Exceptions.h"
+#include "support/Golden.h"
 #include "support/HeadlessGame.h"
 #include "support/Scenario.h"
 
@@ -95,6 +96,20 @@ TEST_F(DemoRoad, NewGameBattleWonAnotherMapAndTheCampMenuForEitherCover) {
         EXPECT_EQ(menu.at("play.map"), "1");
     }
     EXPECT_EQ(covers, (std::set<std::string>{"TTransInfo1", "TTransInfo2"}));
+}
+
+TEST_F(DemoRoad, TheBattleShowsItsPanelsAndAWonBattleItsResultScreen) {
+    TRoad road;
+    road.Then(NewGame).Then(WalkIntoBattle);
+    const int64_t inBattle = road.Frame;
+    const int64_t back = road.Then(WinBattle).Frame;
+    // WinBattle's confirm comes 405 frames into it, the result screen laid out by then.
+    const int64_t result = inBattle + 400;
+    Seed = 1;
+    ASSERT_EQ(Run(road.Script, back, {inBattle + 30, result}, {result}).Stop, TStop::FrameCount);
+    EXPECT_EQ(Dump(result).at("battle.focus"), "TBSMShowResult");
+    kvtest::ExpectMatchesGolden(Frame(inBattle + 30), "battle_scene_panels");
+    kvtest::ExpectMatchesGolden(Frame(result), "battle_scene_result");
 }
 
 namespace {

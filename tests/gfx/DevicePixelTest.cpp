@@ -529,6 +529,74 @@ INSTANTIATE_TEST_SUITE_P(EveryWidth, ShadingWidths,
                          ::testing::Values(ShadingWidth::Four, ShadingWidth::Eight, ShadingWidth::Sixteen),
                          [](const auto& info) { return std::string(ShadingWidthName(info.param)); });
 
+// Filtered spans with perspective, every address mode over textures of power-of-two and other sizes, depths
+// that vary along the span over a buffer hiding whole groups and single pixels, coordinates too large for
+// groups, and stretched rectangles as wide as a group and narrower: the wide widths' texels, colours and depths
+// are the single-pixel ones.
+TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
+    struct TextureSize {
+        int32_t Width, Height;
+    };
+    const TextureSize sizes[] = {{32, 16}, {37, 5}, {1, 1}};
+    const std::pair<uint32_t, uint32_t> addresses[] = {{AddressWrap, AddressWrap},
+                                                       {AddressClamp, AddressClamp},
+                                                       {AddressWrap, AddressClamp},
+                                                       {AddressClamp, AddressWrap},
+                                                       {AddressMirror, AddressWrap}};
+    const DepthState depths[] = {{true, true, CmpLessEqual}, {true, false, CmpLessEqual}, {true, true, CmpGreater}};
+    const auto draw = [](Texture& texture, uint32_t addressU, uint32_t addressV, const DepthState& depth) {
+        Device d(96, 48);
+        ApplyGameStates(d);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::AddressU, addressU);
+        d.SetSamplerState(0, SamplerState::AddressV, addressV);
+        d.SetRenderState(RenderState::ZEnable, 1);
+        d.SetRenderState(RenderState::ZWriteEnable, depth.Write ? 1 : 0);
+        d.SetRenderState(RenderState::ZFunc, depth.Func);
+        d.Clear(ClearTarget | ClearZBuffer, 0xFF304050u, 0.6f, 0);
+        // Rows alternately hidden in runs of 16 (whole groups) and at single pixels.
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 96; ++x)
+                if ((y % 2 == 0 && x / 16 % 2 == 1) || (y % 2 == 1 && x % 7 == 3)) d.AutoDepthSurface().At(x, y) = 0;
+        d.SetTexture(0, &texture);
+        const uint32_t diffuse = 0xE0FFC0A0u;
+        const Vertex2D perspective[3] = {{-4, 1, 0.1f, 1.0f, diffuse, 0, -2.3f, -1.1f},
+                                         {95, 6, 0.9f, 0.2f, diffuse, 0, 5.7f, 0.4f},
+                                         {20, 47, 0.5f, 0.6f, diffuse, 0, 0.3f, 3.9f}};
+        const Vertex2D far[3] = {{50, 2, 0.2f, 0.9f, diffuse, 0, 30000.0f, 0.5f},
+                                 {94, 20, 0.3f, 0.3f, diffuse, 0, 30001.5f, 0.5f},
+                                 {60, 30, 0.4f, 0.5f, diffuse, 0, 30000.2f, 2.0f}};
+        const Vertex2D flat[3] = {{2, 30, 0.05f, 1.0f, diffuse, 0, 0.0f, 0.0f},
+                                  {70, 44, 0.05f, 1.0f, diffuse, 0, 1.5f, 0.25f},
+                                  {5, 47, 0.05f, 1.0f, diffuse, 0, -0.2f, 1.0f}};
+        d.SetFVF(FvfVertex2D);
+        for (const Vertex2D* t : {perspective, far, flat})
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, t, sizeof(Vertex2D));
+        Draw2D(d, Quad2D(10.5f, 3, 67, 40, 0.3f, diffuse, 0.1f, 0, 0.9f, 1));
+        Draw2D(d, Quad2D(80, 4, 85, 45, 0.0f, diffuse, 0, 0, 1, 1));
+        return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+    };
+    const char* const name = ShadingWidthName(GetParam());
+    uint32_t random = 4321;
+    for (const TextureSize& size : sizes) {
+        Texture texture(size.Width, size.Height);
+        for (uint32_t& p : texture.GetSurface().Pixels)
+            p = random = random * 1103515245u + 12345u;
+        for (const auto& [u, v] : addresses)
+            for (const DepthState& depth : depths) {
+                ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+                const Frame one = draw(texture, u, v, depth);
+                ASSERT_EQ(SelectShadingWidth(name), GetParam());
+                const Frame wide = draw(texture, u, v, depth);
+                ASSERT_EQ(wide.Colours, one.Colours) << size.Width << "x" << size.Height << " address " << u << "/" << v
+                                                     << " depth function " << depth.Func;
+                ASSERT_EQ(wide.Depths, one.Depths) << size.Width << "x" << size.Height << " address " << u << "/" << v;
+            }
+    }
+}
+
 TEST(ShadingWidthChoice, UnknownOrEmptyNamesTakeTheWidestTheProcessorHas) {
     const ShadingWidth before = CurrentShadingWidth();
     ShadingWidth widest = ShadingWidth::One;

@@ -1,6 +1,7 @@
 #include "platform/gfx/Raster.h"
 
 #include "platform/gfx/PixelOps.h"
+#include "platform/gfx/TexelFetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     S = setup;
     S.AlphaRef &= 255u;
     Wide = WideShader(CurrentShadingWidth());
+    Groups = TexelGroupsAvailable();
     struct NamedPair {
         uint32_t Src, Dest;
         BlendKind Kind;
@@ -174,6 +176,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         SpanDepths.resize(width);
         Columns.resize(2 * width);
         ColumnWeights.resize(width);
+        LeftPixels.resize(width);
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
@@ -424,6 +427,10 @@ void Rasterizer::ShadeSpan(const Span& span, const StageForm& form, uint32_t dif
 bool Rasterizer::NarrowToDepthPass(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
                                    int32_t& end) const {
     if (!S.DepthTest || !Tests.DepthLess || !Tests.DepthEqual || Tests.DepthGreater) return false;
+    if (Groups) {
+        NarrowToLessEqualGroups(stored, depths, constant, first, end);
+        return true;
+    }
     const auto passes = [&](int32_t i) { return (depths ? depths[i] : constant) <= stored[i]; };
     while (first < end && !passes(first))
         ++first;
@@ -446,21 +453,53 @@ void Rasterizer::FetchPoint(int32_t first, int32_t count, const Gradient* g, boo
     }
 }
 
-void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective) {
-    for (int32_t i = first; i < first + count; ++i) {
-        double s = g[0].Value + g[0].Dx * i, t = g[1].Value + g[1].Dx * i;
-        if (perspective) {
-            const double q = g[2].Value + g[2].Dx * i;
-            s /= q;
-            t /= q;
-        }
-        const int64_t fs = TexelFixed(s) - 128, ft = TexelFixed(t) - 128;
-        const int32_t x0 = Address(fs >> 8, TexW, S.AddressU), x1 = Address((fs >> 8) + 1, TexW, S.AddressU);
-        const int32_t y0 = Address(ft >> 8, TexH, S.AddressV), y1 = Address((ft >> 8) + 1, TexH, S.AddressV);
-        const uint32_t* r0 = TexPixels + size_t(y0) * size_t(TexW);
-        const uint32_t* r1 = TexPixels + size_t(y1) * size_t(TexW);
-        SpanTexels[size_t(i - first)] = Bilerp(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(fs & 255), uint32_t(ft & 255));
+uint32_t Rasterizer::BilinearTexel(int32_t i, const Gradient* g, bool perspective) const {
+    double s = g[0].Value + g[0].Dx * i, t = g[1].Value + g[1].Dx * i;
+    if (perspective) {
+        const double q = g[2].Value + g[2].Dx * i;
+        s /= q;
+        t /= q;
     }
+    const int64_t fs = TexelFixed(s) - 128, ft = TexelFixed(t) - 128;
+    const int32_t x0 = Address(fs >> 8, TexW, S.AddressU), x1 = Address((fs >> 8) + 1, TexW, S.AddressU);
+    const int32_t y0 = Address(ft >> 8, TexH, S.AddressV), y1 = Address((ft >> 8) + 1, TexH, S.AddressV);
+    const uint32_t* r0 = TexPixels + size_t(y0) * size_t(TexW);
+    const uint32_t* r1 = TexPixels + size_t(y1) * size_t(TexW);
+    return Bilerp(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(fs & 255), uint32_t(ft & 255));
+}
+
+void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective,
+                               const uint16_t* stored, const uint16_t* depths, uint16_t constant) {
+    // The groups address by masking or clamping; mirroring and wrapping over other sizes stay single pixels.
+    const auto groupAddress = [](uint32_t mode, int32_t n, GroupAddress& out) {
+        if (mode == AddressMirror || (mode == AddressWrap && (n & (n - 1)) != 0)) return false;
+        out = mode == AddressWrap ? GroupAddress::WrapPowerOfTwo : GroupAddress::Clamp;
+        return true;
+    };
+    BilinearSpanJob job;
+    if (Groups && groupAddress(S.AddressU, TexW, job.AddressU) && groupAddress(S.AddressV, TexH, job.AddressV)) {
+        job.Pixels = TexPixels;
+        job.Width = TexW;
+        job.Height = TexH;
+        job.Perspective = perspective;
+        job.S = g[0].Value, job.DS = g[0].Dx, job.T = g[1].Value, job.DT = g[1].Dx, job.Q = g[2].Value,
+        job.DQ = g[2].Dx;
+        job.First = first;
+        job.Count = count;
+        job.Out = SpanTexels.data();
+        job.Stored = stored;
+        job.Depths = depths;
+        job.ConstantDepth = constant;
+        job.Left = LeftPixels.data();
+        const int32_t left = FetchBilinearGroups(job);
+        for (int32_t k = 0; k < left; ++k) {
+            const int32_t at = LeftPixels[size_t(k)];
+            SpanTexels[size_t(at)] = BilinearTexel(first + at, g, perspective);
+        }
+        return;
+    }
+    for (int32_t i = first; i < first + count; ++i)
+        SpanTexels[size_t(i - first)] = BilinearTexel(i, g, perspective);
 }
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse,
@@ -566,15 +605,17 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         const uint16_t* depths = nullptr;
         if (S.DepthTest && !flatDepth) {
             const double z = depth.Value + depth.Dx * dx + depth.Dy * dy;
-            for (int32_t i = 0; i < count; ++i)
-                SpanDepths[size_t(i)] = DepthToU16(float(z + depth.Dx * i));
+            if (Groups)
+                DepthRowGroups(z, depth.Dx, count, SpanDepths.data());
+            else
+                for (int32_t i = 0; i < count; ++i)
+                    SpanDepths[size_t(i)] = DepthToU16(float(z + depth.Dx * i));
             depths = SpanDepths.data();
         }
         int32_t first = 0, end = count;
-        if (S.DepthTest &&
-            NarrowToDepthPass(&S.Depth->At(int32_t(left), int32_t(py)), depths, constantDepth, first, end) &&
-            first == end)
-            continue;
+        const uint16_t* stored = S.DepthTest ? &S.Depth->At(int32_t(left), int32_t(py)) : nullptr;
+        const bool lessEqual = stored && NarrowToDepthPass(stored, depths, constantDepth, first, end);
+        if (lessEqual && first == end) continue;
         const uint32_t* texels = nullptr;
         if (sampling != Sampling::None) {
             Gradient at[3];
@@ -583,7 +624,8 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             if (sampling == Sampling::Point)
                 FetchPoint(first, end - first, at, perspective);
             else
-                FetchBilinear(first, end - first, at, perspective);
+                FetchBilinear(first, end - first, at, perspective, lessEqual ? stored + first : nullptr,
+                              depths ? depths + first : nullptr, constantDepth);
             texels = SpanTexels.data();
         }
         ShadeSpan(Span{int32_t(py), int32_t(left) + first, end - first, 1, nullptr, texels,
@@ -670,10 +712,11 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
                            constantDepth},
                       form, diffuse);
     } else {
+        const size_t width = Columns.size() / 2;
         for (int32_t i = 0; i < count; ++i) {
             const int64_t fs = TexelFixed(s0 + dsdx * (double(left + i) - xa)) - 128;
-            Columns[2 * size_t(i)] = Address(fs >> 8, TexW, S.AddressU);
-            Columns[2 * size_t(i) + 1] = Address((fs >> 8) + 1, TexW, S.AddressU);
+            Columns[size_t(i)] = Address(fs >> 8, TexW, S.AddressU);
+            Columns[width + size_t(i)] = Address((fs >> 8) + 1, TexW, S.AddressU);
             ColumnWeights[size_t(i)] = int32_t(fs & 255);
         }
         for (int64_t y = top; y < bottom; ++y) {
@@ -686,18 +729,23 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
                 NarrowToDepthPass(&S.Depth->At(int32_t(left), int32_t(y)), nullptr, constantDepth, first, end) &&
                 first == end)
                 continue;
-            // A stretched picture gives runs of pixels between the same two texel columns: their vertical sums
-            // are made once per run.
-            int32_t last0 = -1, last1 = -1;
-            TBilerpColumns pair(0, 0);
-            for (int32_t i = first; i < end; ++i) {
-                const int32_t c0 = Columns[2 * size_t(i)], c1 = Columns[2 * size_t(i) + 1];
-                if (c0 != last0 || c1 != last1) {
-                    pair = TBilerpColumns(BilerpVertical(r0[c0], r1[c0], fy), BilerpVertical(r0[c1], r1[c1], fy));
-                    last0 = c0;
-                    last1 = c1;
+            if (Groups) {
+                BilerpRowGroups(r0, r1, fy, &Columns[size_t(first)], &Columns[width + size_t(first)],
+                                &ColumnWeights[size_t(first)], end - first, SpanTexels.data());
+            } else {
+                // A stretched picture gives runs of pixels between the same two texel columns: their vertical
+                // sums are made once per run.
+                int32_t last0 = -1, last1 = -1;
+                TBilerpColumns pair(0, 0);
+                for (int32_t i = first; i < end; ++i) {
+                    const int32_t c0 = Columns[size_t(i)], c1 = Columns[width + size_t(i)];
+                    if (c0 != last0 || c1 != last1) {
+                        pair = TBilerpColumns(BilerpVertical(r0[c0], r1[c0], fy), BilerpVertical(r0[c1], r1[c1], fy));
+                        last0 = c0;
+                        last1 = c1;
+                    }
+                    SpanTexels[size_t(i - first)] = pair.At(uint32_t(ColumnWeights[size_t(i)]));
                 }
-                SpanTexels[size_t(i - first)] = pair.At(uint32_t(ColumnWeights[size_t(i)]));
             }
             ShadeSpan(Span{int32_t(y), int32_t(left) + first, end - first, 1, nullptr, SpanTexels.data(), nullptr,
                            constantDepth},

@@ -61,8 +61,12 @@ private:
     Sampling ChooseSampling(double texelsPerPixel) const;
     // The texels of pixels first .. first + count - 1 of a span into SpanTexels from 0, from s and t (g[0], g[1])
     // and, with perspective, 1/w (g[2]), all given at the span's pixel 0.
+    // With stored set (a less-or-equal test), FetchBilinear may leave 0 for groups of pixels whose depths
+    // (depths, or constant without them; both indexed from first) all fail against stored.
     void FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective);
-    void FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective);
+    void FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective, const uint16_t* stored,
+                       const uint16_t* depths, uint16_t constant);
+    uint32_t BilinearTexel(int32_t i, const Gradient* g, bool perspective) const;
     // With a less-or-equal depth test, narrows [first, end) of a row to the pixels from the first to the last
     // whose depth (depths[i], or `constant` without depths) passes against the buffer row `stored`: the pixels
     // beyond them fail the test, write nothing and need no texels.
@@ -101,13 +105,15 @@ private:
     PixelTests Tests;
     BlendKind Blend = BlendKind::Replace;
     SpanShader Wide = nullptr; // null: the single-pixel stage
+    bool Groups = false;       // the span work of TexelFetch.h is available
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.
     std::vector<uint32_t> SpanTexels;
     std::vector<uint16_t> SpanDepths;
-    std::vector<int32_t> Columns;
+    std::vector<int32_t> Columns; // a rectangle's left texel columns, then from the clip width on its right ones
     std::vector<int32_t> ColumnWeights;
+    std::vector<int32_t> LeftPixels; // the pixels the groups left to the single-pixel rules
     std::vector<const uint32_t*> RowTexels;
 };
 

@@ -1,0 +1,52 @@
+// The rasteriser's per-span texel and depth work in groups of eight pixels (AVX2), for the wide shading widths.
+// Every result equals the single-pixel rules of Raster.cpp bit for bit: the same double arithmetic in the same
+// order, and where a shortcut could round differently the pixel is handed back to those rules.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::gfx {
+
+// Whether the group kernels below may be used: the processor has AVX2 and a wide width is in use.
+bool TexelGroupsAvailable();
+
+// How one axis of the texture is addressed by the group kernels: wrap over a power-of-two size, or clamp
+// (every address mode other than wrap and mirror clamps).
+enum class GroupAddress { WrapPowerOfTwo, Clamp };
+
+// A bilinear span of a triangle: pixels First .. First + Count - 1 of a row whose texture coordinates at pixel 0
+// are S and T in texels (times 1/w, with Q = 1/w, when Perspective), stepping by DS, DT, DQ per pixel.
+struct BilinearSpanJob {
+    const uint32_t* Pixels = nullptr;
+    int32_t Width = 0, Height = 0;
+    GroupAddress AddressU = GroupAddress::Clamp, AddressV = GroupAddress::Clamp;
+    bool Perspective = false;
+    double S = 0, DS = 0, T = 0, DT = 0, Q = 0, DQ = 0;
+    int32_t First = 0, Count = 0;
+    uint32_t* Out = nullptr; // Count texels, pixel First first
+    // With Stored set, groups whose every pixel fails "depth <= stored" take no texels (their texels are 0):
+    // Stored and Depths (or ConstantDepth) are indexed like Out.
+    const uint16_t* Stored = nullptr;
+    const uint16_t* Depths = nullptr;
+    uint16_t ConstantDepth = 0;
+    // Receives the span positions (0 .. Count - 1) the kernel left to the single-pixel rules.
+    int32_t* Left = nullptr;
+};
+
+// Returns how many pixels it left in job.Left.
+int32_t FetchBilinearGroups(const BilinearSpanJob& job);
+
+// out[i] = the 16-bit depth of float(z + dz i) for i in 0 .. count - 1.
+void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out);
+
+// The first and one past the last position in [first, end) whose depth (depths[i], or constant without depths)
+// is at most stored[i]; first == end when none is.
+void NarrowToLessEqualGroups(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
+                             int32_t& end);
+
+// One row of a stretched bilinear rectangle: out[i] filters rows r0 and r1 (weight fy of r1) between the
+// columns left[i] and right[i] with weight weights[i] of the right one.
+void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, uint32_t fy, const int32_t* left, const int32_t* right,
+                     const int32_t* weights, int32_t count, uint32_t* out);
+
+} // namespace platform::gfx

@@ -1,0 +1,293 @@
+// The rasteriser's span work in groups of eight pixels for processors with AVX2 (see TexelFetch.h).
+#include "platform/gfx/TexelFetch.h"
+
+#include "platform/gfx/PixelOps.h"
+#include "platform/gfx/RasterWide.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+#include <immintrin.h>
+
+#define KV_FETCH __attribute__((target("avx2"), always_inline)) inline
+#define KV_FETCH_ENTRY __attribute__((target("avx2")))
+
+namespace platform::gfx {
+
+namespace {
+
+// Coordinates whose fixed-point value reaches this size go to the single-pixel rules: the group's int32 lanes
+// and the rounding margin below both hold well inside it.
+constexpr double GroupLimit = 67108864.0; // 2^26
+// Bounds the gap between s x (256 / q) and 256 (s / q), the roundings of both included, for values below
+// GroupLimit: a value whose fraction lies farther than this from a whole number floors alike either way.
+constexpr double RoundingMargin = 1.0 / 1048576.0; // 2^-20
+
+// One of 8 x 32-bit lanes spread over the four 16-bit channel lanes of its pixel, in the order unpacking
+// bytes gives: Low for pixels 0, 1, 4, 5 and High for 2, 3, 6, 7.
+struct Spread {
+    __m256i Low, High;
+};
+KV_FETCH Spread SpreadWeights(__m256i w) {
+    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    return {_mm256_unpacklo_epi32(both, both), _mm256_unpackhi_epi32(both, both)};
+}
+
+// c0 (256 - fy) + c1 fy in 16-bit lanes: at most 255 x 256, exact.
+KV_FETCH __m256i Vertical(__m256i c0, __m256i c1, __m256i inv, __m256i w) {
+    return _mm256_add_epi16(_mm256_mullo_epi16(c0, inv), _mm256_mullo_epi16(c1, w));
+}
+
+// (v0 (256 - fx) + v1 fx + 32768) >> 16 in 16-bit lanes without a wider product: with v = 256 h + l,
+// the sum is 256 H + L for H and L of the high and low bytes (each at most 255 x 256), and the result is
+// (H + (L >> 8) + 128) >> 8, the last step a rounding average so that nothing passes 16 bits.
+KV_FETCH __m256i Horizontal(__m256i v0, __m256i v1, __m256i inv, __m256i w) {
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i h = Vertical(_mm256_srli_epi16(v0, 8), _mm256_srli_epi16(v1, 8), inv, w);
+    const __m256i l = Vertical(_mm256_and_si256(v0, low), _mm256_and_si256(v1, low), inv, w);
+    const __m256i x = _mm256_add_epi16(h, _mm256_srli_epi16(l, 8));
+    return _mm256_avg_epu16(_mm256_srli_epi16(x, 7), _mm256_setzero_si256());
+}
+
+// The single-pixel Bilerp of eight pixels: c00, c10 of the upper row, c01, c11 of the lower, weights fx, fy.
+KV_FETCH __m256i Bilerp8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx, __m256i fy) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(256);
+    const Spread wx = SpreadWeights(fx), wy = SpreadWeights(fy);
+    const Spread ix = SpreadWeights(_mm256_sub_epi32(full, fx)), iy = SpreadWeights(_mm256_sub_epi32(full, fy));
+    const __m256i left0 = Vertical(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c01, zero), iy.Low, wy.Low);
+    const __m256i left1 = Vertical(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c01, zero), iy.High, wy.High);
+    const __m256i right0 = Vertical(_mm256_unpacklo_epi8(c10, zero), _mm256_unpacklo_epi8(c11, zero), iy.Low, wy.Low);
+    const __m256i right1 = Vertical(_mm256_unpackhi_epi8(c10, zero), _mm256_unpackhi_epi8(c11, zero), iy.High, wy.High);
+    return _mm256_packus_epi16(Horizontal(left0, right0, ix.Low, wx.Low), Horizontal(left1, right1, ix.High, wx.High));
+}
+
+KV_FETCH __m256i Gather(const uint32_t* pixels, __m256i index) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels), index, 4);
+}
+
+template <GroupAddress Mode> KV_FETCH __m256i AddressAxis(__m256i i, __m256i last) {
+    if constexpr (Mode == GroupAddress::WrapPowerOfTwo)
+        return _mm256_and_si256(i, last);
+    else
+        return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
+}
+
+// The fixed-point coordinates floor(c x 256 + 0.5) of four pixels as TexelFixed makes them, and which of them
+// (bits 0..3) lie so near a whole number before the floor that the group's arithmetic could floor apart from
+// the single-pixel one. With perspective `scale` is 256 / q, exactly 256 times 1 / q, so c x scale differs
+// from 256 (s / q) only by the roundings that the margin covers; without it, scale is 256 and nothing differs.
+template <bool Perspective> KV_FETCH __m128i FixedOf(__m256d c, __m256d scale, int& nearWhole) {
+    const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, scale), _mm256_set1_pd(0.5));
+    const __m256d floored = _mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    nearWhole = 0;
+    if constexpr (Perspective) {
+        const __m256d fraction = _mm256_sub_pd(z, floored);
+        nearWhole =
+            _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(RoundingMargin), _CMP_LT_OQ),
+                                            _mm256_cmp_pd(fraction, _mm256_set1_pd(1.0 - RoundingMargin), _CMP_GT_OQ)));
+    }
+    return _mm256_cvttpd_epi32(floored); // beyond 32 bits or not a number: the lowest integer
+}
+
+// All ones in the lanes of -GroupLimit .. GroupLimit - 1, inside which the margin holds.
+KV_FETCH __m256i InGroupRange(__m256i fixed) {
+    const auto limit = int32_t(GroupLimit);
+    return _mm256_and_si256(_mm256_cmpgt_epi32(fixed, _mm256_set1_epi32(-limit - 1)),
+                            _mm256_cmpgt_epi32(_mm256_set1_epi32(limit), fixed));
+}
+
+// Whether none of eight depths passes "depth <= stored".
+KV_FETCH bool AllHidden(const uint16_t* stored, const uint16_t* depths, uint16_t constant) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored));
+    const __m128i d =
+        depths ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(depths)) : _mm_set1_epi16(int16_t(constant));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_max_epu16(d, s), s)) == 0;
+}
+
+template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchAs(const BilinearSpanJob& job) {
+    const __m256d s0 = _mm256_set1_pd(job.S), ds = _mm256_set1_pd(job.DS);
+    const __m256d t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
+    const __m256d q0 = _mm256_set1_pd(job.Q), dq = _mm256_set1_pd(job.DQ);
+    const __m256d steps = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4), fixedScale = _mm256_set1_pd(256.0);
+    const __m256i lastU = _mm256_set1_epi32(job.Width - 1);
+    const __m256i lastV = _mm256_set1_epi32(job.Height - 1), width = _mm256_set1_epi32(job.Width);
+    const __m256i half = _mm256_set1_epi32(128), bits = _mm256_set1_epi32(255), next = _mm256_set1_epi32(1);
+    int32_t left = 0;
+    for (int32_t k = 0; k < job.Count; k += 8) {
+        const int32_t n = std::min(8, job.Count - k);
+        if (job.Stored && n == 8 &&
+            AllHidden(job.Stored + k, job.Depths ? job.Depths + k : nullptr, job.ConstantDepth)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), _mm256_setzero_si256());
+            continue;
+        }
+        // The pixel numbers as the single-pixel rule has them: value + step x i, in doubles.
+        const __m256d ia = _mm256_add_pd(_mm256_set1_pd(double(job.First + k)), steps), ib = _mm256_add_pd(ia, four);
+        const __m256d sa = _mm256_add_pd(s0, _mm256_mul_pd(ds, ia)), sb = _mm256_add_pd(s0, _mm256_mul_pd(ds, ib));
+        const __m256d ta = _mm256_add_pd(t0, _mm256_mul_pd(dt, ia)), tb = _mm256_add_pd(t0, _mm256_mul_pd(dt, ib));
+        __m256d ra = fixedScale, rb = fixedScale;
+        if constexpr (Perspective) {
+            ra = _mm256_div_pd(fixedScale, _mm256_add_pd(q0, _mm256_mul_pd(dq, ia)));
+            rb = _mm256_div_pd(fixedScale, _mm256_add_pd(q0, _mm256_mul_pd(dq, ib)));
+        }
+        int nearWhole[4];
+        const __m256i fixedS =
+            _mm256_set_m128i(FixedOf<Perspective>(sb, rb, nearWhole[1]), FixedOf<Perspective>(sa, ra, nearWhole[0]));
+        const __m256i fixedT =
+            _mm256_set_m128i(FixedOf<Perspective>(tb, rb, nearWhole[3]), FixedOf<Perspective>(ta, ra, nearWhole[2]));
+        const int inRange =
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(InGroupRange(fixedS), InGroupRange(fixedT))));
+        const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
+        const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
+        const __m256i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm256_add_epi32(xs, next), lastU);
+        const __m256i r0 = _mm256_mullo_epi32(AddressAxis<V>(ys, lastV), width);
+        const __m256i r1 = _mm256_mullo_epi32(AddressAxis<V>(_mm256_add_epi32(ys, next), lastV), width);
+        const __m256i texels =
+            Bilerp8(Gather(job.Pixels, _mm256_add_epi32(r0, x0)), Gather(job.Pixels, _mm256_add_epi32(r0, x1)),
+                    Gather(job.Pixels, _mm256_add_epi32(r1, x0)), Gather(job.Pixels, _mm256_add_epi32(r1, x1)),
+                    _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
+        if (n == 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
+        } else {
+            alignas(32) uint32_t part[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(part), texels);
+            std::copy(part, part + n, job.Out + k);
+        }
+        const int nearBits = (nearWhole[0] | nearWhole[2]) | (nearWhole[1] | nearWhole[3]) << 4;
+        for (auto unsure = uint32_t(~inRange | nearBits) & ((1u << n) - 1); unsure != 0; unsure &= unsure - 1)
+            job.Left[left++] = k + int32_t(__builtin_ctz(unsure));
+    }
+    return left;
+}
+
+template <bool Perspective> int32_t FetchWithAddress(const BilinearSpanJob& job) {
+    using A = GroupAddress;
+    const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
+    if (wrapU && wrapV) return FetchAs<Perspective, A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job);
+    if (wrapU) return FetchAs<Perspective, A::WrapPowerOfTwo, A::Clamp>(job);
+    if (wrapV) return FetchAs<Perspective, A::Clamp, A::WrapPowerOfTwo>(job);
+    return FetchAs<Perspective, A::Clamp, A::Clamp>(job);
+}
+
+KV_FETCH_ENTRY void DepthRow(double z, double dz, int32_t count, uint16_t* out) {
+    const __m256d z0 = _mm256_set1_pd(z), step = _mm256_set1_pd(dz), steps = _mm256_setr_pd(0, 1, 2, 3);
+    const __m256d four = _mm256_set1_pd(4);
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(65535.0f),
+                 half = _mm256_set1_ps(0.5f);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256d ia = _mm256_add_pd(_mm256_set1_pd(double(i)), steps), ib = _mm256_add_pd(ia, four);
+        const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(z0, _mm256_mul_pd(step, ib))),
+                                         _mm256_cvtpd_ps(_mm256_add_pd(z0, _mm256_mul_pd(step, ia))));
+        // max(f, 0) takes 0 for NaN as the clamp does; then at most 1.
+        const __m256 clamped = _mm256_min_ps(_mm256_max_ps(f, zero), one);
+        const __m256i u = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(clamped, scale), half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi32(_mm256_castsi256_si128(u), _mm256_extracti128_si256(u, 1)));
+    }
+    for (; i < count; ++i)
+        out[i] = DepthToU16(float(z + dz * i));
+}
+
+// Two bits per position of sixteen, set where depth <= stored.
+KV_FETCH uint32_t PassBits(const uint16_t* stored, const uint16_t* depths, __m256i constant) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stored));
+    const __m256i d = depths ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depths)) : constant;
+    return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(d, s), s)));
+}
+
+KV_FETCH_ENTRY void Narrow(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
+                           int32_t& end) {
+    const __m256i c = _mm256_set1_epi16(int16_t(constant));
+    const auto passes = [&](int32_t i) { return (depths ? depths[i] : constant) <= stored[i]; };
+    bool found = false;
+    for (; first + 16 <= end; first += 16)
+        if (const uint32_t bits = PassBits(stored + first, depths ? depths + first : nullptr, c)) {
+            first += int32_t(__builtin_ctz(bits)) / 2;
+            found = true;
+            break;
+        }
+    if (!found)
+        while (first < end && !passes(first))
+            ++first;
+    for (; end - 16 >= first; end -= 16)
+        if (const uint32_t bits = PassBits(stored + end - 16, depths ? depths + end - 16 : nullptr, c)) {
+            end += (31 - int32_t(__builtin_clz(bits))) / 2 - 15;
+            return;
+        }
+    while (end > first && !passes(end - 1))
+        --end;
+}
+
+KV_FETCH_ENTRY void BilerpRow(const uint32_t* r0, const uint32_t* r1, uint32_t fy, const int32_t* left,
+                              const int32_t* right, const int32_t* weights, int32_t count, uint32_t* out) {
+    const __m256i wy = _mm256_set1_epi32(int32_t(fy));
+    const auto group = [&](const int32_t* l, const int32_t* r, const int32_t* w, uint32_t* to) KV_FETCH_ENTRY {
+        const __m256i cl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l));
+        const __m256i cr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+        const __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                            Bilerp8(Gather(r0, cl), Gather(r0, cr), Gather(r1, cl), Gather(r1, cr), wx, wy));
+    };
+    if (count < 8) {
+        // A row narrower than a group goes through padded copies.
+        alignas(32) int32_t l[8] = {}, r[8] = {}, w[8] = {};
+        alignas(32) uint32_t texels[8];
+        std::fill(l, l + 8, left[0]);
+        std::fill(r, r + 8, right[0]);
+        std::copy(left, left + count, l);
+        std::copy(right, right + count, r);
+        std::copy(weights, weights + count, w);
+        group(l, r, w, texels);
+        std::copy(texels, texels + count, out);
+        return;
+    }
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        group(left + i, right + i, weights + i, out + i);
+    if (i < count) group(left + count - 8, right + count - 8, weights + count - 8, out + count - 8);
+}
+
+} // namespace
+
+bool TexelGroupsAvailable() {
+    const ShadingWidth w = CurrentShadingWidth();
+    return (w == ShadingWidth::Eight || w == ShadingWidth::Sixteen) && ProcessorHasShadingWidth(ShadingWidth::Eight);
+}
+
+int32_t FetchBilinearGroups(const BilinearSpanJob& job) {
+    return job.Perspective ? FetchWithAddress<true>(job) : FetchWithAddress<false>(job);
+}
+
+void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out) {
+    DepthRow(z, dz, count, out);
+}
+
+void NarrowToLessEqualGroups(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
+                             int32_t& end) {
+    Narrow(stored, depths, constant, first, end);
+}
+
+void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, uint32_t fy, const int32_t* left, const int32_t* right,
+                     const int32_t* weights, int32_t count, uint32_t* out) {
+    BilerpRow(r0, r1, fy, left, right, weights, count, out);
+}
+
+} // namespace platform::gfx
+
+#else
+
+namespace platform::gfx {
+bool TexelGroupsAvailable() {
+    return false;
+}
+int32_t FetchBilinearGroups(const BilinearSpanJob&) {
+    return 0;
+}
+void DepthRowGroups(double, double, int32_t, uint16_t*) {}
+void NarrowToLessEqualGroups(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) {}
+void BilerpRowGroups(const uint32_t*, const uint32_t*, uint32_t, const int32_t*, const int32_t*, const int32_t*,
+                     int32_t, uint32_t*) {}
+} // namespace platform::gfx
+
+#endif
