@@ -1,6 +1,7 @@
-// The battle's factories of enemies and spells, over the registries of their classes, and the cache of
-// preloaded enemy kinds.
+// The battle's factories of enemies, spells and battle items (enemies and spells over the registries of their
+// classes), and the cache of preloaded enemy kinds.
 #include "audio/uMusic.h"
+#include "battle/cast/uBItem.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
 #include "battle/uBPlayer.h"
@@ -51,6 +52,12 @@ TBMagicObject* TBattleInfo::CreateMagic(int32_t number, TBCharaObject& caster, T
     TBMagicObject* spell = maker(number, caster, powerPercent);
     if (spell) spell->Target = target;
     return spell;
+}
+
+TBItemObject* TBattleInfo::UseItem(int32_t item, TBCharaObject& user, TBCharaObject* target) {
+    TBItemObject* use = cast::MakeItem(item, &user, target);
+    if (use) use->Target = target;
+    return use;
 }
 
 void TBattleInfo::PreloadEnemy(int32_t number) {

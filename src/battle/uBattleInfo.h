@@ -25,6 +25,7 @@ class TBEffectObject;
 class TBEnemyBufferObject;
 class TBEnemyObject;
 class TBInfoWindow;
+class TBItemObject;
 class TBMagicObject;
 class TBSMSelectCharacter;
 class TBPlayerObject;
@@ -187,8 +188,8 @@ public:
     // The battle menus a member opens from its controller (they do nothing until the menus exist).
     void OpenCommandMenu(TBPlayerObject& /*member*/) {}
     void OpenMagicMenu(TBPlayerObject& /*member*/) {}
-    // Item `item` used by `user` on `target` (nothing happens until the battle items exist).
-    void UseItem(int32_t /*item*/, TBCharaObject& /*user*/, TBCharaObject* /*target*/) {}
+    // Battle item `item` used by `user`, standing on `target`; none for a number that is no battle item.
+    TBItemObject* UseItem(int32_t item, TBCharaObject& user, TBCharaObject* target);
     // Enemies of `number` made from now on share this kind's sprites, scripts and rules.
     void PreloadEnemy(int32_t number);
     TBEnemyBufferObject* FindPreloadedEnemy(int32_t number) const;
