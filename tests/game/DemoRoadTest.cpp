@@ -180,6 +180,7 @@ TEST_F(DemoRoadInProcess, TheTownSignsBattleIsLostToWillsCopyAndTheGameGoesOnInT
     for (const auto& [key, value] : asked)
         EXPECT_EQ(fight.at(key), value) << key;
     EXPECT_EQ(fight.at(kvtest::ActorKey(fight, "player", "x")), "352");
+    EXPECT_EQ(fight.at(kvtest::ActorKey(fight, "player", "facing")), "4");
     EXPECT_EQ(fight.count("battle_request.enemy.02"), 0u) << "the copy alone";
     EXPECT_EQ(fight.count("battle.fighter.03.class"), 0u);
     EXPECT_EQ(after.at("play.scene"), "TMapInfo") << "the map, not the title";
