@@ -139,6 +139,58 @@ TEST_F(DemoRoadInProcess, ALostEncounterEndsTheGameOnTheTitle) {
     EXPECT_EQ(game::PlayInfo->LastBattleResult, 2);
 }
 
+// Losing to Will's copy with no input takes it thousands of frames, so the test fells Will itself as the battle
+// begins; the sign's battle goes on after the defeat, where the encounter's ends the game.
+TEST_F(DemoRoadInProcess, TheTownSignsBattleIsLostToWillsCopyAndTheGameGoesOnInTheTown) {
+    TRoad road;
+    road.Then(NewGame);
+    const int64_t inBattle = road.Then(DuelWithTheCopy).Frame;
+    // Confirm on the lost battle's result screen once everyone has come to rest.
+    const int64_t back = road.Then(Wait(899)).Then(Tap(Confirm, 2 + 77 + 62 + 5)).Frame;
+    std::vector<std::string> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        if (Form) Form->FormDestroy();
+        Form.reset();
+        FramesRun = 0;
+        StartScripted(road.Script, 3);
+        StepTo(inBattle);
+        ASSERT_NE(battle::BattleInfo, nullptr);
+        std::vector<std::string> dumps{core::StateDump().Text()};
+        battle::TBCharaObject& will = *battle::BattleInfo->Players[1];
+        will.AddHP(-will.Vitals.HP, false);
+        StepTo(back);
+        dumps.push_back(core::StateDump().Text());
+        if (run == 0)
+            first = dumps;
+        else
+            EXPECT_EQ(dumps, first) << "the same seed and script, the same dumps";
+    }
+    const kvtest::TStateMap fight = kvtest::ParseStateDump(first[0]), after = kvtest::ParseStateDump(first[1]);
+    // The sign's request: no game over, song 11 on stage 1, Will against his copy; the player before the sign.
+    const std::pair<const char*, const char*> asked[] = {{"play.scene", "TBattleInfo"},
+                                                         {"map.event.running", "30"},
+                                                         {"battle_request.game_over", "0"},
+                                                         {"battle_request.music", "11"},
+                                                         {"battle_request.stage", "1"},
+                                                         {"battle_request.party", "1 0 0 0"},
+                                                         {"battle_request.enemy.01", "61"},
+                                                         {"battle.fighter.01.class", "TPlayer_Will"},
+                                                         {"battle.fighter.02.class", "TEnemyD_Will"}};
+    for (const auto& [key, value] : asked)
+        EXPECT_EQ(fight.at(key), value) << key;
+    EXPECT_EQ(fight.at(kvtest::ActorKey(fight, "player", "x")), "352");
+    EXPECT_EQ(fight.at(kvtest::ActorKey(fight, "player", "facing")), "4");
+    EXPECT_EQ(fight.count("battle_request.enemy.02"), 0u) << "the copy alone";
+    EXPECT_EQ(fight.count("battle.fighter.03.class"), 0u);
+    EXPECT_EQ(after.at("play.scene"), "TMapInfo") << "the map, not the title";
+    EXPECT_EQ(after.at("play.map"), "1");
+    EXPECT_EQ(after.at("play.last_battle_result"), "2");
+    EXPECT_EQ(after.count("battle.frame"), 0u);
+    EXPECT_EQ(after.at("map.event.running"), "30") << "the sign's word for the defeat waits";
+    EXPECT_EQ(after.at("window.msg1.shown"), "1");
+}
+
 TEST_F(DemoRoadInProcess, TheScriptPlaysFrameByFrameAndTheSeedRepeatsTheRun) {
     const TBattleRoad r;
     StartScripted(r.Road.Script, 4);

@@ -78,6 +78,14 @@ TPiece EventBattle(int64_t start) {
     return {Direction(start, 8) + Direction(start + 5, 5), start + 5 + kCover + kUncover + 5};
 }
 
+TPiece DuelWithTheCopy(int64_t start) {
+    // The town's name holds the player for 60 frames; the sign's word takes a press once the message's input
+    // delay of 20 frames is over.
+    TRoad road(start);
+    road.Then(Wait(60)).Then(Walk(4, 12)).Then(Tap(Confirm, 22)).Then(Tap(Confirm, kCover + kUncover + 5));
+    return {road.Script, road.Frame};
+}
+
 TPiece OpenCampMenu(int64_t start) {
     return {Press(start, MenuButton), start + 5};
 }

@@ -66,6 +66,11 @@ TPiece ChangeMap(int64_t start);
 // whose event battle (enemy party 1 on stage 2, escape allowed, a defeat goes on) begins. Ends in the battle. After
 // it the guard's script goes on in its branch for the outcome: variable 20 is 1 won, 2 lost, 3 escaped.
 TPiece EventBattle(int64_t start);
+// On the town just after NewGame, at the new game's start (400, 400): west to the sign beside it, its word, and
+// its event battle against Will's opponent copy alone (enemy party 6 on stage 1, song 11, no escape, a defeat goes
+// on) begins. Ends in the battle, the player at (352, 400) facing left. After it the sign's word for the outcome
+// waits on the map.
+TPiece DuelWithTheCopy(int64_t start);
 // On the town or the dungeon: the menu button opens the camp menu in the frame it is pressed; its entries slide
 // in while it fades in from black, and it takes input from the next frame on.
 TPiece OpenCampMenu(int64_t start);

@@ -7,16 +7,17 @@
 // beside the player and leaves again at the south end of the road, the shop, the arena's clerk, a master who
 // opens the training screen, a sign that shows the battle record, a sign where the party splits into two teams
 // through the party screen while the girl is with it (switch 33 while split) and one where she comes back to it
-// (variable 51 keeps her experience as it is); in the dungeon a traveller who turns back to the east, a guard
-// whose battle goes on after a defeat and branches on its outcome (variable 20: 1 won, 2 lost, 3 escaped; switch
-// 31 once he is beaten), and at its far end the travelling girl, who joins with a level fitted to the hero
-// (switch 32 once she has). On both maps the gate lies at the feet of the arrival point (400, 400),
-// taken with the action button facing down: a sound, the screen fades to black, the map changes with switch 30
-// on, and the arrival event fades the screen back and turns the switch off. The town's harbour master sends the
-// first ship to the world map's harbour, and the main road's east end leads out onto the world map just south of
-// the town; there the town and the dungeon's mouth are zones that lead onto their maps, and a sign stands at the
-// harbour. The dungeon's way out onto the world map lies just west of the arrival from its mouth, taken with the
-// action button facing west, and leads out just south of the mouth.
+// (variable 51 keeps her experience as it is), and a sign west of the new game's start whose battle against
+// the hero's opponent copy alone (enemy party 6) goes on after a defeat; in the dungeon a traveller who turns back to
+// the east, a guard whose battle goes on after a defeat and branches on its outcome (variable 20: 1 won, 2 lost, 3
+// escaped; switch 31 once he is beaten), and at its far end the travelling girl, who joins with a level fitted to the
+// hero (switch 32 once she has). On both maps the gate lies at the feet of the arrival point (400, 400), taken with the
+// action button facing down: a sound, the screen fades to black, the map changes with switch 30 on, and the arrival
+// event fades the screen back and turns the switch off. The town's harbour master sends the first ship to the world
+// map's harbour, and the main road's east end leads out onto the world map just south of the town; there the town and
+// the dungeon's mouth are zones that lead onto their maps, and a sign stands at the harbour. The dungeon's way out onto
+// the world map lies just west of the arrival from its mouth, taken with the action button facing west, and leads out
+// just south of the mouth.
 #include "DemoField.h"
 
 #include "DemoTree.h"
@@ -131,6 +132,10 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 # 29: 落ち合う場所の立て札（分かれている間は旅の娘が戻り、一行がそろう）
 29|544 392 32 16 1
 |0 0 29 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 30: 手合わせの立て札、新しい旅の始まりの場所の西どなり（ウィルの影との戦い、負けても続く）
+30|336 392 32 16 1
+|0 0 30 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 # 40: 港の番人（話すと最初の船を世界地図の東の浜の港に回し、スイッチ66を入れる）
 40|1180 880 0 0 1
@@ -334,6 +339,16 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 499
 802
 1||0 1 0 1|ここは落ち合う場所。*今は待っている仲間はいない。
+899
+/
+30|
+1||0 1 0 1|ここは手合わせの場。*自分の影が相手になる。
+9|0 6 1 11 0 1
+8|4 0 0 0
+801
+1||0 1 0 1|影は静かに消えていった。
+802
+1||0 1 0 1|影はまだそこに立っている。
 899
 /
 40|
