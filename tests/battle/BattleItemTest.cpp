@@ -227,3 +227,37 @@ TEST_F(BattleItem, APotionsScriptAppliesItOnceAndTheObjectGoesWhenTheScriptEnds)
     EXPECT_FALSE(Listed(item)) << "the object goes with its script";
     EXPECT_EQ(will.Vitals.HP, 600) << "healed once";
 }
+
+TEST_F(BattleItem, EachDemoItemsScriptReachesItsEffectInABattleAgainstTheDemoEnemy) {
+    const struct {
+        int32_t Number;
+        int32_t HPAfter, MPAfter;
+        bool BlindCured, SealCured;
+    } cases[] = {
+        {1, 600, 0, false, false},  {2, 2100, 0, false, false},  {3, 5100, 0, false, false},
+        {5, 100, 50, false, false}, {6, 100, 200, false, false}, {10, 100, 0, true, false},
+        {11, 100, 0, false, true},  {12, 100, 0, true, true},    {19, 10000, 300, true, true},
+    };
+    Fighter(DemoEnemy(), kvtest::Vitals(1000), 2, 1);
+    for (const auto& c : cases) {
+        auto* data = dynamic_cast<game::TUseItemDataObject*>(game::PlayInfo->Items[c.Number].get());
+        ASSERT_NE(data, nullptr) << c.Number << " is a use item of the demo";
+        data->LoadEffect(c.Number);
+        ASSERT_NE(data->Script, nullptr) << c.Number << "'s script";
+        TBPlayerObject& will = Member(10000, 300);
+        will.Vitals.HP = 100;
+        will.Vitals.MP = 0;
+        // Timed ailments, which run down frame by frame but not to nothing within the item's script.
+        will.Ailments[AilmentBlind] = 1200;
+        will.Ailments[AilmentSeal] = 1200;
+        TBItemObject* item = Battle->UseItem(c.Number, will, &will);
+        ASSERT_NE(item, nullptr) << c.Number;
+        for (int32_t frames = 0; Listed(item) && frames < 1000; ++frames)
+            RunFrames(1);
+        EXPECT_FALSE(Listed(item)) << c.Number << ": the object goes with its script";
+        EXPECT_EQ(will.Vitals.HP, c.HPAfter) << c.Number;
+        EXPECT_EQ(will.Vitals.MP, c.MPAfter) << c.Number;
+        EXPECT_EQ(will.Ailments[AilmentBlind] == 0, c.BlindCured) << c.Number;
+        EXPECT_EQ(will.Ailments[AilmentSeal] == 0, c.SealCured) << c.Number;
+    }
+}

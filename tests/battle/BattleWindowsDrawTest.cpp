@@ -95,7 +95,7 @@ TEST_F(BattleWindows, TheResultScreenLaysOutItsRowsAndTheTreasureBesideThem) {
     EXPECT_EQ(screen.ExpWindows[1]->ToNext, int32_t(play.ExpTable[record.Level + 1] - record.Experience));
     Battle->Drops.Clear();
     Battle->Drops.AddItem(1, 2);
-    Battle->Drops.AddItem(3, 1);
+    Battle->Drops.AddItem(5, 1);
     Battle->Drops.AddItem(20, 1);
     TBTreasureWindow& treasure = *Battle->TreasureWindow;
     treasure.SetTreasure(1234, &Battle->Drops);

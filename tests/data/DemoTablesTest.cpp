@@ -38,12 +38,19 @@ TEST(DemoTables, AllSixReadWithoutErrorsOrCuts) {
     t.ReadEnemyParties(DemoTable("eparty"));
     t.ReadEnemyTable(DemoTable("enemy"));
 
-    EXPECT_EQ(Count(t.Items), 29);
+    EXPECT_EQ(Count(t.Items), 34);
     EXPECT_EQ(Count(t.Magics), 24);
     EXPECT_EQ(Count(t.Skills), 20);
     EXPECT_EQ(Count(t.Characters), 12);
     EXPECT_EQ(rtl::SjisToUtf8(t.Items[1]->Name), "ポーション");
-    EXPECT_EQ(dynamic_cast<TMagicItemDataObject&>(*t.Items[6]).MagicId, 30);
+    EXPECT_EQ(dynamic_cast<TMagicItemDataObject&>(*t.Items[80]).MagicId, 30) << "the fire book";
+    for (int32_t n : {1, 2, 3, 5, 6, 10, 11, 12, 19}) {
+        const auto* item = dynamic_cast<const TUseItemDataObject*>(t.Items[n].get());
+        ASSERT_NE(item, nullptr) << "battle item " << n << " is a use item";
+        EXPECT_TRUE(item->UseScope == 1 || item->UseScope == 3) << "battle item " << n << " is usable in a battle";
+        EXPECT_EQ(item->TargetMode, 1) << "battle item " << n << " lets the player choose its target";
+    }
+    EXPECT_EQ(t.Items[71]->Kind, 5) << "the plain item that lets the enemy status window open";
     EXPECT_EQ(dynamic_cast<TMagicItemDataObject&>(*t.Items[81]).MagicId, 5) << "the book the item screen teaches with";
     EXPECT_EQ(t.Items[95]->Price, 1) << "the shop's item that sells for nothing";
     EXPECT_NE(dynamic_cast<TEquipItemDataObject*>(t.Items[50].get()), nullptr);

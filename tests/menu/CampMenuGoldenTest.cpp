@@ -70,7 +70,7 @@ TEST_F(CampMenuGolden, TargetChoicesOf2And6And12WithALearnedMark) {
         std::iota(characters.begin(), characters.end(), 1);
         targets.SetTargets(characters);
         // Character 1 knows the book's spell.
-        targets.MarkKnown(6);
+        targets.MarkKnown(80);
         targets.Cursor = c.Cursor;
         ClearFrame();
         menu::DrawDim();

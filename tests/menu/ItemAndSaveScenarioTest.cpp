@@ -53,7 +53,7 @@ std::string Box(const kvtest::TStateMap& dump) {
 TEST_F(ItemAndSaveScenario, PotionsSortsAndASwapThenSaveInSlotThreeAndLoadItBackFromTheTitle) {
     kvtest::TPreparedSave save;
     save.Members = {{1}, {2, 100}, {3, 100}};
-    save.Items = {{1, 2}, {61, 1}, {4, 1}, {2, 1}};
+    save.Items = {{1, 2}, {61, 1}, {19, 1}, {2, 1}};
     save.Money = 2500;
     save.Switches = {12, 300};
     kvtest::WritePreparedSave(Tree.Dir(), 1, save);
@@ -127,7 +127,7 @@ TEST_F(ItemAndSaveScenario, PotionsSortsAndASwapThenSaveInSlotThreeAndLoadItBack
     const kvtest::TStateMap items = Dump(itemScreen);
     EXPECT_EQ(items.at("menu.stack"), "TStatusInfo TStItemManager TStItemListWindow");
     EXPECT_EQ(items.at("chara.02.hp"), "100");
-    EXPECT_EQ(Box(items), "001:1 2 002:61 1 003:4 1 004:2 1 ");
+    EXPECT_EQ(Box(items), "001:1 2 002:61 1 003:19 1 004:2 1 ");
     const kvtest::TStateMap c = Dump(choice);
     EXPECT_EQ(c.at("menu.screen.focus"), "TStTargetInfoManager");
     EXPECT_EQ(c.at("menu.target.characters"), "1 2 3");
@@ -155,11 +155,11 @@ TEST_F(ItemAndSaveScenario, PotionsSortsAndASwapThenSaveInSlotThreeAndLoadItBack
     EXPECT_EQ(Dump(usedUp).at("menu.screen.focus"), "TStItemListWindow");
 
     // The box before and after the sorts and the swap: by name ハ, 経, 万 (Shift-JIS order), by number, by hand.
-    EXPECT_EQ(Box(Dump(usedUp)), "002:61 1 003:4 1 004:2 1 ");
-    EXPECT_EQ(Box(Dump(byName)), "001:2 1 002:61 1 003:4 1 ");
-    EXPECT_EQ(Box(Dump(byNumber)), "001:2 1 002:4 1 003:61 1 ");
+    EXPECT_EQ(Box(Dump(usedUp)), "002:61 1 003:19 1 004:2 1 ");
+    EXPECT_EQ(Box(Dump(byName)), "001:2 1 002:61 1 003:19 1 ");
+    EXPECT_EQ(Box(Dump(byNumber)), "001:2 1 002:19 1 003:61 1 ");
     const kvtest::TStateMap s = Dump(swapped);
-    EXPECT_EQ(Box(s), "001:4 1 002:2 1 003:61 1 ");
+    EXPECT_EQ(Box(s), "001:19 1 002:2 1 003:61 1 ");
     EXPECT_EQ(s.at("menu.screen.list.mode"), "1");
     EXPECT_EQ(s.at("menu.screen.list.marked_slot"), "0");
     EXPECT_EQ(s.at("menu.screen.list.current_index"), "2");

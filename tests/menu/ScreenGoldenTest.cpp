@@ -32,7 +32,7 @@ protected:
     void FillBox() const {
         core::TItemBoxObject& box = Play().ItemBox;
         box.Clear();
-        const int32_t items[] = {1, 2, 3, 4, 5, 6, 20, 21, 22, 30, 40, 50, 51, 60, 61, 62, 70, 81, 90};
+        const int32_t items[] = {1, 2, 5, 19, 12, 80, 20, 21, 22, 30, 40, 50, 51, 60, 61, 62, 70, 81, 90};
         int32_t n = 0;
         for (int32_t item : items)
             box.AddItem(item, 1 + (n++ * 7) % 99);

@@ -119,11 +119,11 @@ TEST_F(TargetChoice, AHeldDirectionMovesAgain41FramesLaterThenEveryThird) {
 
 TEST_F(TargetChoice, ABookGreysAndMarksTheTargetsWhoKnowItsSpell) {
     game::TPlayInfo& play = *game::PlayInfo;
-    // Item 6 teaches spell 30, which character 1 learns at the start of a new game.
+    // Item 80 teaches spell 30, which character 1 learns at the start of a new game.
     ASSERT_NE(play.Characters[1]->FindMagic(30), 0);
     ASSERT_EQ(play.Characters[3]->FindMagic(30), 0);
     Offer(3);
-    Targets().MarkKnown(6);
+    Targets().MarkKnown(80);
     EXPECT_FALSE(Targets().Targets[1]->Enabled);
     EXPECT_EQ(Targets().Targets[1]->Mark, menu::MarkLearned);
     for (int32_t i : {2, 3}) {
@@ -132,7 +132,7 @@ TEST_F(TargetChoice, ABookGreysAndMarksTheTargetsWhoKnowItsSpell) {
     }
     // Any other item leaves every target open.
     for (int32_t item : {1, 20, 999}) {
-        Targets().MarkKnown(6);
+        Targets().MarkKnown(80);
         Targets().MarkKnown(item);
         EXPECT_TRUE(Targets().Targets[1]->Enabled) << item;
         EXPECT_EQ(Targets().Targets[1]->Mark, 0) << item;
