@@ -57,7 +57,7 @@ void TBMagicObject::GainSPFromHits(int32_t spGain, int32_t hits, int32_t comboSu
     if (Caster) Caster->GainSPFromHits(spGain, hits, comboSum);
 }
 
-TBItemObject::TBItemObject(int32_t itemNumber, TBCharaObject* user) : TBUseObject("item") {
+TBItemObject::TBItemObject(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target) : TBUseObject("item") {
     ItemUser = user;
     if (game::PlayInfo && itemNumber >= 1 && itemNumber <= 512)
         ItemRecord = dynamic_cast<const game::TUseItemDataObject*>(game::PlayInfo->Items[itemNumber].get());
@@ -67,6 +67,8 @@ TBItemObject::TBItemObject(int32_t itemNumber, TBCharaObject* user) : TBUseObjec
         if (const TBattleScript* script = ScriptOf(ItemRecord->Script)) CommandLists = script->Refs;
     }
     SetAction(1, 0);
+    Target = target;
+    if (target) Position = target->Position;
 }
 
 } // namespace battle

@@ -51,11 +51,11 @@ public:
 
 class TBItemObject : public TBUseObject {
 public:
-    // Item `itemNumber` used by `user`; the item class sets the target and places the object.
-    TBItemObject(int32_t itemNumber, TBCharaObject* user);
+    // Item `itemNumber` used by `user` on `target`, the object standing on the target.
+    TBItemObject(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target = nullptr);
 
     TBCharaObject* ItemUser = nullptr;
-    // The item acts on the object's Target (set by the item class and by UseItem).
+    // The item acts on the object's Target (set here and again by UseItem).
     const game::TUseItemDataObject* ItemRecord = nullptr;
 };
 

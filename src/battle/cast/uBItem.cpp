@@ -17,11 +17,6 @@ TBCharaObject* Aim(const TBItemObject& item) {
     return item.Target ? item.Target->AsFighter() : nullptr;
 }
 
-void StandOn(TBItemObject& item, TBCharaObject* target) {
-    item.Target = target;
-    if (target) item.Position = target->Position;
-}
-
 // A heal through the fighter's damage, so that its popup shows the amount and it never kills.
 void Heal(TBItemObject& item, int32_t amount) {
     if (TBCharaObject* t = Aim(item)) t->Damage(float(-amount), 100, &item, true, false);
@@ -44,65 +39,34 @@ void CureAll(const TBItemObject& item) {
 
 } // namespace
 
-TBI_HealPotion::TBI_HealPotion(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target)
-    : TBItemObject(itemNumber, user) {
-    StandOn(*this, target);
-}
 void TBI_HealPotion::Execute() {
     Heal(*this, 500);
 }
 
-TBI_HighPotion::TBI_HighPotion(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target)
-    : TBItemObject(itemNumber, user) {
-    StandOn(*this, target);
-}
 void TBI_HighPotion::Execute() {
     Heal(*this, 2000);
 }
 
-TBI_MegaPotion::TBI_MegaPotion(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target)
-    : TBItemObject(itemNumber, user) {
-    StandOn(*this, target);
-}
 void TBI_MegaPotion::Execute() {
     Heal(*this, 5000);
 }
 
-TBI_MagicTablet::TBI_MagicTablet(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target)
-    : TBItemObject(itemNumber, user) {
-    StandOn(*this, target);
-}
 void TBI_MagicTablet::Execute() {
     RestoreMP(*this, 50);
 }
 
-TBI_MagicCupsule::TBI_MagicCupsule(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target)
-    : TBItemObject(itemNumber, user) {
-    StandOn(*this, target);
-}
 void TBI_MagicCupsule::Execute() {
     RestoreMP(*this, 200);
 }
 
-TBI_Antidote::TBI_Antidote(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target)
-    : TBItemObject(itemNumber, user) {
-    StandOn(*this, target);
-}
 void TBI_Antidote::Execute() {
     Cure(*this, {1, 3, 2});
 }
 
-TBI_Harb::TBI_Harb(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target) : TBItemObject(itemNumber, user) {
-    StandOn(*this, target);
-}
 void TBI_Harb::Execute() {
     Cure(*this, {4, 6, 5});
 }
 
-TBI_FirstAidBox::TBI_FirstAidBox(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target)
-    : TBItemObject(itemNumber, user) {
-    StandOn(*this, target);
-}
 void TBI_FirstAidBox::Execute() {
     TBCharaObject* t = Aim(*this);
     if (!t) return;
@@ -114,10 +78,6 @@ void TBI_FirstAidBox::Execute() {
     Heal(*this, int32_t(rtl::Round(float(t->Vitals.MaxHP) * 0.25f)));
 }
 
-TBI_Panacea::TBI_Panacea(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target)
-    : TBItemObject(itemNumber, user) {
-    StandOn(*this, target);
-}
 void TBI_Panacea::Execute() {
     TBCharaObject* t = Aim(*this);
     if (!t) return;

@@ -11,63 +11,63 @@ namespace battle {
 
 class TBI_HealPotion : public TBItemObject {
 public:
-    TBI_HealPotion(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target);
+    using TBItemObject::TBItemObject;
     // 500 HP.
     void Execute() override;
 };
 
 class TBI_HighPotion : public TBItemObject {
 public:
-    TBI_HighPotion(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target);
+    using TBItemObject::TBItemObject;
     // 2000 HP.
     void Execute() override;
 };
 
 class TBI_MegaPotion : public TBItemObject {
 public:
-    TBI_MegaPotion(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target);
+    using TBItemObject::TBItemObject;
     // 5000 HP.
     void Execute() override;
 };
 
 class TBI_MagicTablet : public TBItemObject {
 public:
-    TBI_MagicTablet(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target);
+    using TBItemObject::TBItemObject;
     // 50 MP.
     void Execute() override;
 };
 
 class TBI_MagicCupsule : public TBItemObject {
 public:
-    TBI_MagicCupsule(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target);
+    using TBItemObject::TBItemObject;
     // 200 MP.
     void Execute() override;
 };
 
 class TBI_Antidote : public TBItemObject {
 public:
-    TBI_Antidote(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target);
+    using TBItemObject::TBItemObject;
     // Poison, paralysis and blindness.
     void Execute() override;
 };
 
 class TBI_Harb : public TBItemObject {
 public:
-    TBI_Harb(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target);
+    using TBItemObject::TBItemObject;
     // Sleep, seal and confusion.
     void Execute() override;
 };
 
 class TBI_FirstAidBox : public TBItemObject {
 public:
-    TBI_FirstAidBox(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target);
+    using TBItemObject::TBItemObject;
     // A living target loses ailments 1 to 6; a fallen one stands up with a quarter of its maximum HP.
     void Execute() override;
 };
 
 class TBI_Panacea : public TBItemObject {
 public:
-    TBI_Panacea(int32_t itemNumber, TBCharaObject* user, TBCharaObject* target);
+    using TBItemObject::TBItemObject;
     // Full HP and MP, healed before the revival, and ailments 1 to 6.
     void Execute() override;
 };
