@@ -2,7 +2,7 @@
 
 namespace battle {
 
-const rtl::Array1<TBattleMonitor, 1, MonitorCount> BattleMonitors{};
+rtl::Array1<TBattleMonitor, 1, MonitorCount> BattleMonitors{};
 
 rtl::Array1<uint8_t*, 1, BattleFlagCount> BattleFlagRefs{};
 

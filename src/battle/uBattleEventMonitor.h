@@ -16,8 +16,9 @@ inline constexpr int32_t MonitorCount = 26;
 inline constexpr int32_t BattleFlagCount = 32;
 inline constexpr int32_t ArenaKindCount = 52;
 
-// By monitor number; the numbers without a monitor hold nullptr.
-extern const rtl::Array1<TBattleMonitor, 1, MonitorCount> BattleMonitors;
+// By monitor number; the numbers without a monitor hold nullptr (tests may put a routine of their own in an entry
+// and restore it).
+extern rtl::Array1<TBattleMonitor, 1, MonitorCount> BattleMonitors;
 
 // The flags of the event info made last; every entry is null until one is made.
 extern rtl::Array1<uint8_t*, 1, BattleFlagCount> BattleFlagRefs;
