@@ -11,6 +11,7 @@
 #include "battle/uBStatus.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
+#include "battle/uBattleEvent.h"
 #include "battle/uBattleInfo.h"
 #include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
@@ -72,6 +73,7 @@ TBattleInfo::TBattleInfo() {
     TreasureWindow = std::make_unique<TBTreasureWindow>(16, 128, 256, 32);
 
     Focus = nullptr;
+    EventInfo = std::make_unique<TBattleEventInfo>();
     if (game::PlayInfo && game::PlayInfo->Map) {
         MessageWindows[1] = game::PlayInfo->Map->MessageWindow1.get();
         MessageWindows[2] = game::PlayInfo->Map->MessageWindow2.get();
@@ -86,6 +88,7 @@ TBattleInfo::TBattleInfo() {
 
 TBattleInfo::~TBattleInfo() {
     TearingDown = 1;
+    EventInfo.reset();
     ResultScreen.reset();
     TreasureWindow.reset();
     InfoWindow.reset();
@@ -216,6 +219,7 @@ namespace battle {
 
 void TBattleInfo::Setup(const game::TBattleRequest& request) {
     Request = request;
+    EventInfo->Monitor = Request.BattleType;
     CreateStage(Request.Stage);
     CloseGapsInParty();
     for (int32_t i = 1; i <= 4; ++i) {
