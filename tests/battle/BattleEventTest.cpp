@@ -9,11 +9,14 @@
 #include "core/Folders.h"
 #include "core/uDataTextFile.h"
 #include "core/uError.h"
+#include "core/uGeometry.h"
 #include "field/uEvent.h"
 #include "field/uMapInfo.h"
 #include "game/uFieldWindow.h"
 #include "game/uPlayInfo.h"
+#include "render/uSurface.h"
 #include "rtl/SjisText.h"
+#include "support/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +359,28 @@ TEST_F(BattleEvents, CloseWindowEndsTheBoundMessagesAndHidesBothWindows) {
     EXPECT_TRUE(first.Done);
     EXPECT_FALSE(W1->Shown);
     EXPECT_FALSE(W2->Shown);
+}
+
+TEST_F(BattleEvents, BothMessageWindowsOverTheBattleWithTheSpeakerLit) {
+    render::ApplyFixedStates(Form->Device());
+    Battle->CreateStage(1);
+    Battle->Frame = 100;
+    TTestFighter& shadow = Fighter(DemoEnemy(), Vitals(500), 2, 1);
+    shadow.Position = core::TVec3{320, 0, 120};
+    shadow.InCamera = 1;
+    for (int32_t i = 0; i < 40; ++i)
+        Battle->Stage->Update();
+    // The shadow's line ends by itself and stays shown while Will answers in window 2.
+    EventFile(7, rtl::SJ("1|影|0 1 -1|…………。*（影は無言で剣を構えた）\n"
+                         "1|ウィル|1 2 0|……これが、おれの影か。*相手にとって不足はない！\n/\n"));
+    Answer = 7;
+    StepBattle(1);
+    EXPECT_EQ(Battle->ActiveMessage, W2);
+    EXPECT_TRUE(W1->Shown);
+    EXPECT_EQ(W1->Brightness, 192);
+    EXPECT_EQ(W2->Brightness, 255);
+    EXPECT_TRUE(Boxes.empty());
+    kvtest::ExpectMatchesGolden(kvtest::OpaquePicture(Form->Device().BackBuffer()), "battle_event_messages");
 }
 
 // ---- the map scene under the battle ----
