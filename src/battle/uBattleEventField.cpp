@@ -48,36 +48,8 @@ bool TBevtWalkSpeed::Execute(TBEventSourceManager&) {
 }
 
 bool TBevtMoveView::Execute(TBEventSourceManager&) {
-    field::TMapInfo* map = FieldScene();
-    if (!map) return true;
-    switch (Mode) {
-    case 0:
-        map->FollowPlayer = 1;
-        break;
-    case 1: {
-        // (X, Y) becomes the centre of the screen.
-        map->FollowPlayer = 0;
-        const int32_t tx = std::max(0, X - 320), ty = std::max(0, Y - 240);
-        if (Frames > 0) {
-            map->ScrollStepX = (tx - map->ScrollX) / Frames;
-            map->ScrollStepY = (ty - map->ScrollY) / Frames;
-            map->ScrollFrames = Frames;
-        } else {
-            map->ScrollX = tx;
-            map->ScrollY = ty;
-            map->ScrollFrames = 0;
-        }
-        break;
-    }
-    case 2:
-        map->FollowPlayer = 0;
-        map->ScrollStepX = X;
-        map->ScrollStepY = Y;
-        map->ScrollFrames = Frames;
-        break;
-    default:
-        break;
-    }
+    // In battle a move of no frames or fewer puts the view at its target at once.
+    if (field::TMapInfo* map = FieldScene()) map->MoveView(Mode, X, Y, Mode == 1 ? std::max(Frames, 0) : Frames);
     return true;
 }
 
