@@ -13,7 +13,9 @@
 #include "field/uEvent.h"
 #include "field/uMapInfo.h"
 #include "game/uFieldWindow.h"
+#include "game/uMain.h"
 #include "game/uPlayInfo.h"
+#include "input/uInput.h"
 #include "render/uSurface.h"
 #include "rtl/SjisText.h"
 #include "support/Golden.h"
@@ -323,6 +325,20 @@ TEST_F(BattleEvents, ARunLimitHoldsTheScriptItsFrames) {
         EXPECT_EQ(held, std::max(frames, 0)) << frames;
         EXPECT_EQ(Events->Flags[1], 1);
     }
+}
+
+TEST_F(BattleEvents, WaitKeyHoldsTheScriptUntilTheConfirm) {
+    input::TButtonState& confirm = *game::MainInput->Logical[0];
+    confirm.Down = false;
+    List("50\n2|1 1\n/\n");
+    EXPECT_FALSE(Run());
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Events->Flags[1], 0);
+    confirm.Down = confirm.Ready = true;
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Events->Flags[1], 1);
+    EXPECT_EQ(confirm.Wait, 4000) << "the press is held off";
+    confirm.Down = false;
 }
 
 TEST_F(BattleEvents, TheFadeTheSongTheSoundAndAFightersAction) {
