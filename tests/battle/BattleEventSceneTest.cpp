@@ -1,6 +1,6 @@
-// A story battle of the demo with its opening scene, in the running game: the town of a new game asks for an
-// event battle of type 1 against the hero's shadow, as the map's battle command asks; the shadow speaks in window
-// 1 and holds for its least frames, Will answers in window 2 with window 1 dimmed, each waits for controller 1's
+// A story battle of the demo with its opening scene, in the running game: the town's sign west of the duel's asks
+// for an event battle of type 1 against the hero's shadow; the shadow speaks in window 1 and holds for its least
+// frames, Will answers in window 2 with window 1 dimmed, each waits for controller 1's
 // confirm, and the scene sets flag 1 and never starts again while the fight goes on. The dump's battle section
 // shows the monitor, the event and the flag.
 #include "battle/uBattleEvent.h"
@@ -8,7 +8,6 @@
 #include "battle/uBattleState.h"
 #include "core/uStateDump.h"
 #include "field/uMapInfo.h"
-#include "game/uBattleRequest.h"
 #include "game/uFieldWindow.h"
 #include "game/uPlayInfo.h"
 #include "rtl/SjisText.h"
@@ -48,11 +47,11 @@ protected:
     battle::TBattleMonitor Saved = nullptr;
 };
 
-// A confirm every 25 frames from the town on: the first ones reach the frozen map, then the battle's messages;
-// a shorter wait than the shadow's 30 frames, so one press falls in them.
+// From the battle's start a confirm every 25 frames: a shorter wait than the shadow's 30 frames, so one press falls
+// in them.
 struct TOpeningRoad {
     TRoad Road;
-    int64_t InTown = Road.Then(NewGame).Frame;
+    int64_t InBattle = Road.Then(NewGame).Then(ShadowsOpening).Frame;
     int64_t End = [this] {
         for (int32_t i = 0; i < 16; ++i)
             Road.Then(Tap(Confirm, 25));
@@ -65,16 +64,10 @@ struct TOpeningRoad {
 TEST_F(BattleEventScene, TheShadowsOpeningSpeaksInBothWindowsWaitsForTheConfirmAndEndsForGood) {
     const TOpeningRoad r;
     StartScripted(r.Road.Script, 7);
-    StepTo(r.InTown);
+    StepTo(r.InBattle);
     game::TPlayInfo& p = *game::PlayInfo;
-    game::TBattleRequest request;
-    field::FillRequestParty(request, p.Party);
-    game::FillEnemySlots(request, p.EnemyParties[6]);
-    game::SetEventBattleRules(request, 1, 1, 11, 0, true);
-    p.RequestBattle(request);
-    for (int32_t f = 0; f < 400 && !p.Battle; ++f)
-        StepFrames(1);
     ASSERT_NE(p.Battle, nullptr);
+    EXPECT_EQ(p.BattleRequest.BattleType, 1);
     battle::TBattleInfo& b = *p.Battle;
     battle::TBattleEventInfo& events = *b.EventInfo;
     game::TMessageWindow* w1 = b.MessageWindows[1];
@@ -82,11 +75,14 @@ TEST_F(BattleEventScene, TheShadowsOpeningSpeaksInBothWindowsWaitsForTheConfirmA
     ASSERT_TRUE(w1 && w2);
     EXPECT_EQ(events.Monitor, 1);
 
-    int32_t shadowFrames = 0, answerFrames = 0;
+    // The shadow has spoken since the battle came out of its cover, past its least frames: it waits.
+    ASSERT_EQ(b.ActiveMessage, w1);
+    EXPECT_TRUE(w1->PromptOn);
+    EXPECT_EQ(w1->Name, rtl::SJ("影"));
+    int32_t answerFrames = 0;
     bool dimmedWhileWillSpeaks = true;
     while (!events.Flags[1] && FramesRun < r.End) {
         StepFrames(1);
-        if (b.ActiveMessage == w1) ++shadowFrames;
         if (b.ActiveMessage == w2) {
             ++answerFrames;
             dimmedWhileWillSpeaks =
@@ -97,7 +93,6 @@ TEST_F(BattleEventScene, TheShadowsOpeningSpeaksInBothWindowsWaitsForTheConfirmA
         }
     }
     ASSERT_EQ(events.Flags[1], 1) << "both messages were confirmed";
-    EXPECT_GE(shadowFrames, 30) << "the shadow's least frames";
     EXPECT_GT(answerFrames, 0);
     EXPECT_TRUE(dimmedWhileWillSpeaks);
     EXPECT_EQ(w2->Lines[1], rtl::SJ("……これが、おれの影か。"));
