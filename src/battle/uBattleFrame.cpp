@@ -35,7 +35,7 @@ void TBattleInfo::Step() {
         if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
         return;
     }
-    // Also while paused: a message holds the battle as a menu does.
+    // The events run in paused frames too.
     if (EventInfo) EventInfo->Step();
     BenchRequestedMembers();
     if (Escaping) {

@@ -69,9 +69,7 @@ std::unique_ptr<TDataTextFile> ReadLooseFile(const std::string& fileName) {
     if (!bytes) throw rtl::EInOutError("Cannot read file \"" + fileName + "\"");
     return LinesOf(*bytes);
 }
-} // namespace
 
-namespace {
 // Where the text file of `path` lies: a loose file, or an entry of an archive; neither when there is none.
 struct TTextFilePlace {
     std::string Loose;
