@@ -14,12 +14,20 @@ TBattleEventInfo::TBattleEventInfo() : Script(std::make_unique<TBEventSourceMana
 }
 
 TBattleEventInfo::~TBattleEventInfo() {
-    // The windows are the map's and outlive the battle: none may stay bound to a command freed here.
-    if (BattleInfo)
-        for (game::TMessageWindow* w : BattleInfo->MessageWindows)
-            if (w && dynamic_cast<TBevtMessage*>(w->BattleOwner)) w->BattleOwner = nullptr;
+    // The windows are the map's and outlive the battle: one that ends during an event leaves them closed.
+    if (CurrentEvent != 0) CloseMessages();
+    ReleaseWindows();
     for (int32_t i = 1; i <= BattleFlagCount; ++i)
         if (BattleFlagRefs[i] == &Flags[i]) BattleFlagRefs[i] = nullptr;
+}
+
+void TBattleEventInfo::ReleaseWindows() {
+    if (!BattleInfo) return;
+    for (game::TMessageWindow* w : BattleInfo->MessageWindows)
+        if (w && w->BattleOwner) {
+            w->BattleOwner = nullptr;
+            if (BattleInfo->ActiveMessage == w) BattleInfo->ActiveMessage = nullptr;
+        }
 }
 
 void TBattleEventInfo::Step() {
@@ -52,6 +60,8 @@ void TBattleEventInfo::StartEvent(int32_t number) {
 }
 
 void TBattleEventInfo::LoadEventScript(const std::string& path) {
+    // No window may keep a message of the commands freed here.
+    ReleaseWindows();
     Script->Commands.clear();
     // A missing event file is an empty event: it is finished in the frame it starts.
     if (!core::TextFileExists(path)) return;

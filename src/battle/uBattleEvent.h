@@ -49,6 +49,10 @@ public:
     std::unique_ptr<TBEventSourceManager> Script;
     int32_t CurrentEvent = 0;
     rtl::Array1<uint8_t, 1, BattleFlagCount> Flags{};
+
+private:
+    // The message windows drop the battle messages bound to them.
+    void ReleaseWindows();
 };
 
 // Reads the commands of a battle event file into `script` (its old commands are freed). "/" ends the file, "#"

@@ -166,11 +166,21 @@ TEST_F(BattleEvents, AMessageLeftBehindIsEndedBeforeItsCommandGoes) {
         EXPECT_FALSE(W1->Shown) << next;
         EXPECT_EQ(Battle->ActiveMessage, nullptr) << next;
     }
+    // An event started by itself over a message frees that message too.
+    Answer = 7;
+    Events->Update();
+    ASSERT_NE(W1->BattleOwner, nullptr);
+    Events->StartEvent(8);
+    EXPECT_EQ(W1->BattleOwner, nullptr);
+    EXPECT_EQ(Battle->ActiveMessage, nullptr);
+    Answer = 0;
+    Events->Update();
     Answer = 7;
     Events->Update();
     ASSERT_NE(W1->BattleOwner, nullptr);
     Battle.reset();
     EXPECT_EQ(W1->BattleOwner, nullptr) << "the map's window outlives the battle";
+    EXPECT_FALSE(W1->Shown);
 }
 
 TEST_F(BattleEvents, TheMonitorRunsInEveryFrameButThoseOfACampScreen) {
