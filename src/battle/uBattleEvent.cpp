@@ -44,7 +44,8 @@ void TBattleEventInfo::Update() {
                 StartEvent(n);
             }
         }
-    if (CurrentEvent == 0) {
+    // A number below 0 is no event either: the commands of the event it replaced are not run on.
+    if (CurrentEvent <= 0) {
         Running = 0;
         return;
     }

@@ -127,6 +127,15 @@ TEST_F(BattleEvents, ADifferentNumberReplacesTheEventAtOnceAndZeroStopsIt) {
     Events->Update();
     EXPECT_EQ(Events->CurrentEvent, 0);
     EXPECT_EQ(Events->Running, 0);
+    // A number below 0 runs nothing, not the rest of the event it replaced either.
+    EventFile(9, "52|1\n2|4 1\n/\n");
+    Answer = 9;
+    Events->Update();
+    Answer = -1;
+    Events->Update();
+    Events->Update();
+    EXPECT_EQ(Events->Running, 0);
+    EXPECT_EQ(Events->Flags[4], 0);
 }
 
 TEST_F(BattleEvents, AMissingFileIsAnEmptyEventWithoutAReport) {
