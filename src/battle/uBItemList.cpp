@@ -22,10 +22,7 @@ bool UsableInBattle(const game::TItemDataObject& item) {
 
 TBItemList::TBItemList(int32_t x, int32_t y, int32_t width, int32_t height) : TBListObject(x, y, width, height) {
     MaxTop = 124;
-    SetCaption(1, "Name", core::TPoint{16, 0});
-    SetCaption(2, "Num.", core::TPoint{222, 0});
-    SetCaption(3, "Name", core::TPoint{264, 0});
-    SetCaption(4, "Num.", core::TPoint{470, 0});
+    SetColumnCaptions("Num.");
     MakeScrollBar(10);
 }
 

@@ -51,6 +51,13 @@ void TBListObject::SetPlayer(TBPlayerObject& member) {
     CharacterRecord = member.CharacterRecord();
 }
 
+void TBListObject::SetColumnCaptions(const std::string& amount) {
+    SetCaption(1, "Name", core::TPoint{16, 0});
+    SetCaption(2, amount, core::TPoint{222, 0});
+    SetCaption(3, "Name", core::TPoint{264, 0});
+    SetCaption(4, amount, core::TPoint{470, 0});
+}
+
 void TBListObject::SetCaption(int32_t index, const std::string& text, core::TPoint position) {
     if (!Captions.InRange(index)) return;
     TCaption& caption = Captions[index];
@@ -107,21 +114,12 @@ void TBListObject::Draw() {
             render::DrawTexture2D(X + caption.X, Y + caption.Y + 2, caption.Texture.get(), 0.0f, render::ColorDimGrey);
 }
 
-input::TInputData* TBListObject::PollListMember() {
-    if (!ListMember || !ListMember->Input) return nullptr;
-    input::TInputData& in = *ListMember->Input;
-    in.PollWithKeyboard();
-    in.UpdateDirection();
-    in.UpdateButtons();
-    return &in;
-}
-
 void TBListObject::Input() {
     if (Child) {
         Child->Input();
         return;
     }
-    input::TInputData* in = PollListMember();
+    input::TInputData* in = PollController(ListMember);
     if (!in) return;
     MoveCursor(*in);
     if (in->ButtonPressed(0, 40) && CanChoose()) {

@@ -90,8 +90,10 @@ protected:
     // The help text of the entry under the cursor; empty for an empty entry.
     virtual const std::string& HelpText() const = 0;
 
+    // "Name" over each column's names and `amount` over its numbers.
+    void SetColumnCaptions(const std::string& amount);
+
 private:
-    input::TInputData* PollListMember();
     void MoveCursor(input::TInputData& in);
     void NormaliseCursor();
 };

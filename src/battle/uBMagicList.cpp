@@ -17,10 +17,7 @@ constexpr int32_t ListedSlots = 32;
 
 TBMagicList::TBMagicList(int32_t x, int32_t y, int32_t width, int32_t height) : TBListObject(x, y, width, height) {
     MaxTop = 12;
-    SetCaption(1, "Name", core::TPoint{16, 0});
-    SetCaption(2, "MP", core::TPoint{222, 0});
-    SetCaption(3, "Name", core::TPoint{264, 0});
-    SetCaption(4, "MP", core::TPoint{470, 0});
+    SetColumnCaptions("MP");
     MakeScrollBar(25);
 }
 
@@ -65,9 +62,7 @@ void TBMagicList::Cancel() {
         BattleInfo->Focus = nullptr;
         BattleInfo->Paused = 0;
     }
-    if (!ListMember || !ListMember->Input) return;
-    for (int32_t b = 0; b <= 3; ++b)
-        if (ListMember->Input->Logical[b]->Down) ListMember->Input->Logical[b]->Held = 5;
+    HoldPressedButtons(ListMember);
 }
 
 const std::string& TBMagicList::HelpText() const {
