@@ -2,7 +2,6 @@
 
 #include "battle/uBPlayer.h"
 #include "battle/uBWindow.h"
-#include "battle/uBattleInfo.h"
 #include "game/uMain.h"
 #include "game/uPlayInfo.h"
 #include "game/uPlayerData.h"
