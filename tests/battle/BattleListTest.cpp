@@ -321,6 +321,12 @@ TEST_F(BattleLists, CancelReturnsTheItemListToItsOpenerAndTheMagicListToTheFight
     EXPECT_EQ(Controller->Logical[1]->Held, 5);
     EXPECT_EQ(Controller->Logical[3]->Held, 5);
     EXPECT_EQ(Controller->Logical[0]->Held, 0);
+    // Opened again, the list stands where it was left.
+    Spells->Top = 3;
+    Spells->Cursor = 5;
+    Battle->OpenMagicMenu(*Will);
+    EXPECT_EQ(Spells->Top, 3);
+    EXPECT_EQ(Spells->Cursor, 5);
 }
 
 TEST_F(BattleLists, TheHelpLineShowsTheEntryUnderTheCursorAndStaysDimmedWhileAChildIsOpen) {
