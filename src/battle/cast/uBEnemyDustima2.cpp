@@ -12,9 +12,9 @@ void TEnemy_Dustima2::ReleaseAbsorbedMember() {
     TBattleInfo* battle = BattleInfo;
     const int32_t c = AbsorbSlot;
     if (!battle || c < 1 || c > 12) return;
-    TBPlayerObject* prisoner = nullptr;
+    TBCharaObject* prisoner = nullptr;
     for (TBCharaObject* member : battle->Players)
-        if (member && member->Number == c) prisoner = dynamic_cast<TBPlayerObject*>(member);
+        if (member && member->Number == c) prisoner = member;
     // The copy of character c waits in enemy slot c + 1.
     TBCharaObject* copy = battle->Enemies[c + 1];
     if (prisoner && copy) {
@@ -28,7 +28,7 @@ void TEnemy_Dustima2::ReleaseAbsorbedMember() {
         prisoner->OnGround = copy->OnGround;
         prisoner->Untargetable = 0;
         prisoner->InCamera = 1;
-        prisoner->VitalsLocked = 0;
+        if (auto* member = dynamic_cast<TBPlayerObject*>(prisoner)) member->VitalsLocked = 0;
         prisoner->Stunned = 0;
         prisoner->Die();
         prisoner->KnockDown();
