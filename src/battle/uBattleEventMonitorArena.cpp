@@ -57,7 +57,6 @@ void ArenaArrival(int32_t k) {
     TBEnemyObject& enemy = SpawnEnemy(k, kind, p);
     // Kinds that can be lifted drop in from above.
     enemy.Position.Y = enemy.LiftPercent > 0 ? -100.0f : 0.0f;
-    BattleInfo->Request.Enemies[k].Y = enemy.Position.Y;
     StartArrival(enemy);
     s.ArenaNext += 1;
     s.ArenaSpawned += 1;

@@ -4,7 +4,6 @@
 #include "MonitorFixture.h"
 
 #include "battle/uBEnemy.h"
-#include "battle/uBFactory.h"
 #include "platform/system/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -193,8 +192,7 @@ TEST_F(BattleMonitorArena, TheArenaDrawsItsKindsFromAWindowThatWidensEveryFiftee
 }
 
 TEST_F(BattleMonitorArena, ArenaKindsThatCannotBeLiftedStandOnTheFloor) {
-    const enemies::TMaker saved = enemies::MakerOf(1);
-    enemies::Register(1, [](int32_t number) -> TBEnemyObject* {
+    UseMaker(1, [](int32_t number) -> TBEnemyObject* {
         auto* enemy = new TBEnemyObject("enemy");
         enemy->Create(number);
         enemy->LiftPercent = 0;
@@ -206,10 +204,6 @@ TEST_F(BattleMonitorArena, ArenaKindsThatCannotBeLiftedStandOnTheFloor) {
     EXPECT_EQ(Battle->Enemies[1]->Position.Y, 0.0f);
     EXPECT_EQ(Battle->Request.Enemies[1].Id, 1);
     EXPECT_EQ(Battle->Enemies[1]->OnGround, 0);
-    if (saved)
-        enemies::Register(1, saved);
-    else
-        enemies::Unregister(1);
 }
 
 TEST_F(BattleMonitorArena, AFaultWhileAnArenaEnemyLeavesIsReportedAndTheBattleGoesOn) {

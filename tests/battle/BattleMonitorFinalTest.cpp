@@ -6,12 +6,10 @@
 #include "audio/uMusic.h"
 #include "battle/cast/uBEnemyDustima2.h"
 #include "battle/uBEnemy.h"
-#include "battle/uBFactory.h"
 #include "battle/uBPlayer.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 using namespace battle;
@@ -51,25 +49,13 @@ protected:
     void SetUp() override {
         TMonitorFixture::SetUp();
         for (int32_t number = 61; number <= 72; ++number)
-            Use(number, &MakeReserve);
-        Use(77, &MakeReserve);
-        Use(199, &TTestAbsorber::Make);
+            UseMaker(number, &MakeReserve);
+        UseMaker(77, &MakeReserve);
+        UseMaker(199, &TTestAbsorber::Make);
         Battle->Request.BattleType = 14;
         Boss = dynamic_cast<TTestAbsorber*>(Battle->CreateEnemy(199));
         Battle->Enemies[1] = Boss;
         Boss->TeamSlot = 1;
-    }
-    void TearDown() override {
-        for (const auto& [number, maker] : Saved)
-            if (maker)
-                enemies::Register(number, maker);
-            else
-                enemies::Unregister(number);
-        TMonitorFixture::TearDown();
-    }
-    void Use(int32_t number, enemies::TMaker maker) {
-        Saved[number] = enemies::MakerOf(number);
-        enemies::Register(number, maker);
     }
     // Character `number` on the bench.
     kvtest::TTestFighter& Benched(int32_t number, bool alive = true) {
@@ -86,7 +72,6 @@ protected:
     }
 
     TTestAbsorber* Boss = nullptr;
-    std::map<int32_t, enemies::TMaker> Saved;
 };
 
 TEST_F(BattleMonitorFinal, TheFirstFrameParksTheCopiesAndFiveEnemies77ForTheBoss) {

@@ -4,7 +4,6 @@
 #include "MonitorFixture.h"
 
 #include "battle/uBEnemy.h"
-#include "battle/uBFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +22,12 @@ protected:
         FlyerSet = Script("*\n" + Block(1, {FrameLine(0, 1000)}) + Block(101, {FrameLine(1, 1000)}) +
                           Block(102, {FrameLine(2, 1000)}) + Block(103, {FrameLine(3, 1000)}))
                        .ActionSet(&Frames);
-        SavedMaker = enemies::MakerOf(73);
-        enemies::Register(73, &MakeFlyer);
+        UseMaker(73, &MakeFlyer);
         Player = &MemberAt(1, 1);
         Player->Vitals.MP = 77;
         game::PlayInfo->Switches[275] = 1;
     }
     void TearDown() override {
-        if (SavedMaker)
-            enemies::Register(73, SavedMaker);
-        else
-            enemies::Unregister(73);
         game::PlayInfo->Switches[275] = 0;
         TMonitorFixture::TearDown();
     }
@@ -60,7 +54,6 @@ protected:
     }
 
     static inline TBActionSet FlyerSet;
-    enemies::TMaker SavedMaker = nullptr;
     kvtest::TTestFighter* Player = nullptr;
 };
 

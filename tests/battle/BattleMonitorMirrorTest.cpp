@@ -3,11 +3,9 @@
 #include "MonitorFixture.h"
 
 #include "battle/uBEnemy.h"
-#include "battle/uBFactory.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <vector>
 
 using namespace battle;
@@ -35,8 +33,7 @@ protected:
     void SetUp() override {
         TMonitorFixture::SetUp();
         for (int32_t c = 1; c <= 12; ++c) {
-            Saved[size_t(c - 1)] = enemies::MakerOf(60 + c);
-            enemies::Register(60 + c, &TTestCopy::Make);
+            UseMaker(60 + c, &TTestCopy::Make);
             Battle->Enemies[c] = Battle->CreateEnemy(60 + c);
         }
         game::TPartyState& party = game::PlayInfo->Party;
@@ -44,11 +41,6 @@ protected:
         party.MemberCount = 6;
     }
     void TearDown() override {
-        for (int32_t c = 1; c <= 12; ++c)
-            if (Saved[size_t(c - 1)])
-                enemies::Register(60 + c, Saved[size_t(c - 1)]);
-            else
-                enemies::Unregister(60 + c);
         game::PlayInfo->Switches[200] = 0;
         TMonitorFixture::TearDown();
     }
@@ -65,8 +57,6 @@ protected:
         return shown;
     }
     TBCharaObject& Copy(int32_t c) { return *Battle->Enemies[c]; }
-
-    std::array<enemies::TMaker, 12> Saved{};
 };
 
 TEST_F(BattleMonitorMirror, TheFirstFourOfThePartyOrderStandAtTheMirrorSpots) {

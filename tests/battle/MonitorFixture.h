@@ -4,9 +4,12 @@
 
 #include "BattleFixture.h"
 
+#include "battle/uBFactory.h"
 #include "battle/uBattleEventMonitor.h"
 #include "core/uError.h"
 #include "game/uPlayInfo.h"
+
+#include <map>
 
 namespace kvtest {
 
@@ -22,11 +25,22 @@ protected:
                         Block(30, {FrameLine(2, 1000)}));
     }
     void TearDown() override {
+        for (const auto& [number, maker] : SavedMakers)
+            if (maker)
+                battle::enemies::Register(number, maker);
+            else
+                battle::enemies::Unregister(number);
         battle::BattleFlagRefs = SavedFlagRefs;
         battle::ResetMonitorState();
         // Enemies of numbers the demo has no files for report the missing files.
         core::HaltRequested = false;
         TBattleFixture::TearDown();
+    }
+
+    // The battle makes enemies of `number` with `maker` until the test ends.
+    void UseMaker(int32_t number, battle::enemies::TMaker maker) {
+        SavedMakers.emplace(number, battle::enemies::MakerOf(number));
+        battle::enemies::Register(number, maker);
     }
 
     int32_t Monitor(int32_t number) { return battle::BattleMonitors[number](); }
@@ -55,6 +69,7 @@ protected:
 
 private:
     rtl::Array1<uint8_t*, 1, battle::BattleFlagCount> SavedFlagRefs{};
+    std::map<int32_t, battle::enemies::TMaker> SavedMakers;
 };
 
 } // namespace kvtest

@@ -18,8 +18,8 @@ void TEnemy_Dustima2::ReleaseAbsorbedMember() {
     // The copy of character c waits in enemy slot c + 1.
     TBCharaObject* copy = battle->Enemies[c + 1];
     if (prisoner && copy) {
-        const bool onStage = battle->Stage && battle->Stage->InWalkArea(int32_t(rtl::Round(copy->Position.X)),
-                                                                        int32_t(rtl::Round(copy->Position.Z)));
+        const bool onStage = battle->Stage && battle->Stage->InWalkArea(int32_t(rtl::Trunc(copy->Position.X)),
+                                                                        int32_t(rtl::Trunc(copy->Position.Z)));
         if (onStage)
             prisoner->Position = copy->Position;
         else if (battle->Stage)
@@ -29,7 +29,7 @@ void TEnemy_Dustima2::ReleaseAbsorbedMember() {
         prisoner->Untargetable = 0;
         prisoner->InCamera = 1;
         if (auto* member = dynamic_cast<TBPlayerObject*>(prisoner)) member->VitalsLocked = 0;
-        prisoner->Stunned = 0;
+        prisoner->RecoverFromStun();
         prisoner->Die();
         prisoner->KnockDown();
     }
