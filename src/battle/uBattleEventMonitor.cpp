@@ -3,6 +3,9 @@
 #include "battle/uBattleEventMonitorCommon.h"
 #include "game/uFieldWindow.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace battle {
 
 rtl::Array1<TBattleMonitor, 1, MonitorCount> BattleMonitors{{
@@ -87,8 +90,7 @@ int32_t WinAtHPRatio(long double bound) {
     return 0;
 }
 
-// When enemy 1 falls, the enemies behind it in slots 2.. (up to the first empty one, or every filled one) fall
-// with it.
+// An enemy that falls with enemy 1: down, knocked down and held in hit-stun while it drops to the floor.
 void FellWithTheFirst(TBCharaObject& enemy) {
     enemy.Die();
     enemy.KnockDown();
@@ -232,25 +234,9 @@ int32_t BattleMonitor24() {
     TBCharaObject* dummy = Enemy(1);
     TBCharaObject* trainee = Member(1);
     if (!dummy || !trainee || dummy->Stunned) return 0;
-    // The idle and movement actions.
-    switch (trainee->Action) {
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 16:
-    case 17:
-    case 18:
-    case 22:
-    case 40:
-    case 50:
-    case 51:
-        break;
-    default:
-        return 0;
-    }
+    // Refills only while the trainee stands, walks, runs or jumps.
+    constexpr uint32_t idleActions[] = {1, 2, 4, 6, 7, 8, 16, 17, 18, 22, 40, 50, 51};
+    if (std::find(std::begin(idleActions), std::end(idleActions), trainee->Action) == std::end(idleActions)) return 0;
     dummy->Vitals.HP = dummy->Vitals.MaxHP;
     trainee->Vitals.HP = trainee->Vitals.MaxHP;
     trainee->Vitals.MP = trainee->Vitals.MaxMP;

@@ -58,6 +58,9 @@ struct TMiniGameRow {
 };
 extern const rtl::Array1<TMiniGameRow, 1, MiniGameRowCount> MiniGameSchedule;
 
+// Where parked and hidden enemies wait, off the stage.
+inline constexpr core::TVec3 OffStagePoint{-200, 0, 0};
+
 // Shows or hides the enemy of enemy slot `slot` as one of the party's mirror copies, at mirror spot `spot` (0: a
 // random walkable point).
 void PlaceMirrorEnemy(int32_t slot, bool show, int32_t spot);

@@ -65,7 +65,7 @@ void ArenaArrival(int32_t k) {
     s.ArenaLow = 1;
 }
 
-// Step 3 of the arena: beaten enemies leave and count; with nobody left standing the next one comes at once.
+// Beaten arena enemies leave and count towards the run; with nobody left standing the next one comes at once.
 void ClearArenaSlots() {
     bool occupied = false;
     for (int32_t k = 1; k <= MonitorState.MonitorSlots; ++k) {

@@ -86,7 +86,7 @@ bool SwapFallenMember() {
 } // namespace
 
 void ParkEnemy(TBCharaObject& enemy, int32_t teamSlot) {
-    enemy.Position = core::TVec3{-200, 0, 0};
+    enemy.Position = OffStagePoint;
     enemy.InCamera = 0;
     enemy.Untargetable = 1;
     enemy.Active = 0;

@@ -9,7 +9,6 @@ using namespace monitor;
 
 namespace {
 
-constexpr core::TVec3 OffStage{-200, 0, 0};
 constexpr int32_t CheckInterval = 20;
 constexpr int32_t GrowthInterval = 7200;
 
@@ -44,7 +43,7 @@ void PlaceMirrorEnemy(int32_t slot, bool show, int32_t spot) {
     copy->InCamera = show ? 1 : 0;
     copy->Untargetable = show ? 0 : 1;
     if (!show)
-        copy->Position = OffStage;
+        copy->Position = OffStagePoint;
     else if (MirrorSpots.InRange(spot))
         copy->Position = MirrorSpots[spot];
     else if (BattleInfo->Stage)
