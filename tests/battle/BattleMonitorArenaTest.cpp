@@ -150,6 +150,29 @@ TEST_F(BattleMonitorArena, TheRespawnTimersCarryOverIntoTheNextSurvivalBattle) {
     EXPECT_NE(Battle->Enemies[2], nullptr);
 }
 
+TEST_F(BattleMonitorArena, TheArenaStartsAfreshButKeepsTheLastArenasTimers) {
+    // What the last arena battle left behind.
+    MonitorState.MonitorSlots = 20;
+    MonitorState.ArenaSeconds = MonitorState.ArenaLastGrowth = 300;
+    MonitorState.ArenaHigh = MonitorState.ArenaNext = 40;
+    MonitorState.ArenaSpawned = 450;
+    MonitorState.RespawnTimers[1] = 5;
+    MonitorState.RespawnTimers[2] = 7;
+    game::PlayInfo->Variables[100] = 12;
+    game::PlayInfo->Variables[101] = 30;
+    MonitorFrames(25, 1);
+    EXPECT_EQ(MonitorState.MonitorSlots, 1);
+    EXPECT_EQ(MonitorState.ArenaSeconds, 0);
+    EXPECT_EQ(game::PlayInfo->Variables[100], 0);
+    EXPECT_EQ(game::PlayInfo->Variables[101], 30) << "the best run stays";
+    EXPECT_EQ(Battle->Enemies[1], nullptr) << "slot 1 waits out the last arena's timer";
+    EXPECT_EQ(MonitorState.RespawnTimers[1], 0) << "until nobody stands: then the next one comes at once";
+    EXPECT_EQ(MonitorState.RespawnTimers[2], 7);
+    MonitorFrames(25, 1);
+    ASSERT_NE(Battle->Enemies[1], nullptr);
+    EXPECT_EQ(Battle->Enemies[1]->Number, ArenaKinds[1]);
+}
+
 TEST_F(BattleMonitorArena, TheArenaOpensItsSecondSlotAtSecond15AndItsThirdAtSecond34) {
     MonitorFrames(25, 1);
     EXPECT_EQ(Battle->NoKillVictory, 1);
