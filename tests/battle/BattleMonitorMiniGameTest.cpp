@@ -165,10 +165,12 @@ TEST_F(BattleMonitorMiniGame, AfterNinetySecondsTheResultsSceneRunsThenTheBattle
     EXPECT_EQ(MonitorState.MiniGameFrames, 5400);
     EXPECT_EQ(Battle->Over, 0);
 
-    kvtest::TTestFighter& stray = EnemyAt(1);
+    const kvtest::TTestFighter* stray = &EnemyAt(1);
+    Battle->Request.Enemies[1].Id = 1;
     Flags[2] = 1;
     EXPECT_EQ(MonitorFrames(20, 1), 0);
-    EXPECT_TRUE(stray.Finished) << "every enemy goes, slot 1 too";
+    EXPECT_FALSE(Listed(stray)) << "every enemy goes, slot 1 too";
+    EXPECT_EQ(Battle->Request.Enemies[1].Id, 0);
     EXPECT_EQ(Battle->Over, 1);
     EXPECT_EQ(Battle->Result, 1);
     EXPECT_EQ(Battle->NoRewards, 1);
