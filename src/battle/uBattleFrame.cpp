@@ -5,6 +5,7 @@
 #include "battle/uBStatus.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
+#include "battle/uBattleEvent.h"
 #include "battle/uBattleInfo.h"
 #include "game/uFieldWindow.h"
 #include "game/uPlayInfo.h"
@@ -34,7 +35,8 @@ void TBattleInfo::Step() {
         if (game::PlayInfo) game::PlayInfo->DrawFrameRate();
         return;
     }
-    // The battle events step here once they exist.
+    // The events run in paused frames too.
+    if (EventInfo) EventInfo->Step();
     BenchRequestedMembers();
     if (Escaping) {
         OverFrames += 1;
@@ -44,7 +46,7 @@ void TBattleInfo::Step() {
     SettleDecidedBattle();
     if (ActiveMessage)
         ActiveMessage->Input();
-    else if (!EventRunning)
+    else if (!EventInfo || !EventInfo->Running)
         Focus ? Focus->Input() : Input();
     if (!Paused && (UpdateDivider == 0 || Frame % UpdateDivider == 0)) {
         ClearHitFlags();

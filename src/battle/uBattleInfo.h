@@ -20,6 +20,7 @@ class TMessageWindow;
 
 namespace battle {
 
+class TBattleEventInfo;
 class TBCharaObject;
 class TBEffectObject;
 class TBEnemyBufferObject;
@@ -220,8 +221,9 @@ public:
     // What takes the input and steps after the drawing (a battle menu, the result screen); none while the scene
     // itself has it.
     core::TManagementObject* Focus = nullptr;
-    // Set while a battle event runs: the focus gets no input then.
-    uint8_t EventRunning = 0;
+    // The monitor of the battle type with its battle event and the battle flags; the focus gets no input while
+    // an event runs.
+    std::unique_ptr<TBattleEventInfo> EventInfo;
     // The map scene's two message windows (borrowed, not owned) and the one that takes the input while a battle
     // event shows a message.
     rtl::Array1<game::TMessageWindow*, 1, 2> MessageWindows{};

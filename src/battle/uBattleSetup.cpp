@@ -12,6 +12,7 @@
 #include "battle/uBStatus.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
+#include "battle/uBattleEvent.h"
 #include "battle/uBattleInfo.h"
 #include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
@@ -76,6 +77,7 @@ TBattleInfo::TBattleInfo() {
     ItemList->InfoWindow = MagicList->InfoWindow = InfoWindow.get();
 
     Focus = nullptr;
+    EventInfo = std::make_unique<TBattleEventInfo>();
     if (game::PlayInfo && game::PlayInfo->Map) {
         MessageWindows[1] = game::PlayInfo->Map->MessageWindow1.get();
         MessageWindows[2] = game::PlayInfo->Map->MessageWindow2.get();
@@ -90,6 +92,7 @@ TBattleInfo::TBattleInfo() {
 
 TBattleInfo::~TBattleInfo() {
     TearingDown = 1;
+    EventInfo.reset();
     ItemList.reset();
     MagicList.reset();
     ResultScreen.reset();
@@ -222,6 +225,7 @@ namespace battle {
 
 void TBattleInfo::Setup(const game::TBattleRequest& request) {
     Request = request;
+    EventInfo->Monitor = Request.BattleType;
     CreateStage(Request.Stage);
     CloseGapsInParty();
     for (int32_t i = 1; i <= 4; ++i) {

@@ -1,10 +1,12 @@
 #include "battle/uBattleState.h"
 
 #include "battle/uBChr.h"
+#include "battle/uBattleEvent.h"
 #include "battle/uBattleInfo.h"
 #include "core/uStateDump.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace battle {
 
@@ -25,6 +27,14 @@ void WriteBattleState(core::TStateWriter& out) {
     out.Add("battle.escaping", battle->Escaping);
     out.Add("battle.paused", battle->Paused);
     out.Add("battle.focus", battle->Focus ? battle->Focus->ClassName() : battle->ClassName());
+    if (const TBattleEventInfo* events = battle->EventInfo.get()) {
+        out.Add("battle.monitor", events->Monitor);
+        out.Add("battle.event", events->CurrentEvent);
+        std::vector<int32_t> set;
+        for (int32_t i = 1; i <= BattleFlagCount; ++i)
+            if (events->Flags[i]) set.push_back(i);
+        out.AddList("battle.flags", set);
+    }
     int32_t n = 0;
     for (const TBCharaObject* fighter : battle->Fighters) {
         char prefix[32];

@@ -69,29 +69,48 @@ std::unique_ptr<TDataTextFile> ReadLooseFile(const std::string& fileName) {
     if (!bytes) throw rtl::EInOutError("Cannot read file \"" + fileName + "\"");
     return LinesOf(*bytes);
 }
+
+// Where the text file of `path` lies: a loose file, or an entry of an archive; neither when there is none.
+struct TTextFilePlace {
+    std::string Loose;
+    std::string Archive, Entry;
+};
+
+TTextFilePlace FindTextFile(const std::string& path) {
+    const bool inDataDir = !DataDir.empty() && path.compare(0, DataDir.size(), DataDir) == 0;
+    if (!inDataDir) {
+        // Outside the data folder there is no archive to fall back on.
+        if (platform::FileExists(path + ".dat")) return {path + ".dat", {}, {}};
+        return {};
+    }
+    const std::vector<std::string> parts = PathParts(std::string_view(path).substr(DataDir.size()));
+    // A name built from data that would leave the data tree counts as missing.
+    if (!IsSafe(parts)) return {};
+    std::string loose = DataDir + Join(parts, parts.size(), "/") + ".dat";
+    if (platform::FileExists(loose)) return {std::move(loose), {}, {}};
+    std::string archive =
+        DataDir + (parts.size() == 1 ? std::string("data") : Join(parts, parts.size() - 1, "_")) + ".exd";
+    if (platform::FileExists(archive)) return {{}, std::move(archive), parts.back()};
+    return {};
+}
 } // namespace
 
 std::unique_ptr<TDataTextFile> LoadTextFile(const std::string& path) {
     if (HaltRequested) return nullptr;
-    bool inDataDir = !DataDir.empty() && path.compare(0, DataDir.size(), DataDir) == 0;
-    std::vector<std::string> parts = PathParts(inDataDir ? std::string_view(path).substr(DataDir.size()) : path);
-
-    if (!inDataDir) {
-        // Outside the data folder there is no archive to fall back on.
-        if (platform::FileExists(path + ".dat")) return ReadLooseFile(path + ".dat");
-    } else if (IsSafe(parts)) { // a name built from data that would leave the data tree counts as missing
-
-        std::string loose = DataDir + Join(parts, parts.size(), "/") + ".dat";
-        if (platform::FileExists(loose)) return ReadLooseFile(loose);
-        std::string archive =
-            DataDir + (parts.size() == 1 ? std::string("data") : Join(parts, parts.size() - 1, "_")) + ".exd";
-        if (platform::FileExists(archive)) {
-            TErrorScope scope(nullptr, "LoadTextFile", DataFileErrorMessage());
-            return LinesOf(LoadQDAEntry(archive, parts.back()));
-        }
+    const TTextFilePlace place = FindTextFile(path);
+    if (!place.Loose.empty()) return ReadLooseFile(place.Loose);
+    if (!place.Archive.empty()) {
+        TErrorScope scope(nullptr, "LoadTextFile", DataFileErrorMessage());
+        return LinesOf(LoadQDAEntry(place.Archive, place.Entry));
     }
     ReportFileNotFound(path);
     return nullptr;
+}
+
+bool TextFileExists(const std::string& path) {
+    const TTextFilePlace place = FindTextFile(path);
+    if (!place.Loose.empty()) return true;
+    return !place.Archive.empty() && HasQDAEntry(place.Archive, place.Entry);
 }
 
 std::vector<std::string> SplitString(std::string_view s, std::string_view separator) {

@@ -37,6 +37,8 @@ inline bool IsCommentLine(std::string_view line) {
 // HaltRequested is set (then without a report). A damaged archive or a missing entry raises EQDAError with the
 // error context naming "LoadTextFile".
 std::unique_ptr<TDataTextFile> LoadTextFile(const std::string& path);
+// Whether LoadTextFile(path) finds a file or an archive entry, without a report when it does not.
+bool TextFileExists(const std::string& path);
 
 // Splits at `separator` outside double-byte characters. An empty text gives no parts; empty parts count
 // ("a||b" gives three).

@@ -104,36 +104,7 @@ bool TevtWalkSpeed::Execute(TEventSourceManager&) {
 }
 
 bool TevtMoveView::Execute(TEventSourceManager&) {
-    TMapInfo* map = CurrentMap;
-    if (!map) return true;
-    switch (Mode) {
-    case 0:
-        map->FollowPlayer = 1;
-        break;
-    case 1: {
-        // (X, Y) becomes the centre of the screen.
-        map->FollowPlayer = 0;
-        const int32_t tx = std::max(0, X - 320), ty = std::max(0, Y - 240);
-        if (Frames == 0) {
-            map->ScrollX = tx;
-            map->ScrollY = ty;
-            map->ScrollFrames = 0;
-        } else {
-            map->ScrollStepX = (tx - map->ScrollX) / Frames;
-            map->ScrollStepY = (ty - map->ScrollY) / Frames;
-            map->ScrollFrames = Frames;
-        }
-        break;
-    }
-    case 2:
-        map->FollowPlayer = 0;
-        map->ScrollStepX = X;
-        map->ScrollStepY = Y;
-        map->ScrollFrames = Frames;
-        break;
-    default:
-        break;
-    }
+    if (TMapInfo* map = CurrentMap) map->MoveView(Mode, X, Y, Frames);
     return true;
 }
 

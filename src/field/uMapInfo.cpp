@@ -211,6 +211,36 @@ void TMapInfo::ScrollView() {
     }
 }
 
+void TMapInfo::MoveView(int32_t mode, int32_t x, int32_t y, int32_t frames) {
+    switch (mode) {
+    case 0:
+        FollowPlayer = 1;
+        break;
+    case 1: {
+        FollowPlayer = 0;
+        const int32_t tx = std::max(0, x - 320), ty = std::max(0, y - 240);
+        if (frames == 0) {
+            ScrollX = tx;
+            ScrollY = ty;
+            ScrollFrames = 0;
+        } else {
+            ScrollStepX = (tx - ScrollX) / frames;
+            ScrollStepY = (ty - ScrollY) / frames;
+            ScrollFrames = frames;
+        }
+        break;
+    }
+    case 2:
+        FollowPlayer = 0;
+        ScrollStepX = x;
+        ScrollStepY = y;
+        ScrollFrames = frames;
+        break;
+    default:
+        break;
+    }
+}
+
 void TMapInfo::StepFade() {
     const game::TPlayInfo* play = game::PlayInfo;
     if (play && play->MapChangeRequest) return;

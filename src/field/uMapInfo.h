@@ -51,6 +51,9 @@ public:
 
     // Centres the view on the player, held to the map's edges unless it wraps; or moves a scripted scroll.
     virtual void ScrollView();
+    // What the view-moving command asks of ScrollView: mode 0 follow the player again; 1 bring (x, y) to the
+    // centre of the screen in `frames` frames (at once for 0); 2 scroll by (x, y) a frame for `frames` frames.
+    void MoveView(int32_t mode, int32_t x, int32_t y, int32_t frames);
     // The random encounters' countdown, on every frame in which the player moved while no event runs: 3 less
     // walking, 4 running; at 0 or below it is drawn afresh and an encounter is tried.
     virtual void CountEncounter();

@@ -3,6 +3,7 @@
 // background flash and the screen fade, depth writes, and actors made during a sub-step.
 #include "BattleFixture.h"
 
+#include "battle/uBattleEvent.h"
 #include "game/uPlayInfo.h"
 #include "input/uInput.h"
 #include "platform/gfx/Device.h"
@@ -96,12 +97,12 @@ TEST_F(Frame, TheFocusTakesTheInputUnlessAnEventRunsAndStepsAfterTheDrawing) {
     EXPECT_EQ(menu.Inputs, 2);
     EXPECT_EQ(menu.Steps, 2);
     EXPECT_EQ(A->Controlled, 0) << "the scene's own input waits while a menu has the focus";
-    Battle->EventRunning = 1;
+    Battle->EventInfo->Running = 1;
     StepBattle(1);
     EXPECT_EQ(menu.Inputs, 2) << "no input while a battle event runs";
     EXPECT_EQ(menu.Steps, 3);
     // With a sub-menu open only the focus steps: no actor moves.
-    Battle->EventRunning = 0;
+    Battle->EventInfo->Running = 0;
     Battle->SubMenuOpen = 1;
     const int32_t age = A->Age;
     StepBattle(1);

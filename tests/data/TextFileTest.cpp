@@ -149,3 +149,19 @@ TEST_F(DataTree, NamesThatLeaveTheDataTreeAreMissing) {
     EXPECT_EQ(Load("inside"), Lines{"inside"});
     EXPECT_EQ(Boxes.size(), 2u);
 }
+
+TEST_F(DataTree, ALookForAFileFindsWhatALoadFindsWithoutAReport) {
+    Root.Write("secret.dat", "outside");
+    Root.Write("data/battle/event/bevent1.dat", "loose");
+    WriteArchive("battle_event.exd", {{"bevent2", Bytes("archived")}});
+    struct TCase {
+        const char* Name;
+        bool Found;
+    };
+    for (const TCase c : {TCase{"battle\\event\\bevent1", true}, TCase{"battle/Event/BEVENT2", true},
+                          TCase{"battle\\event\\bevent3", false}, TCase{"battle\\magic\\magic1", false},
+                          TCase{"..\\secret", false}, TCase{"battle\\..\\..\\secret", false}})
+        EXPECT_EQ(TextFileExists(DataDir + c.Name), c.Found) << c.Name;
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_FALSE(HaltRequested);
+}

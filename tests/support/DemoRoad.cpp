@@ -86,6 +86,13 @@ TPiece DuelWithTheCopy(int64_t start) {
     return {road.Script, road.Frame};
 }
 
+TPiece ShadowsOpening(int64_t start) {
+    // As the duel, 16 steps farther west.
+    TRoad road(start);
+    road.Then(Wait(60)).Then(Walk(4, 28)).Then(Tap(Confirm, 22)).Then(Tap(Confirm, kCover + kUncover + 5));
+    return {road.Script, road.Frame};
+}
+
 TPiece OpenCampMenu(int64_t start) {
     return {Press(start, MenuButton), start + 5};
 }

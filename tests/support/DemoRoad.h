@@ -71,6 +71,11 @@ TPiece EventBattle(int64_t start);
 // on) begins. Ends in the battle, the player at (352, 400) facing left. After it the sign's word for the outcome
 // waits on the map.
 TPiece DuelWithTheCopy(int64_t start);
+// On the town just after NewGame, at the new game's start (400, 400): west past the duel's sign to the one beyond
+// it, its word, and its event battle of type 1 against the same copy (enemy party 6 on stage 1, song 11, no
+// escape, a defeat goes on) begins. Ends in the battle, its opening scene showing its first message; the player
+// stands at (288, 400) facing left.
+TPiece ShadowsOpening(int64_t start);
 // On the town or the dungeon: the menu button opens the camp menu in the frame it is pressed; its entries slide
 // in while it fades in from black, and it takes input from the next frame on.
 TPiece OpenCampMenu(int64_t start);

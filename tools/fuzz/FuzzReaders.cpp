@@ -9,6 +9,8 @@
 #include "battle/uBChrScript.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBPlayer.h"
+#include "battle/uBattleEvent.h"
+#include "battle/uBattleEventScript.h"
 #include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
 #include "core/QDAPack.h"
@@ -322,6 +324,17 @@ void EventFile(TBytes data) {
     });
 }
 
+// A battle event file read as the battle's event info reads it, then a few frames of its commands (no battle and
+// no map behind them: the commands that need one pass over it).
+void BattleEventFile(TBytes data) {
+    FieldReader(data, [](const core::TDataTextFile& lines) {
+        battle::TBEventSourceManager script;
+        battle::ReadBattleEventFile(script, lines);
+        for (int32_t frame = 0; frame < 8 && !script.Run(); ++frame) {
+        }
+    });
+}
+
 // The world map file as the world map scene reads it, the mesh built on what it read (the bridge completed or
 // not by the input's length), the land raised, then the height and the slope under points at the map's corners,
 // past them and between them, on both planes. The reader clears the planes itself, so one terrain serves every
@@ -377,6 +390,7 @@ const TFuzzMode Modes[] = {
     {"commands", 4096, CommandFile},
     {"charafile", 16384, CharaFile},
     {"eventfile", 16384, EventFile},
+    {"bevent", 8192, BattleEventFile},
     {"worldmap", 65536, WorldMap},
     {"dest", 8192, Destinations},
 };

@@ -8,6 +8,8 @@
 #include "battle/uBStatus.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
+#include "battle/uBattleEvent.h"
+#include "battle/uBattleEventScript.h"
 #include "battle/uCpuAlgorithm.h"
 #include "core/Folders.h"
 #include "core/uDataTextFile.h"
@@ -261,6 +263,15 @@ void BattleScripts(TTreeChecker& c) {
             c.BattleScript("battle\\magic\\magic" + std::to_string(m),
                            enemy + "'s rules (spell " + std::to_string(m) + ")");
     }
+    // The battle events the monitors of the demo's battle types ask for.
+    for (int32_t n = 1; n <= 4; ++n)
+        c.Guard("battle event " + std::to_string(n), [n] {
+            const std::string path = core::DataDir + "battle\\event\\bevent" + std::to_string(n);
+            if (std::unique_ptr<core::TDataTextFile> lines = core::LoadTextFile(path)) {
+                battle::TBEventSourceManager script;
+                battle::ReadBattleEventFile(script, *lines);
+            }
+        });
 }
 
 // The party member's files: every character number makes a Will until the other characters' classes exist, so

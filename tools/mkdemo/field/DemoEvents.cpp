@@ -7,10 +7,11 @@
 // beside the player and leaves again at the south end of the road, the shop, the arena's clerk, a master who
 // opens the training screen, a sign that shows the battle record, a sign where the party splits into two teams
 // through the party screen while the girl is with it (switch 33 while split) and one where she comes back to it
-// (variable 51 keeps her experience as it is), and a sign west of the new game's start whose battle against
-// the hero's opponent copy alone (enemy party 6) goes on after a defeat; in the dungeon a traveller who turns back to
-// the east, a guard whose battle goes on after a defeat and branches on its outcome (variable 20: 1 won, 2 lost, 3
-// escaped; switch 31 once he is beaten), and at its far end the travelling girl, who joins with a level fitted to the
+// (variable 51 keeps her experience as it is), a sign west of the new game's start whose battle against the hero's
+// opponent copy alone (enemy party 6) goes on after a defeat, and one west of it where the same shadow opens the
+// fight with words (battle type 1); in the dungeon a traveller who turns back to the east, a guard whose battle
+// goes on after a defeat and branches on its outcome (variable 20: 1 won, 2 lost, 3 escaped; switch 31 once he is
+// beaten), and at its far end the travelling girl, who joins with a level fitted to the
 // hero (switch 32 once she has). On both maps the gate lies at the feet of the arrival point (400, 400), taken with the
 // action button facing down: a sound, the screen fades to black, the map changes with switch 30 on, and the arrival
 // event fades the screen back and turns the switch off. The town's harbour master sends the first ship to the world
@@ -136,6 +137,10 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 # 30: 手合わせの立て札、新しい旅の始まりの場所の西どなり（ウィルの影との戦い、負けても続く）
 30|336 392 32 16 1
 |0 0 30 0 0|0 0 0 2 0 40 0|0 0 0 0|
+/
+# 31: 影との語らいの立て札、手合わせの立て札の西どなり（戦闘種別1：影が語る幕開けのある戦い、負けても続く）
+31|272 392 32 16 1
+|0 0 31 0 0|0 0 0 2 0 40 0|0 0 0 0|
 /
 # 40: 港の番人（話すと最初の船を世界地図の東の浜の港に回し、スイッチ66を入れる）
 40|1180 880 0 0 1
@@ -350,6 +355,10 @@ const char* const TownEvents = R"(# ミルダの町のイベント
 802
 1||0 1 0 1|影はまだそこに立っている。
 899
+/
+31|
+1||0 1 0|ここは影との語らいの場。*影が何かを語りかけてくる。
+9|1 6 1 11 0 1
 /
 40|
 1|港の番人|0 1 0|船を東の浜の港に回しておいたよ。
