@@ -101,11 +101,7 @@ void TBSMSelectCommand::Draw() {
 }
 
 void TBSMSelectCommand::Input() {
-    if (Child) {
-        Child->Input();
-        return;
-    }
-    input::TInputData* in = PollMember();
+    input::TInputData* in = TakeInput();
     if (!in) return;
     MoveCursor(*in, RowCount);
     if (in->ButtonPressed(0, 40)) {

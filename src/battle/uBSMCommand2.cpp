@@ -32,11 +32,7 @@ void TBSMSelectCommand2::Draw() {
 }
 
 void TBSMSelectCommand2::Input() {
-    if (Child) {
-        Child->Input();
-        return;
-    }
-    input::TInputData* in = PollMember();
+    input::TInputData* in = TakeInput();
     if (!in) return;
     MoveCursor(*in, MaxRows);
     if (in->ButtonPressed(0, 40)) {

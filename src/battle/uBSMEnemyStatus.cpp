@@ -142,11 +142,7 @@ void TBSMEnemyStatus::Draw() {
 }
 
 void TBSMEnemyStatus::Input() {
-    if (Child) {
-        Child->Input();
-        return;
-    }
-    input::TInputData* in = PollMember();
+    input::TInputData* in = TakeInput();
     if (!in) return;
     if (in->DirectionRepeat(60, 5)) {
         if (in->Direction == 6) {

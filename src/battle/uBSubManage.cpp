@@ -63,6 +63,12 @@ input::TInputData* TBSubManagementObject::PollMember() {
     return &in;
 }
 
+input::TInputData* TBSubManagementObject::TakeInput() {
+    if (!Child) return PollMember();
+    Child->Input();
+    return nullptr;
+}
+
 void TBSubManagementObject::PulseCursor(core::TBlendColor& colour, uint8_t& rising, bool childOpen) {
     if (childOpen) {
         colour.A = 128;
@@ -286,11 +292,7 @@ void TBSMSelectCharacter::Draw() {
 }
 
 void TBSMSelectCharacter::Input() {
-    if (Child) {
-        Child->Input();
-        return;
-    }
-    input::TInputData* in = PollMember();
+    input::TInputData* in = TakeInput();
     if (!in) return;
     if (in->DirectionRepeat(3600, 3600)) {
         const uint8_t direction = in->Direction;

@@ -49,6 +49,9 @@ protected:
     // Polls the member's controller together with the keyboard and updates its direction and buttons; the
     // controller, or none without a member or controller.
     input::TInputData* PollMember();
+    // The start of every menu's Input: with a child open, the child's Input runs and none is given; otherwise
+    // the member's controller, polled (none without one).
+    input::TInputData* TakeInput();
     // The pulse of a cursor's alpha between 64 and 255 by 16 an update; 128 while a child window is open.
     static void PulseCursor(core::TBlendColor& colour, uint8_t& rising, bool childOpen);
 };
