@@ -48,7 +48,10 @@ public:
 protected:
     // Polls the member's controller together with the keyboard and updates its direction and buttons; the
     // controller, or none without a member or controller.
-    input::TInputData* PollMember();
+    input::TInputData* PollMember() { return PollController(Member); }
+    static input::TInputData* PollController(TBCharaObject* member);
+    // The member's buttons 0..3 down now count as held for a while, so that they do not act as new presses.
+    static void HoldPressedButtons(TBCharaObject* member);
     // The start of every menu's Input: with a child open, the child's Input runs and none is given; otherwise
     // the member's controller, polled (none without one).
     input::TInputData* TakeInput();

@@ -25,7 +25,9 @@ class TBEffectObject;
 class TBEnemyBufferObject;
 class TBEnemyObject;
 class TBInfoWindow;
+class TBItemList;
 class TBItemObject;
+class TBMagicList;
 class TBMagicObject;
 class TBSMSelectCharacter;
 class TBSMSelectCommand;
@@ -191,8 +193,7 @@ public:
     TBPlayerObject* CreatePlayer(int32_t number, int32_t slot, const std::string& name = "player");
     // The command window takes the member's controller and the focus, and the fight pauses.
     void OpenCommandMenu(TBPlayerObject& member);
-    // The magic list a member opens from its controller (it does nothing until the list exists).
-    void OpenMagicMenu(TBPlayerObject& /*member*/) {}
+    void OpenMagicMenu(TBPlayerObject& member);
     // Battle item `item` used by `user`, standing on `target`; none for a number that is no battle item.
     TBItemObject* UseItem(int32_t item, TBCharaObject& user, TBCharaObject* target);
     // Enemies of `number` made from now on share this kind's sprites, scripts and rules.
@@ -288,6 +289,9 @@ public:
     std::unique_ptr<TBSMShowResult> ResultScreen;
     std::unique_ptr<TBTreasureWindow> TreasureWindow;
     std::unique_ptr<TBInfoWindow> InfoWindow;
+    // The item and magic lists, made once and kept (cursor and page too) between openings.
+    std::unique_ptr<TBItemList> ItemList;
+    std::unique_ptr<TBMagicList> MagicList;
     // The battle menus, made once per battle: the command window, its settings submenu, the enemy status.
     std::unique_ptr<TBSMSelectCommand> CommandWindow;
     std::unique_ptr<TBSMSelectCommand2> SettingsWindow;

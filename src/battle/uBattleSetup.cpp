@@ -6,6 +6,7 @@
 #include "battle/uBEffect.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
+#include "battle/uBList.h"
 #include "battle/uBPlayer.h"
 #include "battle/uBSMResult.h"
 #include "battle/uBStatus.h"
@@ -76,6 +77,9 @@ TBattleInfo::TBattleInfo() {
     CommandWindow = partyRow ? std::make_unique<TBSMSelectCommand>(263, 120, 114, 112, true)
                              : std::make_unique<TBSMSelectCommand>(270, 120, 100, 88, false);
     SettingsWindow = std::make_unique<TBSMSelectCommand2>(263, 160, 114, 112);
+    ItemList = std::make_unique<TBItemList>(64, 128, 512, 112);
+    MagicList = std::make_unique<TBMagicList>(64, 128, 512, 112);
+    ItemList->InfoWindow = MagicList->InfoWindow = InfoWindow.get();
     EnemyStatus = std::make_unique<TBSMEnemyStatus>(64, 88, 512, 304);
 
     Focus = nullptr;
@@ -100,6 +104,8 @@ TBattleInfo::~TBattleInfo() {
     CommandWindow.reset();
     SettingsWindow.reset();
     EnemyStatus.reset();
+    ItemList.reset();
+    MagicList.reset();
     ResultScreen.reset();
     TreasureWindow.reset();
     InfoWindow.reset();
