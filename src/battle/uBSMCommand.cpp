@@ -1,6 +1,8 @@
 // The rows shared by the command window and its settings submenu, and the command window itself: items,
 // battle settings, the party screen and escape.
 #include "battle/uBChr.h"
+#include "battle/uBList.h"
+#include "battle/uBPlayer.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBattleInfo.h"
 #include "core/uGeometry.h"
@@ -130,6 +132,13 @@ void TBSMSelectCommand::Choose(int32_t command) {
             return;
         }
         PlayMenuSound(MenuSoundDecide);
+        if (battle.ItemList) {
+            TBItemList& list = *battle.ItemList;
+            list.Shown = true;
+            Child = &list;
+            list.Parent = this;
+            if (auto* member = dynamic_cast<TBPlayerObject*>(Member)) list.SetPlayer(*member);
+        }
         return;
     case CommandSettings: {
         PlayMenuSound(MenuSoundDecide);

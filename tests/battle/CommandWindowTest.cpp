@@ -1,8 +1,10 @@
-// The command window a member opens from the fight: its layout with and without the party row, the rows the
-// battle forbids greyed and refused, escape behind its guard, the cursor under a held direction, the close that
-// keeps its press out of the fight, the enemy status window behind button 3 and its cycling through the enemies.
+// The command window a member opens from the fight: its layout with and without the party row, the item list
+// behind its items row, the rows the battle forbids greyed and refused, escape behind its guard, the cursor under a
+// held direction, the close that keeps its press out of the fight, the enemy status window behind button 3 and its
+// cycling through the enemies.
 #include "BattleMenusFixture.h"
 
+#include "battle/uBList.h"
 #include "battle/uBSubManage.h"
 #include "game/uPlayInfo.h"
 #include "input/uInput.h"
@@ -92,6 +94,24 @@ TEST_F(CommandWindow, ForbiddenRowsAreGreyedForTheBattleAndRefusedWithSoundFour)
         Window().RefreshEnabled();
         EXPECT_EQ(Window().RowAlpha[c.Row], 80) << c.What;
     }
+}
+
+TEST_F(CommandWindow, TheItemsRowOpensTheItemListForTheMemberAndItsCancelComesBack) {
+    OpenCommandMenu();
+    ForgetSound();
+    Tap(Confirm);
+    TBItemList& list = *Battle->ItemList;
+    EXPECT_EQ(LastSound(), 2);
+    EXPECT_EQ(Window().Child, &list);
+    EXPECT_TRUE(list.Shown);
+    EXPECT_EQ(list.Parent, &Window());
+    EXPECT_EQ(list.ListMember, TheWill);
+    EXPECT_EQ(list.CharacterRecord, TheWill->PlayerData);
+    EXPECT_EQ(Battle->Focus, &Window()) << "the list takes the input through the command window";
+    Tap(Cancel);
+    EXPECT_EQ(Window().Child, nullptr);
+    EXPECT_EQ(Battle->Focus, &Window());
+    EXPECT_EQ(Battle->Paused, 1);
 }
 
 TEST_F(CommandWindow, EscapeNeedsButtonTwoHeldUnlessTheEscapeGuardIsOff) {
