@@ -67,6 +67,12 @@ input::TInputData* TBSubManagementObject::PollController(TBCharaObject* member) 
     return &in;
 }
 
+input::TInputData* TBSubManagementObject::TakeInput() {
+    if (!Child) return PollMember();
+    Child->Input();
+    return nullptr;
+}
+
 void TBSubManagementObject::PulseCursor(core::TBlendColor& colour, uint8_t& rising, bool childOpen) {
     if (childOpen) {
         colour.A = 128;
@@ -290,11 +296,7 @@ void TBSMSelectCharacter::Draw() {
 }
 
 void TBSMSelectCharacter::Input() {
-    if (Child) {
-        Child->Input();
-        return;
-    }
-    input::TInputData* in = PollMember();
+    input::TInputData* in = TakeInput();
     if (!in) return;
     if (in->DirectionRepeat(3600, 3600)) {
         const uint8_t direction = in->Direction;

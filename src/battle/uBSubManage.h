@@ -1,6 +1,7 @@
 // The battle's menu windows: the family every battle menu belongs to (a chain of windows where the deepest open
-// one takes the input, driven by the controller of the member who opened it) and the target selector that aims a
-// member's items and spells at a party member or an enemy.
+// one takes the input, driven by the controller of the member who opened it), the command window with its
+// settings submenu (which hand over to the camp menu's screens), the enemy status window, and the target selector
+// that aims a member's items and spells at a party member or an enemy.
 #pragma once
 
 #include "game/uWindow.h"
@@ -17,6 +18,7 @@ namespace battle {
 
 class TBCharaObject;
 class TBNameWindow;
+class TBPlayerObject;
 
 // Menu sounds, on channel 0.
 enum TBMenuSound : int32_t { MenuSoundCursor = 1, MenuSoundDecide = 2, MenuSoundCancel = 3, MenuSoundRefuse = 4 };
@@ -50,8 +52,113 @@ protected:
     static input::TInputData* PollController(TBCharaObject* member);
     // The member's buttons 0..3 down now count as held for a while, so that they do not act as new presses.
     static void HoldPressedButtons(TBCharaObject* member);
+    // The start of every menu's Input: with a child open, the child's Input runs and none is given; otherwise
+    // the member's controller, polled (none without one).
+    input::TInputData* TakeInput();
     // The pulse of a cursor's alpha between 64 and 255 by 16 an update; 128 while a child window is open.
     static void PulseCursor(core::TBlendColor& colour, uint8_t& rising, bool childOpen);
+};
+
+// The rows of the command window and of its settings submenu: four captions rendered once, the cursor bar
+// pulsing over the chosen row, everything dimmed while a child window is open.
+class TBSMCommandRows : public TBSubManagementObject {
+public:
+    static constexpr int32_t MaxRows = 4;
+
+    // The frame and base pictures `frame` and `base` of the battle's picture archive; the four captions.
+    TBSMCommandRows(int32_t x, int32_t y, int32_t width, int32_t height, const char* frame, const char* base,
+                    const rtl::Array1<const char*, 1, MaxRows>& captions);
+    ~TBSMCommandRows() override;
+
+    // The cursor's pulse.
+    void Update() override;
+
+    std::unique_ptr<platform::gfx::Texture> FramePicture, BasePicture;
+    // 128 x 16 each, in the 16-pixel font.
+    rtl::Array1<std::unique_ptr<platform::gfx::Texture>, 1, MaxRows> Captions;
+    // Relative to the window.
+    rtl::Array1<core::TPoint, 1, MaxRows> RowPositions{core::TPoint{16, 12}, core::TPoint{16, 36}, core::TPoint{16, 60},
+                                                       core::TPoint{16, 84}};
+    // 255, or 80 for a greyed row.
+    rtl::Array1<int32_t, 1, MaxRows> RowAlpha{255, 255, 255, 255};
+    // 1-based row; kept between openings.
+    int32_t Cursor = 1;
+    core::TBlendColor CursorColor{1, 255, 255, 128, 64};
+    uint8_t Rising = 1;
+
+protected:
+    // The base, the cursor bar `barWidth` wide from 6 pixels left of the cursor row, the frame, and `rows`
+    // captions: caption `captionOf(r)` at row r.
+    void DrawRows(int32_t rows, int32_t barWidth, const rtl::Array1<int32_t, 1, MaxRows>& captionOf) const;
+    // The held direction moves the cursor over rows 1..`rows` at once, after 60 frames and then every 5.
+    void MoveCursor(input::TInputData& in, int32_t rows);
+};
+
+// The command window a member opens from the fight: items, battle settings, the party (while game switch 1022
+// stood on when the battle began) and escape.
+class TBSMSelectCommand : public TBSMCommandRows {
+public:
+    // With or without the party row for the whole battle (the battle passes game switch 1022 as it stands when
+    // the battle is made).
+    TBSMSelectCommand(int32_t x, int32_t y, int32_t width, int32_t height, bool partyRow);
+
+    // The opening press does nothing in the window; rows the battle forbids are greyed for good.
+    void RefreshEnabled();
+    void Draw() override;
+    void Input() override;
+
+    // The command of each row: 1 items, 2 settings, 3 party, 4 escape (0 none).
+    rtl::Array1<int32_t, 1, MaxRows> RowCommands{1, 2, 3, 4};
+    uint8_t PartyRow = 0;
+    int32_t RowCount = 4;
+
+private:
+    void Choose(int32_t command);
+};
+
+// The settings submenu of the command window: the camp menu's magic, technique, battle settings and
+// configuration screens, opened in battle mode for the member's party slot.
+class TBSMSelectCommand2 : public TBSMCommandRows {
+public:
+    TBSMSelectCommand2(int32_t x, int32_t y, int32_t width, int32_t height);
+
+    // The member's buttons as released, so the press that opened the submenu does nothing in it.
+    void ResetInput();
+    void Draw() override;
+    void Input() override;
+
+private:
+    void OpenScreen(int32_t row);
+};
+
+// One enemy's level, values, resistances and drops; left and right step through the active enemies.
+class TBSMEnemyStatus : public TBSubManagementObject {
+public:
+    TBSMEnemyStatus(int32_t x, int32_t y, int32_t width, int32_t height);
+    ~TBSMEnemyStatus() override;
+
+    // Shown, on the first active enemy from slot 1; without one the window closes at once.
+    void Open();
+    void SetEnemy(TBCharaObject* enemy);
+    // The next (or previous) active enemy, wrapping over the 32 slots; the current slot itself is not looked at.
+    void NextEnemy();
+    void PrevEnemy();
+    // The arrows' pulse.
+    void Update() override;
+    void Draw() override;
+    void Input() override;
+
+    std::unique_ptr<platform::gfx::Texture> FramePicture, BasePicture;
+    // Not owned.
+    TBCharaObject* Enemy = nullptr;
+    int32_t Slot = 32;
+    int32_t LevelDigits = 0, MaxHPDigits = 0, MaxMPDigits = 0;
+    core::TBlendColor ArrowColor{1, 255, 255, 255, 127};
+    uint8_t Rising = 1;
+
+private:
+    // From Slot + `step` round the 32 slots back to Slot.
+    void FindEnemy(int32_t step);
 };
 
 // The target selector of a party slot: a row of up to eight cells with the candidates' faces, the name of what

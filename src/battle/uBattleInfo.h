@@ -31,6 +31,10 @@ class TBItemObject;
 class TBMagicList;
 class TBMagicObject;
 class TBSMSelectCharacter;
+class TBSMSelectCommand;
+class TBSMSelectCommand2;
+class TBSMEnemyStatus;
+class TBattlePartyLink;
 class TBPlayerObject;
 class TBSMShowResult;
 class TBStatusWindow;
@@ -188,8 +192,8 @@ public:
     // the caller owns): its registered class, else a Will (a listed character whose class is not built yet
     // says so on standard error).
     TBPlayerObject* CreatePlayer(int32_t number, int32_t slot, const std::string& name = "player");
-    // The battle menus a member opens from its controller (they do nothing until the menus exist).
-    void OpenCommandMenu(TBPlayerObject& /*member*/) {}
+    // The command window takes the member's controller and the focus, and the fight pauses.
+    void OpenCommandMenu(TBPlayerObject& member);
     void OpenMagicMenu(TBPlayerObject& member);
     // Battle item `item` used by `user`, standing on `target`; none for a number that is no battle item.
     TBItemObject* UseItem(int32_t item, TBCharaObject& user, TBCharaObject* target);
@@ -290,6 +294,12 @@ public:
     // The item and magic lists, made once and kept (cursor and page too) between openings.
     std::unique_ptr<TBItemList> ItemList;
     std::unique_ptr<TBMagicList> MagicList;
+    // The battle menus, made once per battle: the command window, its settings submenu, the enemy status.
+    std::unique_ptr<TBSMSelectCommand> CommandWindow;
+    std::unique_ptr<TBSMSelectCommand2> SettingsWindow;
+    std::unique_ptr<TBSMEnemyStatus> EnemyStatus;
+    // The party screen's view of this battle while the battle runs.
+    std::unique_ptr<TBattlePartyLink> PartyLink;
     // The benched members (alive, keeping their values, neither updated nor drawn), entries named "1".
     std::vector<TBNamedObject> Bench;
     // The spells (0..135) and sounds (0..255) this battle loads.

@@ -12,6 +12,7 @@
 #include "battle/uBStatus.h"
 #include "battle/uBSubManage.h"
 #include "battle/uBWindow.h"
+#include "battle/uBattleCampLink.h"
 #include "battle/uBattleEvent.h"
 #include "battle/uBattleInfo.h"
 #include "battle/uCpuAlgorithm.h"
@@ -72,9 +73,15 @@ TBattleInfo::TBattleInfo() {
     InfoWindow = std::make_unique<TBInfoWindow>(64, 240, 512, 32);
     ResultScreen = std::make_unique<TBSMShowResult>(0, 0, 0, 0);
     TreasureWindow = std::make_unique<TBTreasureWindow>(16, 128, 256, 32);
+    // Switch 1022 puts the party row into the battles made while it is on.
+    const bool partyRow = game::PlayInfo && game::PlayInfo->Switches[1022];
+    CommandWindow = partyRow ? std::make_unique<TBSMSelectCommand>(263, 120, 114, 112, true)
+                             : std::make_unique<TBSMSelectCommand>(270, 120, 100, 88, false);
+    SettingsWindow = std::make_unique<TBSMSelectCommand2>(263, 160, 114, 112);
     ItemList = std::make_unique<TBItemList>(64, 128, 512, 112);
     MagicList = std::make_unique<TBMagicList>(64, 128, 512, 112);
     ItemList->InfoWindow = MagicList->InfoWindow = InfoWindow.get();
+    EnemyStatus = std::make_unique<TBSMEnemyStatus>(64, 88, 512, 304);
 
     Focus = nullptr;
     EventInfo = std::make_unique<TBattleEventInfo>();
@@ -88,11 +95,18 @@ TBattleInfo::TBattleInfo() {
     EnemyStatusAllowed = game::PlayInfo && game::PlayInfo->ItemBox.FindSlot(71) > 0 ? 1 : 0;
     FadeColour = core::TBlendColor{0, 0, 0, 0, 0};
     if (OnMap({11, 212})) NoDrops = NoRewards = StealingOff = 1;
+    PartyLink = std::make_unique<TBattlePartyLink>(*this);
+    ConnectCampScreens(*this, *PartyLink);
 }
 
 TBattleInfo::~TBattleInfo() {
     TearingDown = 1;
     EventInfo.reset();
+    DisconnectCampScreens(*PartyLink);
+    PartyLink.reset();
+    CommandWindow.reset();
+    SettingsWindow.reset();
+    EnemyStatus.reset();
     ItemList.reset();
     MagicList.reset();
     ResultScreen.reset();

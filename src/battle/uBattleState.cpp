@@ -1,6 +1,7 @@
 #include "battle/uBattleState.h"
 
 #include "battle/uBChr.h"
+#include "battle/uBWindow.h"
 #include "battle/uBattleEvent.h"
 #include "battle/uBattleInfo.h"
 #include "core/uStateDump.h"
@@ -52,6 +53,13 @@ void WriteBattleState(core::TStateWriter& out) {
         out.Add(key + "z", TwoDecimals(fighter->Position.Z));
         out.Add(key + "action", fighter->Action);
         out.Add(key + "step", fighter->ActionStep);
+    }
+    // The floating numbers now up, "kind:value" each in the order they were made.
+    if (!battle->DamageNumbers.empty()) {
+        std::string popups;
+        for (const auto& number : battle->DamageNumbers)
+            popups += (popups.empty() ? "" : " ") + std::to_string(number->Kind) + ":" + std::to_string(number->Value);
+        out.Add("battle.popups", popups);
     }
 }
 

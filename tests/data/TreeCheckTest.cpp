@@ -286,6 +286,13 @@ TEST(TreeCheck, EachBrokenReferenceIsNamed) {
         {"a target selector's picture",
          [](TTreeCopy& t) { t.DropMember("spr/battle/battle.spr", "window_character-select_base"); },
          "the target selector's pictures: "},
+        {"a battle menu's picture",
+         [](TTreeCopy& t) { t.DropMember("spr/battle/battle.spr", "window_command-select-party_base"); },
+         "the battle menus' pictures: ファイルが見つかりません spr/battle/battle.spr "
+         "(window_command-select-party_base)"},
+        {"the enemy status window's picture",
+         [](TTreeCopy& t) { t.DropMember("spr/battle/battle.spr", "window_status_frame"); },
+         "the battle menus' pictures: ファイルが見つかりません spr/battle/battle.spr (window_status_frame)"},
         {"a frame a common effect shows",
          [](TTreeCopy& t) {
              std::string table = t.Tree.Read("data/battle/effect1.dat");

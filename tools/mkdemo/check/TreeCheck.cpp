@@ -234,6 +234,12 @@ void BattleScripts(TTreeChecker& c) {
                    battle::CommonEffectActions);
     c.Guard("the name plate's pictures", [] { battle::TBNameWindow plate(0, 0, 0, 24); });
     c.Guard("the target selector's pictures", [] { battle::TBSMSelectCharacter selector; });
+    c.Guard("the battle menus' pictures", [] {
+        battle::TBSMSelectCommand command(0, 0, 100, 88, false);
+        battle::TBSMSelectCommand partyCommand(0, 0, 114, 112, true);
+        battle::TBSMSelectCommand2 settings(0, 0, 114, 112);
+        battle::TBSMEnemyStatus status(0, 0, 512, 304);
+    });
     c.Guard("the status panel's, help line's, result rows' and treasure window's pictures", [] {
         battle::TBStatusWindow panel{battle::TBActionSet{}};
         battle::TBInfoWindow help(0, 0, 0, 32);

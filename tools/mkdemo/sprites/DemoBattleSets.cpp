@@ -65,10 +65,11 @@ Surface Tag(int32_t w, int32_t h, uint32_t colour, int32_t stripes) {
     return c;
 }
 
-Surface Arrow(bool up) {
+// The enemy status window's arrows beside its left and right edges, pointing out of the window.
+Surface Arrow(bool left) {
     Surface c = NewCanvas(16, 10);
-    const float tip = up ? 0.5f : 9.5f, base = up ? 9.5f : 0.5f;
-    FillPolygon(c, {{8.0f, tip}, {15.5f, base}, {0.5f, base}}, 0xF0E8A0);
+    const float tip = left ? 3.5f : 12.5f, base = left ? 12.5f : 3.5f;
+    FillPolygon(c, {{tip, 5.0f}, {base, 0.5f}, {base, 9.5f}}, 0xF0E8A0);
     return c;
 }
 

@@ -56,7 +56,28 @@ Surface TreasureSeparator() {
     return c;
 }
 
+// The enemy status window: a rim with a rule between the values and the resistances, and one between the
+// resistances and the drops.
+Surface EnemyStatusFrame() {
+    Surface c = RimPiece(512, 304, true, true, true, true);
+    FillRect(c, 8, 136, 504, 137, RimMid);
+    FillRect(c, 292, 150, 293, 292, RimMid);
+    return c;
+}
+
 } // namespace
+
+void AddBattleMenuPictures(TMembers& members) {
+    auto add = [&](const char* name, const Surface& picture) { members.push_back({name, EncodeBmp24(picture)}); };
+    add("window_command-select_frame", RimPiece(100, 88, true, true, true, true));
+    add("window_command-select_base", Base(0x2C3A74, 0x0E1430));
+    add("window_command-select-party_frame", RimPiece(114, 112, true, true, true, true));
+    add("window_command-select-party_base", Base(0x2C3A74, 0x0E1430));
+    add("window_command-select2_frame", RimPiece(114, 112, true, true, true, true));
+    add("window_command-select2_base", Base(0x3A2C6A, 0x120E2C));
+    add("window_status_frame", EnemyStatusFrame());
+    add("window_status_base", Base(0x1E2A50, 0x080C1C));
+}
 
 void AddBattleWindowPictures(TMembers& members) {
     auto add = [&](const char* name, const Surface& picture) { members.push_back({name, EncodeBmp24(picture)}); };

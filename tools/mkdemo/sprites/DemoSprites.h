@@ -32,11 +32,15 @@ TMembers NumberFontMembers(); // "5-0" .. "16i-12"
 TMembers WindowPieceMembers();
 TMembers IconMembers(); // "item-1" .. "item-29", "magic-1" .. "magic-9"
 // "window_select_frame", "window_select_base", "window_name_frame", "window_name_frame-left" and "-right",
-// "window_name_base", "window_character-select_frame", "window_character-select_base"
+// "window_name_base", "window_character-select_frame", "window_character-select_base", and the pictures of
+// AddBattleWindowPictures and AddBattleMenuPictures
 TMembers BattleMembers();
 // The battle's status panel, help line, result rows and treasure window pictures ("status-frame", "status-base",
 // "window_info_*", "window_exp-info_*", "window_treasure_*").
 void AddBattleWindowPictures(TMembers& members);
+// The battle menus' pictures: "window_command-select_frame" and "_base", "window_command-select-party_frame" and
+// "_base", "window_command-select2_frame" and "_base", "window_status_frame" and "_base".
+void AddBattleMenuPictures(TMembers& members);
 TMembers SystemMembers();    // "title-item1", "title-back", "fade1"
 TMembers CharacterMembers(); // "0" .. "18", each the frame's picture with its one-column margin
 // The first demo enemy's frames "0" .. "11" and its shadow "12", with the margin; its frame table is in its script

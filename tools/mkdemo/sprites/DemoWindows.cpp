@@ -239,6 +239,7 @@ TMembers BattleMembers() {
                         {"window_character-select_frame", EncodeBmp24(CharacterSelectCell())},
                         {"window_character-select_base", EncodeBmp24(Gradient(32, 32, 0x3A4C88, 0x101C40))}};
     AddBattleWindowPictures(members);
+    AddBattleMenuPictures(members);
     return members;
 }
 
