@@ -1,5 +1,6 @@
 #include "platform/gfx/Raster.h"
 
+#include "platform/gfx/PerspectiveSteps.h"
 #include "platform/gfx/PixelOps.h"
 #include "platform/gfx/TexelFetch.h"
 
@@ -15,11 +16,6 @@ namespace {
 constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
 
-inline int64_t FloorToInt(double v) {
-    const auto t = static_cast<int64_t>(v);
-    return t - (static_cast<double>(t) > v ? 1 : 0);
-}
-
 inline int64_t Snap(float v) {
     return FloorToInt(double(v) * SubPixel + 0.5);
 }
@@ -27,13 +23,6 @@ inline int64_t Snap(float v) {
 // Smallest pixel centre at or right of a fixed-point coordinate.
 inline int64_t CeilPixel(int64_t fixed) {
     return (fixed + 255) >> 8;
-}
-
-// Texture coordinates in texels become 1/256-texel fixed point, so that a coordinate a rounding error off a
-// texel border still picks the texel the formula means. Values beyond any texture give 0.
-inline int64_t TexelFixed(double s) {
-    if (!(s > -1e12 && s < 1e12)) return 0;
-    return FloorToInt(s * 256.0 + 0.5);
 }
 
 inline int32_t Address(int64_t i, int32_t n, uint32_t mode) {
@@ -460,7 +449,11 @@ uint32_t Rasterizer::BilinearTexel(int32_t i, const Gradient* g, bool perspectiv
         s /= q;
         t /= q;
     }
-    const int64_t fs = TexelFixed(s) - 128, ft = TexelFixed(t) - 128;
+    return BilinearAt(TexelFixed(s), TexelFixed(t));
+}
+
+uint32_t Rasterizer::BilinearAt(int64_t fixedS, int64_t fixedT) const {
+    const int64_t fs = fixedS - 128, ft = fixedT - 128;
     const int32_t x0 = Address(fs >> 8, TexW, S.AddressU), x1 = Address((fs >> 8) + 1, TexW, S.AddressU);
     const int32_t y0 = Address(ft >> 8, TexH, S.AddressV), y1 = Address((ft >> 8) + 1, TexH, S.AddressV);
     const uint32_t* r0 = TexPixels + size_t(y0) * size_t(TexW);
@@ -498,8 +491,25 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
         }
         return;
     }
-    for (int32_t i = first; i < first + count; ++i)
-        SpanTexels[size_t(i - first)] = BilinearTexel(i, g, perspective);
+    if (!perspective) {
+        for (int32_t i = first; i < first + count; ++i)
+            SpanTexels[size_t(i - first)] = BilinearTexel(i, g, false);
+        return;
+    }
+    const PerspectivePlane plane{g[0].Value, g[0].Dx, g[1].Value, g[1].Dx, g[2].Value, g[2].Dx};
+    int32_t knot = -1;
+    PerspectiveKnot a{}, b{};
+    bool steps = false;
+    for (int32_t i = first; i < first + count; ++i) {
+        if (const int32_t at = i / PerspectiveStep * PerspectiveStep; at != knot) {
+            knot = at;
+            a = KnotAt(plane, at);
+            b = KnotAt(plane, at + PerspectiveStep);
+            steps = Steppable(a, b);
+        }
+        SpanTexels[size_t(i - first)] =
+            steps ? BilinearAt(Stepped(a.S, b.S, i - knot), Stepped(a.T, b.T, i - knot)) : BilinearTexel(i, g, true);
+    }
 }
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse,

@@ -1,6 +1,7 @@
 // The rasteriser's per-span texel and depth work in groups of eight pixels (AVX2), for the wide shading widths.
 // Every result equals the single-pixel rules of Raster.cpp bit for bit: the same double arithmetic in the same
-// order, and where a shortcut could round differently the pixel is handed back to those rules.
+// order, perspective coordinates in the steps of PerspectiveSteps.h, and pixels beyond the groups' reach handed
+// back to those rules.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,9 @@ bool TexelGroupsAvailable();
 enum class GroupAddress { WrapPowerOfTwo, Clamp };
 
 // A bilinear span of a triangle: pixels First .. First + Count - 1 of a row whose texture coordinates at pixel 0
-// are S and T in texels (times 1/w, with Q = 1/w, when Perspective), stepping by DS, DT, DQ per pixel.
+// are S and T in texels (times 1/w, with Q = 1/w, when Perspective), stepping by DS, DT, DQ per pixel. With
+// Perspective the coordinates are stepped from knot to knot (PerspectiveSteps.h) and the kernel leaves the pixels
+// between knots that may not be stepped to the single-pixel rules.
 struct BilinearSpanJob {
     const uint32_t* Pixels = nullptr;
     int32_t Width = 0, Height = 0;

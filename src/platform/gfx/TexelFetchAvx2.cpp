@@ -1,6 +1,7 @@
 // The rasteriser's span work in groups of eight pixels for processors with AVX2 (see TexelFetch.h).
 #include "platform/gfx/TexelFetch.h"
 
+#include "platform/gfx/PerspectiveSteps.h"
 #include "platform/gfx/PixelOps.h"
 #include "platform/gfx/RasterWide.h"
 
@@ -17,12 +18,9 @@ namespace platform::gfx {
 
 namespace {
 
-// Coordinates whose fixed-point value reaches this size go to the single-pixel rules: the group's int32 lanes
-// and the rounding margin below both hold well inside it.
+// Affine coordinates whose fixed-point value reaches this size go to the single-pixel rules, so that the
+// group's int32 lanes hold them.
 constexpr double GroupLimit = 67108864.0; // 2^26
-// Bounds the gap between s x (256 / q) and 256 (s / q), the roundings of both included, for values below
-// GroupLimit: a value whose fraction lies farther than this from a whole number floors alike either way.
-constexpr double RoundingMargin = 1.0 / 1048576.0; // 2^-20
 
 // One of 8 x 32-bit lanes spread over the four 16-bit channel lanes of its pixel, in the order unpacking
 // bytes gives: Low for pixels 0, 1, 4, 5 and High for 2, 3, 6, 7.
@@ -73,24 +71,14 @@ template <GroupAddress Mode> KV_FETCH __m256i AddressAxis(__m256i i, __m256i las
         return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
 }
 
-// The fixed-point coordinates floor(c x 256 + 0.5) of four pixels as TexelFixed makes them, and which of them
-// (bits 0..3) lie so near a whole number before the floor that the group's arithmetic could floor apart from
-// the single-pixel one. With perspective `scale` is 256 / q, exactly 256 times 1 / q, so c x scale differs
-// from 256 (s / q) only by the roundings that the margin covers; without it, scale is 256 and nothing differs.
-template <bool Perspective> KV_FETCH __m128i FixedOf(__m256d c, __m256d scale, int& nearWhole) {
-    const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, scale), _mm256_set1_pd(0.5));
-    const __m256d floored = _mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    nearWhole = 0;
-    if constexpr (Perspective) {
-        const __m256d fraction = _mm256_sub_pd(z, floored);
-        nearWhole =
-            _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(RoundingMargin), _CMP_LT_OQ),
-                                            _mm256_cmp_pd(fraction, _mm256_set1_pd(1.0 - RoundingMargin), _CMP_GT_OQ)));
-    }
-    return _mm256_cvttpd_epi32(floored); // beyond 32 bits or not a number: the lowest integer
+// The fixed-point coordinates floor(c x 256 + 0.5) of four pixels as TexelFixed makes them; beyond 32 bits or
+// not a number they become the lowest integer.
+KV_FETCH __m128i FixedOf(__m256d c) {
+    const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
+    return _mm256_cvttpd_epi32(_mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
-// All ones in the lanes of -GroupLimit .. GroupLimit - 1, inside which the margin holds.
+// All ones in the lanes of -GroupLimit .. GroupLimit - 1.
 KV_FETCH __m256i InGroupRange(__m256i fixed) {
     const auto limit = int32_t(GroupLimit);
     return _mm256_and_si256(_mm256_cmpgt_epi32(fixed, _mm256_set1_epi32(-limit - 1)),
@@ -105,14 +93,70 @@ KV_FETCH bool AllHidden(const uint16_t* stored, const uint16_t* depths, uint16_t
     return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_max_epu16(d, s), s)) == 0;
 }
 
-template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchAs(const BilinearSpanJob& job) {
-    const __m256d s0 = _mm256_set1_pd(job.S), ds = _mm256_set1_pd(job.DS);
-    const __m256d t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
-    const __m256d q0 = _mm256_set1_pd(job.Q), dq = _mm256_set1_pd(job.DQ);
-    const __m256d steps = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4), fixedScale = _mm256_set1_pd(256.0);
+// The filtered texels of eight pixels at fixed-point coordinates (1/256 texel) inside the group range.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH __m256i FilterAt(const BilinearSpanJob& job, __m256i fixedS, __m256i fixedT) {
     const __m256i lastU = _mm256_set1_epi32(job.Width - 1);
     const __m256i lastV = _mm256_set1_epi32(job.Height - 1), width = _mm256_set1_epi32(job.Width);
     const __m256i half = _mm256_set1_epi32(128), bits = _mm256_set1_epi32(255), next = _mm256_set1_epi32(1);
+    const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
+    const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
+    const __m256i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm256_add_epi32(xs, next), lastU);
+    const __m256i r0 = _mm256_mullo_epi32(AddressAxis<V>(ys, lastV), width);
+    const __m256i r1 = _mm256_mullo_epi32(AddressAxis<V>(_mm256_add_epi32(ys, next), lastV), width);
+    return Bilerp8(Gather(job.Pixels, _mm256_add_epi32(r0, x0)), Gather(job.Pixels, _mm256_add_epi32(r0, x1)),
+                   Gather(job.Pixels, _mm256_add_epi32(r1, x0)), Gather(job.Pixels, _mm256_add_epi32(r1, x1)),
+                   _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
+}
+
+// A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
+// from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
+// next. Groups that may not take steps go to the single-pixel rules whole.
+template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(const BilinearSpanJob& job) {
+    const PerspectivePlane plane{job.S, job.DS, job.T, job.DT, job.Q, job.DQ};
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int32_t end = job.First + job.Count;
+    int32_t left = 0;
+    int32_t knot = job.First / PerspectiveStep * PerspectiveStep;
+    PerspectiveKnot a = KnotAt(plane, knot);
+    for (; knot < end; knot += PerspectiveStep) {
+        const PerspectiveKnot b = KnotAt(plane, knot + PerspectiveStep);
+        const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
+        const int32_t k = from - job.First;
+        const bool whole = to - from == PerspectiveStep;
+        const bool hidden =
+            job.Stored && whole && AllHidden(job.Stored + k, job.Depths ? job.Depths + k : nullptr, job.ConstantDepth);
+        if (hidden) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), _mm256_setzero_si256());
+        } else if (!Steppable(a, b)) {
+            for (int32_t i = from; i < to; ++i)
+                job.Left[left++] = i - job.First;
+        } else {
+            const auto stepsOf = [&](int64_t from, int64_t to) KV_FETCH_ENTRY {
+                const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(int32_t(to - from)), steps);
+                return _mm256_add_epi32(_mm256_set1_epi32(int32_t(from)),
+                                        _mm256_srai_epi32(towards, PerspectiveStepShift));
+            };
+            const __m256i texels = FilterAt<U, V>(job, stepsOf(a.S, b.S), stepsOf(a.T, b.T));
+            if (whole) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
+            } else {
+                alignas(32) uint32_t part[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(part), texels);
+                std::copy(part + (from - knot), part + (to - knot), job.Out + k);
+            }
+        }
+        a = b;
+    }
+    return left;
+}
+
+// An affine span: the coordinates value + step x i in doubles as the single-pixel rule has them, floored by
+// the same rounding; only values beyond the group range go to the single-pixel rules.
+template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchAffineAs(const BilinearSpanJob& job) {
+    const __m256d s0 = _mm256_set1_pd(job.S), ds = _mm256_set1_pd(job.DS);
+    const __m256d t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
+    const __m256d steps = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4);
     int32_t left = 0;
     for (int32_t k = 0; k < job.Count; k += 8) {
         const int32_t n = std::min(8, job.Count - k);
@@ -121,31 +165,14 @@ template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), _mm256_setzero_si256());
             continue;
         }
-        // The pixel numbers as the single-pixel rule has them: value + step x i, in doubles.
         const __m256d ia = _mm256_add_pd(_mm256_set1_pd(double(job.First + k)), steps), ib = _mm256_add_pd(ia, four);
         const __m256d sa = _mm256_add_pd(s0, _mm256_mul_pd(ds, ia)), sb = _mm256_add_pd(s0, _mm256_mul_pd(ds, ib));
         const __m256d ta = _mm256_add_pd(t0, _mm256_mul_pd(dt, ia)), tb = _mm256_add_pd(t0, _mm256_mul_pd(dt, ib));
-        __m256d ra = fixedScale, rb = fixedScale;
-        if constexpr (Perspective) {
-            ra = _mm256_div_pd(fixedScale, _mm256_add_pd(q0, _mm256_mul_pd(dq, ia)));
-            rb = _mm256_div_pd(fixedScale, _mm256_add_pd(q0, _mm256_mul_pd(dq, ib)));
-        }
-        int nearWhole[4];
-        const __m256i fixedS =
-            _mm256_set_m128i(FixedOf<Perspective>(sb, rb, nearWhole[1]), FixedOf<Perspective>(sa, ra, nearWhole[0]));
-        const __m256i fixedT =
-            _mm256_set_m128i(FixedOf<Perspective>(tb, rb, nearWhole[3]), FixedOf<Perspective>(ta, ra, nearWhole[2]));
+        const __m256i fixedS = _mm256_set_m128i(FixedOf(sb), FixedOf(sa));
+        const __m256i fixedT = _mm256_set_m128i(FixedOf(tb), FixedOf(ta));
         const int inRange =
             _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(InGroupRange(fixedS), InGroupRange(fixedT))));
-        const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
-        const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
-        const __m256i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm256_add_epi32(xs, next), lastU);
-        const __m256i r0 = _mm256_mullo_epi32(AddressAxis<V>(ys, lastV), width);
-        const __m256i r1 = _mm256_mullo_epi32(AddressAxis<V>(_mm256_add_epi32(ys, next), lastV), width);
-        const __m256i texels =
-            Bilerp8(Gather(job.Pixels, _mm256_add_epi32(r0, x0)), Gather(job.Pixels, _mm256_add_epi32(r0, x1)),
-                    Gather(job.Pixels, _mm256_add_epi32(r1, x0)), Gather(job.Pixels, _mm256_add_epi32(r1, x1)),
-                    _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
+        const __m256i texels = FilterAt<U, V>(job, fixedS, fixedT);
         if (n == 8) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
         } else {
@@ -153,20 +180,23 @@ template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32
             _mm256_store_si256(reinterpret_cast<__m256i*>(part), texels);
             std::copy(part, part + n, job.Out + k);
         }
-        const int nearBits = (nearWhole[0] | nearWhole[2]) | (nearWhole[1] | nearWhole[3]) << 4;
-        for (auto unsure = uint32_t(~inRange | nearBits) & ((1u << n) - 1); unsure != 0; unsure &= unsure - 1)
+        for (auto unsure = uint32_t(~inRange) & ((1u << n) - 1); unsure != 0; unsure &= unsure - 1)
             job.Left[left++] = k + int32_t(__builtin_ctz(unsure));
     }
     return left;
 }
 
-template <bool Perspective> int32_t FetchWithAddress(const BilinearSpanJob& job) {
+template <GroupAddress U, GroupAddress V> int32_t FetchOf(const BilinearSpanJob& job) {
+    return job.Perspective ? FetchSteppedAs<U, V>(job) : FetchAffineAs<U, V>(job);
+}
+
+int32_t FetchWithAddress(const BilinearSpanJob& job) {
     using A = GroupAddress;
     const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
-    if (wrapU && wrapV) return FetchAs<Perspective, A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job);
-    if (wrapU) return FetchAs<Perspective, A::WrapPowerOfTwo, A::Clamp>(job);
-    if (wrapV) return FetchAs<Perspective, A::Clamp, A::WrapPowerOfTwo>(job);
-    return FetchAs<Perspective, A::Clamp, A::Clamp>(job);
+    if (wrapU && wrapV) return FetchOf<A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job);
+    if (wrapU) return FetchOf<A::WrapPowerOfTwo, A::Clamp>(job);
+    if (wrapV) return FetchOf<A::Clamp, A::WrapPowerOfTwo>(job);
+    return FetchOf<A::Clamp, A::Clamp>(job);
 }
 
 KV_FETCH_ENTRY void DepthRow(double z, double dz, int32_t count, uint16_t* out) {
@@ -256,7 +286,7 @@ bool TexelGroupsAvailable() {
 }
 
 int32_t FetchBilinearGroups(const BilinearSpanJob& job) {
-    return job.Perspective ? FetchWithAddress<true>(job) : FetchWithAddress<false>(job);
+    return FetchWithAddress(job);
 }
 
 void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out) {
