@@ -531,8 +531,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWidth, ShadingWidths,
 
 // Filtered spans with perspective (stepped and too bent for steps), every address mode over textures of power-of-two
 // and other sizes, depths that vary along the span over a buffer hiding whole groups and single pixels, coordinates too
-// large for groups, and stretched rectangles as wide as a group and narrower: the wide widths' texels, colours and
-// depths are the single-pixel ones.
+// large for groups, and stretched rectangles as wide as a group and narrower, magnified and near their own size:
+// the wide widths' texels, colours and depths are the single-pixel ones.
 TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
     struct TextureSize {
         int32_t Width, Height;
@@ -580,6 +580,8 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
             d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, t, sizeof(Vertex2D));
         Draw2D(d, Quad2D(10.5f, 3, 67, 40, 0.3f, diffuse, 0.1f, 0, 0.9f, 1));
         Draw2D(d, Quad2D(80, 4, 85, 45, 0.0f, diffuse, 0, 0, 1, 1));
+        // Near a texel a pixel: a group's columns need one window of texels or two.
+        Draw2D(d, Quad2D(44, 20, 81, 47, 0.25f, diffuse, 0, 0.1f, 1, 0.8f));
         return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
     };
     const char* const name = ShadingWidthName(GetParam());

@@ -740,7 +740,7 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
                 first == end)
                 continue;
             if (Groups) {
-                BilerpRowGroups(r0, r1, fy, &Columns[size_t(first)], &Columns[width + size_t(first)],
+                BilerpRowGroups(r0, r1, TexW, fy, &Columns[size_t(first)], &Columns[width + size_t(first)],
                                 &ColumnWeights[size_t(first)], end - first, SpanTexels.data());
             } else {
                 // A stretched picture gives runs of pixels between the same two texel columns: their vertical

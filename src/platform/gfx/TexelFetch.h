@@ -48,8 +48,8 @@ void NarrowToLessEqualGroups(const uint16_t* stored, const uint16_t* depths, uin
                              int32_t& end);
 
 // One row of a stretched bilinear rectangle: out[i] filters rows r0 and r1 (weight fy of r1) between the
-// columns left[i] and right[i] with weight weights[i] of the right one.
-void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, uint32_t fy, const int32_t* left, const int32_t* right,
-                     const int32_t* weights, int32_t count, uint32_t* out);
+// columns left[i] and right[i] (each below width, the rows' length) with weight weights[i] of the right one.
+void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, int32_t width, uint32_t fy, const int32_t* left,
+                     const int32_t* right, const int32_t* weights, int32_t count, uint32_t* out);
 
 } // namespace platform::gfx

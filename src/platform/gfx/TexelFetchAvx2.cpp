@@ -249,15 +249,40 @@ KV_FETCH_ENTRY void Narrow(const uint16_t* stored, const uint16_t* depths, uint1
         --end;
 }
 
-KV_FETCH_ENTRY void BilerpRow(const uint32_t* r0, const uint32_t* r1, uint32_t fy, const int32_t* left,
+// Where eight columns of a row of `width` texels (at least eight) all lie in one window of eight texels, the
+// window's first column: the window is then one load and its texels permutes of it. -1 when they do not.
+KV_FETCH int32_t WindowOf(__m256i columns, int32_t first, int32_t last, int32_t width) {
+    const int32_t start = std::clamp(std::min(first, last), 0, width - 8);
+    const __m256i offsets = _mm256_sub_epi32(columns, _mm256_set1_epi32(start));
+    const __m256i seven = _mm256_set1_epi32(7);
+    const bool inside = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(offsets, seven), seven)) == -1;
+    return inside ? start : -1;
+}
+
+// The texels of eight columns of a row from the window at start.
+KV_FETCH __m256i FromWindow(const uint32_t* row, int32_t start, __m256i columns) {
+    const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + start));
+    return _mm256_permutevar8x32_epi32(window, _mm256_sub_epi32(columns, _mm256_set1_epi32(start)));
+}
+
+KV_FETCH_ENTRY void BilerpRow(const uint32_t* r0, const uint32_t* r1, int32_t width, uint32_t fy, const int32_t* left,
                               const int32_t* right, const int32_t* weights, int32_t count, uint32_t* out) {
     const __m256i wy = _mm256_set1_epi32(int32_t(fy));
+    // A picture drawn near its own size or larger reads each group's texels from a few neighbouring columns.
     const auto group = [&](const int32_t* l, const int32_t* r, const int32_t* w, uint32_t* to) KV_FETCH_ENTRY {
         const __m256i cl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l));
         const __m256i cr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
         const __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
-                            Bilerp8(Gather(r0, cl), Gather(r0, cr), Gather(r1, cl), Gather(r1, cr), wx, wy));
+        const int32_t windowL = width >= 8 ? WindowOf(cl, l[0], l[7], width) : -1;
+        const int32_t windowR = windowL >= 0 ? WindowOf(cr, r[0], r[7], width) : -1;
+        __m256i c00, c10, c01, c11;
+        if (windowR >= 0) {
+            c00 = FromWindow(r0, windowL, cl), c10 = FromWindow(r0, windowR, cr);
+            c01 = FromWindow(r1, windowL, cl), c11 = FromWindow(r1, windowR, cr);
+        } else {
+            c00 = Gather(r0, cl), c10 = Gather(r0, cr), c01 = Gather(r1, cl), c11 = Gather(r1, cr);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), Bilerp8(c00, c10, c01, c11, wx, wy));
     };
     if (count < 8) {
         // A row narrower than a group goes through padded copies.
@@ -298,9 +323,9 @@ void NarrowToLessEqualGroups(const uint16_t* stored, const uint16_t* depths, uin
     Narrow(stored, depths, constant, first, end);
 }
 
-void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, uint32_t fy, const int32_t* left, const int32_t* right,
-                     const int32_t* weights, int32_t count, uint32_t* out) {
-    BilerpRow(r0, r1, fy, left, right, weights, count, out);
+void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, int32_t width, uint32_t fy, const int32_t* left,
+                     const int32_t* right, const int32_t* weights, int32_t count, uint32_t* out) {
+    BilerpRow(r0, r1, width, fy, left, right, weights, count, out);
 }
 
 } // namespace platform::gfx
@@ -316,8 +341,8 @@ int32_t FetchBilinearGroups(const BilinearSpanJob&) {
 }
 void DepthRowGroups(double, double, int32_t, uint16_t*) {}
 void NarrowToLessEqualGroups(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) {}
-void BilerpRowGroups(const uint32_t*, const uint32_t*, uint32_t, const int32_t*, const int32_t*, const int32_t*,
-                     int32_t, uint32_t*) {}
+void BilerpRowGroups(const uint32_t*, const uint32_t*, int32_t, uint32_t, const int32_t*, const int32_t*,
+                     const int32_t*, int32_t, uint32_t*) {}
 } // namespace platform::gfx
 
 #endif
