@@ -166,6 +166,11 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         Columns.resize(2 * width);
         ColumnWeights.resize(width);
         LeftPixels.resize(width);
+        const auto knots = size_t(KnotRoom(int32_t(width)));
+        KnotQ.resize(knots);
+        KnotS.resize(knots);
+        KnotT.resize(knots);
+        KnotSteps.resize(knots);
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
@@ -484,6 +489,10 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
         job.Depths = depths;
         job.ConstantDepth = constant;
         job.Left = LeftPixels.data();
+        job.KnotQ = KnotQ.data();
+        job.KnotS = KnotS.data();
+        job.KnotT = KnotT.data();
+        job.KnotSteps = KnotSteps.data();
         const int32_t left = FetchBilinearGroups(job);
         for (int32_t k = 0; k < left; ++k) {
             const int32_t at = LeftPixels[size_t(k)];

@@ -119,6 +119,8 @@ private:
     std::vector<int32_t> Columns; // a rectangle's left texel columns, then from the clip width on its right ones
     std::vector<int32_t> ColumnWeights;
     std::vector<int32_t> LeftPixels; // the pixels the groups left to the single-pixel rules
+    std::vector<double> KnotQ;       // the groups' knots of a perspective span
+    std::vector<int32_t> KnotS, KnotT, KnotSteps;
     std::vector<const uint32_t*> RowTexels;
 };
 

@@ -34,7 +34,17 @@ struct BilinearSpanJob {
     uint16_t ConstantDepth = 0;
     // Receives the span positions (0 .. Count - 1) the kernel left to the single-pixel rules.
     int32_t* Left = nullptr;
+    // Room for the knots of a perspective span: KnotRoom(Count) entries each.
+    double* KnotQ = nullptr;
+    int32_t* KnotS = nullptr;
+    int32_t* KnotT = nullptr;
+    int32_t* KnotSteps = nullptr;
 };
+
+// The knot entries a perspective span of count pixels needs.
+constexpr int32_t KnotRoom(int32_t count) {
+    return count / 8 + 12;
+}
 
 // Returns how many pixels it left in job.Left.
 int32_t FetchBilinearGroups(const BilinearSpanJob& job);

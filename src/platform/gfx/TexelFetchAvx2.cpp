@@ -109,18 +109,130 @@ KV_FETCH __m256i FilterAt(const BilinearSpanJob& job, __m256i fixedS, __m256i fi
                    _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
 }
 
+// The first texel column of the window of eight that holds the columns lo .. hi (before addressing, hi - lo at
+// most 7) of a row of `size` texels (at least eight) once addressed; -1 when a wrap splits them.
+template <GroupAddress Mode> inline int32_t WindowStart(int32_t lo, int32_t hi, int32_t size) {
+    int32_t first;
+    if constexpr (Mode == GroupAddress::WrapPowerOfTwo) {
+        first = lo & (size - 1);
+        if (first + (hi - lo) >= size) return -1;
+    } else {
+        first = std::clamp(lo, 0, size - 1);
+    }
+    return std::min(first, size - 8);
+}
+
+inline int32_t Addressed(int32_t i, int32_t size, GroupAddress mode) {
+    return mode == GroupAddress::WrapPowerOfTwo ? i & (size - 1) : std::clamp(i, 0, size - 1);
+}
+
+// The filtered texels of a stepped group whose columns fit one window of eight texels and which meets at most
+// four rows, from a load of each row's window and permutes, instead of gathers. The stepped coordinates run
+// straight from knot a, so the group's first and last pixels bound its columns and rows. False (leaving texels
+// alone) for a group beyond that.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i fixedT, int32_t aS, int32_t bS,
+                             int32_t aT, int32_t bT, __m256i& texels) {
+    constexpr int32_t last = PerspectiveStep - 1;
+    const auto xa = (aS - 128) >> 8, xb = int32_t((Stepped(aS, bS, last) - 128) >> 8);
+    const auto ya = (aT - 128) >> 8, yb = int32_t((Stepped(aT, bT, last) - 128) >> 8);
+    const int32_t xlo = std::min(xa, xb), xhi = std::max(xa, xb) + 1, ylo = std::min(ya, yb),
+                  yhi = std::max(ya, yb) + 1;
+    if (job.Width < 8 || xhi - xlo > 7 || yhi - ylo > 3) return false;
+    const int32_t start = WindowStart<U>(xlo, xhi, job.Width);
+    if (start < 0) return false;
+    const __m256i half = _mm256_set1_epi32(128), next = _mm256_set1_epi32(1);
+    const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
+    const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
+    const __m256i lastU = _mm256_set1_epi32(job.Width - 1), origin = _mm256_set1_epi32(start);
+    const __m256i at0 = _mm256_sub_epi32(AddressAxis<U>(xs, lastU), origin);
+    const __m256i at1 = _mm256_sub_epi32(AddressAxis<U>(_mm256_add_epi32(xs, next), lastU), origin);
+    __m256i c00 = _mm256_setzero_si256(), c10 = c00, c01 = c00, c11 = c00;
+    for (int32_t y = ylo; y <= yhi; ++y) {
+        const uint32_t* row = job.Pixels + ptrdiff_t(Addressed(y, job.Height, V)) * job.Width + start;
+        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+        const __m256i left = _mm256_permutevar8x32_epi32(window, at0);
+        const __m256i right = _mm256_permutevar8x32_epi32(window, at1);
+        const __m256i upper = _mm256_cmpeq_epi32(ys, _mm256_set1_epi32(y));
+        const __m256i lower = _mm256_cmpeq_epi32(ys, _mm256_set1_epi32(y - 1));
+        c00 = _mm256_blendv_epi8(c00, left, upper), c10 = _mm256_blendv_epi8(c10, right, upper);
+        c01 = _mm256_blendv_epi8(c01, left, lower), c11 = _mm256_blendv_epi8(c11, right, lower);
+    }
+    const __m256i bits = _mm256_set1_epi32(255);
+    texels = Bilerp8(c00, c10, c01, c11, _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
+    return true;
+}
+
+// The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k), four at a time as KnotAt
+// makes them: KnotQ the 1/w, KnotS and KnotT the fixed-point coordinates where they lie inside the step limit,
+// and KnotSteps[k] all ones where group k may be stepped (Steppable of knots k and k + 1).
+KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
+    const __m256d q0 = _mm256_set1_pd(job.Q), dq = _mm256_set1_pd(job.DQ), s0 = _mm256_set1_pd(job.S),
+                  ds = _mm256_set1_pd(job.DS), t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
+    const __m256d apart = _mm256_setr_pd(0, 8, 16, 24), far = _mm256_set1_pd(1e12), nearLimit = _mm256_set1_pd(-1e12);
+    const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
+                  negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
+    // TexelFixed of four coordinates in doubles (0 beyond 1e12 texels or not a number), and whether each lies
+    // inside the step limit.
+    const auto fixedOf = [&](__m256d c, __m256d& inside) KV_FETCH_ENTRY {
+        const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
+        const __m256d ranged =
+            _mm256_and_pd(_mm256_cmp_pd(c, nearLimit, _CMP_GT_OQ), _mm256_cmp_pd(c, far, _CMP_LT_OQ));
+        const __m256d f = _mm256_and_pd(_mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), ranged);
+        inside = _mm256_and_pd(_mm256_cmp_pd(f, negativeLimit, _CMP_GT_OQ), _mm256_cmp_pd(f, limit, _CMP_LT_OQ));
+        return _mm256_cvttpd_epi32(_mm256_and_pd(f, inside));
+    };
+    // The knots' own flags: inside the limit on both axes.
+    alignas(32) int32_t inside[4];
+    const int32_t knots = count + 1;
+    for (int32_t k = 0; k < knots; k += 4) {
+        const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first + PerspectiveStep * k)), apart);
+        const __m256d q = _mm256_add_pd(q0, _mm256_mul_pd(dq, i));
+        __m256d insideS, insideT;
+        const __m128i fs = fixedOf(_mm256_div_pd(_mm256_add_pd(s0, _mm256_mul_pd(ds, i)), q), insideS);
+        const __m128i ft = fixedOf(_mm256_div_pd(_mm256_add_pd(t0, _mm256_mul_pd(dt, i)), q), insideT);
+        _mm256_storeu_pd(job.KnotQ + k, q);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), fs);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), ft);
+        _mm_store_si128(reinterpret_cast<__m128i*>(inside),
+                        _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0))));
+        for (int32_t j = 0; j < 4; ++j)
+            job.KnotSteps[k + j] = inside[j];
+    }
+    // Steppable for four groups at a time, in the same double arithmetic.
+    const __m256d zero = _mm256_setzero_pd(), tolerance = _mm256_set1_pd(PerspectiveStepTolerance);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    for (int32_t k = 0; k < count; k += 4) {
+        const __m256d qa = _mm256_loadu_pd(job.KnotQ + k), qb = _mm256_loadu_pd(job.KnotQ + k + 1);
+        const __m128i insideA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.KnotSteps + k));
+        const __m128i insideB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.KnotSteps + k + 1));
+        const auto gap = [&](const int32_t* v) KV_FETCH_ENTRY {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k + 1));
+            return _mm_abs_epi32(_mm_sub_epi32(b, a));
+        };
+        const __m256d reach = _mm256_cvtepi32_pd(_mm_max_epi32(gap(job.KnotS), gap(job.KnotT)));
+        const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(qb, qa)),
+                                           _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, qa)));
+        const __m256d ok =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(qa, zero, _CMP_GT_OQ), _mm256_cmp_pd(qb, zero, _CMP_GT_OQ)),
+                          _mm256_cmp_pd(_mm256_mul_pd(reach, bend), tolerance, _CMP_LE_OQ));
+        const __m128i okLanes = _mm256_cvtpd_epi32(_mm256_and_pd(ok, _mm256_set1_pd(1.0)));
+        const __m128i steps = _mm_and_si128(_mm_and_si128(okLanes, insideA), insideB);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), steps);
+    }
+}
+
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
 // next. Groups that may not take steps go to the single-pixel rules whole.
 template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(const BilinearSpanJob& job) {
-    const PerspectivePlane plane{job.S, job.DS, job.T, job.DT, job.Q, job.DQ};
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
+    const int32_t firstKnot = job.First / PerspectiveStep * PerspectiveStep;
+    MakeKnots(job, firstKnot, (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep);
     int32_t left = 0;
-    int32_t knot = job.First / PerspectiveStep * PerspectiveStep;
-    PerspectiveKnot a = KnotAt(plane, knot);
-    for (; knot < end; knot += PerspectiveStep) {
-        const PerspectiveKnot b = KnotAt(plane, knot + PerspectiveStep);
+    for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
         const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
         const int32_t k = from - job.First;
         const bool whole = to - from == PerspectiveStep;
@@ -128,16 +240,19 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
             job.Stored && whole && AllHidden(job.Stored + k, job.Depths ? job.Depths + k : nullptr, job.ConstantDepth);
         if (hidden) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), _mm256_setzero_si256());
-        } else if (!Steppable(a, b)) {
+        } else if (job.KnotSteps[g] == 0) {
             for (int32_t i = from; i < to; ++i)
                 job.Left[left++] = i - job.First;
         } else {
-            const auto stepsOf = [&](int64_t from, int64_t to) KV_FETCH_ENTRY {
-                const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(int32_t(to - from)), steps);
-                return _mm256_add_epi32(_mm256_set1_epi32(int32_t(from)),
-                                        _mm256_srai_epi32(towards, PerspectiveStepShift));
+            const int32_t aS = job.KnotS[g], bS = job.KnotS[g + 1], aT = job.KnotT[g], bT = job.KnotT[g + 1];
+            const auto stepsOf = [&](int32_t from, int32_t to) KV_FETCH_ENTRY {
+                const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(to - from), steps);
+                return _mm256_add_epi32(_mm256_set1_epi32(from), _mm256_srai_epi32(towards, PerspectiveStepShift));
             };
-            const __m256i texels = FilterAt<U, V>(job, stepsOf(a.S, b.S), stepsOf(a.T, b.T));
+            const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
+            __m256i texels;
+            if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
+                texels = FilterAt<U, V>(job, fixedS, fixedT);
             if (whole) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
             } else {
@@ -146,7 +261,6 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
                 std::copy(part + (from - knot), part + (to - knot), job.Out + k);
             }
         }
-        a = b;
     }
     return left;
 }
