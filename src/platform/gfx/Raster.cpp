@@ -352,7 +352,7 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
 template <Rasterizer::BlendKind Kind, Rasterizer::Source From>
 void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t diffuse) {
     if (From != Source::General && Wide) {
-        SpanJob job;
+        SpanJob& job = ShadeJob; // every field is set below
         job.Dst = &S.Target->At(span.X0, span.Y);
         job.Depth = S.DepthTest ? &S.Depth->At(span.X0, span.Y) : nullptr;
         job.Texels = From == Source::Constant ? nullptr : span.Texels;
@@ -474,7 +474,7 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
         out = mode == AddressWrap ? GroupAddress::WrapPowerOfTwo : GroupAddress::Clamp;
         return true;
     };
-    BilinearSpanJob job;
+    BilinearSpanJob& job = FetchJob; // every field is set below
     if (Groups && groupAddress(S.AddressU, TexW, job.AddressU) && groupAddress(S.AddressV, TexH, job.AddressV)) {
         job.Pixels = TexPixels;
         job.Width = TexW;

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelFetch.h"
 
 #include <cstdint>
 #include <vector>
@@ -121,6 +122,9 @@ private:
     std::vector<int32_t> LeftPixels; // the pixels the groups left to the single-pixel rules
     std::vector<double> KnotQ;       // the groups' knots of a perspective span
     std::vector<int32_t> KnotS, KnotT, KnotSteps;
+    // The jobs of the current span, kept so that a span does not clear a fresh one.
+    SpanJob ShadeJob;
+    BilinearSpanJob FetchJob;
     std::vector<const uint32_t*> RowTexels;
 };
 
