@@ -546,18 +546,29 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
 
     // Edge k runs from vertex k to k + 1; a pixel centre P is inside when E(P) = A px + B py + C >= 0,
     // the top-left rule taking the pixels exactly on left and top edges.
+    // Along x an edge with A > 0 is entered at one pixel, one with A < 0 left at one; that pixel K, with
+    // the rest R = A K + B py + C in 0 .. |A| - 1, moves from row to row by whole steps of B / |A| and a carry.
     struct Edge {
         int64_t A, B, C;
-        double InvA;
+        int64_t K, R, Step, Rest; // B = |A| Step + Rest, Rest in 0 .. |A| - 1
     } edges[3];
+    const auto floorDiv = [](int64_t n, int64_t d) { return n / d - (n % d != 0 && n < 0 ? 1 : 0); };
     for (int k = 0; k < 3; ++k) {
         const int n = (k + 1) % 3;
         const int64_t dx = X[n] - X[k], dy = Y[n] - Y[k];
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        edges[k].A = -dy * 256;
-        edges[k].B = dx * 256;
-        edges[k].C = dy * X[k] - dx * Y[k] - (topLeft ? 0 : 1);
-        edges[k].InvA = edges[k].A != 0 ? 1.0 / double(edges[k].A) : 0.0;
+        Edge& e = edges[k];
+        e.A = -dy * 256;
+        e.B = dx * 256;
+        e.C = dy * X[k] - dx * Y[k] - (topLeft ? 0 : 1);
+        e.K = e.R = e.Step = e.Rest = 0;
+        if (e.A == 0) continue;
+        const int64_t span = e.A > 0 ? e.A : -e.A, rowC = e.B * minY + e.C;
+        // A > 0: the least K with A K + rowC >= 0; A < 0: the greatest.
+        e.K = e.A > 0 ? -floorDiv(rowC, span) : floorDiv(rowC, span);
+        e.R = e.A * e.K + rowC;
+        e.Step = floorDiv(e.B, span);
+        e.Rest = e.B - e.Step * span;
     }
 
     // Attribute planes over the snapped positions.
@@ -595,27 +606,20 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
 
     for (int64_t py = minY; py <= maxY; ++py) {
         int64_t left = minX, right = maxX;
-        for (const Edge& e : edges) {
-            const int64_t rowC = e.B * py + e.C;
+        for (Edge& e : edges) {
             if (e.A == 0) {
-                if (rowC < 0) left = maxX + 1;
+                if (e.B * py + e.C < 0) left = maxX + 1;
                 continue;
             }
-            const double exact = double(-rowC) * e.InvA;
-            // The estimate is off by at most one pixel; the integer tests settle it.
-            int64_t k = FloorToInt(std::clamp(exact, double(minX - 2), double(maxX + 2)));
-            if (e.A > 0) { // inside from k on
-                while (k <= maxX && e.A * k + rowC < 0)
-                    ++k;
-                while (k > minX && e.A * (k - 1) + rowC >= 0)
-                    --k;
-                left = std::max(left, k);
-            } else { // inside up to k
-                while (k >= minX && e.A * k + rowC < 0)
-                    --k;
-                while (k < maxX && e.A * (k + 1) + rowC >= 0)
-                    ++k;
-                right = std::min(right, k);
+            const int64_t span = e.A > 0 ? e.A : -e.A;
+            const bool carry = e.R + e.Rest >= span;
+            e.R += e.Rest - (carry ? span : 0);
+            if (e.A > 0) { // inside from K on
+                left = std::max(left, e.K);
+                e.K -= e.Step + (carry ? 1 : 0);
+            } else { // inside up to K
+                right = std::min(right, e.K);
+                e.K += e.Step + (carry ? 1 : 0);
             }
         }
         if (left > right) continue;
