@@ -49,14 +49,18 @@ void TBSubManagementObject::CloseAll() {
         BattleInfo->Focus = nullptr;
         BattleInfo->Paused = 0;
     }
-    if (!Member || !Member->Input) return;
-    for (int32_t b = 0; b <= 3; ++b)
-        if (Member->Input->Logical[b]->Down) Member->Input->Logical[b]->Held = 5;
+    HoldPressedButtons(Member);
 }
 
-input::TInputData* TBSubManagementObject::PollMember() {
-    if (!Member || !Member->Input) return nullptr;
-    input::TInputData& in = *Member->Input;
+void TBSubManagementObject::HoldPressedButtons(TBCharaObject* member) {
+    if (!member || !member->Input) return;
+    for (int32_t b = 0; b <= 3; ++b)
+        if (member->Input->Logical[b]->Down) member->Input->Logical[b]->Held = 5;
+}
+
+input::TInputData* TBSubManagementObject::PollController(TBCharaObject* member) {
+    if (!member || !member->Input) return nullptr;
+    input::TInputData& in = *member->Input;
     in.PollWithKeyboard();
     in.UpdateDirection();
     in.UpdateButtons();

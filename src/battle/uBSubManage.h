@@ -46,7 +46,10 @@ public:
 protected:
     // Polls the member's controller together with the keyboard and updates its direction and buttons; the
     // controller, or none without a member or controller.
-    input::TInputData* PollMember();
+    input::TInputData* PollMember() { return PollController(Member); }
+    static input::TInputData* PollController(TBCharaObject* member);
+    // The member's buttons 0..3 down now count as held for a while, so that they do not act as new presses.
+    static void HoldPressedButtons(TBCharaObject* member);
     // The pulse of a cursor's alpha between 64 and 255 by 16 an update; 128 while a child window is open.
     static void PulseCursor(core::TBlendColor& colour, uint8_t& rising, bool childOpen);
 };

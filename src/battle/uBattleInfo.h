@@ -25,7 +25,9 @@ class TBEffectObject;
 class TBEnemyBufferObject;
 class TBEnemyObject;
 class TBInfoWindow;
+class TBItemList;
 class TBItemObject;
+class TBMagicList;
 class TBMagicObject;
 class TBSMSelectCharacter;
 class TBPlayerObject;
@@ -187,7 +189,7 @@ public:
     TBPlayerObject* CreatePlayer(int32_t number, int32_t slot, const std::string& name = "player");
     // The battle menus a member opens from its controller (they do nothing until the menus exist).
     void OpenCommandMenu(TBPlayerObject& /*member*/) {}
-    void OpenMagicMenu(TBPlayerObject& /*member*/) {}
+    void OpenMagicMenu(TBPlayerObject& member);
     // Battle item `item` used by `user`, standing on `target`; none for a number that is no battle item.
     TBItemObject* UseItem(int32_t item, TBCharaObject& user, TBCharaObject* target);
     // Enemies of `number` made from now on share this kind's sprites, scripts and rules.
@@ -283,6 +285,9 @@ public:
     std::unique_ptr<TBSMShowResult> ResultScreen;
     std::unique_ptr<TBTreasureWindow> TreasureWindow;
     std::unique_ptr<TBInfoWindow> InfoWindow;
+    // The item and magic lists, made once and kept (cursor and page too) between openings.
+    std::unique_ptr<TBItemList> ItemList;
+    std::unique_ptr<TBMagicList> MagicList;
     // The benched members (alive, keeping their values, neither updated nor drawn), entries named "1".
     std::vector<TBNamedObject> Bench;
     // The spells (0..135) and sounds (0..255) this battle loads.

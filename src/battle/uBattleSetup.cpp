@@ -6,6 +6,7 @@
 #include "battle/uBEffect.h"
 #include "battle/uBEnemy.h"
 #include "battle/uBFactory.h"
+#include "battle/uBList.h"
 #include "battle/uBPlayer.h"
 #include "battle/uBSMResult.h"
 #include "battle/uBStatus.h"
@@ -70,6 +71,9 @@ TBattleInfo::TBattleInfo() {
     InfoWindow = std::make_unique<TBInfoWindow>(64, 240, 512, 32);
     ResultScreen = std::make_unique<TBSMShowResult>(0, 0, 0, 0);
     TreasureWindow = std::make_unique<TBTreasureWindow>(16, 128, 256, 32);
+    ItemList = std::make_unique<TBItemList>(64, 128, 512, 112);
+    MagicList = std::make_unique<TBMagicList>(64, 128, 512, 112);
+    ItemList->InfoWindow = MagicList->InfoWindow = InfoWindow.get();
 
     Focus = nullptr;
     if (game::PlayInfo && game::PlayInfo->Map) {
@@ -86,6 +90,8 @@ TBattleInfo::TBattleInfo() {
 
 TBattleInfo::~TBattleInfo() {
     TearingDown = 1;
+    ItemList.reset();
+    MagicList.reset();
     ResultScreen.reset();
     TreasureWindow.reset();
     InfoWindow.reset();

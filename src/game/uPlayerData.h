@@ -65,6 +65,8 @@ public:
     // The name label, then the item's icon over its left end.
     void DrawNameWithIcon(int32_t x, int32_t y, const core::TBlendColor& textColour,
                           const core::TBlendColor& outlineColour) const;
+    // The item's icon in the shared pictures, or null.
+    platform::gfx::Texture* IconTexture() const;
 
     int32_t Id = 0;
     std::string Name; // at most 24 bytes

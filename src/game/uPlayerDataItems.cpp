@@ -38,13 +38,16 @@ render::TSurfaceBox* SharedPictures() {
     return PlayInfo ? PlayInfo->SurfaceBox.get() : nullptr;
 }
 
+// An icon number outside the list has no picture.
+Texture* IconPicture(int32_t icon) {
+    render::TSurfaceBox* box = SharedPictures();
+    return box && box->Icons.InRange(icon) ? box->Icons[icon].get() : nullptr;
+}
+
 void DrawLabelWithIcon(int32_t x, int32_t y, Texture* label, int32_t icon, const core::TBlendColor& textColour,
                        const core::TBlendColor& outlineColour) {
     if (label) render::DrawLabel2D(x, y, label, textColour, outlineColour, false);
-    // An icon number outside the list draws no icon.
-    render::TSurfaceBox* box = SharedPictures();
-    if (box && box->Icons.InRange(icon) && box->Icons[icon])
-        render::DrawTexture(x, y, box->Icons[icon].get(), 0, textColour);
+    if (Texture* picture = IconPicture(icon)) render::DrawTexture(x, y, picture, 0, textColour);
 }
 
 constexpr int32_t NameWidth = 256, NameHeight = 16;
@@ -85,6 +88,10 @@ void TItemDataObject::DrawNameWithIcon(int32_t x, int32_t y, const core::TBlendC
     DrawLabelWithIcon(x, y, NameTexture.get(), Icon, textColour, outlineColour);
 }
 
+platform::gfx::Texture* TItemDataObject::IconTexture() const {
+    return IconPicture(Icon);
+}
+
 void TUseItemDataObject::LoadEffect(int32_t n) {
     if (render::TSurfaceBox* box = SharedPictures()) LoadEffect(n, *box);
 }
@@ -109,9 +116,7 @@ void TMagicDataObject::DrawNameWithIcon(int32_t x, int32_t y, const core::TBlend
 }
 
 platform::gfx::Texture* TMagicDataObject::IconTexture() const {
-    render::TSurfaceBox* box = SharedPictures();
-    const int32_t icon = Icon + MagicIconBase;
-    return box && box->Icons.InRange(icon) ? box->Icons[icon].get() : nullptr;
+    return IconPicture(Icon + MagicIconBase);
 }
 
 void TMagicDataObject::LoadEffect(int32_t n) {

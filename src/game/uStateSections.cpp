@@ -66,6 +66,8 @@ void WritePlayInfoState(core::TStateWriter& out) {
         out.Add("play.music.playing", int32_t(play->Music->BgmPlaying));
     }
     out.Add("play.battles", play->Statistics.BattleCount);
+    out.Add("play.escapes", play->Statistics.EscapeCount);
+    out.Add("play.defeats", play->Statistics.DefeatCount);
     out.Add("play.last_battle_result", play->LastBattleResult);
     out.Add("play.request.battle_start", play->BattleStartRequest);
     out.Add("play.request.battle_end", play->BattleEndRequest);

@@ -55,6 +55,8 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
     p.BattleRequest.Enemies[32].Id = 40;
     p.LastBattleResult = 2;
     p.Statistics.BattleCount = 6;
+    p.Statistics.EscapeCount = 2;
+    p.Statistics.DefeatCount = 1;
     p.MapChangeTarget = 2;
     p.MapChangeRequest = 1;
 
@@ -67,6 +69,8 @@ TEST_F(PlayState, TheRootSectionWritesTheGameAndLeavesOutWhatIsEmpty) {
         {"play.map", "1"},
         {"play.scene", "TMapInfo"},
         {"play.battles", "6"},
+        {"play.escapes", "2"},
+        {"play.defeats", "1"},
         {"play.last_battle_result", "2"},
         {"play.request.battle_start", "0"},
         {"play.request.battle_end", "0"},

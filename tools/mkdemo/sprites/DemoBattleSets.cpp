@@ -237,6 +237,10 @@ TMembers StatusObjectMembers() {
         {10, Tag(20, 8, 0xD89030, 4)},
         {11, Tag(12, 8, 0x3068D0, 2)},
         {15, Tag(24, 10, 0xE8C030, 5)},
+        // The lists' scroll bar: its top cap, the track stretched between the caps, and its bottom cap.
+        {27, Bar(6, 4, 0xA8B8E8, true)},
+        {28, Bar(6, 8, 0xA8B8E8, true)},
+        {29, Bar(6, 4, 0xA8B8E8, true)},
         {30, Bar(8, 50, 0xA060F0, true)},
         {31, Bar(8, 50, 0xF0A040, true)},
         {40, Spark(8, 0xE0E0E0)},
