@@ -44,31 +44,43 @@ TEST_F(Coverage2D, RectangleCoversLeftToRightMinusOneOnBothPaths) {
 }
 
 TEST_F(Coverage2D, AdjacentTrianglesShareTheirEdgeWithoutGapOrOverlap) {
-    // A fan of triangles with slanted shared edges, drawn additively: overlap would show as brighter pixels.
+    // Fans of triangles with slanted shared edges, drawn additively: overlap would show as brighter pixels. The
+    // second fan's edges run through pixel centres at slopes such as 2:3, so that rows meet them exactly.
     D.SetRenderState(RenderState::AlphaBlendEnable, 1);
     SetBlend(D, BlendOne, BlendOne);
     D.SetRenderState(RenderState::CullMode, CullNone);
     const uint32_t c = 0xFF101010u;
-    const Vertex2D centre{100.3f, 100.7f, 0, 0.5f, c, 0, 0, 0};
-    Vertex2D ring[8];
+    Vertex2D round[8];
     for (int i = 0; i < 8; ++i) {
         const double a = i * 3.14159265358979 / 4 + 0.1;
-        ring[i] = Vertex2D{float(100.3 + 40.13 * std::cos(a)), float(100.7 + 37.9 * std::sin(a)), 0, 0.5f, c, 0, 0, 0};
+        round[i] = Vertex2D{float(100.3 + 40.13 * std::cos(a)), float(100.7 + 37.9 * std::sin(a)), 0, 0.5f, c, 0, 0, 0};
     }
-    Vertex2D list[24];
+    const int32_t offsets[8][2] = {{30, 20},   {10, 33},   {-20, 30}, {-33, 10},
+                                   {-30, -20}, {-10, -33}, {20, -30}, {33, -10}};
+    Vertex2D onCentres[8];
     for (int i = 0; i < 8; ++i)
-        list[3 * i] = centre, list[3 * i + 1] = ring[i], list[3 * i + 2] = ring[(i + 1) % 8];
-    D.SetFVF(FvfVertex2D);
-    D.DrawPrimitiveUP(PrimitiveType::TriangleList, 8, list, sizeof(Vertex2D));
-    for (int32_t y = 50; y < 150; ++y)
-        for (int32_t x = 50; x < 150; ++x) {
-            const uint32_t p = D.BackBuffer().At(x, y);
-            ASSERT_TRUE(p == Black || p == (Black | 0x101010u)) << x << "," << y;
-        }
-    // The octagon's inside is solid.
-    for (int32_t y = 80; y < 120; ++y)
-        for (int32_t x = 80; x < 120; ++x)
-            ASSERT_EQ(D.BackBuffer().At(x, y), Black | 0x101010u) << x << "," << y;
+        onCentres[i] = Vertex2D{float(100 + offsets[i][0]), float(100 + offsets[i][1]), 0, 0.5f, c, 0, 0, 0};
+    const struct {
+        Vertex2D Centre;
+        const Vertex2D* Ring;
+    } fans[] = {{{100.3f, 100.7f, 0, 0.5f, c, 0, 0, 0}, round}, {{100, 100, 0, 0.5f, c, 0, 0, 0}, onCentres}};
+    for (const auto& fan : fans) {
+        D.Clear(ClearTarget, Black, 1.0f, 0);
+        Vertex2D list[24];
+        for (int i = 0; i < 8; ++i)
+            list[3 * i] = fan.Centre, list[3 * i + 1] = fan.Ring[i], list[3 * i + 2] = fan.Ring[(i + 1) % 8];
+        D.SetFVF(FvfVertex2D);
+        D.DrawPrimitiveUP(PrimitiveType::TriangleList, 8, list, sizeof(Vertex2D));
+        for (int32_t y = 50; y < 150; ++y)
+            for (int32_t x = 50; x < 150; ++x) {
+                const uint32_t p = D.BackBuffer().At(x, y);
+                ASSERT_TRUE(p == Black || p == (Black | 0x101010u)) << x << "," << y;
+            }
+        // The octagon's inside is solid.
+        for (int32_t y = 80; y < 120; ++y)
+            for (int32_t x = 80; x < 120; ++x)
+                ASSERT_EQ(D.BackBuffer().At(x, y), Black | 0x101010u) << x << "," << y;
+    }
 }
 
 TEST_F(Coverage2D, MirroredQuadSpansLeftOfItsAnchorWithReversedTexels) {

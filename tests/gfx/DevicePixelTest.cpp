@@ -529,15 +529,15 @@ INSTANTIATE_TEST_SUITE_P(EveryWidth, ShadingWidths,
                          ::testing::Values(ShadingWidth::Four, ShadingWidth::Eight, ShadingWidth::Sixteen),
                          [](const auto& info) { return std::string(ShadingWidthName(info.param)); });
 
-// Filtered spans with perspective, every address mode over textures of power-of-two and other sizes, depths
-// that vary along the span over a buffer hiding whole groups and single pixels, coordinates too large for
-// groups, and stretched rectangles as wide as a group and narrower: the wide widths' texels, colours and depths
-// are the single-pixel ones.
+// Filtered spans with perspective (stepped and too bent for steps), every address mode over textures of power-of-two
+// and other sizes, depths that vary along the span over a buffer hiding whole groups and single pixels, coordinates too
+// large for groups, and stretched rectangles as wide as a group and narrower, magnified and near their own size:
+// the wide widths' texels, colours and depths are the single-pixel ones.
 TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
     struct TextureSize {
         int32_t Width, Height;
     };
-    const TextureSize sizes[] = {{32, 16}, {37, 5}, {1, 1}};
+    const TextureSize sizes[] = {{32, 16}, {37, 5}, {1, 1}, {8, 64}};
     const std::pair<uint32_t, uint32_t> addresses[] = {{AddressWrap, AddressWrap},
                                                        {AddressClamp, AddressClamp},
                                                        {AddressWrap, AddressClamp},
@@ -571,11 +571,17 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
         const Vertex2D flat[3] = {{2, 30, 0.05f, 1.0f, diffuse, 0, 0.0f, 0.0f},
                                   {70, 44, 0.05f, 1.0f, diffuse, 0, 1.5f, 0.25f},
                                   {5, 47, 0.05f, 1.0f, diffuse, 0, -0.2f, 1.0f}};
+        // 1/w falling to near nothing: the far groups of its spans are too bent for steps.
+        const Vertex2D horizon[3] = {{2, 10, 0.3f, 1.0f, diffuse, 0, 0.0f, 0.0f},
+                                     {93, 14, 0.4f, 0.015f, diffuse, 0, 9.0f, 2.0f},
+                                     {40, 40, 0.2f, 0.8f, diffuse, 0, 1.0f, 3.0f}};
         d.SetFVF(FvfVertex2D);
-        for (const Vertex2D* t : {perspective, far, flat})
+        for (const Vertex2D* t : {perspective, far, flat, horizon})
             d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, t, sizeof(Vertex2D));
         Draw2D(d, Quad2D(10.5f, 3, 67, 40, 0.3f, diffuse, 0.1f, 0, 0.9f, 1));
         Draw2D(d, Quad2D(80, 4, 85, 45, 0.0f, diffuse, 0, 0, 1, 1));
+        // Near a texel a pixel: a group's columns need one window of texels or two.
+        Draw2D(d, Quad2D(44, 20, 81, 47, 0.25f, diffuse, 0, 0.1f, 1, 0.8f));
         return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
     };
     const char* const name = ShadingWidthName(GetParam());

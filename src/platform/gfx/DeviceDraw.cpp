@@ -289,7 +289,9 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
 
 void Device::DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse,
                               int cull) {
-    ClipVertex polygon[8] = {a, b, c}, clipped[8];
+    // Only the vertices in use are set: the common unclipped triangle copies three.
+    ClipVertex polygon[8], clipped[8];
+    polygon[0] = a, polygon[1] = b, polygon[2] = c;
     int count = 3;
     auto nearDistance = [](const ClipVertex& v) { return v.Z; };
     auto farDistance = [](const ClipVertex& v) { return v.W - v.Z; };

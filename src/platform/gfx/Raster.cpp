@@ -1,5 +1,6 @@
 #include "platform/gfx/Raster.h"
 
+#include "platform/gfx/PerspectiveSteps.h"
 #include "platform/gfx/PixelOps.h"
 #include "platform/gfx/TexelFetch.h"
 
@@ -15,11 +16,6 @@ namespace {
 constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
 
-inline int64_t FloorToInt(double v) {
-    const auto t = static_cast<int64_t>(v);
-    return t - (static_cast<double>(t) > v ? 1 : 0);
-}
-
 inline int64_t Snap(float v) {
     return FloorToInt(double(v) * SubPixel + 0.5);
 }
@@ -27,13 +23,6 @@ inline int64_t Snap(float v) {
 // Smallest pixel centre at or right of a fixed-point coordinate.
 inline int64_t CeilPixel(int64_t fixed) {
     return (fixed + 255) >> 8;
-}
-
-// Texture coordinates in texels become 1/256-texel fixed point, so that a coordinate a rounding error off a
-// texel border still picks the texel the formula means. Values beyond any texture give 0.
-inline int64_t TexelFixed(double s) {
-    if (!(s > -1e12 && s < 1e12)) return 0;
-    return FloorToInt(s * 256.0 + 0.5);
 }
 
 inline int32_t Address(int64_t i, int32_t n, uint32_t mode) {
@@ -177,6 +166,11 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         Columns.resize(2 * width);
         ColumnWeights.resize(width);
         LeftPixels.resize(width);
+        const auto knots = size_t(KnotRoom(int32_t(width)));
+        KnotQ.resize(knots);
+        KnotS.resize(knots);
+        KnotT.resize(knots);
+        KnotSteps.resize(knots);
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
@@ -358,7 +352,7 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
 template <Rasterizer::BlendKind Kind, Rasterizer::Source From>
 void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t diffuse) {
     if (From != Source::General && Wide) {
-        SpanJob job;
+        SpanJob& job = ShadeJob; // every field is set below
         job.Dst = &S.Target->At(span.X0, span.Y);
         job.Depth = S.DepthTest ? &S.Depth->At(span.X0, span.Y) : nullptr;
         job.Texels = From == Source::Constant ? nullptr : span.Texels;
@@ -460,7 +454,11 @@ uint32_t Rasterizer::BilinearTexel(int32_t i, const Gradient* g, bool perspectiv
         s /= q;
         t /= q;
     }
-    const int64_t fs = TexelFixed(s) - 128, ft = TexelFixed(t) - 128;
+    return BilinearAt(TexelFixed(s), TexelFixed(t));
+}
+
+uint32_t Rasterizer::BilinearAt(int64_t fixedS, int64_t fixedT) const {
+    const int64_t fs = fixedS - 128, ft = fixedT - 128;
     const int32_t x0 = Address(fs >> 8, TexW, S.AddressU), x1 = Address((fs >> 8) + 1, TexW, S.AddressU);
     const int32_t y0 = Address(ft >> 8, TexH, S.AddressV), y1 = Address((ft >> 8) + 1, TexH, S.AddressV);
     const uint32_t* r0 = TexPixels + size_t(y0) * size_t(TexW);
@@ -476,7 +474,7 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
         out = mode == AddressWrap ? GroupAddress::WrapPowerOfTwo : GroupAddress::Clamp;
         return true;
     };
-    BilinearSpanJob job;
+    BilinearSpanJob& job = FetchJob; // every field is set below
     if (Groups && groupAddress(S.AddressU, TexW, job.AddressU) && groupAddress(S.AddressV, TexH, job.AddressV)) {
         job.Pixels = TexPixels;
         job.Width = TexW;
@@ -491,6 +489,10 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
         job.Depths = depths;
         job.ConstantDepth = constant;
         job.Left = LeftPixels.data();
+        job.KnotQ = KnotQ.data();
+        job.KnotS = KnotS.data();
+        job.KnotT = KnotT.data();
+        job.KnotSteps = KnotSteps.data();
         const int32_t left = FetchBilinearGroups(job);
         for (int32_t k = 0; k < left; ++k) {
             const int32_t at = LeftPixels[size_t(k)];
@@ -498,8 +500,25 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
         }
         return;
     }
-    for (int32_t i = first; i < first + count; ++i)
-        SpanTexels[size_t(i - first)] = BilinearTexel(i, g, perspective);
+    if (!perspective) {
+        for (int32_t i = first; i < first + count; ++i)
+            SpanTexels[size_t(i - first)] = BilinearTexel(i, g, false);
+        return;
+    }
+    const PerspectivePlane plane{g[0].Value, g[0].Dx, g[1].Value, g[1].Dx, g[2].Value, g[2].Dx};
+    int32_t knot = -1;
+    PerspectiveKnot a{}, b{};
+    bool steps = false;
+    for (int32_t i = first; i < first + count; ++i) {
+        if (const int32_t at = i / PerspectiveStep * PerspectiveStep; at != knot) {
+            knot = at;
+            a = KnotAt(plane, at);
+            b = KnotAt(plane, at + PerspectiveStep);
+            steps = Steppable(a, b);
+        }
+        SpanTexels[size_t(i - first)] =
+            steps ? BilinearAt(Stepped(a.S, b.S, i - knot), Stepped(a.T, b.T, i - knot)) : BilinearTexel(i, g, true);
+    }
 }
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse,
@@ -527,18 +546,29 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
 
     // Edge k runs from vertex k to k + 1; a pixel centre P is inside when E(P) = A px + B py + C >= 0,
     // the top-left rule taking the pixels exactly on left and top edges.
+    // Along x an edge with A > 0 is entered at one pixel, one with A < 0 left at one; that pixel K, with
+    // the rest R = A K + B py + C in 0 .. |A| - 1, moves from row to row by whole steps of B / |A| and a carry.
     struct Edge {
         int64_t A, B, C;
-        double InvA;
+        int64_t K, R, Step, Rest; // B = |A| Step + Rest, Rest in 0 .. |A| - 1
     } edges[3];
+    const auto floorDiv = [](int64_t n, int64_t d) { return n / d - (n % d != 0 && n < 0 ? 1 : 0); };
     for (int k = 0; k < 3; ++k) {
         const int n = (k + 1) % 3;
         const int64_t dx = X[n] - X[k], dy = Y[n] - Y[k];
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        edges[k].A = -dy * 256;
-        edges[k].B = dx * 256;
-        edges[k].C = dy * X[k] - dx * Y[k] - (topLeft ? 0 : 1);
-        edges[k].InvA = edges[k].A != 0 ? 1.0 / double(edges[k].A) : 0.0;
+        Edge& e = edges[k];
+        e.A = -dy * 256;
+        e.B = dx * 256;
+        e.C = dy * X[k] - dx * Y[k] - (topLeft ? 0 : 1);
+        e.K = e.R = e.Step = e.Rest = 0;
+        if (e.A == 0) continue;
+        const int64_t span = e.A > 0 ? e.A : -e.A, rowC = e.B * minY + e.C;
+        // A > 0: the least K with A K + rowC >= 0; A < 0: the greatest.
+        e.K = e.A > 0 ? -floorDiv(rowC, span) : floorDiv(rowC, span);
+        e.R = e.A * e.K + rowC;
+        e.Step = floorDiv(e.B, span);
+        e.Rest = e.B - e.Step * span;
     }
 
     // Attribute planes over the snapped positions.
@@ -576,27 +606,20 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
 
     for (int64_t py = minY; py <= maxY; ++py) {
         int64_t left = minX, right = maxX;
-        for (const Edge& e : edges) {
-            const int64_t rowC = e.B * py + e.C;
+        for (Edge& e : edges) {
             if (e.A == 0) {
-                if (rowC < 0) left = maxX + 1;
+                if (e.B * py + e.C < 0) left = maxX + 1;
                 continue;
             }
-            const double exact = double(-rowC) * e.InvA;
-            // The estimate is off by at most one pixel; the integer tests settle it.
-            int64_t k = FloorToInt(std::clamp(exact, double(minX - 2), double(maxX + 2)));
-            if (e.A > 0) { // inside from k on
-                while (k <= maxX && e.A * k + rowC < 0)
-                    ++k;
-                while (k > minX && e.A * (k - 1) + rowC >= 0)
-                    --k;
-                left = std::max(left, k);
-            } else { // inside up to k
-                while (k >= minX && e.A * k + rowC < 0)
-                    --k;
-                while (k < maxX && e.A * (k + 1) + rowC >= 0)
-                    ++k;
-                right = std::min(right, k);
+            const int64_t span = e.A > 0 ? e.A : -e.A;
+            const bool carry = e.R + e.Rest >= span;
+            e.R += e.Rest - (carry ? span : 0);
+            if (e.A > 0) { // inside from K on
+                left = std::max(left, e.K);
+                e.K -= e.Step + (carry ? 1 : 0);
+            } else { // inside up to K
+                right = std::min(right, e.K);
+                e.K += e.Step + (carry ? 1 : 0);
             }
         }
         if (left > right) continue;
@@ -730,7 +753,7 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
                 first == end)
                 continue;
             if (Groups) {
-                BilerpRowGroups(r0, r1, fy, &Columns[size_t(first)], &Columns[width + size_t(first)],
+                BilerpRowGroups(r0, r1, TexW, fy, &Columns[size_t(first)], &Columns[width + size_t(first)],
                                 &ColumnWeights[size_t(first)], end - first, SpanTexels.data());
             } else {
                 // A stretched picture gives runs of pixels between the same two texel columns: their vertical

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelFetch.h"
 
 #include <cstdint>
 #include <vector>
@@ -60,13 +61,18 @@ private:
     StageForm MakeStageForm(uint32_t diffuse) const;
     Sampling ChooseSampling(double texelsPerPixel) const;
     // The texels of pixels first .. first + count - 1 of a span into SpanTexels from 0, from s and t (g[0], g[1])
-    // and, with perspective, 1/w (g[2]), all given at the span's pixel 0.
-    // With stored set (a less-or-equal test), FetchBilinear may leave 0 for groups of pixels whose depths
-    // (depths, or constant without them; both indexed from first) all fail against stored.
+    // and, with perspective, 1/w (g[2]), all given at the span's pixel 0. FetchBilinear takes the coordinates of
+    // perspective spans in steps between every eighth pixel from pixel 0 (PerspectiveSteps.h); FetchPoint takes
+    // every pixel's exact one. With stored set (a less-or-equal test), FetchBilinear may leave 0 for groups of pixels
+    // whose depths (depths, or constant without them; both indexed from first) all fail against stored.
     void FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective);
     void FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective, const uint16_t* stored,
                        const uint16_t* depths, uint16_t constant);
+    // Pixel i's filtered texel from its exact coordinates (perspective spans take them in steps, see
+    // PerspectiveSteps.h, and come here only where a step could stray).
     uint32_t BilinearTexel(int32_t i, const Gradient* g, bool perspective) const;
+    // The filtered texel at fixed-point coordinates (1/256 texel, texel centres on 128).
+    uint32_t BilinearAt(int64_t fixedS, int64_t fixedT) const;
     // With a less-or-equal depth test, narrows [first, end) of a row to the pixels from the first to the last
     // whose depth (depths[i], or `constant` without depths) passes against the buffer row `stored`: the pixels
     // beyond them fail the test, write nothing and need no texels.
@@ -114,6 +120,11 @@ private:
     std::vector<int32_t> Columns; // a rectangle's left texel columns, then from the clip width on its right ones
     std::vector<int32_t> ColumnWeights;
     std::vector<int32_t> LeftPixels; // the pixels the groups left to the single-pixel rules
+    std::vector<double> KnotQ;       // the groups' knots of a perspective span
+    std::vector<int32_t> KnotS, KnotT, KnotSteps;
+    // The jobs of the current span, kept so that a span does not clear a fresh one.
+    SpanJob ShadeJob;
+    BilinearSpanJob FetchJob;
     std::vector<const uint32_t*> RowTexels;
 };
 

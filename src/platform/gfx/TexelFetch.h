@@ -1,6 +1,7 @@
 // The rasteriser's per-span texel and depth work in groups of eight pixels (AVX2), for the wide shading widths.
 // Every result equals the single-pixel rules of Raster.cpp bit for bit: the same double arithmetic in the same
-// order, and where a shortcut could round differently the pixel is handed back to those rules.
+// order, perspective coordinates in the steps of PerspectiveSteps.h, and pixels beyond the groups' reach handed
+// back to those rules.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,9 @@ bool TexelGroupsAvailable();
 enum class GroupAddress { WrapPowerOfTwo, Clamp };
 
 // A bilinear span of a triangle: pixels First .. First + Count - 1 of a row whose texture coordinates at pixel 0
-// are S and T in texels (times 1/w, with Q = 1/w, when Perspective), stepping by DS, DT, DQ per pixel.
+// are S and T in texels (times 1/w, with Q = 1/w, when Perspective), stepping by DS, DT, DQ per pixel. With
+// Perspective the coordinates are stepped from knot to knot (PerspectiveSteps.h) and the kernel leaves the pixels
+// between knots that may not be stepped to the single-pixel rules.
 struct BilinearSpanJob {
     const uint32_t* Pixels = nullptr;
     int32_t Width = 0, Height = 0;
@@ -31,7 +34,17 @@ struct BilinearSpanJob {
     uint16_t ConstantDepth = 0;
     // Receives the span positions (0 .. Count - 1) the kernel left to the single-pixel rules.
     int32_t* Left = nullptr;
+    // Room for the knots of a perspective span: KnotRoom(Count) entries each.
+    double* KnotQ = nullptr;
+    int32_t* KnotS = nullptr;
+    int32_t* KnotT = nullptr;
+    int32_t* KnotSteps = nullptr;
 };
+
+// The knot entries a perspective span of count pixels needs.
+constexpr int32_t KnotRoom(int32_t count) {
+    return count / 8 + 12;
+}
 
 // Returns how many pixels it left in job.Left.
 int32_t FetchBilinearGroups(const BilinearSpanJob& job);
@@ -45,8 +58,8 @@ void NarrowToLessEqualGroups(const uint16_t* stored, const uint16_t* depths, uin
                              int32_t& end);
 
 // One row of a stretched bilinear rectangle: out[i] filters rows r0 and r1 (weight fy of r1) between the
-// columns left[i] and right[i] with weight weights[i] of the right one.
-void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, uint32_t fy, const int32_t* left, const int32_t* right,
-                     const int32_t* weights, int32_t count, uint32_t* out);
+// columns left[i] and right[i] (each below width, the rows' length) with weight weights[i] of the right one.
+void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, int32_t width, uint32_t fy, const int32_t* left,
+                     const int32_t* right, const int32_t* weights, int32_t count, uint32_t* out);
 
 } // namespace platform::gfx

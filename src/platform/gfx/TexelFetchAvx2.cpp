@@ -1,6 +1,7 @@
 // The rasteriser's span work in groups of eight pixels for processors with AVX2 (see TexelFetch.h).
 #include "platform/gfx/TexelFetch.h"
 
+#include "platform/gfx/PerspectiveSteps.h"
 #include "platform/gfx/PixelOps.h"
 #include "platform/gfx/RasterWide.h"
 
@@ -17,12 +18,9 @@ namespace platform::gfx {
 
 namespace {
 
-// Coordinates whose fixed-point value reaches this size go to the single-pixel rules: the group's int32 lanes
-// and the rounding margin below both hold well inside it.
+// Affine coordinates whose fixed-point value reaches this size go to the single-pixel rules, so that the
+// group's int32 lanes hold them.
 constexpr double GroupLimit = 67108864.0; // 2^26
-// Bounds the gap between s x (256 / q) and 256 (s / q), the roundings of both included, for values below
-// GroupLimit: a value whose fraction lies farther than this from a whole number floors alike either way.
-constexpr double RoundingMargin = 1.0 / 1048576.0; // 2^-20
 
 // One of 8 x 32-bit lanes spread over the four 16-bit channel lanes of its pixel, in the order unpacking
 // bytes gives: Low for pixels 0, 1, 4, 5 and High for 2, 3, 6, 7.
@@ -73,24 +71,14 @@ template <GroupAddress Mode> KV_FETCH __m256i AddressAxis(__m256i i, __m256i las
         return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
 }
 
-// The fixed-point coordinates floor(c x 256 + 0.5) of four pixels as TexelFixed makes them, and which of them
-// (bits 0..3) lie so near a whole number before the floor that the group's arithmetic could floor apart from
-// the single-pixel one. With perspective `scale` is 256 / q, exactly 256 times 1 / q, so c x scale differs
-// from 256 (s / q) only by the roundings that the margin covers; without it, scale is 256 and nothing differs.
-template <bool Perspective> KV_FETCH __m128i FixedOf(__m256d c, __m256d scale, int& nearWhole) {
-    const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, scale), _mm256_set1_pd(0.5));
-    const __m256d floored = _mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    nearWhole = 0;
-    if constexpr (Perspective) {
-        const __m256d fraction = _mm256_sub_pd(z, floored);
-        nearWhole =
-            _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(RoundingMargin), _CMP_LT_OQ),
-                                            _mm256_cmp_pd(fraction, _mm256_set1_pd(1.0 - RoundingMargin), _CMP_GT_OQ)));
-    }
-    return _mm256_cvttpd_epi32(floored); // beyond 32 bits or not a number: the lowest integer
+// The fixed-point coordinates floor(c x 256 + 0.5) of four pixels as TexelFixed makes them; beyond 32 bits or
+// not a number they become the lowest integer.
+KV_FETCH __m128i FixedOf(__m256d c) {
+    const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
+    return _mm256_cvttpd_epi32(_mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
-// All ones in the lanes of -GroupLimit .. GroupLimit - 1, inside which the margin holds.
+// All ones in the lanes of -GroupLimit .. GroupLimit - 1.
 KV_FETCH __m256i InGroupRange(__m256i fixed) {
     const auto limit = int32_t(GroupLimit);
     return _mm256_and_si256(_mm256_cmpgt_epi32(fixed, _mm256_set1_epi32(-limit - 1)),
@@ -105,14 +93,184 @@ KV_FETCH bool AllHidden(const uint16_t* stored, const uint16_t* depths, uint16_t
     return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_max_epu16(d, s), s)) == 0;
 }
 
-template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchAs(const BilinearSpanJob& job) {
-    const __m256d s0 = _mm256_set1_pd(job.S), ds = _mm256_set1_pd(job.DS);
-    const __m256d t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
-    const __m256d q0 = _mm256_set1_pd(job.Q), dq = _mm256_set1_pd(job.DQ);
-    const __m256d steps = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4), fixedScale = _mm256_set1_pd(256.0);
+// The filtered texels of eight pixels at fixed-point coordinates (1/256 texel) inside the group range.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH __m256i FilterAt(const BilinearSpanJob& job, __m256i fixedS, __m256i fixedT) {
     const __m256i lastU = _mm256_set1_epi32(job.Width - 1);
     const __m256i lastV = _mm256_set1_epi32(job.Height - 1), width = _mm256_set1_epi32(job.Width);
     const __m256i half = _mm256_set1_epi32(128), bits = _mm256_set1_epi32(255), next = _mm256_set1_epi32(1);
+    const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
+    const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
+    const __m256i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm256_add_epi32(xs, next), lastU);
+    const __m256i r0 = _mm256_mullo_epi32(AddressAxis<V>(ys, lastV), width);
+    const __m256i r1 = _mm256_mullo_epi32(AddressAxis<V>(_mm256_add_epi32(ys, next), lastV), width);
+    return Bilerp8(Gather(job.Pixels, _mm256_add_epi32(r0, x0)), Gather(job.Pixels, _mm256_add_epi32(r0, x1)),
+                   Gather(job.Pixels, _mm256_add_epi32(r1, x0)), Gather(job.Pixels, _mm256_add_epi32(r1, x1)),
+                   _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
+}
+
+// The first texel column of the window of eight that holds the columns lo .. hi (before addressing, hi - lo at
+// most 7) of a row of `size` texels (at least eight) once addressed; -1 when a wrap splits them.
+template <GroupAddress Mode> inline int32_t WindowStart(int32_t lo, int32_t hi, int32_t size) {
+    int32_t first;
+    if constexpr (Mode == GroupAddress::WrapPowerOfTwo) {
+        first = lo & (size - 1);
+        if (first + (hi - lo) >= size) return -1;
+    } else {
+        first = std::clamp(lo, 0, size - 1);
+    }
+    return std::min(first, size - 8);
+}
+
+inline int32_t Addressed(int32_t i, int32_t size, GroupAddress mode) {
+    return mode == GroupAddress::WrapPowerOfTwo ? i & (size - 1) : std::clamp(i, 0, size - 1);
+}
+
+// The filtered texels of a stepped group whose columns fit one window of eight texels and which meets at most
+// four rows, from a load of each row's window and permutes, instead of gathers. The stepped coordinates run
+// straight from knot a, so the group's first and last pixels bound its columns and rows. False (leaving texels
+// alone) for a group beyond that.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i fixedT, int32_t aS, int32_t bS,
+                             int32_t aT, int32_t bT, __m256i& texels) {
+    constexpr int32_t last = PerspectiveStep - 1;
+    const auto xa = (aS - 128) >> 8, xb = int32_t((Stepped(aS, bS, last) - 128) >> 8);
+    const auto ya = (aT - 128) >> 8, yb = int32_t((Stepped(aT, bT, last) - 128) >> 8);
+    const int32_t xlo = std::min(xa, xb), xhi = std::max(xa, xb) + 1, ylo = std::min(ya, yb),
+                  yhi = std::max(ya, yb) + 1;
+    if (job.Width < 8 || xhi - xlo > 7 || yhi - ylo > 3) return false;
+    const int32_t start = WindowStart<U>(xlo, xhi, job.Width);
+    if (start < 0) return false;
+    const __m256i half = _mm256_set1_epi32(128), next = _mm256_set1_epi32(1);
+    const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
+    const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
+    const __m256i lastU = _mm256_set1_epi32(job.Width - 1), origin = _mm256_set1_epi32(start);
+    const __m256i at0 = _mm256_sub_epi32(AddressAxis<U>(xs, lastU), origin);
+    const __m256i at1 = _mm256_sub_epi32(AddressAxis<U>(_mm256_add_epi32(xs, next), lastU), origin);
+    __m256i c00 = _mm256_setzero_si256(), c10 = c00, c01 = c00, c11 = c00;
+    for (int32_t y = ylo; y <= yhi; ++y) {
+        const uint32_t* row = job.Pixels + ptrdiff_t(Addressed(y, job.Height, V)) * job.Width + start;
+        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+        const __m256i left = _mm256_permutevar8x32_epi32(window, at0);
+        const __m256i right = _mm256_permutevar8x32_epi32(window, at1);
+        const __m256i upper = _mm256_cmpeq_epi32(ys, _mm256_set1_epi32(y));
+        const __m256i lower = _mm256_cmpeq_epi32(ys, _mm256_set1_epi32(y - 1));
+        c00 = _mm256_blendv_epi8(c00, left, upper), c10 = _mm256_blendv_epi8(c10, right, upper);
+        c01 = _mm256_blendv_epi8(c01, left, lower), c11 = _mm256_blendv_epi8(c11, right, lower);
+    }
+    const __m256i bits = _mm256_set1_epi32(255);
+    texels = Bilerp8(c00, c10, c01, c11, _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
+    return true;
+}
+
+// The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k), four at a time as KnotAt
+// makes them: KnotQ the 1/w, KnotS and KnotT the fixed-point coordinates where they lie inside the step limit,
+// and KnotSteps[k] all ones where group k may be stepped (Steppable of knots k and k + 1).
+KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
+    const __m256d q0 = _mm256_set1_pd(job.Q), dq = _mm256_set1_pd(job.DQ), s0 = _mm256_set1_pd(job.S),
+                  ds = _mm256_set1_pd(job.DS), t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
+    const __m256d apart = _mm256_setr_pd(0, 8, 16, 24), far = _mm256_set1_pd(1e12), nearLimit = _mm256_set1_pd(-1e12);
+    const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
+                  negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
+    // TexelFixed of four coordinates in doubles (0 beyond 1e12 texels or not a number), and whether each lies
+    // inside the step limit.
+    const auto fixedOf = [&](__m256d c, __m256d& inside) KV_FETCH_ENTRY {
+        const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
+        const __m256d ranged =
+            _mm256_and_pd(_mm256_cmp_pd(c, nearLimit, _CMP_GT_OQ), _mm256_cmp_pd(c, far, _CMP_LT_OQ));
+        const __m256d f = _mm256_and_pd(_mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), ranged);
+        inside = _mm256_and_pd(_mm256_cmp_pd(f, negativeLimit, _CMP_GT_OQ), _mm256_cmp_pd(f, limit, _CMP_LT_OQ));
+        return _mm256_cvttpd_epi32(_mm256_and_pd(f, inside));
+    };
+    // The knots' own flags: inside the limit on both axes.
+    alignas(32) int32_t inside[4];
+    const int32_t knots = count + 1;
+    for (int32_t k = 0; k < knots; k += 4) {
+        const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first + PerspectiveStep * k)), apart);
+        const __m256d q = _mm256_add_pd(q0, _mm256_mul_pd(dq, i));
+        __m256d insideS, insideT;
+        const __m128i fs = fixedOf(_mm256_div_pd(_mm256_add_pd(s0, _mm256_mul_pd(ds, i)), q), insideS);
+        const __m128i ft = fixedOf(_mm256_div_pd(_mm256_add_pd(t0, _mm256_mul_pd(dt, i)), q), insideT);
+        _mm256_storeu_pd(job.KnotQ + k, q);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), fs);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), ft);
+        _mm_store_si128(reinterpret_cast<__m128i*>(inside),
+                        _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0))));
+        for (int32_t j = 0; j < 4; ++j)
+            job.KnotSteps[k + j] = inside[j];
+    }
+    // Steppable for four groups at a time, in the same double arithmetic.
+    const __m256d zero = _mm256_setzero_pd(), tolerance = _mm256_set1_pd(PerspectiveStepTolerance);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    for (int32_t k = 0; k < count; k += 4) {
+        const __m256d qa = _mm256_loadu_pd(job.KnotQ + k), qb = _mm256_loadu_pd(job.KnotQ + k + 1);
+        const __m128i insideA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.KnotSteps + k));
+        const __m128i insideB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.KnotSteps + k + 1));
+        const auto gap = [&](const int32_t* v) KV_FETCH_ENTRY {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k + 1));
+            return _mm_abs_epi32(_mm_sub_epi32(b, a));
+        };
+        const __m256d reach = _mm256_cvtepi32_pd(_mm_max_epi32(gap(job.KnotS), gap(job.KnotT)));
+        const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(qb, qa)),
+                                           _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, qa)));
+        const __m256d ok =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(qa, zero, _CMP_GT_OQ), _mm256_cmp_pd(qb, zero, _CMP_GT_OQ)),
+                          _mm256_cmp_pd(_mm256_mul_pd(reach, bend), tolerance, _CMP_LE_OQ));
+        const __m128i okLanes = _mm256_cvtpd_epi32(_mm256_and_pd(ok, _mm256_set1_pd(1.0)));
+        const __m128i steps = _mm_and_si128(_mm_and_si128(okLanes, insideA), insideB);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), steps);
+    }
+}
+
+// A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
+// from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
+// next. Groups that may not take steps go to the single-pixel rules whole.
+template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(const BilinearSpanJob& job) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int32_t end = job.First + job.Count;
+    const int32_t firstKnot = job.First / PerspectiveStep * PerspectiveStep;
+    MakeKnots(job, firstKnot, (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep);
+    int32_t left = 0;
+    for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
+        const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
+        const int32_t k = from - job.First;
+        const bool whole = to - from == PerspectiveStep;
+        const bool hidden =
+            job.Stored && whole && AllHidden(job.Stored + k, job.Depths ? job.Depths + k : nullptr, job.ConstantDepth);
+        if (hidden) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), _mm256_setzero_si256());
+        } else if (job.KnotSteps[g] == 0) {
+            for (int32_t i = from; i < to; ++i)
+                job.Left[left++] = i - job.First;
+        } else {
+            const int32_t aS = job.KnotS[g], bS = job.KnotS[g + 1], aT = job.KnotT[g], bT = job.KnotT[g + 1];
+            const auto stepsOf = [&](int32_t from, int32_t to) KV_FETCH_ENTRY {
+                const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(to - from), steps);
+                return _mm256_add_epi32(_mm256_set1_epi32(from), _mm256_srai_epi32(towards, PerspectiveStepShift));
+            };
+            const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
+            __m256i texels;
+            if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
+                texels = FilterAt<U, V>(job, fixedS, fixedT);
+            if (whole) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
+            } else {
+                alignas(32) uint32_t part[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(part), texels);
+                std::copy(part + (from - knot), part + (to - knot), job.Out + k);
+            }
+        }
+    }
+    return left;
+}
+
+// An affine span: the coordinates value + step x i in doubles as the single-pixel rule has them, floored by
+// the same rounding; only values beyond the group range go to the single-pixel rules.
+template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchAffineAs(const BilinearSpanJob& job) {
+    const __m256d s0 = _mm256_set1_pd(job.S), ds = _mm256_set1_pd(job.DS);
+    const __m256d t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
+    const __m256d steps = _mm256_setr_pd(0, 1, 2, 3), four = _mm256_set1_pd(4);
     int32_t left = 0;
     for (int32_t k = 0; k < job.Count; k += 8) {
         const int32_t n = std::min(8, job.Count - k);
@@ -121,31 +279,14 @@ template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), _mm256_setzero_si256());
             continue;
         }
-        // The pixel numbers as the single-pixel rule has them: value + step x i, in doubles.
         const __m256d ia = _mm256_add_pd(_mm256_set1_pd(double(job.First + k)), steps), ib = _mm256_add_pd(ia, four);
         const __m256d sa = _mm256_add_pd(s0, _mm256_mul_pd(ds, ia)), sb = _mm256_add_pd(s0, _mm256_mul_pd(ds, ib));
         const __m256d ta = _mm256_add_pd(t0, _mm256_mul_pd(dt, ia)), tb = _mm256_add_pd(t0, _mm256_mul_pd(dt, ib));
-        __m256d ra = fixedScale, rb = fixedScale;
-        if constexpr (Perspective) {
-            ra = _mm256_div_pd(fixedScale, _mm256_add_pd(q0, _mm256_mul_pd(dq, ia)));
-            rb = _mm256_div_pd(fixedScale, _mm256_add_pd(q0, _mm256_mul_pd(dq, ib)));
-        }
-        int nearWhole[4];
-        const __m256i fixedS =
-            _mm256_set_m128i(FixedOf<Perspective>(sb, rb, nearWhole[1]), FixedOf<Perspective>(sa, ra, nearWhole[0]));
-        const __m256i fixedT =
-            _mm256_set_m128i(FixedOf<Perspective>(tb, rb, nearWhole[3]), FixedOf<Perspective>(ta, ra, nearWhole[2]));
+        const __m256i fixedS = _mm256_set_m128i(FixedOf(sb), FixedOf(sa));
+        const __m256i fixedT = _mm256_set_m128i(FixedOf(tb), FixedOf(ta));
         const int inRange =
             _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(InGroupRange(fixedS), InGroupRange(fixedT))));
-        const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
-        const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
-        const __m256i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm256_add_epi32(xs, next), lastU);
-        const __m256i r0 = _mm256_mullo_epi32(AddressAxis<V>(ys, lastV), width);
-        const __m256i r1 = _mm256_mullo_epi32(AddressAxis<V>(_mm256_add_epi32(ys, next), lastV), width);
-        const __m256i texels =
-            Bilerp8(Gather(job.Pixels, _mm256_add_epi32(r0, x0)), Gather(job.Pixels, _mm256_add_epi32(r0, x1)),
-                    Gather(job.Pixels, _mm256_add_epi32(r1, x0)), Gather(job.Pixels, _mm256_add_epi32(r1, x1)),
-                    _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
+        const __m256i texels = FilterAt<U, V>(job, fixedS, fixedT);
         if (n == 8) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
         } else {
@@ -153,20 +294,23 @@ template <bool Perspective, GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32
             _mm256_store_si256(reinterpret_cast<__m256i*>(part), texels);
             std::copy(part, part + n, job.Out + k);
         }
-        const int nearBits = (nearWhole[0] | nearWhole[2]) | (nearWhole[1] | nearWhole[3]) << 4;
-        for (auto unsure = uint32_t(~inRange | nearBits) & ((1u << n) - 1); unsure != 0; unsure &= unsure - 1)
+        for (auto unsure = uint32_t(~inRange) & ((1u << n) - 1); unsure != 0; unsure &= unsure - 1)
             job.Left[left++] = k + int32_t(__builtin_ctz(unsure));
     }
     return left;
 }
 
-template <bool Perspective> int32_t FetchWithAddress(const BilinearSpanJob& job) {
+template <GroupAddress U, GroupAddress V> int32_t FetchOf(const BilinearSpanJob& job) {
+    return job.Perspective ? FetchSteppedAs<U, V>(job) : FetchAffineAs<U, V>(job);
+}
+
+int32_t FetchWithAddress(const BilinearSpanJob& job) {
     using A = GroupAddress;
     const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
-    if (wrapU && wrapV) return FetchAs<Perspective, A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job);
-    if (wrapU) return FetchAs<Perspective, A::WrapPowerOfTwo, A::Clamp>(job);
-    if (wrapV) return FetchAs<Perspective, A::Clamp, A::WrapPowerOfTwo>(job);
-    return FetchAs<Perspective, A::Clamp, A::Clamp>(job);
+    if (wrapU && wrapV) return FetchOf<A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job);
+    if (wrapU) return FetchOf<A::WrapPowerOfTwo, A::Clamp>(job);
+    if (wrapV) return FetchOf<A::Clamp, A::WrapPowerOfTwo>(job);
+    return FetchOf<A::Clamp, A::Clamp>(job);
 }
 
 KV_FETCH_ENTRY void DepthRow(double z, double dz, int32_t count, uint16_t* out) {
@@ -219,15 +363,40 @@ KV_FETCH_ENTRY void Narrow(const uint16_t* stored, const uint16_t* depths, uint1
         --end;
 }
 
-KV_FETCH_ENTRY void BilerpRow(const uint32_t* r0, const uint32_t* r1, uint32_t fy, const int32_t* left,
+// Where eight columns of a row of `width` texels (at least eight) all lie in one window of eight texels, the
+// window's first column: the window is then one load and its texels permutes of it. -1 when they do not.
+KV_FETCH int32_t WindowOf(__m256i columns, int32_t first, int32_t last, int32_t width) {
+    const int32_t start = std::clamp(std::min(first, last), 0, width - 8);
+    const __m256i offsets = _mm256_sub_epi32(columns, _mm256_set1_epi32(start));
+    const __m256i seven = _mm256_set1_epi32(7);
+    const bool inside = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(offsets, seven), seven)) == -1;
+    return inside ? start : -1;
+}
+
+// The texels of eight columns of a row from the window at start.
+KV_FETCH __m256i FromWindow(const uint32_t* row, int32_t start, __m256i columns) {
+    const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + start));
+    return _mm256_permutevar8x32_epi32(window, _mm256_sub_epi32(columns, _mm256_set1_epi32(start)));
+}
+
+KV_FETCH_ENTRY void BilerpRow(const uint32_t* r0, const uint32_t* r1, int32_t width, uint32_t fy, const int32_t* left,
                               const int32_t* right, const int32_t* weights, int32_t count, uint32_t* out) {
     const __m256i wy = _mm256_set1_epi32(int32_t(fy));
+    // A picture drawn near its own size or larger reads each group's texels from a few neighbouring columns.
     const auto group = [&](const int32_t* l, const int32_t* r, const int32_t* w, uint32_t* to) KV_FETCH_ENTRY {
         const __m256i cl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l));
         const __m256i cr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
         const __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
-                            Bilerp8(Gather(r0, cl), Gather(r0, cr), Gather(r1, cl), Gather(r1, cr), wx, wy));
+        const int32_t windowL = width >= 8 ? WindowOf(cl, l[0], l[7], width) : -1;
+        const int32_t windowR = windowL >= 0 ? WindowOf(cr, r[0], r[7], width) : -1;
+        __m256i c00, c10, c01, c11;
+        if (windowR >= 0) {
+            c00 = FromWindow(r0, windowL, cl), c10 = FromWindow(r0, windowR, cr);
+            c01 = FromWindow(r1, windowL, cl), c11 = FromWindow(r1, windowR, cr);
+        } else {
+            c00 = Gather(r0, cl), c10 = Gather(r0, cr), c01 = Gather(r1, cl), c11 = Gather(r1, cr);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), Bilerp8(c00, c10, c01, c11, wx, wy));
     };
     if (count < 8) {
         // A row narrower than a group goes through padded copies.
@@ -256,7 +425,7 @@ bool TexelGroupsAvailable() {
 }
 
 int32_t FetchBilinearGroups(const BilinearSpanJob& job) {
-    return job.Perspective ? FetchWithAddress<true>(job) : FetchWithAddress<false>(job);
+    return FetchWithAddress(job);
 }
 
 void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out) {
@@ -268,9 +437,9 @@ void NarrowToLessEqualGroups(const uint16_t* stored, const uint16_t* depths, uin
     Narrow(stored, depths, constant, first, end);
 }
 
-void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, uint32_t fy, const int32_t* left, const int32_t* right,
-                     const int32_t* weights, int32_t count, uint32_t* out) {
-    BilerpRow(r0, r1, fy, left, right, weights, count, out);
+void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, int32_t width, uint32_t fy, const int32_t* left,
+                     const int32_t* right, const int32_t* weights, int32_t count, uint32_t* out) {
+    BilerpRow(r0, r1, width, fy, left, right, weights, count, out);
 }
 
 } // namespace platform::gfx
@@ -286,8 +455,8 @@ int32_t FetchBilinearGroups(const BilinearSpanJob&) {
 }
 void DepthRowGroups(double, double, int32_t, uint16_t*) {}
 void NarrowToLessEqualGroups(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) {}
-void BilerpRowGroups(const uint32_t*, const uint32_t*, uint32_t, const int32_t*, const int32_t*, const int32_t*,
-                     int32_t, uint32_t*) {}
+void BilerpRowGroups(const uint32_t*, const uint32_t*, int32_t, uint32_t, const int32_t*, const int32_t*,
+                     const int32_t*, int32_t, uint32_t*) {}
 } // namespace platform::gfx
 
 #endif
