@@ -3,11 +3,13 @@
 // frames, Will answers in window 2 with window 1 dimmed, each waits for controller 1's
 // confirm, and the scene sets flag 1 and never starts again while the fight goes on. The dump's battle section
 // shows the monitor, the event and the flag.
+#include "battle/uBChr.h"
 #include "battle/uBattleEvent.h"
 #include "battle/uBattleInfo.h"
 #include "battle/uBattleState.h"
 #include "core/uStateDump.h"
 #include "field/uMapInfo.h"
+#include "game/uBattleRequest.h"
 #include "game/uFieldWindow.h"
 #include "game/uPlayInfo.h"
 #include "rtl/SjisText.h"
@@ -15,28 +17,16 @@
 #include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 #include <string>
 
 using namespace kvtest::road;
 
 namespace {
 
-// Until the monitors of the battle types exist, the opening's monitor stands in: event 1 while flag 1 is clear.
-int32_t Opening() {
-    return *battle::BattleFlagRefs[1] ? 0 : 1;
-}
-
 class BattleEventScene : public kvtest::THeadlessGame {
 protected:
-    void SetUp() override {
-        THeadlessGame::SetUp();
-        Saved = battle::BattleMonitors[1];
-        if (!Saved) battle::BattleMonitors[1] = Opening;
-    }
-    void TearDown() override {
-        battle::BattleMonitors[1] = Saved;
-        THeadlessGame::TearDown();
-    }
     static std::string Dumped(const std::string& key) {
         core::TStateWriter out;
         battle::WriteBattleState(out);
@@ -44,7 +34,6 @@ protected:
             if (k == key) return v;
         return "(none)";
     }
-    battle::TBattleMonitor Saved = nullptr;
 };
 
 // From the battle's start a confirm every 25 frames: a shorter wait than the shadow's 30 frames, so one press falls
@@ -107,5 +96,55 @@ TEST_F(BattleEventScene, TheShadowsOpeningSpeaksInBothWindowsWaitsForTheConfirmA
         EXPECT_EQ(events.CurrentEvent, 0);
         EXPECT_EQ(events.Running, 0);
     }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// A trial of type 4 against the hero's shadow: no rewards, won as soon as the shadow is down to 30 % of its HP; the
+// result screen ends the battle by itself and the town comes back.
+TEST_F(BattleEventScene, ATrialOfTypeFourIsWonAtThirtyPercentWithoutRewardsAndReturnsToTheMap) {
+    TRoad road;
+    const int64_t onMap = road.Then(NewGame).Then(Wait(60)).Frame;
+    StartScripted(road.Script, 7);
+    StepTo(onMap);
+    game::TPlayInfo& p = *game::PlayInfo;
+    ASSERT_NE(p.Map, nullptr);
+    std::array<int32_t, 4> active{}, reserve{};
+    for (int32_t k = 1; k <= 4; ++k) {
+        active[size_t(k - 1)] = p.Party.Active[k];
+        reserve[size_t(k - 1)] = p.Party.Reserve[k];
+    }
+    game::TBattleRequest request;
+    game::FillPartySlots(request, active, reserve);
+    game::FillEnemySlots(request, p.EnemyParties[6]);
+    game::SetEventBattleRules(request, 4, 1, 11, 0, true);
+    p.RequestBattle(request);
+    const uint32_t experience = p.Characters[1]->Experience;
+    const int32_t money = p.Money;
+    const int32_t battles = p.Statistics.BattleCount;
+
+    for (int32_t f = 0; f < 200 && !(p.Battle && p.ActiveChild == p.Battle.get() && !p.Transition); ++f)
+        StepFrames(1);
+    ASSERT_NE(p.Battle, nullptr);
+    battle::TBattleInfo& b = *p.Battle;
+    EXPECT_EQ(b.EventInfo->Monitor, 4);
+    battle::TBCharaObject& shadow = *b.Enemies[1];
+    // Above the bound the fight goes on.
+    shadow.Vitals.HP = shadow.Vitals.MaxHP * 3 / 10 + 1;
+    StepFrames(2);
+    EXPECT_EQ(b.Over, 0);
+    EXPECT_EQ(b.NoRewards, 1);
+    shadow.Vitals.HP = shadow.Vitals.MaxHP * 3 / 10;
+    StepFrames(1);
+    EXPECT_EQ(b.Over, 1);
+    EXPECT_EQ(b.Result, 1);
+
+    for (int32_t f = 0; f < 900 && (p.Battle || p.Transition); ++f)
+        StepFrames(1);
+    EXPECT_EQ(p.Battle, nullptr) << "the result screen ends a battle without rewards by itself";
+    EXPECT_EQ(p.ActiveChild, p.Map.get());
+    EXPECT_EQ(p.LastBattleResult, 1);
+    EXPECT_EQ(p.Characters[1]->Experience, experience);
+    EXPECT_EQ(p.Money, money);
+    EXPECT_EQ(p.Statistics.BattleCount, battles + 1);
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
