@@ -2,7 +2,7 @@
 // for an event battle of type 1 against the hero's shadow; the shadow speaks in window 1 and holds for its least
 // frames, Will answers in window 2 with window 1 dimmed, each waits for controller 1's
 // confirm, and the scene sets flag 1 and never starts again while the fight goes on. The dump's battle section
-// shows the monitor, the event and the flag.
+// shows the monitor, the event and the flag. A trial of type 4 against the shadow is won at 30 % of its HP.
 #include "battle/uBChr.h"
 #include "battle/uBattleEvent.h"
 #include "battle/uBattleInfo.h"
@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 using namespace kvtest::road;
@@ -108,13 +107,8 @@ TEST_F(BattleEventScene, ATrialOfTypeFourIsWonAtThirtyPercentWithoutRewardsAndRe
     StepTo(onMap);
     game::TPlayInfo& p = *game::PlayInfo;
     ASSERT_NE(p.Map, nullptr);
-    std::array<int32_t, 4> active{}, reserve{};
-    for (int32_t k = 1; k <= 4; ++k) {
-        active[size_t(k - 1)] = p.Party.Active[k];
-        reserve[size_t(k - 1)] = p.Party.Reserve[k];
-    }
     game::TBattleRequest request;
-    game::FillPartySlots(request, active, reserve);
+    field::FillRequestParty(request, p.Party);
     game::FillEnemySlots(request, p.EnemyParties[6]);
     game::SetEventBattleRules(request, 4, 1, 11, 0, true);
     p.RequestBattle(request);
