@@ -1,7 +1,6 @@
 // A whole frame of the world map on the demo tree, headless: the harbour with the ship in view, the haze of
 // option WorldMapBlur 1 (20 layers), the largest minimap with the destination's marker. Then the frame's
-// drawing steps one by one under the depth and filtering states given by the argument (bit 0 depth test and
-// write, bit 1 linear filtering; the scene draws its terrain, water and haze with 3 and its minimap with 0).
+// drawing through each of its steps (terrain, water, actors, haze, minimap).
 #include "DemoGame.h"
 
 #include "field/uFieldInfo.h"
@@ -72,32 +71,25 @@ void BM_WorldDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldDraw)->Unit(benchmark::kMillisecond);
 
-enum class TStep { Terrain, Water, Actors, Haze, Minimap };
+using TDrawStep = field::TFieldInfo::TDrawStep;
 
-template <TStep Step> void BM_WorldDrawStep(benchmark::State& state) {
+// The frame's drawing through one of its steps, each step in the states and on the depths the steps before it
+// leave, as in the scene's own frame: the differences between neighbours are what each step costs.
+void BM_WorldDrawThrough(benchmark::State& state) {
     TDemoGame game;
     EnterHarbour();
     field::TFieldInfo& w = *field::WorldMap;
-    w.Draw();
     Device& d = render::Device();
-    const uint32_t depth = state.range(0) & 1, filter = state.range(0) & 2 ? FilterLinear : FilterPoint;
-    d.SetRenderState(RenderState::ZEnable, depth);
-    d.SetRenderState(RenderState::ZWriteEnable, depth);
-    d.SetSamplerState(0, SamplerState::MagFilter, filter);
-    d.SetSamplerState(0, SamplerState::MinFilter, filter);
+    const auto last = TDrawStep(state.range(0));
     for (auto _ : state) {
-        if constexpr (Step == TStep::Terrain) w.DrawTerrain();
-        if constexpr (Step == TStep::Water) w.DrawWater();
-        if constexpr (Step == TStep::Actors)
-            for (const auto& a : w.Actors)
-                a->Put();
-        if constexpr (Step == TStep::Haze) w.DrawHaze();
-        if constexpr (Step == TStep::Minimap) w.DrawMinimap();
+        d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
+        w.BeginDraw();
+        for (int32_t step = 0; step <= int32_t(last); ++step)
+            w.DrawStep(TDrawStep(step));
     }
 }
-BENCHMARK(BM_WorldDrawStep<TStep::Terrain>)->Arg(3)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorldDrawStep<TStep::Water>)->Arg(3)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorldDrawStep<TStep::Actors>)->Arg(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorldDrawStep<TStep::Haze>)->Arg(3)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorldDrawStep<TStep::Minimap>)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldDrawThrough)
+    ->ArgName("through")
+    ->DenseRange(int32_t(TDrawStep::Terrain), int32_t(TDrawStep::Minimap))
+    ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -86,6 +86,13 @@ bool TFieldInfo::VisibleCell(int32_t i, int32_t j) const {
 }
 
 void TFieldInfo::Draw() {
+    BeginDraw();
+    for (const TDrawStep step :
+         {TDrawStep::Terrain, TDrawStep::Water, TDrawStep::Actors, TDrawStep::Haze, TDrawStep::Minimap})
+        DrawStep(step);
+}
+
+void TFieldInfo::BeginDraw() {
     Device& device = render::Device();
     render::SetCameraTransform(CameraRotation, TerrainScale * float(ScrollX), TerrainScale * float(ScrollY),
                                CameraOffset.Y, CameraOffset.Z);
@@ -96,21 +103,35 @@ void TFieldInfo::Draw() {
     device.SetRenderState(RenderState::ZEnable, 1);
     device.SetRenderState(RenderState::ZWriteEnable, 1);
     SetSampling(device, FilterLinear, AddressClamp);
-    DrawTerrain();
-    DrawWater();
+}
 
-    for (const auto& a : Actors)
-        a->Put();
-
-    device.SetRenderState(RenderState::ZWriteEnable, 0);
-    DrawHaze();
-
-    device.SetRenderState(RenderState::ZEnable, 0);
-    SetSampling(device, FilterPoint, device.GetSamplerState(0, SamplerState::AddressU));
-    DrawMinimap();
-    const game::TPlayInfo* play = game::PlayInfo;
-    if (play && play->Switches[EncountersSuppressedSwitch] != 0 && EncounterMax > 0 && ObjectSprites)
-        render::DrawTexture(488, 448, ObjectSprites->Textures[EncounterSignFrame], 0.0f, render::ColorWhite);
+void TFieldInfo::DrawStep(TDrawStep step) {
+    Device& device = render::Device();
+    switch (step) {
+    case TDrawStep::Terrain:
+        DrawTerrain();
+        break;
+    case TDrawStep::Water:
+        DrawWater();
+        break;
+    case TDrawStep::Actors:
+        for (const auto& a : Actors)
+            a->Put();
+        break;
+    case TDrawStep::Haze:
+        device.SetRenderState(RenderState::ZWriteEnable, 0);
+        DrawHaze();
+        break;
+    case TDrawStep::Minimap: {
+        device.SetRenderState(RenderState::ZEnable, 0);
+        SetSampling(device, FilterPoint, device.GetSamplerState(0, SamplerState::AddressU));
+        DrawMinimap();
+        const game::TPlayInfo* play = game::PlayInfo;
+        if (play && play->Switches[EncountersSuppressedSwitch] != 0 && EncounterMax > 0 && ObjectSprites)
+            render::DrawTexture(488, 448, ObjectSprites->Textures[EncounterSignFrame], 0.0f, render::ColorWhite);
+        break;
+    }
+    }
 }
 
 void TFieldInfo::DrawTerrain() {

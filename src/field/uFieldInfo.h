@@ -71,6 +71,11 @@ public:
 
     // Whether the cell (i, j) from the camera's cell lies in the view the camera turned to.
     bool VisibleCell(int32_t i, int32_t j) const;
+    // Draw's steps, in its order: the camera and the states of the 3D part, then each part under the states
+    // Draw gives it.
+    enum class TDrawStep { Terrain, Water, Actors, Haze, Minimap };
+    void BeginDraw();
+    void DrawStep(TDrawStep step);
     void DrawTerrain();
     void DrawWater();
     void DrawHaze();
