@@ -375,6 +375,16 @@ Result RunScript(const Case& c, bool readEach) {
     return result;
 }
 
+// The first pixel (or depth) where two frames differ, for the failure message.
+template <class T> std::string FirstDifference(const std::vector<T>& got, const std::vector<T>& want) {
+    if (got.size() != want.size()) return "sizes differ";
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i] != want[i])
+            return "at (" + std::to_string(i % ScreenW) + ", " + std::to_string(i / ScreenW % ScreenH) +
+                   "): " + std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
+    return "none";
+}
+
 class LayerFusion : public ::testing::TestWithParam<Case> {
 protected:
     void TearDown() override { SelectShadingWidth(ShadingWidthName(Before)); }
@@ -386,17 +396,17 @@ TEST_P(LayerFusion, DrawsWhatEachCallDrawnAtOnceGives) {
     for (const char* width : {"scalar", ""}) {
         SelectShadingWidth(width);
         const Result once = RunScript(c, true), fused = RunScript(c, false);
-        ASSERT_EQ(fused.Colours, once.Colours) << width;
-        ASSERT_EQ(fused.Depths, once.Depths) << width;
+        ASSERT_TRUE(fused.Colours == once.Colours) << width << FirstDifference(fused.Colours, once.Colours);
+        ASSERT_TRUE(fused.Depths == once.Depths) << width << FirstDifference(fused.Depths, once.Depths);
         EXPECT_EQ(fused.Calls, once.Calls);
         EXPECT_EQ(fused.Observed, fused.Calls) << "the observer sees every call as it is made";
         // Rectangles that write depth are drawn at once; the others stay held until the device is asked, all
         // in one group where nothing but the sprite path's own state setting comes between them.
         const std::vector<uint32_t> finalColours(fused.Colours.begin(), fused.Colours.begin() + ScreenW * ScreenH);
         if (c.ZWrite)
-            EXPECT_EQ(fused.Held, finalColours) << width;
+            EXPECT_TRUE(fused.Held == finalColours) << width;
         else if (c.Step == Between::Nothing || c.Step == Between::IdleStates)
-            EXPECT_EQ(fused.Held, fused.Initial) << width;
+            EXPECT_TRUE(fused.Held == fused.Initial) << width;
         else
             EXPECT_TRUE(fused.Held != finalColours) << width;
     }

@@ -96,6 +96,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     S = setup;
     S.AlphaRef &= 255u;
     Wide = WideShader(CurrentShadingWidth());
+    Layered = WideLayerShader(CurrentShadingWidth());
     Groups = TexelGroupsAvailable();
     struct NamedPair {
         uint32_t Src, Dest;
@@ -781,6 +782,55 @@ void Rasterizer::RectangleLayers(const RectangleShape& shape, const ScreenVertex
         for (int32_t k = 0; k < layerCount; ++k)
             LayerForms[size_t(k)] = k == 0 ? form : MakeStageForm(layers[k].Diffuse);
         const bool lessEqual = S.DepthTest && Tests.DepthLess && Tests.DepthEqual && !Tests.DepthGreater;
+        if (layerCount > 1 && Layered && Groups && Blend == BlendKind::Alpha && !form.General && !S.DepthWrite &&
+            (!S.DepthTest || lessEqual)) {
+            // Ordinary transparency on texels: the wide layer stage takes every pixel through all the layers.
+            if (LayerShades.size() < size_t(layerCount)) {
+                LayerShades.resize(size_t(layerCount));
+                RowLayers.resize(size_t(layerCount));
+            }
+            for (int32_t k = 0; k < layerCount; ++k) {
+                const StageForm& f = LayerForms[size_t(k)];
+                const uint32_t multiplier = f.Multiplier & f.TexelMask;
+                LayerShades[size_t(k)] =
+                    LayerShade{layers[k].Depth, multiplier & 0x00FF00FFu, multiplier >> 8 & 0x00FF00FFu,
+                               (f.Constant & 0x00FF00FFu) * 255u + 0x00800080u,
+                               (f.Constant >> 8 & 0x00FF00FFu) * 255u + 0x00800080u};
+            }
+            LayerRowJob job;
+            job.Layers = RowLayers.data();
+            job.AlphaLow = Tests.AlphaLow;
+            job.AlphaSpan = Tests.AlphaSpan;
+            job.AlphaInvert = Tests.AlphaInvert;
+            for (int64_t y = top; y < bottom; ++y) {
+                const uint16_t* stored = S.DepthTest ? &S.Depth->At(int32_t(left), int32_t(y)) : nullptr;
+                // The row's layers that pass somewhere; their pixels lie inside those of the nearest of them.
+                const uint16_t farthest = stored ? *std::max_element(stored, stored + count) : uint16_t(0xFFFF);
+                int32_t active = 0;
+                uint16_t nearest = 0xFFFF;
+                for (int32_t k = 0; k < layerCount; ++k)
+                    if (LayerShades[size_t(k)].Depth <= farthest) {
+                        RowLayers[size_t(active++)] = LayerShades[size_t(k)];
+                        nearest = std::min(nearest, LayerShades[size_t(k)].Depth);
+                    }
+                if (active == 0) continue;
+                int32_t first = 0, end = count;
+                if (stored && NarrowToDepthPass(stored, nullptr, nearest, first, end) && first == end) continue;
+                const int64_t ft = TexelFixed(t0 + dtdy * (double(y) - ya)) - 128;
+                const uint32_t* r0 = TexPixels + size_t(Address(ft >> 8, TexH, S.AddressV)) * size_t(TexW);
+                const uint32_t* r1 = TexPixels + size_t(Address((ft >> 8) + 1, TexH, S.AddressV)) * size_t(TexW);
+                BilerpRowGroups(r0, r1, TexW, uint32_t(ft & 255), &Columns[size_t(first)],
+                                &Columns[width + size_t(first)], &ColumnWeights[size_t(first)], end - first,
+                                SpanTexels.data());
+                job.Dst = &S.Target->At(int32_t(left) + first, int32_t(y));
+                job.Stored = stored ? stored + first : nullptr;
+                job.Texels = SpanTexels.data();
+                job.Count = end - first;
+                job.LayerCount = active;
+                Layered(job);
+            }
+            return;
+        }
         for (int64_t y = top; y < bottom; ++y) {
             const int64_t ft = TexelFixed(t0 + dtdy * (double(y) - ya)) - 128;
             const uint32_t* r0 = TexPixels + size_t(Address(ft >> 8, TexH, S.AddressV)) * size_t(TexW);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/LayerShade.h"
 #include "platform/gfx/RasterWide.h"
 #include "platform/gfx/TexelFetch.h"
 
@@ -133,8 +134,9 @@ private:
     DrawSetup S;
     PixelTests Tests;
     BlendKind Blend = BlendKind::Replace;
-    SpanShader Wide = nullptr; // null: the single-pixel stage
-    bool Groups = false;       // the span work of TexelFetch.h is available
+    SpanShader Wide = nullptr;        // null: the single-pixel stage
+    LayerRowShader Layered = nullptr; // null: layers go one by one through the pixel stage
+    bool Groups = false;              // the span work of TexelFetch.h is available
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.
@@ -152,6 +154,7 @@ private:
     // The stage forms of a rectangle's layers and the pixels of the current row each layer takes.
     std::vector<StageForm> LayerForms;
     std::vector<int32_t> LayerFirst, LayerEnd;
+    std::vector<LayerShade> LayerShades, RowLayers; // every layer's, and those of the current row
 };
 
 } // namespace platform::gfx
