@@ -393,22 +393,25 @@ protected:
 
 TEST_P(LayerFusion, DrawsWhatEachCallDrawnAtOnceGives) {
     const Case& c = GetParam();
-    for (const char* width : {"scalar", ""}) {
-        SelectShadingWidth(width);
+    for (ShadingWidth width : {ShadingWidth::One, ShadingWidth::Four, ShadingWidth::Eight, ShadingWidth::Sixteen}) {
+        if (!ProcessorHasShadingWidth(width)) continue;
+        SelectShadingWidth(ShadingWidthName(width));
         const Result once = RunScript(c, true), fused = RunScript(c, false);
-        ASSERT_TRUE(fused.Colours == once.Colours) << width << FirstDifference(fused.Colours, once.Colours);
-        ASSERT_TRUE(fused.Depths == once.Depths) << width << FirstDifference(fused.Depths, once.Depths);
+        ASSERT_TRUE(fused.Colours == once.Colours)
+            << ShadingWidthName(width) << " " << FirstDifference(fused.Colours, once.Colours);
+        ASSERT_TRUE(fused.Depths == once.Depths)
+            << ShadingWidthName(width) << " " << FirstDifference(fused.Depths, once.Depths);
         EXPECT_EQ(fused.Calls, once.Calls);
         EXPECT_EQ(fused.Observed, fused.Calls) << "the observer sees every call as it is made";
         // Rectangles that write depth are drawn at once; the others stay held until the device is asked, all
         // in one group where nothing but the sprite path's own state setting comes between them.
         const std::vector<uint32_t> finalColours(fused.Colours.begin(), fused.Colours.begin() + ScreenW * ScreenH);
         if (c.ZWrite)
-            EXPECT_TRUE(fused.Held == finalColours) << width;
+            EXPECT_TRUE(fused.Held == finalColours) << ShadingWidthName(width);
         else if (c.Step == Between::Nothing || c.Step == Between::IdleStates)
-            EXPECT_TRUE(fused.Held == fused.Initial) << width;
+            EXPECT_TRUE(fused.Held == fused.Initial) << ShadingWidthName(width);
         else
-            EXPECT_TRUE(fused.Held != finalColours) << width;
+            EXPECT_TRUE(fused.Held != finalColours) << ShadingWidthName(width);
     }
 }
 

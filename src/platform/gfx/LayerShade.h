@@ -34,6 +34,7 @@ using LayerRowShader = void (*)(const LayerRowJob& job);
 // The wide layer stage of a shading width, or null where there is none (the layers then go one by one through
 // the pixel stage, which is the rule this stage follows exactly).
 LayerRowShader WideLayerShader(ShadingWidth width);
+void ShadeLayersEight(const LayerRowJob& job);
 void ShadeLayersSixteen(const LayerRowJob& job);
 
 } // namespace platform::gfx

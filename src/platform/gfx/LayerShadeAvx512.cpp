@@ -37,8 +37,11 @@ KV_LAYER_INLINE void Group(const LayerRowJob& job, int32_t at, __mmask16 lanes) 
         const LayerShade& layer = job.Layers[k];
         const __mmask16 near = _mm256_mask_cmple_epu16_mask(lanes, _mm256_set1_epi16(int16_t(layer.Depth)), stored);
         if (near == 0) continue;
-        const __m512i srb = Mul8Lanes(trb, _mm512_set1_epi32(int32_t(layer.MultiplierRB)),
-                                      _mm512_set1_epi32(int32_t(layer.RoundingRB)));
+        // A white colour keeps blue and red as the texel has them (round(t 255 / 255) is t).
+        const bool keepsRB = layer.MultiplierRB == 0x00FF00FFu && layer.RoundingRB == 0x00800080u;
+        const __m512i srb = keepsRB ? trb
+                                    : Mul8Lanes(trb, _mm512_set1_epi32(int32_t(layer.MultiplierRB)),
+                                                _mm512_set1_epi32(int32_t(layer.RoundingRB)));
         const __m512i sag = Mul8Lanes(tag, _mm512_set1_epi32(int32_t(layer.MultiplierAG)),
                                       _mm512_set1_epi32(int32_t(layer.RoundingAG)));
         const __m512i alpha = _mm512_srli_epi32(sag, 16);
@@ -65,7 +68,10 @@ KV_LAYER_ISA void ShadeLayersSixteen(const LayerRowJob& job) {
 }
 
 LayerRowShader WideLayerShader(ShadingWidth width) {
-    return width == ShadingWidth::Sixteen && ProcessorHasShadingWidth(width) ? &ShadeLayersSixteen : nullptr;
+    if (!ProcessorHasShadingWidth(width)) return nullptr;
+    return width == ShadingWidth::Sixteen ? &ShadeLayersSixteen
+           : width == ShadingWidth::Eight ? &ShadeLayersEight
+                                          : nullptr;
 }
 
 } // namespace platform::gfx
