@@ -274,10 +274,7 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
             if (HoldLayer(setup, shape, corners, out[0].Color)) return;
             DrawHeldLayers();
             Work->Raster.Begin(setup);
-            if (shape.Draws) {
-                const RectangleLayer layer{DepthToU16(corners[0].Z), out[0].Color};
-                Work->Raster.RectangleLayers(shape, corners, &layer, 1);
-            }
+            Work->Raster.Rectangle(corners, out[0].Color, Cull(cull));
             return;
         }
     }
