@@ -17,15 +17,15 @@ using namespace gfxtest;
 
 constexpr int32_t ScreenW = 61, ScreenH = 45;
 
-// Texels of every alpha class (clear, half, opaque) in a pattern that differs from texel to texel, written
-// through FillRect so that the texture is never handed out.
-void FillPattern(Texture& t, uint32_t seed) {
+// Texels of every alpha class (clear, half, opaque; or all opaque) in a pattern that differs from texel to texel,
+// written through FillRect so that the texture is never handed out.
+void FillPattern(Texture& t, uint32_t seed, bool opaque) {
     uint32_t r = seed;
     for (int32_t y = 0; y < t.AllocatedHeight(); ++y)
         for (int32_t x = 0; x < t.AllocatedWidth(); ++x) {
             r = r * 1103515245u + 12345u;
             const uint32_t alphas[] = {0u, 0x80u, 0xFFu, 0xFFu, 0x30u};
-            const uint32_t argb = alphas[(r >> 13) % 5] << 24 | (r >> 8 & 0x00FFFFFFu);
+            const uint32_t argb = (opaque ? 0xFFu : alphas[(r >> 13) % 5]) << 24 | (r >> 8 & 0x00FFFFFFu);
             t.FillRect(Rect{x, y, x + 1, y + 1}, argb);
         }
 }
@@ -56,6 +56,7 @@ struct Case {
     Between Step = Between::Nothing;
     int32_t StepAfter = 0; // the layer after which Step comes
     uint32_t Rgb = 0xFFFFFF;
+    bool OpaqueTexels = false; // every texel of alpha 255, as the haze's background has them
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) {
@@ -90,6 +91,9 @@ const Case Cases[] = {
      .U1 = -1.5f,
      .V1 = 2},
     {.Name = "AlphaTested", .Layers = 12, .AlphaTest = true},
+    {.Name = "OpaqueTexels", .Layers = 22, .OpaqueTexels = true},
+    {.Name = "OpaqueTexelsAlphaTested", .Layers = 12, .AlphaTest = true, .OpaqueTexels = true},
+    {.Name = "OpaqueTexelsTinted", .Layers = 9, .Rgb = 0x40C080, .OpaqueTexels = true},
     {.Name = "Additive", .Layers = 8, .Dst = BlendOne, .Rgb = 0x4080C0},
     {.Name = "GeneralBlend", .Layers = 6, .Src = BlendDestColor, .Dst = BlendSrcAlphaSat},
     {.Name = "Opaque", .Layers = 4, .Src = BlendOne, .Dst = BlendZero},
@@ -151,9 +155,9 @@ Result RunScript(const Case& c, bool readEach) {
     d.DrawObserver = [&](const Device&, const DrawCall&) { ++result.Observed; };
 
     auto texture = std::make_unique<Texture>(c.TexW, c.TexH);
-    FillPattern(*texture, 5);
+    FillPattern(*texture, 5, c.OpaqueTexels);
     Texture other(c.TexW, c.TexH);
-    FillPattern(other, 9);
+    FillPattern(other, 9, c.OpaqueTexels);
     Texture* bound = texture.get();
 
     d.SetRenderState(RenderState::ZEnable, c.ZEnable);
