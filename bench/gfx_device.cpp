@@ -11,14 +11,16 @@ namespace {
 
 using namespace gfxtest;
 
-// A picture whose alpha is opaque, or mixed: a quarter transparent, a quarter half-transparent.
+// A picture whose alpha is opaque, or mixed: a quarter transparent, a quarter half-transparent. Written texel
+// by texel through FillRect, as a loaded picture is, so that the device may hold it (its surface never handed out).
 Texture MakePicture(int32_t w, int32_t h, bool mixedAlpha) {
     Texture t(w, h);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             uint32_t alpha = 255;
             if (mixedAlpha) alpha = (x / 8 + y / 8) % 4 == 0 ? 0 : (x / 8 + y / 8) % 4 == 1 ? 128 : 255;
-            t.GetSurface().At(x, y) = alpha << 24 | uint32_t(x * 255 / w) << 16 | uint32_t(y * 255 / h) << 8 | 0x40u;
+            t.FillRect(Rect{x, y, x + 1, y + 1},
+                       alpha << 24 | uint32_t(x * 255 / w) << 16 | uint32_t(y * 255 / h) << 8 | 0x40u);
         }
     return t;
 }
@@ -83,6 +85,41 @@ void BM_FilteredBackground(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FilteredBackground)->Unit(benchmark::kMicrosecond);
+
+// The world map's haze: a background stretched over the whole screen twenty times, at depths 206-250 and alphas
+// rising from 19 to 76, then once more in white at 331.25, filtered, blended, depth-tested but not written, inside
+// a scene. The stored depths: the upper third sky (cleared), then a band where each pixel has its own depth, then
+// land nearer than every layer.
+void BM_HazeLayers(benchmark::State& state) {
+    Device d(640, 480);
+    ApplyGameStates(d);
+    Texture picture = MakePicture(512, 256, false);
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    d.SetRenderState(RenderState::ZWriteEnable, 0);
+    DepthSurface& depth = d.AutoDepthSurface();
+    for (int32_t y = 0; y < depth.Height; ++y)
+        for (int32_t x = 0; x < depth.Width; ++x)
+            depth.At(x, y) = y < 160 ? 0xFFFF : y < 240 ? uint16_t(0xF000 + (x * 2654435761u >> 20)) : 0x8000;
+    const auto layer = [&](float z, uint32_t color) {
+        const SpriteQuad q = SetSpriteTransforms(d, 0, 0, 640, 480, z);
+        SetMaterialColor(d, color);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        d.SetTexture(0, &picture);
+        Draw3D(d, q);
+        d.SetTexture(0, nullptr);
+    };
+    for (auto _ : state) {
+        d.BeginScene();
+        for (int32_t i = 1; i <= 20; ++i)
+            layer((float(i) / 4 + 8) * 25, uint32_t(3 * i + 16) << 24 | 0xFFFFFFu);
+        layer(331.25f, 0xFFFFFFFFu);
+        d.EndScene();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_HazeLayers)->Unit(benchmark::kMicrosecond);
 
 // A sheet of tiles running to the horizon, as the world map's water draws it: two triangles over the lower
 // screen whose 1/w falls from 1 to 0.1 towards the top, a 32 x 32 tile wrapped 50 times each way, filtered,

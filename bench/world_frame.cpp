@@ -58,15 +58,17 @@ void BM_WorldFrameNotPresented(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldFrameNotPresented)->Unit(benchmark::kMicrosecond);
 
-// The scene's drawing alone, on a cleared frame.
+// The scene's drawing alone, on a cleared frame, inside the device's scene as the root object's frame draws it.
 void BM_WorldDraw(benchmark::State& state) {
     TDemoGame game;
     EnterHarbour();
     field::TFieldInfo& w = *field::WorldMap;
     Device& d = render::Device();
     for (auto _ : state) {
+        d.BeginScene();
         d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
         w.Draw();
+        d.EndScene();
     }
 }
 BENCHMARK(BM_WorldDraw)->Unit(benchmark::kMillisecond);
@@ -83,9 +85,11 @@ void BM_WorldDrawThrough(benchmark::State& state) {
     const auto last = TDrawStep(state.range(0));
     for (auto _ : state) {
         d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
+        d.BeginScene();
         w.BeginDraw();
         for (int32_t step = 0; step <= int32_t(last); ++step)
             w.DrawStep(TDrawStep(step));
+        d.EndScene();
     }
 }
 BENCHMARK(BM_WorldDrawThrough)

@@ -40,7 +40,7 @@ protected:
     }
     field::TFieldInfo& World() const { return *field::WorldMap; }
     // The scene's own drawing of the frame `frame` (which sets the flowing water and the markers' blink) under
-    // the yaw `yaw`, with the haze and minimap options given.
+    // the yaw `yaw`, with the haze and minimap options given, inside the device's scene.
     void DrawWorld(int32_t frame, float yaw, int32_t blur, int32_t minimap) {
         game::TPlayInfo& p = *game::PlayInfo;
         p.FrameCount = frame;
@@ -49,8 +49,10 @@ protected:
         World().CameraRotation.Y = yaw;
         World().ScrollView();
         Device& d = Form->Device();
+        d.BeginScene(); // as the root object's frame draws it: the device may then hold the haze's layers
         d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
         World().Draw();
+        d.EndScene();
     }
     void ExpectPicture(const std::string& name) {
         kvtest::ExpectMatchesGolden(kvtest::OpaquePicture(Form->Device().BackBuffer()), name);

@@ -10,13 +10,16 @@
 namespace platform::gfx {
 
 Device::Device(int32_t width, int32_t height)
-    : Work(std::make_unique<DrawWork>()), BackBufferSurface(width, height), AutoDepth(width, height) {
+    : Work(std::make_unique<DrawWork>(*this)), BackBufferSurface(width, height), AutoDepth(width, height) {
     Reset();
 }
 
-Device::~Device() = default;
+Device::~Device() {
+    DrawHeldLayers();
+}
 
 void Device::Reset() {
+    DrawHeldLayers();
     RenderTarget = &BackBufferSurface;
     DepthTarget = &AutoDepth;
 
@@ -122,12 +125,39 @@ Texture* Device::GetTexture(int32_t stage) const {
 }
 
 void Device::SetViewport(const ViewportRect& viewport) {
+    DrawHeldLayers();
     CurrentViewport = viewport;
 }
 
 void Device::SetRenderTarget(Surface* target) {
+    DrawHeldLayers();
     RenderTarget = target ? target : &BackBufferSurface;
     CurrentViewport = ViewportRect{0, 0, RenderTarget->Width, RenderTarget->Height, 0.0f, 1.0f};
+}
+
+Surface* Device::GetRenderTarget() const {
+    DrawHeldLayers();
+    return RenderTarget;
+}
+
+void Device::SetDepthStencilSurface(DepthSurface* depth) {
+    DrawHeldLayers();
+    DepthTarget = depth;
+}
+
+DepthSurface* Device::GetDepthStencilSurface() const {
+    DrawHeldLayers();
+    return DepthTarget;
+}
+
+Surface& Device::BackBuffer() {
+    DrawHeldLayers();
+    return BackBufferSurface;
+}
+
+DepthSurface& Device::AutoDepthSurface() {
+    DrawHeldLayers();
+    return AutoDepth;
 }
 
 namespace {
@@ -150,6 +180,7 @@ template <class T> void FillViewport(T* pixels, int32_t width, int32_t height, c
 } // namespace
 
 void Device::Clear(uint32_t flags, uint32_t color, float z, uint32_t /*stencil: never read by the game*/) {
+    DrawHeldLayers();
     if (flags & ClearTarget)
         FillViewport(RenderTarget->Pixels.data(), RenderTarget->Width, RenderTarget->Height, CurrentViewport, color);
     if ((flags & ClearZBuffer) && DepthTarget)
@@ -162,13 +193,16 @@ std::unique_ptr<DepthSurface> Device::CreateDepthStencilSurface(int32_t width, i
 }
 
 void Device::BeginScene() {
+    DrawHeldLayers();
     SceneOpen = true;
 }
 void Device::EndScene() {
+    DrawHeldLayers();
     SceneOpen = false;
 }
 
 void Device::Present() {
+    DrawHeldLayers();
     ++Presents;
     if (Presenter) Presenter->PresentFrame(BackBufferSurface);
 }

@@ -14,6 +14,7 @@ namespace platform::gfx {
 class Texture;
 struct ClipVertex;
 struct DrawSetup;
+struct RectangleShape;
 struct ScreenVertex;
 
 // Receives each presented frame (the window shows it; the headless runner may keep it).
@@ -71,13 +72,14 @@ public:
     void SetViewport(const ViewportRect& viewport);
     const ViewportRect& GetViewport() const { return CurrentViewport; }
 
-    // Render target 0 and the depth surface; setting a target makes the viewport cover all of it.
+    // Render target 0 and the depth surface; setting a target makes the viewport cover all of it. Handing out
+    // a surface first draws whatever the device holds back (see DrawPrimitiveUP).
     void SetRenderTarget(Surface* target);
-    Surface* GetRenderTarget() const { return RenderTarget; }
-    void SetDepthStencilSurface(DepthSurface* depth) { DepthTarget = depth; }
-    DepthSurface* GetDepthStencilSurface() const { return DepthTarget; }
-    Surface& BackBuffer() { return BackBufferSurface; }
-    DepthSurface& AutoDepthSurface() { return AutoDepth; }
+    Surface* GetRenderTarget() const;
+    void SetDepthStencilSurface(DepthSurface* depth);
+    DepthSurface* GetDepthStencilSurface() const;
+    Surface& BackBuffer();
+    DepthSurface& AutoDepthSurface();
 
     // A depth surface of its own for a render target; it may be larger than the target, which then uses
     // its top-left corner.
@@ -88,6 +90,10 @@ public:
     // view and projection, are clipped at the near and far planes and lit by the enabled directional lights
     // (flat: a triangle takes its first vertex's colour). Any other format draws nothing. Specular light is
     // not drawn, and a depth surface smaller than the target leaves the draw without depth test.
+    // Inside a scene, a screen rectangle without depth write on the device's own surfaces may be held back and
+    // drawn together with the same rectangle's next calls at other depths and colours; every entry that can see
+    // or change the pixels (EndScene among them) draws it first, so callers see each call's pixels as if it had
+    // been drawn at once.
     void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
 
     // Clears the viewport rectangle of the bound target and depth surface.
@@ -114,6 +120,11 @@ private:
     void MakeLighting(const Matrix& worldView, Lighting& out) const;
     void DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse, int cull);
     void DrawScreenPolygon(const ScreenVertex* polygon, int count, uint32_t diffuse, int cull);
+    // Holds a drawn rectangle as a layer of the group, or as the first of a new one; false when it must be
+    // drawn now.
+    bool HoldLayer(const DrawSetup& setup, const RectangleShape& shape, const ScreenVertex* corners, uint32_t diffuse);
+    // Draws and empties the held group. Const: it only brings the pixels to what the calls made so far give.
+    void DrawHeldLayers() const;
 
     std::unique_ptr<DrawWork> Work;
     Surface BackBufferSurface;

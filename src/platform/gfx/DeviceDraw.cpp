@@ -1,11 +1,13 @@
 // The vertex half of DrawPrimitiveUP: fetch, transform, lighting, clipping and triangle assembly.
 #include "platform/gfx/DeviceDraw.h"
 
+#include "platform/gfx/PixelOps.h"
 #include "platform/gfx/Texture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace platform::gfx {
 
@@ -168,7 +170,7 @@ bool Device::MakeDrawSetup(DrawSetup& setup) const {
     setup.SrcBlend = RenderStates[size_t(RenderState::SrcBlend)];
     setup.DestBlend = RenderStates[size_t(RenderState::DestBlend)];
     setup.BlendFactor = RenderStates[size_t(RenderState::BlendFactor)];
-    setup.Texture = StageTexture ? &StageTexture->GetSurface() : nullptr;
+    setup.Texture = StageTexture ? &std::as_const(*StageTexture).GetSurface() : nullptr;
     setup.MagFilter = SamplerStates[size_t(SamplerState::MagFilter)];
     setup.MinFilter = SamplerStates[size_t(SamplerState::MinFilter)];
     setup.AddressU = SamplerStates[size_t(SamplerState::AddressU)];
@@ -186,15 +188,15 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     ++DrawCalls;
     if (DrawObserver) DrawObserver(*this, DrawCall{type, primitiveCount, vertices, stride});
     const bool pretransformed = CurrentFVF == FvfVertex2D;
-    if (!vertices || primitiveCount == 0 || primitiveCount > MaxPrimitives || stride < sizeof(Vertex2D)) return;
-    if (!pretransformed && CurrentFVF != FvfVertex3D) return;
     const bool strip = type == PrimitiveType::TriangleStrip;
-    if (!strip && type != PrimitiveType::TriangleList) return;
-    const size_t count = strip ? size_t(primitiveCount) + 2 : size_t(primitiveCount) * 3;
-
     DrawSetup setup;
-    if (!MakeDrawSetup(setup)) return;
-    Work->Raster.Begin(setup);
+    if (!vertices || primitiveCount == 0 || primitiveCount > MaxPrimitives || stride < sizeof(Vertex2D) ||
+        (!pretransformed && CurrentFVF != FvfVertex3D) || (!strip && type != PrimitiveType::TriangleList) ||
+        !MakeDrawSetup(setup)) {
+        DrawHeldLayers();
+        return;
+    }
+    const size_t count = strip ? size_t(primitiveCount) + 2 : size_t(primitiveCount) * 3;
     const ViewportRect& vp = CurrentViewport;
 
     if (Work->Vertices.size() < count) Work->Vertices.resize(count);
@@ -267,15 +269,26 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
             }
             simple = simple && Finite(corners[i]) && InsideGuardBand(corners[i]);
         }
-        if (simple && Work->Raster.Rectangle(corners, out[0].Color, Cull(cull))) return;
+        const RectangleShape shape = simple ? Rasterizer::ShapeOf(corners, Cull(cull), setup) : RectangleShape{};
+        if (shape.IsRectangle) {
+            if (HoldLayer(setup, shape, corners, out[0].Color)) return;
+            DrawHeldLayers();
+            Work->Raster.Begin(setup);
+            Work->Raster.Rectangle(corners, out[0].Color, Cull(cull));
+            return;
+        }
         // Corners in front of the eye, inside the depth range and the guard band need no clipping: both triangles
         // take them as they are (the second one's culling mirrored, as below).
         if (simple) {
+            DrawHeldLayers();
+            Work->Raster.Begin(setup);
             Work->Raster.Triangle(corners[0], corners[1], corners[2], out[0].Color, Cull(cull));
             Work->Raster.Triangle(corners[1], corners[2], corners[3], out[1].Color, Cull(cull != 0 ? 3 - cull : 0));
             return;
         }
     }
+    DrawHeldLayers();
+    Work->Raster.Begin(setup);
 
     for (size_t t = 0; t < size_t(primitiveCount); ++t) {
         const size_t first = strip ? t : 3 * t;
@@ -292,6 +305,39 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
             DrawClipTriangle(a, b, c, a.Color, triangleCull);
         }
     }
+}
+
+bool Device::HoldLayer(const DrawSetup& setup, const RectangleShape& shape, const ScreenVertex* corners,
+                       uint32_t diffuse) {
+    // Only inside a scene (whose pixels are read after it ends or through the device) and only on the device's
+    // own surfaces, which no caller can free or change without the device.
+    if (!SceneOpen || !shape.Draws || setup.DepthWrite || setup.Target != &BackBufferSurface ||
+        (setup.Depth && setup.Depth != &AutoDepth))
+        return false;
+    LayerGroup& group = Work->Group;
+    const RectangleLayer layer{DepthToU16(corners[0].Z), diffuse};
+    if (group.Joins(setup, shape, corners)) {
+        group.Layers.push_back(layer);
+        return true;
+    }
+    DrawHeldLayers();
+    if (StageTexture && !StageTexture->Hold(Work.get())) return false;
+    group.Setup = setup;
+    group.Shape = shape;
+    std::copy(corners, corners + 4, group.Corners);
+    group.Held = StageTexture;
+    group.Layers.push_back(layer);
+    return true;
+}
+
+void Device::DrawHeldLayers() const {
+    LayerGroup& group = Work->Group;
+    if (group.Empty()) return;
+    if (group.Held) group.Held->Release(Work.get());
+    Work->Raster.Begin(group.Setup);
+    Work->Raster.RectangleLayers(group.Shape, group.Corners, group.Layers.data(), int32_t(group.Layers.size()));
+    group.Layers.clear();
+    group.Held = nullptr;
 }
 
 void Device::DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse,

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "platform/gfx/Device.h"
+#include "platform/gfx/LayerFusion.h"
 #include "platform/gfx/Raster.h"
+#include "platform/gfx/Texture.h"
 
 #include <vector>
 
@@ -25,7 +27,13 @@ struct Device::Lighting {
     float Diffuse[MaxLights][3] = {};
 };
 
-struct Device::DrawWork {
+// Reads the held texture of the layer group: a change to it draws the group first.
+struct Device::DrawWork final : TextureReader {
+    explicit DrawWork(const Device& owner) : Owner(owner) {}
+    void TexelsChanging() override { Owner.DrawHeldLayers(); }
+
+    const Device& Owner;
+    LayerGroup Group;
     Rasterizer Raster;
     std::vector<ClipVertex> Vertices;
     Matrix WorldView, WorldViewProjection;

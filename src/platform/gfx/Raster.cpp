@@ -96,6 +96,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     S = setup;
     S.AlphaRef &= 255u;
     Wide = WideShader(CurrentShadingWidth());
+    Layered = WideLayerShader(CurrentShadingWidth());
     Groups = TexelGroupsAvailable();
     struct NamedPair {
         uint32_t Src, Dest;
@@ -676,34 +677,64 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     }
 }
 
-bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
-    int64_t X[4], Y[4];
+RectangleShape Rasterizer::ShapeOf(const ScreenVertex* v, Cull cull, const DrawSetup& setup) {
+    RectangleShape shape;
+    int64_t(&X)[4] = shape.X;
+    int64_t(&Y)[4] = shape.Y;
     for (int i = 0; i < 4; ++i)
         X[i] = Snap(v[i].X), Y[i] = Snap(v[i].Y);
-    if (X[0] != X[2] || X[1] != X[3] || Y[0] != Y[1] || Y[2] != Y[3]) return false;
-    if (v[0].Z != v[1].Z || v[0].Z != v[2].Z || v[0].Z != v[3].Z) return false;
-    if (v[0].Rhw != v[1].Rhw || v[0].Rhw != v[2].Rhw || v[0].Rhw != v[3].Rhw) return false;
-    if (v[0].U != v[2].U || v[1].U != v[3].U || v[0].V != v[1].V || v[2].V != v[3].V) return false;
+    if (X[0] != X[2] || X[1] != X[3] || Y[0] != Y[1] || Y[2] != Y[3]) return shape;
+    if (v[0].Z != v[1].Z || v[0].Z != v[2].Z || v[0].Z != v[3].Z) return shape;
+    if (v[0].Rhw != v[1].Rhw || v[0].Rhw != v[2].Rhw || v[0].Rhw != v[3].Rhw) return shape;
+    if (v[0].U != v[2].U || v[1].U != v[3].U || v[0].V != v[1].V || v[2].V != v[3].V) return shape;
+    shape.IsRectangle = true;
 
     // Both triangles of the strip have the winding of the first one.
     const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]);
-    if (area == 0) return true;
-    if ((cull == Cull::Clockwise && area > 0) || (cull == Cull::CounterClockwise && area < 0)) return true;
+    if (area == 0) return shape;
+    if ((cull == Cull::Clockwise && area > 0) || (cull == Cull::CounterClockwise && area < 0)) return shape;
 
-    const int64_t left = std::max<int64_t>(S.ClipX0, CeilPixel(std::min(X[0], X[1])));
-    const int64_t right = std::min<int64_t>(S.ClipX1, CeilPixel(std::max(X[0], X[1])));
-    const int64_t top = std::max<int64_t>(S.ClipY0, CeilPixel(std::min(Y[0], Y[2])));
-    const int64_t bottom = std::min<int64_t>(S.ClipY1, CeilPixel(std::max(Y[0], Y[2])));
-    if (left >= right || top >= bottom) return true;
+    const int64_t left = std::max<int64_t>(setup.ClipX0, CeilPixel(std::min(X[0], X[1])));
+    const int64_t right = std::min<int64_t>(setup.ClipX1, CeilPixel(std::max(X[0], X[1])));
+    const int64_t top = std::max<int64_t>(setup.ClipY0, CeilPixel(std::min(Y[0], Y[2])));
+    const int64_t bottom = std::min<int64_t>(setup.ClipY1, CeilPixel(std::max(Y[0], Y[2])));
+    if (left >= right || top >= bottom) return shape;
+    shape.Left = int32_t(left), shape.Right = int32_t(right), shape.Top = int32_t(top), shape.Bottom = int32_t(bottom);
+    shape.Draws = true;
+    return shape;
+}
+
+bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
+    const RectangleShape shape = ShapeOf(v, cull, S);
+    if (!shape.IsRectangle) return false;
+    if (shape.Draws) {
+        const RectangleLayer layer{DepthToU16(v[0].Z), diffuse};
+        RectangleLayers(shape, v, &layer, 1);
+    }
+    return true;
+}
+
+void Rasterizer::RectangleLayers(const RectangleShape& shape, const ScreenVertex* v, const RectangleLayer* layers,
+                                 int32_t layerCount) {
+    const int64_t* X = shape.X;
+    const int64_t* Y = shape.Y;
+    const int64_t left = shape.Left, right = shape.Right, top = shape.Top, bottom = shape.Bottom;
     const auto count = int32_t(right - left);
+    // Only filtered rows share work between layers; every other form draws layer by layer.
+    const auto eachLayer = [&] {
+        for (int32_t k = 0; k < layerCount; ++k)
+            RectangleLayers(shape, v, layers + k, 1);
+    };
 
+    const uint32_t diffuse = layers[0].Diffuse;
     const StageForm form = MakeStageForm(diffuse);
-    const uint16_t constantDepth = DepthToU16(v[0].Z);
+    const uint16_t constantDepth = layers[0].Depth;
     if (!form.General && form.TexelMask == 0) {
+        if (layerCount > 1) return eachLayer();
         ShadeSpan(
             Span{int32_t(top), int32_t(left), count, int32_t(bottom - top), nullptr, nullptr, nullptr, constantDepth},
             form, diffuse);
-        return true;
+        return;
     }
 
     // u runs along x and v along y: one texel column per screen column and one texel row per screen row.
@@ -712,6 +743,7 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
     const double dtdy = (double(v[2].V) - v[0].V) * TexH / (double(Y[2] - Y[0]) / SubPixel);
     const double s0 = double(v[0].U) * TexW, t0 = double(v[0].V) * TexH;
     const Sampling sampling = ChooseSampling(std::abs(dsdx * dtdy));
+    if (sampling == Sampling::Point && layerCount > 1) return eachLayer();
     if (sampling == Sampling::Point) {
         // The column map is monotonic, so when its ends lie count - 1 texels apart inside the texture every
         // column in between is the next texel: the common case of a sprite at its own size.
@@ -733,7 +765,7 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
             ShadeSpan(
                 Span{int32_t(top), int32_t(left), count, int32_t(rows), nullptr, texels, nullptr, constantDepth, TexW},
                 form, diffuse);
-            return true;
+            return;
         }
         for (int64_t y = top; y < bottom; ++y) {
             const int32_t ty = rowsInOrder ? int32_t(firstRow + (y - top))
@@ -761,16 +793,84 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
             Columns[width + size_t(i)] = Address((fs >> 8) + 1, TexW, S.AddressU);
             ColumnWeights[size_t(i)] = int32_t(fs & 255);
         }
+        if (LayerForms.size() < size_t(layerCount)) {
+            LayerForms.resize(size_t(layerCount));
+            LayerFirst.resize(size_t(layerCount));
+            LayerEnd.resize(size_t(layerCount));
+        }
+        for (int32_t k = 0; k < layerCount; ++k)
+            LayerForms[size_t(k)] = k == 0 ? form : MakeStageForm(layers[k].Diffuse);
+        const bool lessEqual = S.DepthTest && Tests.DepthLess && Tests.DepthEqual && !Tests.DepthGreater;
+        if (layerCount > 1 && Layered && Groups && Blend == BlendKind::Alpha && !form.General && !S.DepthWrite &&
+            (!S.DepthTest || lessEqual)) {
+            // Ordinary transparency on texels: the wide layer stage takes every pixel through all the layers.
+            if (LayerShades.size() < size_t(layerCount)) {
+                LayerShades.resize(size_t(layerCount));
+                RowLayers.resize(size_t(layerCount));
+            }
+            for (int32_t k = 0; k < layerCount; ++k) {
+                const StageForm& f = LayerForms[size_t(k)];
+                const uint32_t multiplier = f.Multiplier & f.TexelMask;
+                LayerShades[size_t(k)] =
+                    LayerShade{layers[k].Depth, multiplier & 0x00FF00FFu, multiplier >> 8 & 0x00FF00FFu,
+                               (f.Constant & 0x00FF00FFu) * 255u + 0x00800080u,
+                               (f.Constant >> 8 & 0x00FF00FFu) * 255u + 0x00800080u};
+            }
+            LayerRowJob job;
+            job.Layers = RowLayers.data();
+            job.AlphaLow = Tests.AlphaLow;
+            job.AlphaSpan = Tests.AlphaSpan;
+            job.AlphaInvert = Tests.AlphaInvert;
+            for (int64_t y = top; y < bottom; ++y) {
+                const uint16_t* stored = S.DepthTest ? &S.Depth->At(int32_t(left), int32_t(y)) : nullptr;
+                // The row's layers that pass somewhere; their pixels lie inside those of the nearest of them.
+                const uint16_t farthest = stored ? *std::max_element(stored, stored + count) : uint16_t(0xFFFF);
+                int32_t active = 0;
+                uint16_t nearest = 0xFFFF;
+                for (int32_t k = 0; k < layerCount; ++k)
+                    if (LayerShades[size_t(k)].Depth <= farthest) {
+                        RowLayers[size_t(active++)] = LayerShades[size_t(k)];
+                        nearest = std::min(nearest, LayerShades[size_t(k)].Depth);
+                    }
+                if (active == 0) continue;
+                int32_t first = 0, end = count;
+                if (stored && NarrowToDepthPass(stored, nullptr, nearest, first, end) && first == end) continue;
+                const int64_t ft = TexelFixed(t0 + dtdy * (double(y) - ya)) - 128;
+                const uint32_t* r0 = TexPixels + size_t(Address(ft >> 8, TexH, S.AddressV)) * size_t(TexW);
+                const uint32_t* r1 = TexPixels + size_t(Address((ft >> 8) + 1, TexH, S.AddressV)) * size_t(TexW);
+                BilerpRowGroups(r0, r1, TexW, uint32_t(ft & 255), &Columns[size_t(first)],
+                                &Columns[width + size_t(first)], &ColumnWeights[size_t(first)], end - first,
+                                SpanTexels.data());
+                job.Dst = &S.Target->At(int32_t(left) + first, int32_t(y));
+                job.Stored = stored ? stored + first : nullptr;
+                job.Texels = SpanTexels.data();
+                job.Count = end - first;
+                job.LayerCount = active;
+                Layered(job);
+            }
+            return;
+        }
         for (int64_t y = top; y < bottom; ++y) {
             const int64_t ft = TexelFixed(t0 + dtdy * (double(y) - ya)) - 128;
             const uint32_t* r0 = TexPixels + size_t(Address(ft >> 8, TexH, S.AddressV)) * size_t(TexW);
             const uint32_t* r1 = TexPixels + size_t(Address((ft >> 8) + 1, TexH, S.AddressV)) * size_t(TexW);
             const auto fy = uint32_t(ft & 255);
-            int32_t first = 0, end = count;
-            if (S.DepthTest &&
-                NarrowToDepthPass(&S.Depth->At(int32_t(left), int32_t(y)), nullptr, constantDepth, first, end) &&
-                first == end)
-                continue;
+            // Each layer's pixels of the row; the texels are made for all of them at once.
+            const uint16_t* stored = S.DepthTest ? &S.Depth->At(int32_t(left), int32_t(y)) : nullptr;
+            uint16_t farthest = 0xFFFF;
+            if (lessEqual && layerCount > 1) farthest = *std::max_element(stored, stored + count);
+            int32_t first = count, end = 0;
+            for (int32_t k = 0; k < layerCount; ++k) {
+                int32_t& f = LayerFirst[size_t(k)];
+                int32_t& e = LayerEnd[size_t(k)];
+                f = 0, e = count;
+                if (lessEqual && layers[k].Depth > farthest)
+                    e = 0; // fails against every stored depth of the row
+                else if (S.DepthTest && NarrowToDepthPass(stored, nullptr, layers[k].Depth, f, e) && f == e)
+                    continue;
+                if (f < e) first = std::min(first, f), end = std::max(end, e);
+            }
+            if (first >= end) continue;
             if (Groups) {
                 BilerpRowGroups(r0, r1, TexW, fy, &Columns[size_t(first)], &Columns[width + size_t(first)],
                                 &ColumnWeights[size_t(first)], end - first, SpanTexels.data());
@@ -789,12 +889,15 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
                     SpanTexels[size_t(i - first)] = pair.At(uint32_t(ColumnWeights[size_t(i)]));
                 }
             }
-            ShadeSpan(Span{int32_t(y), int32_t(left) + first, end - first, 1, nullptr, SpanTexels.data(), nullptr,
-                           constantDepth},
-                      form, diffuse);
+            for (int32_t k = 0; k < layerCount; ++k) {
+                const int32_t f = LayerFirst[size_t(k)], e = LayerEnd[size_t(k)];
+                if (f >= e) continue;
+                ShadeSpan(Span{int32_t(y), int32_t(left) + f, e - f, 1, nullptr, SpanTexels.data() + (f - first),
+                               nullptr, layers[k].Depth},
+                          LayerForms[size_t(k)], layers[k].Diffuse);
+            }
         }
     }
-    return true;
 }
 
 } // namespace platform::gfx

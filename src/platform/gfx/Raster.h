@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/LayerShade.h"
 #include "platform/gfx/RasterWide.h"
 #include "platform/gfx/TexelFetch.h"
 
@@ -30,9 +31,24 @@ struct DrawSetup {
     const Surface* Texture = nullptr; // null: the stage samples opaque white
     uint32_t MagFilter = 0, MinFilter = 0, AddressU = 0, AddressV = 0;
     uint32_t ColorOp = 0, ColorArg1 = 0, ColorArg2 = 0, AlphaOp = 0, AlphaArg1 = 0, AlphaArg2 = 0;
+    bool operator==(const DrawSetup&) const = default;
 };
 
 enum class Cull { None, Clockwise, CounterClockwise };
+
+// What the rectangle path makes of a strip: its corners snapped to the sub-pixel grid, whether it is a
+// screen-aligned rectangle at all and whether any of its pixels lie inside the clip and survive the cull.
+struct RectangleShape {
+    int64_t X[4] = {}, Y[4] = {};
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool IsRectangle = false, Draws = false;
+};
+
+// One of several layers of the same rectangle: its depth-buffer value and flat colour.
+struct RectangleLayer {
+    uint16_t Depth = 0;
+    uint32_t Diffuse = 0;
+};
 
 class Rasterizer {
 public:
@@ -42,6 +58,14 @@ public:
     // The strip TL, TR, BL, BR of a screen-aligned rectangle with one depth and one w, whose u runs along x
     // and v along y only. Returns false (drawing nothing) when the corners are not such a rectangle.
     bool Rectangle(const ScreenVertex* strip, uint32_t diffuse, Cull cull);
+    // The shape Rectangle finds for a strip under setup's clip; the corners' depths and 1/w are checked to be
+    // one each, as Rectangle requires.
+    static RectangleShape ShapeOf(const ScreenVertex* strip, Cull cull, const DrawSetup& setup);
+    // A drawn shape's rectangle once per layer, in order, each with its own depth and colour: the pixels that
+    // as many Rectangle calls would give (the strip's own depths are not read). The layers share each row's
+    // stored depths and filtered texels; a row's layers whose depths fail it everywhere are left out.
+    void RectangleLayers(const RectangleShape& shape, const ScreenVertex* strip, const RectangleLayer* layers,
+                         int32_t count);
 
     using BlendKind = platform::gfx::BlendKind;
     enum class Sampling { None, Point, Bilinear };
@@ -115,10 +139,11 @@ private:
     DrawSetup S;
     PixelTests Tests;
     BlendKind Blend = BlendKind::Replace;
-    SpanShader Wide = nullptr;  // null: the single-pixel stage
-    bool Groups = false;        // the span work of TexelFetch.h is available
-    bool FetchGroups = false;   // ... and addresses the draw's texture
-    bool LessEqualTest = false; // the depth test passes less and equal depths only
+    SpanShader Wide = nullptr;        // null: the single-pixel stage
+    LayerRowShader Layered = nullptr; // null: layers go one by one through the pixel stage
+    bool Groups = false;              // the span work of TexelFetch.h is available
+    bool FetchGroups = false;         // ... and addresses the draw's texture
+    bool LessEqualTest = false;       // the depth test passes less and equal depths only
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.
@@ -133,6 +158,10 @@ private:
     SpanJob ShadeJob;
     BilinearSpanJob FetchJob;
     std::vector<const uint32_t*> RowTexels;
+    // The stage forms of a rectangle's layers and the pixels of the current row each layer takes.
+    std::vector<StageForm> LayerForms;
+    std::vector<int32_t> LayerFirst, LayerEnd;
+    std::vector<LayerShade> LayerShades, RowLayers; // every layer's, and those of the current row
 };
 
 } // namespace platform::gfx

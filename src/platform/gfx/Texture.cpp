@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace platform::gfx {
 
@@ -18,22 +19,59 @@ Rect ClipToSurface(const Rect& rect, const Surface& s) {
 
 } // namespace
 
+Texture::Texture(Texture&& other) noexcept : ImageW(other.ImageW), ImageH(other.ImageH) {
+    other.TexelsChanging();
+    Pixels = std::move(other.Pixels);
+}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this == &other) return *this;
+    TexelsChanging();
+    ImageW = other.ImageW;
+    ImageH = other.ImageH;
+    Pixels = other.Pixels;
+    return *this;
+}
+
+Texture& Texture::operator=(Texture&& other) noexcept {
+    if (this == &other) return *this;
+    TexelsChanging();
+    other.TexelsChanging();
+    ImageW = other.ImageW;
+    ImageH = other.ImageH;
+    Pixels = std::move(other.Pixels);
+    return *this;
+}
+
+bool Texture::Hold(TextureReader* reader) {
+    if (HandedOut || (Reader && Reader != reader)) return false;
+    Reader = reader;
+    return true;
+}
+
+void Texture::TexelsChanging() {
+    if (TextureReader* reader = std::exchange(Reader, nullptr)) reader->TexelsChanging();
+}
+
 void Texture::SetSize(int32_t width, int32_t height) {
     if (width < 0 || height < 0 || width > MaxSize || height > MaxSize)
         throw rtl::ERangeError("texture size " + std::to_string(width) + " x " + std::to_string(height) +
                                " is out of range");
+    TexelsChanging();
     ImageW = width;
     ImageH = height;
     Pixels = Surface(width, height);
 }
 
 void Texture::FillRect(const Rect& rect, uint32_t argb) {
+    TexelsChanging();
     const Rect r = ClipToSurface(rect, Pixels);
     for (int32_t y = r.Top; y < r.Bottom; ++y)
         if (r.Left < r.Right) std::fill(&Pixels.At(r.Left, y), &Pixels.At(r.Left, y) + (r.Right - r.Left), argb);
 }
 
 void Texture::SetColorKey(const Rect& rect, uint32_t rgb) {
+    TexelsChanging();
     const Rect r = ClipToSurface(rect, Pixels);
     const uint32_t key = rgb & 0x00FFFFFFu;
     for (int32_t y = r.Top; y < r.Bottom; ++y)
@@ -45,6 +83,7 @@ void Texture::SetColorKey(const Rect& rect, uint32_t rgb) {
 
 void Texture::LoadBmp(std::span<const uint8_t> bytes) {
     Surface picture = DecodeBmp(bytes, MaxSize);
+    TexelsChanging();
     ImageW = picture.Width;
     ImageH = picture.Height;
     Pixels = std::move(picture);

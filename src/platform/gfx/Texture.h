@@ -9,10 +9,25 @@
 
 namespace platform::gfx {
 
+// Told before the texels of a texture it holds change or go away (a device's pending draws, which read them later).
+class TextureReader {
+public:
+    virtual void TexelsChanging() = 0;
+
+protected:
+    ~TextureReader() = default;
+};
+
 class Texture {
 public:
     Texture() = default;
     Texture(int32_t width, int32_t height) { SetSize(width, height); }
+    ~Texture() { TexelsChanging(); }
+    // A copy is a texture of its own: no reader holds it and its surface has not been handed out.
+    Texture(const Texture& other) : ImageW(other.ImageW), ImageH(other.ImageH), Pixels(other.Pixels) {}
+    Texture(Texture&& other) noexcept;
+    Texture& operator=(const Texture& other);
+    Texture& operator=(Texture&& other) noexcept;
 
     // Image and allocated size become width x height; every texel is cleared to transparent black.
     // Sizes outside 0..MaxSize raise rtl::ERangeError.
@@ -32,15 +47,32 @@ public:
     int32_t AllocatedHeight() const { return Pixels.Height; }
     Rect Bounds() const { return Rect{0, 0, Pixels.Width, Pixels.Height}; }
 
-    // The allocated surface; bind it with Device::SetRenderTarget to draw into the texture.
-    Surface& GetSurface() { return Pixels; }
+    // The allocated surface; bind it with Device::SetRenderTarget to draw into the texture. The writable one
+    // may be kept and written at any time after, so from then on no reader may hold the texture.
+    Surface& GetSurface() {
+        TexelsChanging();
+        HandedOut = true;
+        return Pixels;
+    }
     const Surface& GetSurface() const { return Pixels; }
+
+    // Lets reader keep the texels until it is told they change: false when the writable surface was handed out
+    // or another reader holds them.
+    bool Hold(TextureReader* reader);
+    // The reader no longer needs the texels.
+    void Release(const TextureReader* reader) {
+        if (Reader == reader) Reader = nullptr;
+    }
 
     static constexpr int32_t MaxSize = 8192;
 
 private:
+    void TexelsChanging();
+
     int32_t ImageW = 0, ImageH = 0;
     Surface Pixels;
+    TextureReader* Reader = nullptr;
+    bool HandedOut = false;
 };
 
 } // namespace platform::gfx

@@ -1,0 +1,40 @@
+// The wide layer stage: one row of a fused rectangle's layers at once (see LayerFusion.h), chosen at run time
+// like the pixel stage's widths.
+#pragma once
+
+#include "platform/gfx/RasterWide.h"
+
+#include <cstdint>
+
+namespace platform::gfx {
+
+// One layer of a fused row for the wide layer stage: its depth and its modulated source split into the blue and
+// red, and the green and alpha pairs (the multiplier zero and the constant in the rounding outside the texel
+// mask, as ShadeKernel.h does).
+struct LayerShade {
+    uint16_t Depth = 0;
+    uint32_t MultiplierRB = 0, MultiplierAG = 0, RoundingRB = 0, RoundingAG = 0;
+};
+
+// One row of a rectangle's layers in ordinary transparency (source alpha, inverse source alpha) from texels
+// modulated per layer: every pixel goes through the layers in order, each with its alpha test and its
+// less-or-equal depth test against the unchanged stored depth, on the running colour.
+struct LayerRowJob {
+    uint32_t* Dst = nullptr;
+    const uint16_t* Stored = nullptr; // null: no depth test
+    const uint32_t* Texels = nullptr;
+    int32_t Count = 0;
+    const LayerShade* Layers = nullptr;
+    int32_t LayerCount = 0;
+    uint32_t AlphaLow = 0, AlphaSpan = 255; // alpha a passes when (a - AlphaLow <= AlphaSpan) != AlphaInvert
+    bool AlphaInvert = false;
+};
+
+using LayerRowShader = void (*)(const LayerRowJob& job);
+// The wide layer stage of a shading width, or null where there is none (the layers then go one by one through
+// the pixel stage, which is the rule this stage follows exactly).
+LayerRowShader WideLayerShader(ShadingWidth width);
+void ShadeLayersEight(const LayerRowJob& job);
+void ShadeLayersSixteen(const LayerRowJob& job);
+
+} // namespace platform::gfx

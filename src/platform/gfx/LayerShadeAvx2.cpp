@@ -1,0 +1,86 @@
+// The layers of a fused rectangle row in groups of eight pixels for processors with AVX2 (see
+// LayerShadeAvx512.cpp, whose arithmetic this is).
+#include "platform/gfx/LayerShade.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+#include <immintrin.h>
+
+#define KV_LAYER_ISA __attribute__((target("avx2")))
+#define KV_LAYER_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+namespace platform::gfx {
+namespace {
+
+KV_LAYER_INLINE __m256i Mul8Lanes(__m256i a, __m256i b, __m256i rounding) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a, b), rounding), _mm256_set1_epi16(257));
+}
+
+// Eight pixels at dst, texels and stored (null: no depth test).
+KV_LAYER_INLINE void Group(const LayerRowJob& job, uint32_t* dst, const uint32_t* texels, const uint16_t* stored) {
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), half = _mm256_set1_epi16(128);
+    const __m256i alphaBoth = _mm256_set_epi32(0x800E800E, 0x800A800A, 0x80068006, 0x80028002, 0x800E800E, 0x800A800A,
+                                               0x80068006, 0x80028002);
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256i trb = _mm256_and_si256(t, pairs), tag = _mm256_srli_epi16(t, 8);
+    const __m128i depths =
+        stored ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored)) : _mm_set1_epi16(int16_t(-1));
+    const __m256i alphaLowM1 = _mm256_set1_epi32(int32_t(job.AlphaLow - 1));
+    const __m256i alphaHighP1 = _mm256_set1_epi32(int32_t(job.AlphaLow + job.AlphaSpan + 1));
+    const __m256i invert = _mm256_set1_epi32(job.AlphaInvert ? -1 : 0);
+    for (int32_t k = 0; k < job.LayerCount; ++k) {
+        const LayerShade& layer = job.Layers[k];
+        const __m128i z = _mm_set1_epi16(int16_t(layer.Depth));
+        const __m128i nearWords = _mm_cmpeq_epi16(_mm_min_epu16(z, depths), z); // z <= stored, unsigned
+        if (_mm_testz_si128(nearWords, nearWords)) continue;
+        const __m256i near = _mm256_cvtepi16_epi32(nearWords);
+        const bool keepsRB = layer.MultiplierRB == 0x00FF00FFu && layer.RoundingRB == 0x00800080u;
+        const __m256i srb = keepsRB ? trb
+                                    : Mul8Lanes(trb, _mm256_set1_epi32(int32_t(layer.MultiplierRB)),
+                                                _mm256_set1_epi32(int32_t(layer.RoundingRB)));
+        const __m256i sag = Mul8Lanes(tag, _mm256_set1_epi32(int32_t(layer.MultiplierAG)),
+                                      _mm256_set1_epi32(int32_t(layer.RoundingAG)));
+        const __m256i alpha = _mm256_srli_epi32(sag, 16);
+        const __m256i alphaPasses = _mm256_xor_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(alpha, alphaLowM1), _mm256_cmpgt_epi32(alphaHighP1, alpha)), invert);
+        const __m256i pass = _mm256_and_si256(near, alphaPasses);
+        if (_mm256_testz_si256(pass, pass)) continue;
+        const __m256i a = _mm256_shuffle_epi8(sag, alphaBoth), inverse = _mm256_xor_si256(a, pairs);
+        const __m256i drb = _mm256_and_si256(d, pairs), dag = _mm256_srli_epi16(d, 8);
+        const __m256i rb = _mm256_add_epi16(Mul8Lanes(srb, a, half), Mul8Lanes(drb, inverse, half));
+        const __m256i ag = _mm256_add_epi16(Mul8Lanes(sag, a, half), Mul8Lanes(dag, inverse, half));
+        d = _mm256_blendv_epi8(d, _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)), pass);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), d);
+}
+
+} // namespace
+
+KV_LAYER_ISA void ShadeLayersEight(const LayerRowJob& job) {
+    const int32_t groups = job.Count / 8 * 8, tail = job.Count - groups;
+    for (int32_t at = 0; at < groups; at += 8)
+        Group(job, job.Dst + at, job.Texels + at, job.Stored ? job.Stored + at : nullptr);
+    if (tail == 0) return;
+    // The last pixels go through a group of copies; only they are written back.
+    uint32_t dst[8] = {}, texels[8] = {};
+    uint16_t stored[8] = {};
+    for (int32_t i = 0; i < tail; ++i) {
+        dst[i] = job.Dst[groups + i];
+        texels[i] = job.Texels[groups + i];
+        if (job.Stored) stored[i] = job.Stored[groups + i];
+    }
+    Group(job, dst, texels, job.Stored ? stored : nullptr);
+    for (int32_t i = 0; i < tail; ++i)
+        job.Dst[groups + i] = dst[i];
+}
+
+} // namespace platform::gfx
+
+#else
+
+namespace platform::gfx {
+void ShadeLayersEight(const LayerRowJob&) {}
+} // namespace platform::gfx
+
+#endif

@@ -1,0 +1,88 @@
+// The layers of a fused rectangle row in groups of sixteen pixels for processors with AVX-512: the texels,
+// the target and the stored depths of a group are read once and the running colour stays in registers
+// through all the layers. The arithmetic is the pixel stage's (ShadeKernel.h), so the pixels are the same.
+#include "platform/gfx/LayerShade.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12's AVX-512 shifts start from a self-initialised "undefined" vector (see ShadeAvx512.cpp).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
+#define KV_LAYER_ISA __attribute__((target("avx512f,avx512bw,avx512vl")))
+#define KV_LAYER_INLINE __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline
+
+namespace platform::gfx {
+namespace {
+
+// round(a b / 255) in every 16-bit lane, with the rounding term of ShadeKernel.h's Mul8.
+KV_LAYER_INLINE __m512i Mul8Lanes(__m512i a, __m512i b, __m512i rounding) {
+    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(a, b), rounding), _mm512_set1_epi16(257));
+}
+
+// Up to sixteen pixels from at: lanes names those of the row.
+KV_LAYER_INLINE void Group(const LayerRowJob& job, int32_t at, __mmask16 lanes) {
+    const __m512i pairs = _mm512_set1_epi32(0x00FF00FF), half = _mm512_set1_epi16(128);
+    const __m512i alphaBoth = _mm512_set4_epi32(0x800E800E, 0x800A800A, 0x80068006, 0x80028002);
+    const __m512i t = _mm512_maskz_loadu_epi32(lanes, job.Texels + at);
+    __m512i d = _mm512_maskz_loadu_epi32(lanes, job.Dst + at);
+    const __m512i trb = _mm512_and_si512(t, pairs), tag = _mm512_srli_epi16(t, 8);
+    const __m256i stored = job.Stored ? _mm256_maskz_loadu_epi16(lanes, job.Stored + at) : _mm256_set1_epi16(-1);
+    const __m512i alphaLowM1 = _mm512_set1_epi32(int32_t(job.AlphaLow - 1));
+    const __m512i alphaHighP1 = _mm512_set1_epi32(int32_t(job.AlphaLow + job.AlphaSpan + 1));
+    const __mmask16 invert = job.AlphaInvert ? __mmask16(0xFFFF) : __mmask16(0);
+    for (int32_t k = 0; k < job.LayerCount; ++k) {
+        const LayerShade& layer = job.Layers[k];
+        const __mmask16 near = _mm256_mask_cmple_epu16_mask(lanes, _mm256_set1_epi16(int16_t(layer.Depth)), stored);
+        if (near == 0) continue;
+        // A white colour keeps blue and red as the texel has them (round(t 255 / 255) is t).
+        const bool keepsRB = layer.MultiplierRB == 0x00FF00FFu && layer.RoundingRB == 0x00800080u;
+        const __m512i srb = keepsRB ? trb
+                                    : Mul8Lanes(trb, _mm512_set1_epi32(int32_t(layer.MultiplierRB)),
+                                                _mm512_set1_epi32(int32_t(layer.RoundingRB)));
+        const __m512i sag = Mul8Lanes(tag, _mm512_set1_epi32(int32_t(layer.MultiplierAG)),
+                                      _mm512_set1_epi32(int32_t(layer.RoundingAG)));
+        const __m512i alpha = _mm512_srli_epi32(sag, 16);
+        const __mmask16 alphaPasses = __mmask16(
+            _mm512_mask_cmpgt_epi32_mask(_mm512_cmpgt_epi32_mask(alpha, alphaLowM1), alphaHighP1, alpha) ^ invert);
+        const __mmask16 pass = __mmask16(near & alphaPasses);
+        if (pass == 0) continue;
+        const __m512i a = _mm512_shuffle_epi8(sag, alphaBoth), inverse = _mm512_xor_si512(a, pairs);
+        const __m512i drb = _mm512_and_si512(d, pairs), dag = _mm512_srli_epi16(d, 8);
+        const __m512i rb = _mm512_add_epi16(Mul8Lanes(srb, a, half), Mul8Lanes(drb, inverse, half));
+        const __m512i ag = _mm512_add_epi16(Mul8Lanes(sag, a, half), Mul8Lanes(dag, inverse, half));
+        d = _mm512_mask_mov_epi32(d, pass, _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8)));
+    }
+    _mm512_mask_storeu_epi32(job.Dst + at, lanes, d);
+}
+
+} // namespace
+
+KV_LAYER_ISA void ShadeLayersSixteen(const LayerRowJob& job) {
+    const int32_t groups = job.Count / 16 * 16;
+    for (int32_t at = 0; at < groups; at += 16)
+        Group(job, at, __mmask16(0xFFFF));
+    if (groups < job.Count) Group(job, groups, __mmask16((1u << (job.Count - groups)) - 1u));
+}
+
+LayerRowShader WideLayerShader(ShadingWidth width) {
+    if (!ProcessorHasShadingWidth(width)) return nullptr;
+    return width == ShadingWidth::Sixteen ? &ShadeLayersSixteen
+           : width == ShadingWidth::Eight ? &ShadeLayersEight
+                                          : nullptr;
+}
+
+} // namespace platform::gfx
+
+#else
+
+namespace platform::gfx {
+void ShadeLayersSixteen(const LayerRowJob&) {}
+LayerRowShader WideLayerShader(ShadingWidth) {
+    return nullptr;
+}
+} // namespace platform::gfx
+
+#endif
