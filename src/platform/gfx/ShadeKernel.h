@@ -263,6 +263,16 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
     }
 }
 
+// Asks for the cache lines of bytes bytes from address from, and one line more on each side. Addresses are
+// only integers here: a prefetch never faults, so lines past a surface's end cost nothing.
+KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
+    constexpr uintptr_t line = 64;
+    if (bytes == 0) return;
+    const uintptr_t last = from + bytes - 1 + line;
+    for (uintptr_t p = (from & ~(line - 1)) - line; p <= last; p += line)
+        __builtin_prefetch(reinterpret_cast<const void*>(p), 0, 3);
+}
+
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_ENTRY void ShadeAs(const SpanJob& job) {
     if (From == SpanSource::Constant && !AlphaTestPasses(job.Constant >> 24, job)) return;
     const ShadeConstants<L> c = MakeConstants<L>(job);
@@ -276,6 +286,13 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
                                        : job.TexelRows ? job.TexelRows[row]
                                                        : job.Texels + ptrdiff_t(row) * job.TexelStride;
         const uint16_t* const depths = Depth == SpanDepth::Other ? job.Depths : nullptr;
+        // The rasteriser goes down a triangle a row at a time, so the next row most likely lies just below
+        // this one: its target and depth lines, else first met in here and waited for, are asked for now and
+        // arrive while that row's texels are fetched. The extra line on each side covers a sloping edge.
+        PrefetchLines(uintptr_t(dst) + uintptr_t(job.DstStride) * sizeof(uint32_t), size_t(count) * sizeof(uint32_t));
+        if (withDepth)
+            PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
+                          size_t(count) * sizeof(uint16_t));
         auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
             Group<L, Kind, From, Depth, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
                                                                withTexels ? texels + at : nullptr,
