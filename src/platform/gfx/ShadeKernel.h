@@ -43,7 +43,7 @@ template <class L> struct ShadeConstants {
     V FactorRB, FactorAG;              // the blend factor, split
     M AlphaInvert, DepthA, DepthB, DepthC;
     Z ConstantDepth;
-    bool SkipClear, MayBeOpaque;
+    bool SkipClear, MayBeOpaque, AlphaAll;
 };
 
 template <class L> KV_SHADE typename L::V Low(typename L::V x) {
@@ -117,6 +117,7 @@ template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) 
                                                                   : 255u;
     c.MayBeOpaque = maxAlpha == 255u;
     c.SkipClear = job.SkipClear;
+    c.AlphaAll = job.AlphaLow == 0 && job.AlphaSpan >= 255u && !job.AlphaInvert; // no alpha test
     return c;
 }
 
@@ -231,7 +232,7 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
             alpha = L::template Srl32<16>(sag);
             src = Join<L>(srb, sag);
         }
-        pass = L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
+        pass = c.AlphaAll ? L::MaskOf(true) : L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
         if constexpr (Part) pass = L::MaskAnd(pass, lanes);
         if (Rejects<L>(pass)) return;
     }
@@ -243,9 +244,10 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
             if (Rejects<L>(pass)) return;
             if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
         } else {
-            pass = L::DepthLessEqual(c.ConstantDepth, stored, pass);
+            const typename L::Z z = depths ? LoadDepths<L, Part>(depths, lanes) : c.ConstantDepth;
+            pass = L::DepthLessEqual(z, stored, pass);
             if (Rejects<L>(pass)) return;
-            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, c.ConstantDepth, stored, pass);
+            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, z, stored, pass);
         }
     }
     if constexpr (Kind == BlendKind::Replace) {
@@ -285,7 +287,7 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
         const uint32_t* const texels = !withTexels     ? nullptr
                                        : job.TexelRows ? job.TexelRows[row]
                                                        : job.Texels + ptrdiff_t(row) * job.TexelStride;
-        const uint16_t* const depths = Depth == SpanDepth::Other ? job.Depths : nullptr;
+        const uint16_t* const depths = Depth != SpanDepth::Off ? job.Depths : nullptr;
         // The rasteriser goes down a triangle a row at a time, so the next row most likely lies just below
         // this one: its target and depth lines, else first met in here and waited for, are asked for now and
         // arrive while that row's texels are fetched. The extra line on each side covers a sloping edge.
@@ -338,10 +340,17 @@ template <class L, size_t... I> constexpr std::array<SpanShader, sizeof...(I)> K
                      SpanSource(I / SpanDepthCount % SpanSourceCount), SpanDepth(I % SpanDepthCount)>...};
 }
 
+// The less-or-equal forms also take per-pixel depths (the water's and the terrain's sheets), which the job
+// gives as Other: they test with one comparison and know whether they write.
+inline SpanDepth KernelDepthForm(const SpanJob& job) {
+    if (job.DepthForm != SpanDepth::Other || !job.Less || !job.Equal || job.Greater) return job.DepthForm;
+    return job.DepthWrite ? SpanDepth::LessEqualWrite : SpanDepth::LessEqual;
+}
+
 template <class L> void ShadeWith(const SpanJob& job) {
     static constexpr std::array<SpanShader, KernelCount> kernels =
         KernelTable<L>(std::make_index_sequence<KernelCount>{});
-    kernels[KernelIndex(job.Kind, job.From, job.DepthForm)](job);
+    kernels[KernelIndex(job.Kind, job.From, KernelDepthForm(job))](job);
 }
 
 } // namespace
