@@ -265,6 +265,9 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
     }
 }
 
+// The shortest span whose next row's lines are asked for ahead (see ShadeAs).
+constexpr int32_t PrefetchingCount = 64;
+
 // Asks for the cache lines of bytes bytes from address from, and one line more on each side. Addresses are
 // only integers here: a prefetch never faults, so lines past a surface's end cost nothing.
 KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
@@ -291,10 +294,14 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
         // The rasteriser goes down a triangle a row at a time, so the next row most likely lies just below
         // this one: its target and depth lines, else first met in here and waited for, are asked for now and
         // arrive while that row's texels are fetched. The extra line on each side covers a sloping edge.
-        PrefetchLines(uintptr_t(dst) + uintptr_t(job.DstStride) * sizeof(uint32_t), size_t(count) * sizeof(uint32_t));
-        if (withDepth)
-            PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
-                          size_t(count) * sizeof(uint16_t));
+        // Short spans (the terrain's) meet too few lines for the asking to pay.
+        if (count >= PrefetchingCount) {
+            PrefetchLines(uintptr_t(dst) + uintptr_t(job.DstStride) * sizeof(uint32_t),
+                          size_t(count) * sizeof(uint32_t));
+            if (withDepth)
+                PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
+                              size_t(count) * sizeof(uint16_t));
+        }
         auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
             Group<L, Kind, From, Depth, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
                                                                withTexels ? texels + at : nullptr,
