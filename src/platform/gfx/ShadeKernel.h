@@ -347,7 +347,7 @@ template <class L, size_t... I> constexpr std::array<SpanShader, sizeof...(I)> K
                      SpanSource(I / SpanDepthCount % SpanSourceCount), SpanDepth(I % SpanDepthCount)>...};
 }
 
-// The less-or-equal forms also take per-pixel depths (the water's and the terrain's sheets), which the job
+// The less-or-equal forms also take per-pixel depths (the water's sheets, the terrain's slopes), which the job
 // gives as Other: they test with one comparison and know whether they write.
 inline SpanDepth KernelDepthForm(const SpanJob& job) {
     if (job.DepthForm != SpanDepth::Other || !job.Less || !job.Equal || job.Greater) return job.DepthForm;
