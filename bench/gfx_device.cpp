@@ -113,6 +113,45 @@ void BM_PerspectiveFilteredSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_PerspectiveFilteredSheet)->Unit(benchmark::kMicrosecond);
 
+// Ground in small cells towards the horizon, as the world map's terrain draws it: 48 x 24 cells of two
+// triangles each (spans of about 13 pixels), every cell its own 32 x 32 tile clamped at its edges, filtered,
+// with depth test and write over a cleared depth buffer; 1/w falls from 1 to 0.3 towards the top.
+void BM_PerspectiveFilteredCells(benchmark::State& state) {
+    Device d(640, 480);
+    ApplyGameStates(d);
+    Texture tile = MakePicture(32, 32, false);
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::AddressU, AddressClamp);
+    d.SetSamplerState(0, SamplerState::AddressV, AddressClamp);
+    d.SetRenderState(RenderState::ZEnable, 1);
+    d.SetRenderState(RenderState::ZWriteEnable, 1);
+    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+    d.SetTexture(0, &tile);
+    constexpr int32_t Columns = 48, Rows = 24;
+    std::vector<Vertex2D> cells;
+    const auto corner = [](int32_t cx, int32_t cy, float u, float v) {
+        const float depth = float(cy) / Rows, rhw = 0.3f + 0.7f * depth;
+        const float x = 320.0f + (float(cx) * 640.0f / Columns - 320.0f) * rhw, y = 160.0f + 320.0f * depth;
+        return Vertex2D{x, y, 0.9f - 0.8f * depth, rhw, 0xFFFFFFFFu, 0, u, v};
+    };
+    for (int32_t cy = 0; cy < Rows; ++cy)
+        for (int32_t cx = 0; cx < Columns; ++cx) {
+            const Vertex2D a = corner(cx, cy, 0, 0), b = corner(cx + 1, cy, 1, 0), c = corner(cx, cy + 1, 0, 1),
+                           e = corner(cx + 1, cy + 1, 1, 1);
+            cells.insert(cells.end(), {a, b, c, b, e, c});
+        }
+    d.SetFVF(FvfVertex2D);
+    for (auto _ : state) {
+        d.Clear(ClearZBuffer, 0, 1.0f, 0);
+        for (size_t i = 0; i < cells.size(); i += 6)
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 2, &cells[i], sizeof(Vertex2D));
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_PerspectiveFilteredCells)->Unit(benchmark::kMicrosecond);
+
 // Clear, a full-screen background, then 300 sprites of 64 x 64 at mixed depths in mixed blend modes.
 void BM_HeavyFrame(benchmark::State& state) {
     Device d(640, 480);

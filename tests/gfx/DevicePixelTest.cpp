@@ -537,7 +537,9 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
     struct TextureSize {
         int32_t Width, Height;
     };
-    const TextureSize sizes[] = {{32, 16}, {37, 5}, {1, 1}, {8, 64}};
+    // 32 and 64 texels wide: the sixteen-pixel groups read rows through windows of 32 texels (a whole row of
+    // 32, or a part of a row of 64 that a wrap may split).
+    const TextureSize sizes[] = {{32, 16}, {37, 5}, {1, 1}, {8, 64}, {32, 32}, {64, 8}};
     const std::pair<uint32_t, uint32_t> addresses[] = {{AddressWrap, AddressWrap},
                                                        {AddressClamp, AddressClamp},
                                                        {AddressWrap, AddressClamp},
@@ -575,8 +577,17 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
         const Vertex2D horizon[3] = {{2, 10, 0.3f, 1.0f, diffuse, 0, 0.0f, 0.0f},
                                      {93, 14, 0.4f, 0.015f, diffuse, 0, 9.0f, 2.0f},
                                      {40, 40, 0.2f, 0.8f, diffuse, 0, 1.0f, 3.0f}};
+        // Nearly flat but with perspective: many texels a pixel, so that groups meet more columns and rows than
+        // a window of texels holds.
+        const Vertex2D minified[3] = {{2, 2, 0.35f, 1.0f, diffuse, 0, 0.0f, 0.0f},
+                                      {94, 8, 0.35f, 0.9999f, diffuse, 0, 12.0f, 1.0f},
+                                      {10, 46, 0.35f, 0.9998f, diffuse, 0, 1.0f, 10.0f}};
+        // Under a texel a pixel across the texture's edge, where wrapping splits the columns of a group.
+        const Vertex2D acrossTheEdge[3] = {{1, 20, 0.15f, 0.7f, diffuse, 0, -0.3f, -0.2f},
+                                           {95, 24, 0.15f, 0.5f, diffuse, 0, 0.6f, 0.1f},
+                                           {30, 47, 0.15f, 0.6f, diffuse, 0, -0.1f, 0.5f}};
         d.SetFVF(FvfVertex2D);
-        for (const Vertex2D* t : {perspective, far, flat, horizon})
+        for (const Vertex2D* t : {perspective, far, flat, horizon, minified, acrossTheEdge})
             d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, t, sizeof(Vertex2D));
         Draw2D(d, Quad2D(10.5f, 3, 67, 40, 0.3f, diffuse, 0.1f, 0, 0.9f, 1));
         Draw2D(d, Quad2D(80, 4, 85, 45, 0.0f, diffuse, 0, 0, 1, 1));

@@ -1,10 +1,14 @@
 // Perspective coordinates in steps: where a span takes them, every pixel stays within the tolerance of its exact
 // coordinate; where the line between two knots could stray, the knots say so.
 #include "platform/gfx/PerspectiveSteps.h"
+#include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelFetch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,91 @@ TEST(PerspectiveSteps, StepsAreFlooredFromTheKnot) {
     EXPECT_EQ(Stepped(0, 3, 7), 2);   // 21 / 8 floored
     const int64_t big = PerspectiveStepLimit - 1;
     EXPECT_EQ(Stepped(-big, big, 7), -big + (2 * big * 7) / 8);
+}
+
+// The group kernels against the single-pixel rules' choice of steps, on spans short and long, starting inside
+// a knot's steps, bending towards the horizon, crossing the step limit at the eighth knot, with 1/w crossing
+// zero, over textures of 32 and 64 texels: every wide width leaves to the single-pixel rules exactly the pixels
+// whose knots may not be stepped, and the sixteen-pixel groups take the texels of the eight-pixel ones, also
+// where depths hide some groups.
+TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
+    if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) GTEST_SKIP() << "no AVX2";
+    const ShadingWidth before = CurrentShadingWidth();
+    const PerspectivePlane planes[] = {
+        {310.0, 0.41, -95.0, 0.13, 0.92, -0.0004},      {40.0, 0.6, 12.0, -0.3, 1.0, -0.00155},
+        {-2000.0, 1.5, 1200.0, -0.5, 0.5, 0.00005},     {5.0, 0.2, 5.0, 0.1, 1.0, -0.01},
+        {262144.0 - 6400.0, 100.0, 3.0, 0.7, 1.0, 0.0}, {-12.0, 3.9, 70.0, -2.7, 1.0, -0.0007}};
+    struct Run {
+        int32_t First, Count;
+    };
+    const Run runs[] = {{0, 600}, {3, 9}, {5, 1}, {13, 12}, {7, 60}, {64, 17}, {1, 127}, {16, 16}, {200, 8}, {58, 9}};
+    struct Sheet {
+        int32_t Width, Height;
+        GroupAddress U, V;
+    };
+    const Sheet sheets[] = {{32, 32, GroupAddress::WrapPowerOfTwo, GroupAddress::WrapPowerOfTwo},
+                            {32, 32, GroupAddress::Clamp, GroupAddress::Clamp},
+                            {64, 16, GroupAddress::WrapPowerOfTwo, GroupAddress::Clamp},
+                            {64, 16, GroupAddress::Clamp, GroupAddress::WrapPowerOfTwo}};
+    std::vector<uint32_t> pixels(64 * 32);
+    uint32_t random = 99;
+    for (uint32_t& p : pixels)
+        p = random = random * 1103515245u + 12345u;
+    // Hidden in runs of 8 that begin at odd places, so that groups are hidden whole, in part and not at all.
+    std::vector<uint16_t> stored(700);
+    for (size_t i = 0; i < stored.size(); ++i)
+        stored[i] = (i + 3) / 8 % 3 == 0 ? 0 : 60000;
+    struct Result {
+        std::vector<uint32_t> Texels;
+        std::vector<int32_t> Left;
+    };
+    const auto fetch = [&](const Sheet& sheet, const PerspectivePlane& p, const Run& run, bool hiding) {
+        const auto room = size_t(KnotRoom(run.Count));
+        std::vector<double> knotQ(room);
+        std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), left(size_t(run.Count));
+        Result r{std::vector<uint32_t>(size_t(run.Count), 1u), {}};
+        BilinearSpanJob job;
+        job.Pixels = pixels.data();
+        job.Width = sheet.Width, job.Height = sheet.Height, job.AddressU = sheet.U, job.AddressV = sheet.V;
+        job.Perspective = true;
+        job.S = p.S, job.DS = p.DS, job.T = p.T, job.DT = p.DT, job.Q = p.Q, job.DQ = p.DQ;
+        job.First = run.First, job.Count = run.Count, job.Out = r.Texels.data();
+        job.Stored = hiding ? stored.data() : nullptr;
+        job.ConstantDepth = 1000;
+        job.Left = left.data();
+        job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
+        r.Left.assign(left.begin(), left.begin() + FetchBilinearGroups(job));
+        std::sort(r.Left.begin(), r.Left.end());
+        return r;
+    };
+    const bool sixteen = ProcessorHasShadingWidth(ShadingWidth::Sixteen);
+    for (const Sheet& sheet : sheets)
+        for (const PerspectivePlane& p : planes)
+            for (const Run& run : runs) {
+                std::vector<int32_t> exact;
+                for (int32_t i = run.First; i < run.First + run.Count; ++i) {
+                    const int32_t knot = i / PerspectiveStep * PerspectiveStep;
+                    if (!Steppable(KnotAt(p, knot), KnotAt(p, knot + PerspectiveStep))) exact.push_back(i - run.First);
+                }
+                for (const bool hiding : {false, true}) {
+                    ASSERT_EQ(SelectShadingWidth("avx2"), ShadingWidth::Eight);
+                    const Result eight = fetch(sheet, p, run, hiding);
+                    const auto where = ::testing::Message() << sheet.Width << " wide, plane " << p.S << ", pixels "
+                                                            << run.First << " + " << run.Count << ", hiding " << hiding;
+                    if (!hiding) {
+                        EXPECT_EQ(eight.Left, exact) << where;
+                    }
+                    if (!sixteen) continue;
+                    ASSERT_EQ(SelectShadingWidth("avx512"), ShadingWidth::Sixteen);
+                    const Result wide = fetch(sheet, p, run, hiding);
+                    EXPECT_EQ(wide.Left, eight.Left) << where;
+                    for (int32_t i = 0; i < run.Count; ++i)
+                        if (!std::binary_search(eight.Left.begin(), eight.Left.end(), i)) {
+                            ASSERT_EQ(wide.Texels[size_t(i)], eight.Texels[size_t(i)]) << where << ", pixel " << i;
+                        }
+                }
+            }
+    SelectShadingWidth(ShadingWidthName(before));
 }
 
 } // namespace

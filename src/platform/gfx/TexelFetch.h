@@ -49,6 +49,10 @@ constexpr int32_t KnotRoom(int32_t count) {
 // Returns how many pixels it left in job.Left.
 int32_t FetchBilinearGroups(const BilinearSpanJob& job);
 
+// FetchBilinearGroups for a perspective span over a texture at least 32 texels wide, in groups of sixteen
+// pixels (AVX-512 only; the shading width Sixteen chooses it).
+int32_t FetchSteppedSixteen(const BilinearSpanJob& job);
+
 // out[i] = the 16-bit depth of float(z + dz i) for i in 0 .. count - 1.
 void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out);
 

@@ -425,6 +425,8 @@ bool TexelGroupsAvailable() {
 }
 
 int32_t FetchBilinearGroups(const BilinearSpanJob& job) {
+    if (job.Perspective && job.Width >= 32 && CurrentShadingWidth() == ShadingWidth::Sixteen)
+        return FetchSteppedSixteen(job);
     return FetchWithAddress(job);
 }
 

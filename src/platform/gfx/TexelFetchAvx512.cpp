@@ -1,0 +1,318 @@
+// Filtered perspective spans in groups of sixteen pixels for processors with AVX-512 (see TexelFetch.h): a group
+// takes the steps of two knots, and the rows of a texture at least 32 texels wide are read through windows of
+// 32 texels (two registers) that one permute addresses, instead of gathers.
+#include "platform/gfx/TexelFetch.h"
+
+#include "platform/gfx/PerspectiveSteps.h"
+
+#include <algorithm>
+#include <climits>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12's AVX-512 shifts start from a self-initialised "undefined" vector, which it then reports as maybe
+// uninitialised once inlined.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
+#define KV_FETCH16 __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline
+#define KV_FETCH16_ENTRY __attribute__((target("avx512f,avx512bw,avx512vl")))
+
+namespace platform::gfx {
+
+namespace {
+
+// Texels one window holds, and the most rows a group reads through windows before it gathers instead.
+constexpr int32_t Window = 32;
+constexpr int32_t WindowRows = 8;
+
+// A weight in each 32-bit lane spread over the four 16-bit channel lanes of its pixel, in the order unpacking
+// bytes gives: Low for pixels 0, 1 of each 128-bit lane and High for 2, 3.
+struct Spread {
+    __m512i Low, High;
+};
+KV_FETCH16 Spread SpreadWeights(__m512i w) {
+    const __m512i low = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const __m512i high = _mm512_broadcast_i32x4(_mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    return {_mm512_shuffle_epi8(w, low), _mm512_shuffle_epi8(w, high)};
+}
+
+// c0 (256 - fy) + c1 fy in 16-bit lanes: at most 255 x 256, exact.
+KV_FETCH16 __m512i Vertical(__m512i c0, __m512i c1, __m512i inv, __m512i w) {
+    return _mm512_add_epi16(_mm512_mullo_epi16(c0, inv), _mm512_mullo_epi16(c1, w));
+}
+
+// (v0 (256 - fx) + v1 fx + 32768) >> 16 in 16-bit lanes, by the high and low bytes of v as the eight-pixel
+// groups do it.
+KV_FETCH16 __m512i Horizontal(__m512i v0, __m512i v1, __m512i inv, __m512i w) {
+    const __m512i low = _mm512_set1_epi16(0xFF);
+    const __m512i h = Vertical(_mm512_srli_epi16(v0, 8), _mm512_srli_epi16(v1, 8), inv, w);
+    const __m512i l = Vertical(_mm512_and_si512(v0, low), _mm512_and_si512(v1, low), inv, w);
+    const __m512i x = _mm512_add_epi16(h, _mm512_srli_epi16(l, 8));
+    return _mm512_avg_epu16(_mm512_srli_epi16(x, 7), _mm512_setzero_si512());
+}
+
+// The single-pixel Bilerp of sixteen pixels: c00, c10 of the upper row, c01, c11 of the lower, weights fx, fy.
+KV_FETCH16 __m512i Bilerp16(__m512i c00, __m512i c10, __m512i c01, __m512i c11, __m512i fx, __m512i fy) {
+    const __m512i zero = _mm512_setzero_si512(), full = _mm512_set1_epi16(256);
+    const Spread wx = SpreadWeights(fx), wy = SpreadWeights(fy);
+    const Spread ix = {_mm512_sub_epi16(full, wx.Low), _mm512_sub_epi16(full, wx.High)};
+    const Spread iy = {_mm512_sub_epi16(full, wy.Low), _mm512_sub_epi16(full, wy.High)};
+    const __m512i left0 = Vertical(_mm512_unpacklo_epi8(c00, zero), _mm512_unpacklo_epi8(c01, zero), iy.Low, wy.Low);
+    const __m512i left1 = Vertical(_mm512_unpackhi_epi8(c00, zero), _mm512_unpackhi_epi8(c01, zero), iy.High, wy.High);
+    const __m512i right0 = Vertical(_mm512_unpacklo_epi8(c10, zero), _mm512_unpacklo_epi8(c11, zero), iy.Low, wy.Low);
+    const __m512i right1 = Vertical(_mm512_unpackhi_epi8(c10, zero), _mm512_unpackhi_epi8(c11, zero), iy.High, wy.High);
+    return _mm512_packus_epi16(Horizontal(left0, right0, ix.Low, wx.Low), Horizontal(left1, right1, ix.High, wx.High));
+}
+
+template <GroupAddress Mode> KV_FETCH16 __m512i AddressAxis(__m512i i, __m512i last) {
+    if constexpr (Mode == GroupAddress::WrapPowerOfTwo)
+        return _mm512_and_si512(i, last);
+    else
+        return _mm512_min_epi32(_mm512_max_epi32(i, _mm512_setzero_si512()), last);
+}
+
+inline int32_t Addressed(int32_t i, int32_t size, GroupAddress mode) {
+    return mode == GroupAddress::WrapPowerOfTwo ? i & (size - 1) : std::clamp(i, 0, size - 1);
+}
+
+// The first column of the window that holds the columns lo .. hi (before addressing) of a row of `size`
+// texels (at least a window) once addressed; -1 when they do not fit one window. A row of exactly one window
+// holds every column.
+template <GroupAddress Mode> inline int32_t WindowStart(int32_t lo, int32_t hi, int32_t size) {
+    if (size == Window) return 0;
+    if (hi - lo >= Window) return -1;
+    int32_t first;
+    if constexpr (Mode == GroupAddress::WrapPowerOfTwo) {
+        first = lo & (size - 1);
+        if (first + (hi - lo) >= size) return -1;
+    } else {
+        first = std::clamp(lo, 0, size - 1);
+    }
+    return std::min(first, size - Window);
+}
+
+// Whether none of eight depths passes "depth <= stored".
+KV_FETCH16 bool AllHidden(const uint16_t* stored, const uint16_t* depths, uint16_t constant) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored));
+    const __m128i d =
+        depths ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(depths)) : _mm_set1_epi16(int16_t(constant));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_max_epu16(d, s), s)) == 0;
+}
+
+// The columns or rows a run of stepped coordinates from knot a towards b meets: the steps run straight, so
+// the first and the last pixel bound them.
+inline void Reach(int32_t a, int32_t b, int32_t& lo, int32_t& hi) {
+    const int32_t first = (a - 128) >> 8, last = int32_t((Stepped(a, b, PerspectiveStep - 1) - 128) >> 8);
+    lo = std::min(lo, std::min(first, last));
+    hi = std::max(hi, std::max(first, last) + 1);
+}
+
+// Eight knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
+// and t where it lies inside the step limit (0 elsewhere), with a bit for each knot inside on both axes.
+struct Knots {
+    __m512d Q;
+    __m256i S, T;
+    __mmask8 Inside;
+};
+KV_FETCH16 Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
+    const __m512d apart = _mm512_setr_pd(0, 8, 16, 24, 32, 40, 48, 56);
+    const __m512d i = _mm512_add_pd(_mm512_set1_pd(double(first)), apart);
+    const __m512d q = _mm512_add_pd(_mm512_set1_pd(job.Q), _mm512_mul_pd(_mm512_set1_pd(job.DQ), i));
+    const __m512d limit = _mm512_set1_pd(double(PerspectiveStepLimit)),
+                  negativeLimit = _mm512_sub_pd(_mm512_setzero_pd(), limit);
+    __mmask8 inside = 0xFF;
+    // TexelFixed in doubles: 0 beyond 1e12 texels or not a number.
+    const auto fixedOf = [&](double v, double dv) KV_FETCH16_ENTRY {
+        const __m512d c = _mm512_div_pd(_mm512_add_pd(_mm512_set1_pd(v), _mm512_mul_pd(_mm512_set1_pd(dv), i)), q);
+        const __m512d z = _mm512_add_pd(_mm512_mul_pd(c, _mm512_set1_pd(256.0)), _mm512_set1_pd(0.5));
+        const __mmask8 ranged = _mm512_cmp_pd_mask(c, _mm512_set1_pd(-1e12), _CMP_GT_OQ) &
+                                _mm512_cmp_pd_mask(c, _mm512_set1_pd(1e12), _CMP_LT_OQ);
+        const __m512d f = _mm512_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __mmask8 in = _mm512_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm512_cmp_pd_mask(f, limit, _CMP_LT_OQ);
+        inside &= in;
+        return _mm512_maskz_cvttpd_epi32(in, f);
+    };
+    const __m256i s = fixedOf(job.S, job.DS), t = fixedOf(job.T, job.DT);
+    return {q, s, t, inside};
+}
+
+// The knots of `count` groups from pixel `first` on into KnotS and KnotT (count + 1 knots) and KnotSteps (all
+// ones where Steppable holds for knots k and k + 1, in the same double arithmetic), eight groups at a time;
+// each group's far knot is the next lane.
+KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
+    const __m512d zero = _mm512_setzero_pd(), tolerance = _mm512_set1_pd(PerspectiveStepTolerance);
+    Knots near = KnotsFrom(job, first);
+    for (int32_t k = 0;; k += PerspectiveStep) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotS + k), near.S);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotT + k), near.T);
+        if (k >= count) break;
+        const bool more = k + PerspectiveStep <= count;
+        const Knots far = more ? KnotsFrom(job, first + PerspectiveStep * (k + PerspectiveStep)) : near;
+        const __m512d qa = near.Q, qb = _mm512_castsi512_pd(
+                                       _mm512_alignr_epi64(_mm512_castpd_si512(far.Q), _mm512_castpd_si512(qa), 1));
+        const __m256i bS = _mm256_alignr_epi32(far.S, near.S, 1), bT = _mm256_alignr_epi32(far.T, near.T, 1);
+        const auto insideB = __mmask8((near.Inside >> 1) | (far.Inside << 7));
+        const __m256i reach = _mm256_max_epi32(_mm256_abs_epi32(_mm256_sub_epi32(bS, near.S)),
+                                               _mm256_abs_epi32(_mm256_sub_epi32(bT, near.T)));
+        const __m512d bend = _mm512_div_pd(_mm512_abs_pd(_mm512_sub_pd(qb, qa)),
+                                           _mm512_mul_pd(_mm512_set1_pd(4.0), _mm512_min_pd(qb, qa)));
+        const __mmask8 ok = _mm512_cmp_pd_mask(qa, zero, _CMP_GT_OQ) & _mm512_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
+                            _mm512_cmp_pd_mask(_mm512_mul_pd(_mm512_cvtepi32_pd(reach), bend), tolerance, _CMP_LE_OQ) &
+                            near.Inside & insideB;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotSteps + k),
+                            _mm256_maskz_mov_epi32(ok, _mm256_set1_epi32(-1)));
+        if (!more) break;
+        near = far;
+    }
+}
+
+// The knots of at most three groups (four knots) as MakeKnots makes them, in four lanes: most spans of small
+// triangles are that short, and four lanes take the divider half the time eight take.
+KV_FETCH16 void MakeFewKnots(const BilinearSpanJob& job, int32_t first) {
+    const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0, 8, 16, 24));
+    const __m256d q = _mm256_add_pd(_mm256_set1_pd(job.Q), _mm256_mul_pd(_mm256_set1_pd(job.DQ), i));
+    const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
+                  negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
+    __mmask8 inside = 0xF;
+    const auto fixedOf = [&](double v, double dv) KV_FETCH16_ENTRY {
+        const __m256d c = _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(v), _mm256_mul_pd(_mm256_set1_pd(dv), i)), q);
+        const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
+        const __mmask8 ranged = _mm256_cmp_pd_mask(c, _mm256_set1_pd(-1e12), _CMP_GT_OQ) &
+                                _mm256_cmp_pd_mask(c, _mm256_set1_pd(1e12), _CMP_LT_OQ);
+        const __m256d f = _mm256_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __mmask8 in = _mm256_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm256_cmp_pd_mask(f, limit, _CMP_LT_OQ);
+        inside &= in;
+        return _mm256_maskz_cvttpd_epi32(in, f);
+    };
+    const __m128i s = fixedOf(job.S, job.DS), t = fixedOf(job.T, job.DT);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS), s);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT), t);
+    const __m256d qb = _mm256_permute4x64_pd(q, _MM_SHUFFLE(3, 3, 2, 1));
+    const __m128i bS = _mm_shuffle_epi32(s, _MM_SHUFFLE(3, 3, 2, 1)),
+                  bT = _mm_shuffle_epi32(t, _MM_SHUFFLE(3, 3, 2, 1));
+    const __m128i reach = _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, s)), _mm_abs_epi32(_mm_sub_epi32(bT, t)));
+    const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(qb, q)),
+                                       _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, q)));
+    const __m256d zero = _mm256_setzero_pd();
+    const __mmask8 ok = _mm256_cmp_pd_mask(q, zero, _CMP_GT_OQ) & _mm256_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
+                        _mm256_cmp_pd_mask(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend),
+                                           _mm256_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ) &
+                        inside & (inside >> 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps), _mm_maskz_mov_epi32(ok, _mm_set1_epi32(-1)));
+}
+
+// A perspective span in groups of two knot steps: lanes 0 .. 7 step from knot g towards g + 1, lanes 8 .. 15
+// from g + 1 towards g + 2. A half whose knots may not be stepped goes to the single-pixel rules; a whole half
+// that the depths hide takes no texels.
+template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenAs(const BilinearSpanJob& job) {
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    const __m512i lastU = _mm512_set1_epi32(job.Width - 1), lastV = _mm512_set1_epi32(job.Height - 1);
+    const __m512i width = _mm512_set1_epi32(job.Width), half = _mm512_set1_epi32(128), bits = _mm512_set1_epi32(255),
+                  next = _mm512_set1_epi32(1);
+    const int32_t end = job.First + job.Count;
+    const int32_t firstKnot = job.First / PerspectiveStep * PerspectiveStep;
+    const int32_t intervals = (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
+    if (intervals <= 3)
+        MakeFewKnots(job, firstKnot);
+    else
+        MakeKnots(job, firstKnot, intervals);
+    int32_t left = 0;
+    for (int32_t knot = firstKnot, g = 0; knot < end; knot += 2 * PerspectiveStep, g += 2) {
+        const int32_t from = std::max(knot, job.First), to = std::min(knot + 2 * PerspectiveStep, end);
+        const auto inSpan = __mmask16((1u << (to - knot)) - (1u << (from - knot)));
+        const bool second = g + 1 < intervals;
+        __mmask16 hidden = 0, stepped = 0;
+        for (int32_t h = 0; h < (second ? 2 : 1); ++h) {
+            const int32_t at = knot + PerspectiveStep * h;
+            const auto lanes = __mmask16(0xFFu << (PerspectiveStep * h));
+            if (job.Stored && from <= at && at + PerspectiveStep <= to &&
+                AllHidden(job.Stored + (at - job.First), job.Depths ? job.Depths + (at - job.First) : nullptr,
+                          job.ConstantDepth))
+                hidden |= lanes;
+            else if (job.KnotSteps[g + h] != 0)
+                stepped |= lanes;
+        }
+        const __mmask16 active = inSpan & stepped;
+        for (auto single = uint32_t(inSpan & ~hidden & ~stepped); single != 0; single &= single - 1)
+            job.Left[left++] = knot + int32_t(__builtin_ctz(single)) - job.First;
+        __m512i texels = _mm512_setzero_si512();
+        if (active != 0) {
+            const int32_t aS = job.KnotS[g], bS = job.KnotS[g + 1], aT = job.KnotT[g], bT = job.KnotT[g + 1];
+            const int32_t cS = second ? job.KnotS[g + 2] : bS, cT = second ? job.KnotT[g + 2] : bT;
+            const auto stepsOf = [&](int32_t a, int32_t b, int32_t c) KV_FETCH16_ENTRY {
+                const __m512i origin = _mm512_mask_blend_epi32(0xFF00, _mm512_set1_epi32(a), _mm512_set1_epi32(b));
+                const __m512i gap = _mm512_mask_blend_epi32(0xFF00, _mm512_set1_epi32(b - a), _mm512_set1_epi32(c - b));
+                return _mm512_add_epi32(origin,
+                                        _mm512_srai_epi32(_mm512_mullo_epi32(gap, steps), PerspectiveStepShift));
+            };
+            const __m512i fs = _mm512_sub_epi32(stepsOf(aS, bS, cS), half);
+            const __m512i ft = _mm512_sub_epi32(stepsOf(aT, bT, cT), half);
+            const __m512i xs = _mm512_srai_epi32(fs, 8), ys = _mm512_srai_epi32(ft, 8);
+            int32_t xlo = INT_MAX, xhi = INT_MIN, ylo = INT_MAX, yhi = INT_MIN;
+            if ((active & 0xFF) != 0) Reach(aS, bS, xlo, xhi), Reach(aT, bT, ylo, yhi);
+            if ((active & 0xFF00) != 0) Reach(bS, cS, xlo, xhi), Reach(bT, cT, ylo, yhi);
+            const int32_t start = yhi - ylo < WindowRows ? WindowStart<U>(xlo, xhi, job.Width) : -1;
+            const __m512i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm512_add_epi32(xs, next), lastU);
+            __m512i c00, c10, c01, c11;
+            if (start >= 0) {
+                const __m512i origin = _mm512_set1_epi32(start);
+                const __m512i at0 = _mm512_sub_epi32(x0, origin), at1 = _mm512_sub_epi32(x1, origin);
+                c00 = c10 = c01 = c11 = _mm512_setzero_si512();
+                for (int32_t y = ylo; y <= yhi; ++y) {
+                    const uint32_t* row = job.Pixels + ptrdiff_t(Addressed(y, job.Height, V)) * job.Width + start;
+                    const __m512i low = _mm512_loadu_si512(row), high = _mm512_loadu_si512(row + 16);
+                    const __m512i l = _mm512_permutex2var_epi32(low, at0, high);
+                    const __m512i r = _mm512_permutex2var_epi32(low, at1, high);
+                    const __mmask16 upper = _mm512_cmpeq_epi32_mask(ys, _mm512_set1_epi32(y));
+                    const __mmask16 lower = _mm512_cmpeq_epi32_mask(ys, _mm512_set1_epi32(y - 1));
+                    c00 = _mm512_mask_mov_epi32(c00, upper, l), c10 = _mm512_mask_mov_epi32(c10, upper, r);
+                    c01 = _mm512_mask_mov_epi32(c01, lower, l), c11 = _mm512_mask_mov_epi32(c11, lower, r);
+                }
+            } else {
+                const __m512i r0 = _mm512_mullo_epi32(AddressAxis<V>(ys, lastV), width);
+                const __m512i r1 = _mm512_mullo_epi32(AddressAxis<V>(_mm512_add_epi32(ys, next), lastV), width);
+                const auto gather = [&](__m512i index) KV_FETCH16_ENTRY {
+                    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, index, job.Pixels, 4);
+                };
+                c00 = gather(_mm512_add_epi32(r0, x0)), c10 = gather(_mm512_add_epi32(r0, x1));
+                c01 = gather(_mm512_add_epi32(r1, x0)), c11 = gather(_mm512_add_epi32(r1, x1));
+            }
+            texels = _mm512_maskz_mov_epi32(
+                active, Bilerp16(c00, c10, c01, c11, _mm512_and_si512(fs, bits), _mm512_and_si512(ft, bits)));
+        }
+        if (to - from == 2 * PerspectiveStep) {
+            _mm512_storeu_si512(job.Out + (from - job.First), texels);
+        } else {
+            alignas(64) uint32_t part[2 * PerspectiveStep];
+            _mm512_store_si512(part, texels);
+            std::copy(part + (from - knot), part + (to - knot), job.Out + (from - job.First));
+        }
+    }
+    return left;
+}
+
+} // namespace
+
+int32_t FetchSteppedSixteen(const BilinearSpanJob& job) {
+    using A = GroupAddress;
+    const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
+    if (wrapU && wrapV) return FetchSixteenAs<A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job);
+    if (wrapU) return FetchSixteenAs<A::WrapPowerOfTwo, A::Clamp>(job);
+    if (wrapV) return FetchSixteenAs<A::Clamp, A::WrapPowerOfTwo>(job);
+    return FetchSixteenAs<A::Clamp, A::Clamp>(job);
+}
+
+} // namespace platform::gfx
+
+#else
+
+namespace platform::gfx {
+int32_t FetchSteppedSixteen(const BilinearSpanJob&) {
+    return 0;
+}
+} // namespace platform::gfx
+
+#endif
