@@ -113,6 +113,63 @@ void BM_PerspectiveFilteredSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_PerspectiveFilteredSheet)->Unit(benchmark::kMicrosecond);
 
+// A field of small terrain cells as the world map draws them: 54 x 40 cells of about 12 x 11 pixels seen in
+// perspective (1/w from 1/150 to 1/350), each its own draw call of two triangles (every third a fan of four)
+// with one of four 32 x 32 chips, lit, filtered and clamped, blended by the material's alpha, depth tested
+// and written. The cost lies in the calls, triangles and short spans, not in the pixels.
+void BM_TerrainCells(benchmark::State& state) {
+    Device d(640, 480);
+    ApplyGameStates(d);
+    Texture chips[4] = {MakePicture(32, 32, false), MakePicture(32, 32, true), MakePicture(32, 32, false),
+                        MakePicture(32, 32, true)};
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::AddressU, AddressClamp);
+    d.SetSamplerState(0, SamplerState::AddressV, AddressClamp);
+    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+    Material material;
+    material.Diffuse = {0.9f, 0.8f, 0.7f, 0.75f};
+    material.Ambient = {1, 1, 1, 1};
+    material.Power = 1;
+    d.SetMaterial(material);
+    d.SetTransform(TransformType::World, Matrix::Identity());
+    d.SetTransform(TransformType::View, Matrix::Identity());
+    d.SetFVF(FvfVertex3D);
+    constexpr int Columns = 54, Rows = 40;
+    // Row j lies at screen row 40 + 11 j at depth 150 + 5 j; the columns keep their world width.
+    const auto corner = [](int i, int j, float u, float v) {
+        const float z = 150.0f + 5.0f * float(j), sy = 40.0f + 11.0f * float(j);
+        const float x = (12.0f * float(i) - 320.0f) * 250.0f / 320.0f, y = (240.0f - sy) * z / 320.0f;
+        return Vertex3D{x, y, z, 0.1f * float(i % 3), 1.0f, -0.2f * float(j % 2), u, v};
+    };
+    for (auto _ : state) {
+        d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
+        for (int j = 0; j < Rows; ++j)
+            for (int i = 0; i < Columns; ++i) {
+                d.SetTexture(0, &chips[(i + j) % 4]);
+                const Vertex3D tl = corner(i, j, 0, 0), tr = corner(i + 1, j, 1, 0), bl = corner(i, j + 1, 0, 1),
+                               br = corner(i + 1, j + 1, 1, 1);
+                if ((i + j) % 3 != 0) {
+                    const Vertex3D strip[4] = {tr, br, tl, bl};
+                    d.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip, sizeof(Vertex3D));
+                    continue;
+                }
+                Vertex3D centre = tl;
+                for (const Vertex3D* c : {&tr, &bl, &br}) {
+                    centre.X += c->X, centre.Y += c->Y, centre.Z += c->Z;
+                }
+                centre.X /= 4, centre.Y /= 4, centre.Z /= 4, centre.U = centre.V = 0.5f;
+                const Vertex3D fan[12] = {centre, tl, tr, centre, tr, br, centre, br, bl, centre, bl, tl};
+                d.DrawPrimitiveUP(PrimitiveType::TriangleList, 4, fan, sizeof(Vertex3D));
+            }
+        benchmark::ClobberMemory();
+    }
+    d.SetTexture(0, nullptr);
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_TerrainCells)->Unit(benchmark::kMicrosecond);
+
 // Ground in small cells towards the horizon, as the world map's terrain draws it: 48 x 24 cells of two
 // triangles each (spans of about 13 pixels), every cell its own 32 x 32 tile clamped at its edges, filtered,
 // with depth test and write over a cleared depth buffer; 1/w falls from 1 to 0.3 towards the top.

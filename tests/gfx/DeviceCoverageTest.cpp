@@ -365,3 +365,94 @@ TEST(RasterRobustness, RandomDrawsStayInsideTheViewport) {
 }
 
 } // namespace
+
+namespace {
+
+// A strip of two triangles must draw exactly what its two triangles draw as lists of one each, the second one
+// the other way round (so with the mirrored culling): whether the strip's corners go straight to the triangles
+// or through clipping, and over both windings and every cull mode.
+TEST(StripOfTwo, DrawsWhatItsTrianglesDrawAlone) {
+    const float far = 1.0e6f;
+    struct Case {
+        const char* Name;
+        bool Pretransformed;
+        float Corners[4][4]; // x, y, z, w (rhw when pretransformed)
+    };
+    const Case cases[] = {
+        {"floor in view", false, {{-12, -3, 30, 0}, {12, -3, 30, 0}, {-3, -3, 5, 0}, {3, -3, 5, 0}}},
+        {"floor through the near plane",
+         false,
+         {{-12, -3, 30, 0}, {12, -3, 30, 0}, {-3, -3, 0.5f, 0}, {3, -3, 0.5f, 0}}},
+        {"floor beyond the far plane", false, {{-12, -3, 30, 0}, {12, -3, 20000, 0}, {-3, -3, 5, 0}, {3, -3, 5, 0}}},
+        {"wall past the guard band", false, {{-far, 1, 3, 0}, {3, 1, 3, 0}, {-far, -1, 3, 0}, {3, -1, 4, 0}}},
+        {"screen quad in perspective",
+         true,
+         {{10.5f, 3, 0.2f, 1.0f}, {90, 7.25f, 0.7f, 0.1f}, {4, 45, 0.3f, 0.8f}, {77, 40, 0.9f, 0.2f}}},
+        {"screen quad past the guard band",
+         true,
+         {{-40000, 3, 0.2f, 1.0f}, {90, 7, 0.7f, 0.1f}, {4, 45, 0.3f, 0.8f}, {77, 40, 0.9f, 0.2f}}},
+    };
+    Texture texture(8, 8);
+    uint32_t random = 77;
+    for (uint32_t& p : texture.GetSurface().Pixels)
+        p = random = random * 1103515245u + 12345u;
+    const auto draw = [&](const Case& c, bool reversed, uint32_t cullMode, bool asStrip) {
+        Device d(96, 48);
+        ApplyGameStates(d);
+        d.SetTransform(TransformType::World, Matrix::Identity());
+        d.SetTransform(TransformType::View, Matrix::Identity());
+        Material m;
+        m.Diffuse = {0.9f, 0.7f, 0.5f, 0.8f};
+        m.Ambient = {0.3f, 0.3f, 0.3f, 1};
+        m.Power = 1;
+        d.SetMaterial(m);
+        d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+        d.SetTexture(0, &texture);
+        d.Clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
+        const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        int order[4] = {0, 1, 2, 3};
+        if (reversed) std::swap(order[0], order[1]), std::swap(order[2], order[3]);
+        Vertex2D screen[4];
+        Vertex3D world[4];
+        for (int i = 0; i < 4; ++i) {
+            const float* p = c.Corners[order[i]];
+            const float u = uv[order[i]][0], v = uv[order[i]][1];
+            screen[i] = Vertex2D{p[0], p[1], p[2], p[3], 0xC0FF8040u, 0, u, v};
+            // Each triangle lit by its own first vertex's normal: the second one's faces the light.
+            world[i] = Vertex3D{p[0], p[1], p[2], i == 1 ? -8.0f : 0.0f, 2, i == 1 ? -6.0f : 0.0f, u, v};
+        }
+        d.SetFVF(c.Pretransformed ? FvfVertex2D : FvfVertex3D);
+        const void* vertices = c.Pretransformed ? static_cast<const void*>(screen) : world;
+        const auto* bytes = static_cast<const uint8_t*>(vertices);
+        d.SetRenderState(RenderState::CullMode, cullMode);
+        if (asStrip) {
+            d.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, vertices, 32);
+        } else {
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, bytes, 32);
+            const uint32_t mirrored = cullMode == CullClockwise          ? CullCounterClockwise
+                                      : cullMode == CullCounterClockwise ? CullClockwise
+                                                                         : cullMode;
+            d.SetRenderState(RenderState::CullMode, mirrored);
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, bytes + 32, 32);
+        }
+        return std::pair{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+    };
+    for (const Case& c : cases)
+        for (bool reversed : {false, true})
+            for (uint32_t cullMode : {CullNone, CullClockwise, CullCounterClockwise}) {
+                const auto strip = draw(c, reversed, cullMode, true);
+                const auto alone = draw(c, reversed, cullMode, false);
+                EXPECT_EQ(strip.first, alone.first) << c.Name << " reversed " << reversed << " cull " << cullMode;
+                EXPECT_EQ(strip.second, alone.second) << c.Name << " reversed " << reversed << " cull " << cullMode;
+                if (cullMode == CullNone) {
+                    EXPECT_LT(std::count(strip.second.begin(), strip.second.end(), uint16_t(0xFFFF)) + 200,
+                              ptrdiff_t(strip.second.size()))
+                        << c.Name << " draws next to nothing";
+                }
+            }
+}
+
+} // namespace

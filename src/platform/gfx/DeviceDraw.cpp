@@ -268,6 +268,13 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
             simple = simple && Finite(corners[i]) && InsideGuardBand(corners[i]);
         }
         if (simple && Work->Raster.Rectangle(corners, out[0].Color, Cull(cull))) return;
+        // Corners in front of the eye, inside the depth range and the guard band need no clipping: both triangles
+        // take them as they are (the second one's culling mirrored, as below).
+        if (simple) {
+            Work->Raster.Triangle(corners[0], corners[1], corners[2], out[0].Color, Cull(cull));
+            Work->Raster.Triangle(corners[1], corners[2], corners[3], out[1].Color, Cull(cull != 0 ? 3 - cull : 0));
+            return;
+        }
     }
 
     for (size_t t = 0; t < size_t(primitiveCount); ++t) {

@@ -174,6 +174,8 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
+    PrepareShadeJob();
+    PrepareFetchJob();
 }
 
 // Reduces stage 0 for one flat colour to "texel channels times a multiplier, other channels constant"
@@ -349,47 +351,50 @@ void Rasterizer::ShadeSpanAs(uint32_t* dst, uint16_t* zb, int32_t count, const u
     }
 }
 
+// The draw's fields of the wide stage's job, set once per draw; ShadeWide sets the span's own.
+void Rasterizer::PrepareShadeJob() {
+    SpanJob& job = ShadeJob;
+    job.DstStride = S.Target->Width;
+    job.DepthStride = S.DepthTest ? S.Depth->Width : 0;
+    job.Kind = Blend;
+    job.AlphaLow = Tests.AlphaLow;
+    job.AlphaSpan = Tests.AlphaSpan;
+    job.AlphaInvert = Tests.AlphaInvert;
+    job.Less = Tests.DepthLess;
+    job.Equal = Tests.DepthEqual;
+    job.Greater = Tests.DepthGreater;
+    job.DepthWrite = S.DepthWrite;
+    job.SrcBlend = S.SrcBlend;
+    job.DestBlend = S.DestBlend;
+    job.BlendFactor = S.BlendFactor;
+    LessEqualTest = Tests.DepthLess && Tests.DepthEqual && !Tests.DepthGreater;
+}
+
+void Rasterizer::ShadeWide(const Span& span, const StageForm& form, SpanSource from) {
+    SpanJob& job = ShadeJob; // the draw's fields are set by PrepareShadeJob
+    job.Dst = &S.Target->At(span.X0, span.Y);
+    job.Depth = S.DepthTest ? &S.Depth->At(span.X0, span.Y) : nullptr;
+    job.Texels = from == SpanSource::Constant ? nullptr : span.Texels;
+    job.TexelRows = from == SpanSource::Constant ? nullptr : span.TexelRows;
+    job.TexelStride = span.TexelStride;
+    job.Depths = span.Depths;
+    job.Count = span.Count;
+    job.Rows = span.Rows;
+    job.ConstantDepth = span.ConstantDepth;
+    job.From = from;
+    job.DepthForm = !S.DepthTest                    ? SpanDepth::Off
+                    : !LessEqualTest || span.Depths ? SpanDepth::Other
+                    : S.DepthWrite                  ? SpanDepth::LessEqualWrite
+                                                    : SpanDepth::LessEqual;
+    job.Mask = form.TexelMask;
+    job.Multiplier = form.Multiplier;
+    job.Constant = form.Constant;
+    job.SkipClear = from != SpanSource::Constant && ClearTexelsChangeNothing(form);
+    Wide(job);
+}
+
 template <Rasterizer::BlendKind Kind, Rasterizer::Source From>
 void Rasterizer::ShadeRows(const Span& span, const StageForm& form, uint32_t diffuse) {
-    if (From != Source::General && Wide) {
-        SpanJob& job = ShadeJob; // every field is set below
-        job.Dst = &S.Target->At(span.X0, span.Y);
-        job.Depth = S.DepthTest ? &S.Depth->At(span.X0, span.Y) : nullptr;
-        job.Texels = From == Source::Constant ? nullptr : span.Texels;
-        job.TexelRows = From == Source::Constant ? nullptr : span.TexelRows;
-        job.TexelStride = span.TexelStride;
-        job.Depths = span.Depths;
-        job.Count = span.Count;
-        job.Rows = span.Rows;
-        job.DstStride = S.Target->Width;
-        job.DepthStride = S.DepthTest ? S.Depth->Width : 0;
-        job.ConstantDepth = span.ConstantDepth;
-        job.Kind = Kind;
-        job.From = From == Source::Constant ? SpanSource::Constant
-                   : From == Source::Texel  ? SpanSource::Texel
-                                            : SpanSource::Modulated;
-        const bool lessEqual = Tests.DepthLess && Tests.DepthEqual && !Tests.DepthGreater && !span.Depths;
-        job.DepthForm = !S.DepthTest   ? SpanDepth::Off
-                        : !lessEqual   ? SpanDepth::Other
-                        : S.DepthWrite ? SpanDepth::LessEqualWrite
-                                       : SpanDepth::LessEqual;
-        job.Mask = form.TexelMask;
-        job.Multiplier = form.Multiplier;
-        job.Constant = form.Constant;
-        job.AlphaLow = Tests.AlphaLow;
-        job.AlphaSpan = Tests.AlphaSpan;
-        job.AlphaInvert = Tests.AlphaInvert;
-        job.Less = Tests.DepthLess;
-        job.Equal = Tests.DepthEqual;
-        job.Greater = Tests.DepthGreater;
-        job.DepthWrite = S.DepthWrite;
-        job.SrcBlend = S.SrcBlend;
-        job.DestBlend = S.DestBlend;
-        job.BlendFactor = S.BlendFactor;
-        job.SkipClear = From != Source::Constant && ClearTexelsChangeNothing(form);
-        Wide(job);
-        return;
-    }
     for (int32_t row = 0; row < span.Rows; ++row) {
         uint32_t* dst = &S.Target->At(span.X0, span.Y + row);
         uint16_t* zb = S.DepthTest ? &S.Depth->At(span.X0, span.Y + row) : nullptr;
@@ -414,6 +419,14 @@ void Rasterizer::ShadeSpanBlended(const Span& span, const StageForm& form, uint3
 }
 
 void Rasterizer::ShadeSpan(const Span& span, const StageForm& form, uint32_t diffuse) {
+    if (Wide && !form.General) {
+        const bool texels = span.Texels || span.TexelRows;
+        ShadeWide(span, form,
+                  !texels || form.TexelMask == 0 ? SpanSource::Constant
+                  : form.Multiplier == White     ? SpanSource::Texel
+                                                 : SpanSource::Modulated);
+        return;
+    }
     WithBlendKind(Blend, [&](auto kind) { ShadeSpanBlended<decltype(kind)::value>(span, form, diffuse); });
 }
 
@@ -466,19 +479,30 @@ uint32_t Rasterizer::BilinearAt(int64_t fixedS, int64_t fixedT) const {
     return Bilerp(r0[x0], r0[x1], r1[x0], r1[x1], uint32_t(fs & 255), uint32_t(ft & 255));
 }
 
-void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective,
-                               const uint16_t* stored, const uint16_t* depths, uint16_t constant) {
+void Rasterizer::PrepareFetchJob() {
     // The groups address by masking or clamping; mirroring and wrapping over other sizes stay single pixels.
     const auto groupAddress = [](uint32_t mode, int32_t n, GroupAddress& out) {
         if (mode == AddressMirror || (mode == AddressWrap && (n & (n - 1)) != 0)) return false;
         out = mode == AddressWrap ? GroupAddress::WrapPowerOfTwo : GroupAddress::Clamp;
         return true;
     };
-    BilinearSpanJob& job = FetchJob; // every field is set below
-    if (Groups && groupAddress(S.AddressU, TexW, job.AddressU) && groupAddress(S.AddressV, TexH, job.AddressV)) {
-        job.Pixels = TexPixels;
-        job.Width = TexW;
-        job.Height = TexH;
+    BilinearSpanJob& job = FetchJob;
+    FetchGroups = Groups && TexPixels && groupAddress(S.AddressU, TexW, job.AddressU) &&
+                  groupAddress(S.AddressV, TexH, job.AddressV);
+    job.Pixels = TexPixels;
+    job.Width = TexW;
+    job.Height = TexH;
+    job.Left = LeftPixels.data();
+    job.KnotQ = KnotQ.data();
+    job.KnotS = KnotS.data();
+    job.KnotT = KnotT.data();
+    job.KnotSteps = KnotSteps.data();
+}
+
+void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective,
+                               const uint16_t* stored, const uint16_t* depths, uint16_t constant) {
+    BilinearSpanJob& job = FetchJob; // the draw's fields are set by PrepareFetchJob
+    if (FetchGroups) {
         job.Perspective = perspective;
         job.S = g[0].Value, job.DS = g[0].Dx, job.T = g[1].Value, job.DT = g[1].Dx, job.Q = g[2].Value,
         job.DQ = g[2].Dx;
@@ -488,11 +512,6 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
         job.Stored = stored;
         job.Depths = depths;
         job.ConstantDepth = constant;
-        job.Left = LeftPixels.data();
-        job.KnotQ = KnotQ.data();
-        job.KnotS = KnotS.data();
-        job.KnotT = KnotT.data();
-        job.KnotSteps = KnotSteps.data();
         const int32_t left = FetchBilinearGroups(job);
         for (int32_t k = 0; k < left; ++k) {
             const int32_t at = LeftPixels[size_t(k)];

@@ -89,6 +89,11 @@ private:
         int32_t TexelStride = 0;
     };
     void ShadeSpan(const Span& span, const StageForm& form, uint32_t diffuse);
+    // The wide stage's job, its draw's fields set once per draw and its span's fields per span.
+    void PrepareShadeJob();
+    void ShadeWide(const Span& span, const StageForm& form, SpanSource from);
+    // The fields of the filtered fetch's job that are the draw's, and whether its groups serve the draw.
+    void PrepareFetchJob();
     enum class Source { Constant, Texel, Modulated, General };
     template <BlendKind Kind> void ShadeSpanBlended(const Span& span, const StageForm& form, uint32_t diffuse);
     template <BlendKind Kind, Source From> void ShadeRows(const Span& span, const StageForm& form, uint32_t diffuse);
@@ -110,8 +115,10 @@ private:
     DrawSetup S;
     PixelTests Tests;
     BlendKind Blend = BlendKind::Replace;
-    SpanShader Wide = nullptr; // null: the single-pixel stage
-    bool Groups = false;       // the span work of TexelFetch.h is available
+    SpanShader Wide = nullptr;  // null: the single-pixel stage
+    bool Groups = false;        // the span work of TexelFetch.h is available
+    bool FetchGroups = false;   // ... and addresses the draw's texture
+    bool LessEqualTest = false; // the depth test passes less and equal depths only
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.
