@@ -273,4 +273,58 @@ void BM_HeavyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeavyFrame)->Unit(benchmark::kMillisecond);
 
+// The pixel stage alone on the world map's water: texels times a material colour, blended by their alpha,
+// at per-pixel depths tested less-or-equal and written. Spans of the given length walk down a 640 x 480 target in
+// strips, a span a row as a triangle's rows come (long spans as the water's sheets have, short ones as the
+// terrain's triangles), their starts shifting; the stored depths hide one pixel in eight.
+void BM_ShadeSpans(benchmark::State& state) {
+    const auto count = int32_t(state.range(0));
+    constexpr int32_t Width = 640, Height = 480;
+    std::vector<uint32_t> target(Width * Height), texels(Width);
+    std::vector<uint16_t> depth(Width * Height), depths(Width);
+    uint32_t random = 777;
+    for (uint32_t& p : target)
+        p = random = random * 1103515245u + 12345u;
+    for (uint32_t& p : texels)
+        p = random = random * 1103515245u + 12345u;
+    for (size_t i = 0; i < depth.size(); ++i)
+        depth[i] = i % 8 == 3 ? 0 : 0xFFFF;
+    for (size_t i = 0; i < depths.size(); ++i)
+        depths[i] = uint16_t(0x4000 + 16 * i);
+    const SpanShader shade = WideShader(CurrentShadingWidth());
+    if (!shade) {
+        state.SkipWithError("no wide shading width in use");
+        return;
+    }
+    SpanJob job;
+    job.Texels = texels.data();
+    job.Depths = depths.data();
+    job.Count = count;
+    job.DstStride = job.DepthStride = Width;
+    job.Kind = BlendKind::Alpha;
+    job.From = SpanSource::Modulated;
+    job.DepthForm = SpanDepth::Other; // as the rasteriser gives per-pixel depths
+    job.Mask = 0xFFFFFFFFu;
+    job.Multiplier = 0xB0E0F0FFu;
+    job.AlphaSpan = 255;
+    job.Less = job.Equal = job.DepthWrite = true;
+    job.SrcBlend = BlendSrcAlpha;
+    job.DestBlend = BlendInvSrcAlpha;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        for (int32_t strip = 0; strip + count + 7 <= Width; strip += count + 7)
+            for (int32_t y = 0; y < Height; ++y) {
+                const int32_t x = strip + y % 7;
+                job.Dst = target.data() + y * Width + x;
+                job.Depth = depth.data() + y * Width + x;
+                shade(job);
+                pixels += count;
+            }
+        benchmark::ClobberMemory(); // the written depths pass again: every pass does the same work
+    }
+    state.SetItemsProcessed(pixels);
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_ShadeSpans)->ArgName("count")->Arg(174)->Arg(12)->Arg(5)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -43,7 +43,7 @@ template <class L> struct ShadeConstants {
     V FactorRB, FactorAG;              // the blend factor, split
     M AlphaInvert, DepthA, DepthB, DepthC;
     Z ConstantDepth;
-    bool SkipClear, MayBeOpaque;
+    bool SkipClear, MayBeOpaque, AlphaAll;
 };
 
 template <class L> KV_SHADE typename L::V Low(typename L::V x) {
@@ -117,6 +117,7 @@ template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) 
                                                                   : 255u;
     c.MayBeOpaque = maxAlpha == 255u;
     c.SkipClear = job.SkipClear;
+    c.AlphaAll = job.AlphaLow == 0 && job.AlphaSpan >= 255u && !job.AlphaInvert; // no alpha test
     return c;
 }
 
@@ -231,7 +232,7 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
             alpha = L::template Srl32<16>(sag);
             src = Join<L>(srb, sag);
         }
-        pass = L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
+        pass = c.AlphaAll ? L::MaskOf(true) : L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
         if constexpr (Part) pass = L::MaskAnd(pass, lanes);
         if (Rejects<L>(pass)) return;
     }
@@ -243,9 +244,10 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
             if (Rejects<L>(pass)) return;
             if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
         } else {
-            pass = L::DepthLessEqual(c.ConstantDepth, stored, pass);
+            const typename L::Z z = depths ? LoadDepths<L, Part>(depths, lanes) : c.ConstantDepth;
+            pass = L::DepthLessEqual(z, stored, pass);
             if (Rejects<L>(pass)) return;
-            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, c.ConstantDepth, stored, pass);
+            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, z, stored, pass);
         }
     }
     if constexpr (Kind == BlendKind::Replace) {
@@ -263,6 +265,19 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
     }
 }
 
+// The shortest span whose next row's lines are asked for ahead (see ShadeAs).
+constexpr int32_t PrefetchingCount = 64;
+
+// Asks for the cache lines of bytes bytes from address from, and one line more on each side. Addresses are
+// only integers here: a prefetch never faults, so lines past a surface's end cost nothing.
+KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
+    constexpr uintptr_t line = 64;
+    if (bytes == 0) return;
+    const uintptr_t last = from + bytes - 1 + line;
+    for (uintptr_t p = (from & ~(line - 1)) - line; p <= last; p += line)
+        __builtin_prefetch(reinterpret_cast<const void*>(p), 0, 3);
+}
+
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_ENTRY void ShadeAs(const SpanJob& job) {
     if (From == SpanSource::Constant && !AlphaTestPasses(job.Constant >> 24, job)) return;
     const ShadeConstants<L> c = MakeConstants<L>(job);
@@ -275,7 +290,18 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
         const uint32_t* const texels = !withTexels     ? nullptr
                                        : job.TexelRows ? job.TexelRows[row]
                                                        : job.Texels + ptrdiff_t(row) * job.TexelStride;
-        const uint16_t* const depths = Depth == SpanDepth::Other ? job.Depths : nullptr;
+        const uint16_t* const depths = Depth != SpanDepth::Off ? job.Depths : nullptr;
+        // The rasteriser goes down a triangle a row at a time, so the next row most likely lies just below
+        // this one: its target and depth lines, else first met in here and waited for, are asked for now and
+        // arrive while that row's texels are fetched. The extra line on each side covers a sloping edge.
+        // Short spans (the terrain's) meet too few lines for the asking to pay.
+        if (count >= PrefetchingCount) {
+            PrefetchLines(uintptr_t(dst) + uintptr_t(job.DstStride) * sizeof(uint32_t),
+                          size_t(count) * sizeof(uint32_t));
+            if (withDepth)
+                PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
+                              size_t(count) * sizeof(uint16_t));
+        }
         auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
             Group<L, Kind, From, Depth, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
                                                                withTexels ? texels + at : nullptr,
@@ -321,10 +347,17 @@ template <class L, size_t... I> constexpr std::array<SpanShader, sizeof...(I)> K
                      SpanSource(I / SpanDepthCount % SpanSourceCount), SpanDepth(I % SpanDepthCount)>...};
 }
 
+// The less-or-equal forms also take per-pixel depths (the water's sheets, the terrain's slopes), which the job
+// gives as Other: they test with one comparison and know whether they write.
+inline SpanDepth KernelDepthForm(const SpanJob& job) {
+    if (job.DepthForm != SpanDepth::Other || !job.Less || !job.Equal || job.Greater) return job.DepthForm;
+    return job.DepthWrite ? SpanDepth::LessEqualWrite : SpanDepth::LessEqual;
+}
+
 template <class L> void ShadeWith(const SpanJob& job) {
     static constexpr std::array<SpanShader, KernelCount> kernels =
         KernelTable<L>(std::make_index_sequence<KernelCount>{});
-    kernels[KernelIndex(job.Kind, job.From, job.DepthForm)](job);
+    kernels[KernelIndex(job.Kind, job.From, KernelDepthForm(job))](job);
 }
 
 } // namespace
