@@ -25,6 +25,17 @@ Texture MakePicture(int32_t w, int32_t h, bool mixedAlpha) {
     return t;
 }
 
+// Bilinear filtering, and the addressing where one is given.
+void SetFiltered(Device& d) {
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+}
+void SetFiltered(Device& d, uint32_t address) {
+    SetFiltered(d);
+    d.SetSamplerState(0, SamplerState::AddressU, address);
+    d.SetSamplerState(0, SamplerState::AddressV, address);
+}
+
 // A round sprite: transparent corners (colour key), a soft edge, an opaque middle.
 Texture MakeSprite(int32_t size) {
     Texture t(size, size);
@@ -73,8 +84,7 @@ void BM_FilteredBackground(benchmark::State& state) {
     Device d(640, 480);
     ApplyGameStates(d);
     Texture picture = MakePicture(512, 384, false);
-    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    SetFiltered(d);
     for (auto _ : state) {
         const SpriteQuad q = SetSpriteTransforms(d, 0, 0, 640, 480, 0);
         SetMaterialColor(d, 0xFFFFFFFFu);
@@ -94,8 +104,7 @@ void BM_HazeLayers(benchmark::State& state) {
     Device d(640, 480);
     ApplyGameStates(d);
     Texture picture = MakePicture(512, 256, false);
-    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    SetFiltered(d);
     d.SetRenderState(RenderState::ZWriteEnable, 0);
     DepthSurface& depth = d.AutoDepthSurface();
     for (int32_t y = 0; y < depth.Height; ++y)
@@ -128,10 +137,7 @@ void BM_PerspectiveFilteredSheet(benchmark::State& state) {
     Device d(640, 480);
     ApplyGameStates(d);
     Texture tile = MakePicture(32, 32, false);
-    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::AddressU, AddressWrap);
-    d.SetSamplerState(0, SamplerState::AddressV, AddressWrap);
+    SetFiltered(d, AddressWrap);
     d.SetRenderState(RenderState::ZEnable, 1);
     d.SetRenderState(RenderState::ZWriteEnable, 1);
     SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
@@ -159,10 +165,7 @@ void BM_TerrainCells(benchmark::State& state) {
     ApplyGameStates(d);
     Texture chips[4] = {MakePicture(32, 32, false), MakePicture(32, 32, true), MakePicture(32, 32, false),
                         MakePicture(32, 32, true)};
-    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::AddressU, AddressClamp);
-    d.SetSamplerState(0, SamplerState::AddressV, AddressClamp);
+    SetFiltered(d, AddressClamp);
     d.SetRenderState(RenderState::AlphaBlendEnable, 1);
     SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
     Material material;
@@ -214,10 +217,7 @@ void BM_PerspectiveFilteredCells(benchmark::State& state) {
     Device d(640, 480);
     ApplyGameStates(d);
     Texture tile = MakePicture(32, 32, false);
-    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::AddressU, AddressClamp);
-    d.SetSamplerState(0, SamplerState::AddressV, AddressClamp);
+    SetFiltered(d, AddressClamp);
     d.SetRenderState(RenderState::ZEnable, 1);
     d.SetRenderState(RenderState::ZWriteEnable, 1);
     SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
