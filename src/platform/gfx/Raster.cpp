@@ -13,6 +13,13 @@ namespace platform::gfx {
 
 namespace {
 
+// Asks for the cache lines of bytes bytes from at, to be written.
+void PrefetchForWriting(const void* at, size_t bytes) {
+    const auto from = reinterpret_cast<uintptr_t>(at);
+    for (uintptr_t p = from & ~uintptr_t(63); p < from + bytes; p += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(p), 1, 3);
+}
+
 // Vertex positions are snapped to 1/256 pixel, as the hardware's fixed-point set-up does.
 constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
@@ -666,6 +673,10 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         const double dx = double(left) - x0, dy = double(py) - y0;
         int32_t first = 0, end = count;
         const uint16_t* stored = S.DepthTest ? &S.Depth->At(int32_t(left), int32_t(py)) : nullptr;
+        // The row's target and depth lines, first met in the depth and pixel stages, are asked for at once, so
+        // that the two misses overlap each other and the row's depth and texel work.
+        PrefetchForWriting(&S.Target->At(int32_t(left), int32_t(py)), size_t(count) * sizeof(uint32_t));
+        if (stored) PrefetchForWriting(stored, size_t(count) * sizeof(uint16_t));
         const uint16_t* depths = S.DepthTest && !flatDepth ? SpanDepths.data() : nullptr;
         const bool lessEqual =
             depths ? DepthRowToDepthPass(depth.Value + depth.Dx * dx + depth.Dy * dy, depth.Dx, stored, first, end)
