@@ -130,8 +130,7 @@ TEST_P(DepthRowGroupsTest, RowsNarrowedInOnePassGiveTheDepthsAndTheNarrowingOfBo
                 std::vector<uint16_t> stored(n), out(LongestRow + 16, Guard), rule(n);
                 for (int32_t i = 0; i < count; ++i) {
                     rule[size_t(i)] = RuleDepth(c, i);
-                    // A failing pixel at depth 0 has nothing below it: the whole buffer's nearest depth is kept
-                    // out of its reach by a stored value it cannot pass only where there is one.
+                    // Nothing is stored below 0, so a pixel at depth 0 always passes.
                     const bool passes = p.Passes(i, count) || rule[size_t(i)] == 0;
                     stored[size_t(i)] = uint16_t(rule[size_t(i)] - (passes ? 0 : 1));
                 }
