@@ -1,9 +1,11 @@
 // Fill rate of the software device: a clear, a full-screen textured quad, and a heavy frame of sprites.
 #include "../tests/gfx/GfxTestUtil.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelFetch.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,15 +275,22 @@ void BM_HeavyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeavyFrame)->Unit(benchmark::kMillisecond);
 
-// The pixel stage alone on the world map's water: texels times a material colour, blended by their alpha,
-// at per-pixel depths tested less-or-equal and written. Spans of the given length walk down a 640 x 480 target in
-// strips, a span a row as a triangle's rows come (long spans as the water's sheets have, short ones as the
-// terrain's triangles), their starts shifting; the stored depths hide one pixel in eight.
+// How a span's texels and depths reach the pixel stage in BM_ShadeSpans: at rest (written long before), or
+// written just before the span as the rasteriser writes them (the depths by DepthRowGroups, the texels copied
+// from a group of sixteen as the fetch's part groups are), or the same writes into spare rows the stage does
+// not read (the writing's own cost, without the stage waiting for it).
+enum class SpanInputs { AtRest, JustWritten, WrittenElsewhere };
+
+// The pixel stage alone on the world map's water and terrain: texels times a material colour, blended by their
+// alpha, at per-pixel depths tested less-or-equal and written. Spans of the given length walk down a 640 x 480
+// target in strips, a span a row as a triangle's rows come (long spans as the water's sheets have, short ones as
+// the terrain's triangles), their starts shifting; the stored depths hide one pixel in eight.
 void BM_ShadeSpans(benchmark::State& state) {
     const auto count = int32_t(state.range(0));
+    const auto inputs = SpanInputs(state.range(1));
     constexpr int32_t Width = 640, Height = 480;
-    std::vector<uint32_t> target(Width * Height), texels(Width);
-    std::vector<uint16_t> depth(Width * Height), depths(Width);
+    std::vector<uint32_t> target(Width * Height), texels(Width + 16), spareTexels(Width + 16);
+    std::vector<uint16_t> depth(Width * Height), depths(Width + 16), spareDepths(Width + 16);
     uint32_t random = 777;
     for (uint32_t& p : target)
         p = random = random * 1103515245u + 12345u;
@@ -310,11 +319,22 @@ void BM_ShadeSpans(benchmark::State& state) {
     job.Less = job.Equal = job.DepthWrite = true;
     job.SrcBlend = BlendSrcAlpha;
     job.DestBlend = BlendInvSrcAlpha;
+    uint32_t* const texelsTo = inputs == SpanInputs::JustWritten ? texels.data() : spareTexels.data();
+    uint16_t* const depthsTo = inputs == SpanInputs::JustWritten ? depths.data() : spareDepths.data();
+    alignas(64) uint32_t group[16];
+    for (int32_t k = 0; k < 16; ++k)
+        group[k] = texels[size_t(k)];
     int64_t pixels = 0;
     for (auto _ : state) {
         for (int32_t strip = 0; strip + count + 7 <= Width; strip += count + 7)
             for (int32_t y = 0; y < Height; ++y) {
                 const int32_t x = strip + y % 7;
+                if (inputs != SpanInputs::AtRest) {
+                    DepthRowGroups(0.25 + 1e-6 * y, 1e-4, count, depthsTo);
+                    for (int32_t at = 0; at < count; at += 16)
+                        std::copy(group, group + std::min(count - at, 16), texelsTo + at);
+                    benchmark::ClobberMemory();
+                }
                 job.Dst = target.data() + y * Width + x;
                 job.Depth = depth.data() + y * Width + x;
                 shade(job);
@@ -325,6 +345,11 @@ void BM_ShadeSpans(benchmark::State& state) {
     state.SetItemsProcessed(pixels);
     state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
 }
-BENCHMARK(BM_ShadeSpans)->ArgName("count")->Arg(174)->Arg(12)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShadeSpans)
+    ->ArgNames({"count", "inputs"})
+    ->ArgsProduct({{174, 12, 5},
+                   {int64_t(SpanInputs::AtRest), int64_t(SpanInputs::JustWritten),
+                    int64_t(SpanInputs::WrittenElsewhere)}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
