@@ -283,13 +283,13 @@ template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenA
             texels = _mm512_maskz_mov_epi32(
                 active, Bilerp16(c00, c10, c01, c11, _mm512_and_si512(fs, bits), _mm512_and_si512(ft, bits)));
         }
-        if (to - from == 2 * PerspectiveStep) {
-            _mm512_storeu_si512(job.Out + (from - job.First), texels);
-        } else {
-            alignas(64) uint32_t part[2 * PerspectiveStep];
-            _mm512_store_si512(part, texels);
-            std::copy(part + (from - knot), part + (to - knot), job.Out + (from - job.First));
-        }
+        // Lanes from - knot .. to - knot - 1 go to Out from pixel `from` on.
+        if (from != knot)
+            texels = _mm512_permutexvar_epi32(
+                _mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                 _mm512_set1_epi32(from - knot)),
+                texels);
+        _mm512_mask_storeu_epi32(job.Out + (from - job.First), __mmask16((1u << (to - from)) - 1), texels);
     }
     return left;
 }
