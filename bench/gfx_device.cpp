@@ -248,8 +248,8 @@ void BM_PerspectiveFilteredCells(benchmark::State& state) {
 BENCHMARK(BM_PerspectiveFilteredCells)->Unit(benchmark::kMicrosecond);
 
 // The filtered perspective fetch alone on spans as the world map has them, their planes made up front: the
-// terrain's (argument 0: 24000 spans of 1 to 44 pixels, half under ten, over a 32 x 32 chip clamped, up to about
-// three texels a pixel across and some rows down) and the water's (argument 1: spans of 174 pixels over a
+// terrain's (argument 0: 24000 spans of 1 to 44 pixels, four in five within 16, over a 32 x 32 chip clamped, up
+// to three texels a pixel across and a few rows down) and the water's (argument 1: spans of 174 pixels over a
 // 32 x 32 tile wrapped, under a texel a pixel). The stored depths pass.
 void BM_FetchSpans(benchmark::State& state) {
     if (!TexelGroupsAvailable()) {
@@ -271,8 +271,8 @@ void BM_FetchSpans(benchmark::State& state) {
         const double q = 1.0 / (150.0 + 200.0 * unit()), dq = q * (unit() - 0.5) * 2e-3;
         const double s = 32.0 * unit(), t = 32.0 * unit();
         const double ds = water ? 0.3 + 0.5 * unit() : 0.5 + 2.5 * unit();
-        const double dt = water ? 0.4 * (unit() - 0.5) : 3.0 * (unit() - 0.5);
-        const int32_t count = water ? 174 : unit() < 0.9 ? 1 + int32_t(24 * unit()) : 25 + int32_t(20 * unit());
+        const double dt = water ? 0.4 * (unit() - 0.5) : 0.8 * (unit() - 0.5);
+        const int32_t count = water ? 174 : unit() < 0.78 ? 1 + int32_t(16 * unit()) : 17 + int32_t(28 * unit());
         // The coordinates at pixel i are about s + ds i, t + dt i.
         planes.push_back({s * q, ds * q + s * dq, t * q, dt * q + t * dq, q, dq, count});
     }
