@@ -248,6 +248,66 @@ void BM_PerspectiveFilteredCells(benchmark::State& state) {
 }
 BENCHMARK(BM_PerspectiveFilteredCells)->Unit(benchmark::kMicrosecond);
 
+// The filtered perspective fetch alone on spans as the world map has them, their planes made up front: the
+// terrain's (argument 0: 24000 spans of 1 to 44 pixels, four in five within 16, over a 32 x 32 chip clamped, up
+// to three texels a pixel across and a few rows down) and the water's (argument 1: spans of 174 pixels over a
+// 32 x 32 tile wrapped, under a texel a pixel). The stored depths pass.
+void BM_FetchSpans(benchmark::State& state) {
+    if (!TexelGroupsAvailable()) {
+        state.SkipWithError("no texel groups at this shading width");
+        return;
+    }
+    const bool water = state.range(0) == 1;
+    struct Plane {
+        double S, DS, T, DT, Q, DQ;
+        int32_t Count;
+    };
+    std::vector<Plane> planes;
+    uint32_t random = 2024;
+    const auto unit = [&random] { // in [0, 1)
+        random = random * 1103515245u + 12345u;
+        return double(random >> 8) / double(1u << 24);
+    };
+    for (int32_t i = 0; i < (water ? 5700 : 24000); ++i) {
+        const double q = 1.0 / (150.0 + 200.0 * unit()), dq = q * (unit() - 0.5) * 2e-3;
+        const double s = 32.0 * unit(), t = 32.0 * unit();
+        const double ds = water ? 0.3 + 0.5 * unit() : 0.5 + 2.5 * unit();
+        const double dt = water ? 0.4 * (unit() - 0.5) : 0.8 * (unit() - 0.5);
+        const int32_t count = water ? 174 : unit() < 0.78 ? 1 + int32_t(16 * unit()) : 17 + int32_t(28 * unit());
+        // The coordinates at pixel i are about s + ds i, t + dt i.
+        planes.push_back({s * q, ds * q + s * dq, t * q, dt * q + t * dq, q, dq, count});
+    }
+    std::vector<uint32_t> pixels(32 * 32), out(256);
+    for (uint32_t& p : pixels)
+        p = random = random * 1103515245u + 12345u;
+    std::vector<uint16_t> stored(256, 0xFFFF), depths(256, 0x4000);
+    std::vector<int32_t> left(256), knotS(KnotRoom(256)), knotT(KnotRoom(256)), knotSteps(KnotRoom(256));
+    std::vector<double> knotQ(KnotRoom(256));
+    BilinearSpanJob job;
+    job.Pixels = pixels.data();
+    job.Width = job.Height = 32;
+    job.AddressU = job.AddressV = water ? GroupAddress::WrapPowerOfTwo : GroupAddress::Clamp;
+    job.Perspective = true;
+    job.Out = out.data();
+    job.Stored = stored.data();
+    job.Depths = depths.data();
+    job.Left = left.data();
+    job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
+    int64_t count = 0;
+    for (auto _ : state) {
+        for (const Plane& p : planes) {
+            job.S = p.S, job.DS = p.DS, job.T = p.T, job.DT = p.DT, job.Q = p.Q, job.DQ = p.DQ;
+            job.Count = p.Count;
+            benchmark::DoNotOptimize(FetchBilinearGroups(job));
+            count += p.Count;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(count);
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_FetchSpans)->ArgName("water")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // Clear, a full-screen background, then 300 sprites of 64 x 64 at mixed depths in mixed blend modes.
 void BM_HeavyFrame(benchmark::State& state) {
     Device d(640, 480);
