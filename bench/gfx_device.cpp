@@ -1,9 +1,11 @@
 // Fill rate of the software device: a clear, a full-screen textured quad, and a heavy frame of sprites.
 #include "../tests/gfx/GfxTestUtil.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelFetch.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,66 @@ void BM_PerspectiveFilteredCells(benchmark::State& state) {
 }
 BENCHMARK(BM_PerspectiveFilteredCells)->Unit(benchmark::kMicrosecond);
 
+// The filtered perspective fetch alone on spans as the world map has them, their planes made up front: the
+// terrain's (argument 0: 24000 spans of 1 to 44 pixels, four in five within 16, over a 32 x 32 chip clamped, up
+// to three texels a pixel across and a few rows down) and the water's (argument 1: spans of 174 pixels over a
+// 32 x 32 tile wrapped, under a texel a pixel). The stored depths pass.
+void BM_FetchSpans(benchmark::State& state) {
+    if (!TexelGroupsAvailable()) {
+        state.SkipWithError("no texel groups at this shading width");
+        return;
+    }
+    const bool water = state.range(0) == 1;
+    struct Plane {
+        double S, DS, T, DT, Q, DQ;
+        int32_t Count;
+    };
+    std::vector<Plane> planes;
+    uint32_t random = 2024;
+    const auto unit = [&random] { // in [0, 1)
+        random = random * 1103515245u + 12345u;
+        return double(random >> 8) / double(1u << 24);
+    };
+    for (int32_t i = 0; i < (water ? 5700 : 24000); ++i) {
+        const double q = 1.0 / (150.0 + 200.0 * unit()), dq = q * (unit() - 0.5) * 2e-3;
+        const double s = 32.0 * unit(), t = 32.0 * unit();
+        const double ds = water ? 0.3 + 0.5 * unit() : 0.5 + 2.5 * unit();
+        const double dt = water ? 0.4 * (unit() - 0.5) : 0.8 * (unit() - 0.5);
+        const int32_t count = water ? 174 : unit() < 0.78 ? 1 + int32_t(16 * unit()) : 17 + int32_t(28 * unit());
+        // The coordinates at pixel i are about s + ds i, t + dt i.
+        planes.push_back({s * q, ds * q + s * dq, t * q, dt * q + t * dq, q, dq, count});
+    }
+    std::vector<uint32_t> pixels(32 * 32), out(256);
+    for (uint32_t& p : pixels)
+        p = random = random * 1103515245u + 12345u;
+    std::vector<uint16_t> stored(256, 0xFFFF), depths(256, 0x4000);
+    std::vector<int32_t> left(256), knotS(KnotRoom(256)), knotT(KnotRoom(256)), knotSteps(KnotRoom(256));
+    std::vector<double> knotQ(KnotRoom(256));
+    BilinearSpanJob job;
+    job.Pixels = pixels.data();
+    job.Width = job.Height = 32;
+    job.AddressU = job.AddressV = water ? GroupAddress::WrapPowerOfTwo : GroupAddress::Clamp;
+    job.Perspective = true;
+    job.Out = out.data();
+    job.Stored = stored.data();
+    job.Depths = depths.data();
+    job.Left = left.data();
+    job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
+    int64_t count = 0;
+    for (auto _ : state) {
+        for (const Plane& p : planes) {
+            job.S = p.S, job.DS = p.DS, job.T = p.T, job.DT = p.DT, job.Q = p.Q, job.DQ = p.DQ;
+            job.Count = p.Count;
+            benchmark::DoNotOptimize(FetchBilinearGroups(job));
+            count += p.Count;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(count);
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_FetchSpans)->ArgName("water")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // Clear, a full-screen background, then 300 sprites of 64 x 64 at mixed depths in mixed blend modes.
 void BM_HeavyFrame(benchmark::State& state) {
     Device d(640, 480);
@@ -273,15 +335,22 @@ void BM_HeavyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeavyFrame)->Unit(benchmark::kMillisecond);
 
-// The pixel stage alone on the world map's water: texels times a material colour, blended by their alpha,
-// at per-pixel depths tested less-or-equal and written. Spans of the given length walk down a 640 x 480 target in
-// strips, a span a row as a triangle's rows come (long spans as the water's sheets have, short ones as the
-// terrain's triangles), their starts shifting; the stored depths hide one pixel in eight.
+// How a span's texels and depths reach the pixel stage in BM_ShadeSpans: at rest (written long before), or
+// written just before the span as the rasteriser writes them (the depths by DepthRowGroups, the texels copied
+// from a group of sixteen as the fetch's part groups are), or the same writes into spare rows the stage does
+// not read (the writing's own cost, without the stage waiting for it).
+enum class SpanInputs { AtRest, JustWritten, WrittenElsewhere };
+
+// The pixel stage alone on the world map's water and terrain: texels times a material colour, blended by their
+// alpha, at per-pixel depths tested less-or-equal and written. Spans of the given length walk down a 640 x 480
+// target in strips, a span a row as a triangle's rows come (long spans as the water's sheets have, short ones as
+// the terrain's triangles), their starts shifting; the stored depths hide one pixel in eight.
 void BM_ShadeSpans(benchmark::State& state) {
     const auto count = int32_t(state.range(0));
+    const auto inputs = SpanInputs(state.range(1));
     constexpr int32_t Width = 640, Height = 480;
-    std::vector<uint32_t> target(Width * Height), texels(Width);
-    std::vector<uint16_t> depth(Width * Height), depths(Width);
+    std::vector<uint32_t> target(Width * Height), texels(Width + 16), spareTexels(Width + 16);
+    std::vector<uint16_t> depth(Width * Height), depths(Width + 16), spareDepths(Width + 16);
     uint32_t random = 777;
     for (uint32_t& p : target)
         p = random = random * 1103515245u + 12345u;
@@ -310,11 +379,22 @@ void BM_ShadeSpans(benchmark::State& state) {
     job.Less = job.Equal = job.DepthWrite = true;
     job.SrcBlend = BlendSrcAlpha;
     job.DestBlend = BlendInvSrcAlpha;
+    uint32_t* const texelsTo = inputs == SpanInputs::JustWritten ? texels.data() : spareTexels.data();
+    uint16_t* const depthsTo = inputs == SpanInputs::JustWritten ? depths.data() : spareDepths.data();
+    alignas(64) uint32_t group[16];
+    for (int32_t k = 0; k < 16; ++k)
+        group[k] = texels[size_t(k)];
     int64_t pixels = 0;
     for (auto _ : state) {
         for (int32_t strip = 0; strip + count + 7 <= Width; strip += count + 7)
             for (int32_t y = 0; y < Height; ++y) {
                 const int32_t x = strip + y % 7;
+                if (inputs != SpanInputs::AtRest) {
+                    DepthRowGroups(0.25 + 1e-6 * y, 1e-4, count, depthsTo);
+                    for (int32_t at = 0; at < count; at += 16)
+                        std::copy(group, group + std::min(count - at, 16), texelsTo + at);
+                    benchmark::ClobberMemory();
+                }
                 job.Dst = target.data() + y * Width + x;
                 job.Depth = depth.data() + y * Width + x;
                 shade(job);
@@ -325,6 +405,11 @@ void BM_ShadeSpans(benchmark::State& state) {
     state.SetItemsProcessed(pixels);
     state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
 }
-BENCHMARK(BM_ShadeSpans)->ArgName("count")->Arg(174)->Arg(12)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShadeSpans)
+    ->ArgNames({"count", "inputs"})
+    ->ArgsProduct({{174, 12, 5},
+                   {int64_t(SpanInputs::AtRest), int64_t(SpanInputs::JustWritten),
+                    int64_t(SpanInputs::WrittenElsewhere)}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -91,7 +91,11 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
     struct Run {
         int32_t First, Count;
     };
-    const Run runs[] = {{0, 600}, {3, 9}, {5, 1}, {13, 12}, {7, 60}, {64, 17}, {1, 127}, {16, 16}, {200, 8}, {58, 9}};
+    // Most runs fit one group of sixteen from their first knot (whole, in part, across a knot, from inside a
+    // knot's steps), as most of the terrain's spans do: those make their knots in registers, the others in the
+    // knot arrays.
+    const Run runs[] = {{0, 600}, {3, 9},  {5, 1},  {13, 12}, {7, 60}, {64, 17}, {1, 127}, {16, 16},
+                        {200, 8}, {58, 9}, {0, 12}, {0, 16},  {7, 2},  {1, 15},  {8, 8},   {21, 3}};
     struct Sheet {
         int32_t Width, Height;
         GroupAddress U, V;

@@ -1,5 +1,6 @@
 #include "platform/gfx/Raster.h"
 
+#include "platform/gfx/DepthRow.h"
 #include "platform/gfx/PerspectiveSteps.h"
 #include "platform/gfx/PixelOps.h"
 #include "platform/gfx/TexelFetch.h"
@@ -11,6 +12,13 @@
 namespace platform::gfx {
 
 namespace {
+
+// Asks for the cache lines of bytes bytes from at, to be written.
+void PrefetchForWriting(const void* at, size_t bytes) {
+    const auto from = reinterpret_cast<uintptr_t>(at);
+    for (uintptr_t p = from & ~uintptr_t(63); p < from + bytes; p += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(p), 1, 3);
+}
 
 // Vertex positions are snapped to 1/256 pixel, as the hardware's fixed-point set-up does.
 constexpr double SubPixel = 256.0;
@@ -431,10 +439,28 @@ void Rasterizer::ShadeSpan(const Span& span, const StageForm& form, uint32_t dif
     WithBlendKind(Blend, [&](auto kind) { ShadeSpanBlended<decltype(kind)::value>(span, form, diffuse); });
 }
 
+bool Rasterizer::DepthRowToDepthPass(double z, double dz, const uint16_t* stored, int32_t& first, int32_t& end) {
+    const int32_t count = end;
+    if (Groups && NarrowsToDepthPass()) {
+        DepthRowNarrowedGroups(z, dz, count, stored, SpanDepths.data(), first, end);
+        return true;
+    }
+    if (Groups)
+        DepthRowGroups(z, dz, count, SpanDepths.data());
+    else
+        for (int32_t i = 0; i < count; ++i)
+            SpanDepths[size_t(i)] = DepthToU16(float(z + dz * i));
+    return NarrowToDepthPass(stored, SpanDepths.data(), 0, first, end);
+}
+
+bool Rasterizer::NarrowsToDepthPass() const {
+    return S.DepthTest && Tests.DepthLess && Tests.DepthEqual && !Tests.DepthGreater;
+}
+
 // g[0], g[1]: s and t in texels (times 1/w when perspective), g[2]: 1/w; all at the span's first pixel.
 bool Rasterizer::NarrowToDepthPass(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
                                    int32_t& end) const {
-    if (!S.DepthTest || !Tests.DepthLess || !Tests.DepthEqual || Tests.DepthGreater) return false;
+    if (!NarrowsToDepthPass()) return false;
     if (Groups) {
         NarrowToLessEqualGroups(stored, depths, constant, first, end);
         return true;
@@ -645,19 +671,16 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         if (left > right) continue;
         const auto count = int32_t(right - left + 1);
         const double dx = double(left) - x0, dy = double(py) - y0;
-        const uint16_t* depths = nullptr;
-        if (S.DepthTest && !flatDepth) {
-            const double z = depth.Value + depth.Dx * dx + depth.Dy * dy;
-            if (Groups)
-                DepthRowGroups(z, depth.Dx, count, SpanDepths.data());
-            else
-                for (int32_t i = 0; i < count; ++i)
-                    SpanDepths[size_t(i)] = DepthToU16(float(z + depth.Dx * i));
-            depths = SpanDepths.data();
-        }
         int32_t first = 0, end = count;
         const uint16_t* stored = S.DepthTest ? &S.Depth->At(int32_t(left), int32_t(py)) : nullptr;
-        const bool lessEqual = stored && NarrowToDepthPass(stored, depths, constantDepth, first, end);
+        // The row's target and depth lines, first met in the depth and pixel stages, are asked for at once, so
+        // that the two misses overlap each other and the row's depth and texel work.
+        PrefetchForWriting(&S.Target->At(int32_t(left), int32_t(py)), size_t(count) * sizeof(uint32_t));
+        if (stored) PrefetchForWriting(stored, size_t(count) * sizeof(uint16_t));
+        const uint16_t* depths = S.DepthTest && !flatDepth ? SpanDepths.data() : nullptr;
+        const bool lessEqual =
+            depths ? DepthRowToDepthPass(depth.Value + depth.Dx * dx + depth.Dy * dy, depth.Dx, stored, first, end)
+                   : stored && NarrowToDepthPass(stored, nullptr, constantDepth, first, end);
         if (lessEqual && first == end) continue;
         const uint32_t* texels = nullptr;
         if (sampling != Sampling::None) {

@@ -102,6 +102,11 @@ private:
     // beyond them fail the test, write nothing and need no texels.
     bool NarrowToDepthPass(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
                            int32_t& end) const;
+    // Whether NarrowToDepthPass narrows: a less-or-equal depth test.
+    bool NarrowsToDepthPass() const;
+    // With first 0 and end the row's length: the row's depths into SpanDepths (float(z + dz i) as 16-bit depths),
+    // then NarrowToDepthPass with them; both in one pass where the groups allow.
+    bool DepthRowToDepthPass(double z, double dz, const uint16_t* stored, int32_t& first, int32_t& end);
     // Rows rows of Count pixels from (X0, Y) down; row r reads TexelRows[r], or Texels + r TexelStride, or
     // no texels at all.
     struct Span {

@@ -1,6 +1,7 @@
 // The rasteriser's span work in groups of eight pixels for processors with AVX2 (see TexelFetch.h).
 #include "platform/gfx/TexelFetch.h"
 
+#include "platform/gfx/DepthRow.h"
 #include "platform/gfx/PerspectiveSteps.h"
 #include "platform/gfx/PixelOps.h"
 #include "platform/gfx/RasterWide.h"
@@ -431,12 +432,29 @@ int32_t FetchBilinearGroups(const BilinearSpanJob& job) {
 }
 
 void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out) {
-    DepthRow(z, dz, count, out);
+    if (CurrentShadingWidth() == ShadingWidth::Sixteen)
+        DepthRowSixteen(z, dz, count, out);
+    else
+        DepthRow(z, dz, count, out);
 }
 
 void NarrowToLessEqualGroups(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
                              int32_t& end) {
-    Narrow(stored, depths, constant, first, end);
+    if (CurrentShadingWidth() == ShadingWidth::Sixteen)
+        NarrowSixteen(stored, depths, constant, first, end);
+    else
+        Narrow(stored, depths, constant, first, end);
+}
+
+void DepthRowNarrowedGroups(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
+                            int32_t& end) {
+    if (CurrentShadingWidth() == ShadingWidth::Sixteen) {
+        DepthRowNarrowedSixteen(z, dz, count, stored, out, first, end);
+        return;
+    }
+    DepthRow(z, dz, count, out);
+    first = 0, end = count;
+    Narrow(stored, out, 0, first, end);
 }
 
 void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, int32_t width, uint32_t fy, const int32_t* left,
@@ -457,6 +475,7 @@ int32_t FetchBilinearGroups(const BilinearSpanJob&) {
 }
 void DepthRowGroups(double, double, int32_t, uint16_t*) {}
 void NarrowToLessEqualGroups(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) {}
+void DepthRowNarrowedGroups(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) {}
 void BilerpRowGroups(const uint32_t*, const uint32_t*, int32_t, uint32_t, const int32_t*, const int32_t*,
                      const int32_t*, int32_t, uint32_t*) {}
 } // namespace platform::gfx

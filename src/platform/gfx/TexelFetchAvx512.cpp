@@ -169,9 +169,13 @@ KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t cou
     }
 }
 
-// The knots of at most three groups (four knots) as MakeKnots makes them, in four lanes: most spans of small
-// triangles are that short, and four lanes take the divider half the time eight take.
-KV_FETCH16 void MakeFewKnots(const BilinearSpanJob& job, int32_t first) {
+// The knots of at most three groups (four knots) as MakeKnots makes them, in four lanes: s and t of the knots
+// and bit k of Steppable for the step from knot k.
+struct FewKnots {
+    __m128i S, T;
+    uint32_t Steppable;
+};
+KV_FETCH16 FewKnots FewKnotsOf(const BilinearSpanJob& job, int32_t first) {
     const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0, 8, 16, 24));
     const __m256d q = _mm256_add_pd(_mm256_set1_pd(job.Q), _mm256_mul_pd(_mm256_set1_pd(job.DQ), i));
     const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
@@ -188,8 +192,6 @@ KV_FETCH16 void MakeFewKnots(const BilinearSpanJob& job, int32_t first) {
         return _mm256_maskz_cvttpd_epi32(in, f);
     };
     const __m128i s = fixedOf(job.S, job.DS), t = fixedOf(job.T, job.DT);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS), s);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT), t);
     const __m256d qb = _mm256_permute4x64_pd(q, _MM_SHUFFLE(3, 3, 2, 1));
     const __m128i bS = _mm_shuffle_epi32(s, _MM_SHUFFLE(3, 3, 2, 1)),
                   bT = _mm_shuffle_epi32(t, _MM_SHUFFLE(3, 3, 2, 1));
@@ -201,95 +203,122 @@ KV_FETCH16 void MakeFewKnots(const BilinearSpanJob& job, int32_t first) {
                         _mm256_cmp_pd_mask(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend),
                                            _mm256_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ) &
                         inside & (inside >> 1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps), _mm_maskz_mov_epi32(ok, _mm_set1_epi32(-1)));
+    return {s, t, uint32_t(ok)};
 }
 
-// A perspective span in groups of two knot steps: lanes 0 .. 7 step from knot g towards g + 1, lanes 8 .. 15
-// from g + 1 towards g + 2. A half whose knots may not be stepped goes to the single-pixel rules; a whole half
-// that the depths hide takes no texels.
-template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenAs(const BilinearSpanJob& job) {
+// FewKnotsOf into the job's knot arrays: most spans of small triangles are at most three groups long, and
+// four lanes take the divider half the time eight take.
+KV_FETCH16 void MakeFewKnots(const BilinearSpanJob& job, int32_t first) {
+    const FewKnots k = FewKnotsOf(job, first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS), k.S);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT), k.T);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps),
+                     _mm_maskz_mov_epi32(__mmask8(k.Steppable), _mm_set1_epi32(-1)));
+}
+
+// One group of a perspective span from pixel `knot` on: lanes 0 .. 7 step from knot value a towards b, lanes
+// 8 .. 15 (where `second`) from b towards c, each half only where bit h of `steppable` allows. A half whose
+// knots may not be stepped goes to the single-pixel rules (its pixels appended to job.Left from `left` on); a
+// whole half that the depths hide takes no texels. Returns the new count of pixels left.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t end, bool second, uint32_t steppable,
+                              int32_t aS, int32_t bS, int32_t cS, int32_t aT, int32_t bT, int32_t cT, int32_t left) {
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
     const __m512i lastU = _mm512_set1_epi32(job.Width - 1), lastV = _mm512_set1_epi32(job.Height - 1);
     const __m512i width = _mm512_set1_epi32(job.Width), half = _mm512_set1_epi32(128), bits = _mm512_set1_epi32(255),
                   next = _mm512_set1_epi32(1);
+    const int32_t from = std::max(knot, job.First), to = std::min(knot + 2 * PerspectiveStep, end);
+    const auto inSpan = __mmask16((1u << (to - knot)) - (1u << (from - knot)));
+    __mmask16 hidden = 0, stepped = 0;
+    for (int32_t h = 0; h < (second ? 2 : 1); ++h) {
+        const int32_t at = knot + PerspectiveStep * h;
+        const auto lanes = __mmask16(0xFFu << (PerspectiveStep * h));
+        if (job.Stored && from <= at && at + PerspectiveStep <= to &&
+            AllHidden(job.Stored + (at - job.First), job.Depths ? job.Depths + (at - job.First) : nullptr,
+                      job.ConstantDepth))
+            hidden |= lanes;
+        else if ((steppable >> h & 1) != 0)
+            stepped |= lanes;
+    }
+    const __mmask16 active = inSpan & stepped;
+    for (auto single = uint32_t(inSpan & ~hidden & ~stepped); single != 0; single &= single - 1)
+        job.Left[left++] = knot + int32_t(__builtin_ctz(single)) - job.First;
+    __m512i texels = _mm512_setzero_si512();
+    if (active != 0) {
+        const auto stepsOf = [&](int32_t a, int32_t b, int32_t c) KV_FETCH16_ENTRY {
+            const __m512i origin = _mm512_mask_blend_epi32(0xFF00, _mm512_set1_epi32(a), _mm512_set1_epi32(b));
+            const __m512i gap = _mm512_mask_blend_epi32(0xFF00, _mm512_set1_epi32(b - a), _mm512_set1_epi32(c - b));
+            return _mm512_add_epi32(origin, _mm512_srai_epi32(_mm512_mullo_epi32(gap, steps), PerspectiveStepShift));
+        };
+        const __m512i fs = _mm512_sub_epi32(stepsOf(aS, bS, cS), half);
+        const __m512i ft = _mm512_sub_epi32(stepsOf(aT, bT, cT), half);
+        const __m512i xs = _mm512_srai_epi32(fs, 8), ys = _mm512_srai_epi32(ft, 8);
+        int32_t xlo = INT_MAX, xhi = INT_MIN, ylo = INT_MAX, yhi = INT_MIN;
+        if ((active & 0xFF) != 0) Reach(aS, bS, xlo, xhi), Reach(aT, bT, ylo, yhi);
+        if ((active & 0xFF00) != 0) Reach(bS, cS, xlo, xhi), Reach(bT, cT, ylo, yhi);
+        const int32_t start = yhi - ylo < WindowRows ? WindowStart<U>(xlo, xhi, job.Width) : -1;
+        const __m512i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm512_add_epi32(xs, next), lastU);
+        __m512i c00, c10, c01, c11;
+        if (start >= 0) {
+            const __m512i origin = _mm512_set1_epi32(start);
+            const __m512i at0 = _mm512_sub_epi32(x0, origin), at1 = _mm512_sub_epi32(x1, origin);
+            c00 = c10 = c01 = c11 = _mm512_setzero_si512();
+            __mmask16 lower = 0; // the lanes whose upper row was the last one read
+            for (int32_t y = ylo; y <= yhi; ++y) {
+                const uint32_t* row = job.Pixels + ptrdiff_t(Addressed(y, job.Height, V)) * job.Width + start;
+                const __m512i low = _mm512_loadu_si512(row), high = _mm512_loadu_si512(row + 16);
+                const __m512i l = _mm512_permutex2var_epi32(low, at0, high);
+                const __m512i r = _mm512_permutex2var_epi32(low, at1, high);
+                const __mmask16 upper = _mm512_cmpeq_epi32_mask(ys, _mm512_set1_epi32(y));
+                c00 = _mm512_mask_mov_epi32(c00, upper, l), c10 = _mm512_mask_mov_epi32(c10, upper, r);
+                c01 = _mm512_mask_mov_epi32(c01, lower, l), c11 = _mm512_mask_mov_epi32(c11, lower, r);
+                lower = upper;
+            }
+        } else {
+            const __m512i r0 = _mm512_mullo_epi32(AddressAxis<V>(ys, lastV), width);
+            const __m512i r1 = _mm512_mullo_epi32(AddressAxis<V>(_mm512_add_epi32(ys, next), lastV), width);
+            const auto gather = [&](__m512i index) KV_FETCH16_ENTRY {
+                return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, index, job.Pixels, 4);
+            };
+            c00 = gather(_mm512_add_epi32(r0, x0)), c10 = gather(_mm512_add_epi32(r0, x1));
+            c01 = gather(_mm512_add_epi32(r1, x0)), c11 = gather(_mm512_add_epi32(r1, x1));
+        }
+        texels = _mm512_maskz_mov_epi32(
+            active, Bilerp16(c00, c10, c01, c11, _mm512_and_si512(fs, bits), _mm512_and_si512(ft, bits)));
+    }
+    // Lanes from - knot .. to - knot - 1 go to Out from pixel `from` on.
+    if (from != knot)
+        texels = _mm512_permutexvar_epi32(
+            _mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                             _mm512_set1_epi32(from - knot)),
+            texels);
+    _mm512_mask_storeu_epi32(job.Out + (from - job.First), __mmask16((1u << (to - from)) - 1), texels);
+    return left;
+}
+
+// A perspective span in groups of two knot steps (FetchGroup). A span that one group covers (most of the
+// terrain's) keeps its knots in registers; longer spans make them into the job's knot arrays first.
+template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenAs(const BilinearSpanJob& job) {
     const int32_t end = job.First + job.Count;
     const int32_t firstKnot = job.First / PerspectiveStep * PerspectiveStep;
     const int32_t intervals = (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
+    if (intervals <= 2) {
+        const FewKnots k = FewKnotsOf(job, firstKnot);
+        return FetchGroup<U, V>(job, firstKnot, end, intervals == 2, k.Steppable, _mm_cvtsi128_si32(k.S),
+                                _mm_extract_epi32(k.S, 1), _mm_extract_epi32(k.S, 2), _mm_cvtsi128_si32(k.T),
+                                _mm_extract_epi32(k.T, 1), _mm_extract_epi32(k.T, 2), 0);
+    }
     if (intervals <= 3)
         MakeFewKnots(job, firstKnot);
     else
         MakeKnots(job, firstKnot, intervals);
     int32_t left = 0;
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += 2 * PerspectiveStep, g += 2) {
-        const int32_t from = std::max(knot, job.First), to = std::min(knot + 2 * PerspectiveStep, end);
-        const auto inSpan = __mmask16((1u << (to - knot)) - (1u << (from - knot)));
         const bool second = g + 1 < intervals;
-        __mmask16 hidden = 0, stepped = 0;
-        for (int32_t h = 0; h < (second ? 2 : 1); ++h) {
-            const int32_t at = knot + PerspectiveStep * h;
-            const auto lanes = __mmask16(0xFFu << (PerspectiveStep * h));
-            if (job.Stored && from <= at && at + PerspectiveStep <= to &&
-                AllHidden(job.Stored + (at - job.First), job.Depths ? job.Depths + (at - job.First) : nullptr,
-                          job.ConstantDepth))
-                hidden |= lanes;
-            else if (job.KnotSteps[g + h] != 0)
-                stepped |= lanes;
-        }
-        const __mmask16 active = inSpan & stepped;
-        for (auto single = uint32_t(inSpan & ~hidden & ~stepped); single != 0; single &= single - 1)
-            job.Left[left++] = knot + int32_t(__builtin_ctz(single)) - job.First;
-        __m512i texels = _mm512_setzero_si512();
-        if (active != 0) {
-            const int32_t aS = job.KnotS[g], bS = job.KnotS[g + 1], aT = job.KnotT[g], bT = job.KnotT[g + 1];
-            const int32_t cS = second ? job.KnotS[g + 2] : bS, cT = second ? job.KnotT[g + 2] : bT;
-            const auto stepsOf = [&](int32_t a, int32_t b, int32_t c) KV_FETCH16_ENTRY {
-                const __m512i origin = _mm512_mask_blend_epi32(0xFF00, _mm512_set1_epi32(a), _mm512_set1_epi32(b));
-                const __m512i gap = _mm512_mask_blend_epi32(0xFF00, _mm512_set1_epi32(b - a), _mm512_set1_epi32(c - b));
-                return _mm512_add_epi32(origin,
-                                        _mm512_srai_epi32(_mm512_mullo_epi32(gap, steps), PerspectiveStepShift));
-            };
-            const __m512i fs = _mm512_sub_epi32(stepsOf(aS, bS, cS), half);
-            const __m512i ft = _mm512_sub_epi32(stepsOf(aT, bT, cT), half);
-            const __m512i xs = _mm512_srai_epi32(fs, 8), ys = _mm512_srai_epi32(ft, 8);
-            int32_t xlo = INT_MAX, xhi = INT_MIN, ylo = INT_MAX, yhi = INT_MIN;
-            if ((active & 0xFF) != 0) Reach(aS, bS, xlo, xhi), Reach(aT, bT, ylo, yhi);
-            if ((active & 0xFF00) != 0) Reach(bS, cS, xlo, xhi), Reach(bT, cT, ylo, yhi);
-            const int32_t start = yhi - ylo < WindowRows ? WindowStart<U>(xlo, xhi, job.Width) : -1;
-            const __m512i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm512_add_epi32(xs, next), lastU);
-            __m512i c00, c10, c01, c11;
-            if (start >= 0) {
-                const __m512i origin = _mm512_set1_epi32(start);
-                const __m512i at0 = _mm512_sub_epi32(x0, origin), at1 = _mm512_sub_epi32(x1, origin);
-                c00 = c10 = c01 = c11 = _mm512_setzero_si512();
-                for (int32_t y = ylo; y <= yhi; ++y) {
-                    const uint32_t* row = job.Pixels + ptrdiff_t(Addressed(y, job.Height, V)) * job.Width + start;
-                    const __m512i low = _mm512_loadu_si512(row), high = _mm512_loadu_si512(row + 16);
-                    const __m512i l = _mm512_permutex2var_epi32(low, at0, high);
-                    const __m512i r = _mm512_permutex2var_epi32(low, at1, high);
-                    const __mmask16 upper = _mm512_cmpeq_epi32_mask(ys, _mm512_set1_epi32(y));
-                    const __mmask16 lower = _mm512_cmpeq_epi32_mask(ys, _mm512_set1_epi32(y - 1));
-                    c00 = _mm512_mask_mov_epi32(c00, upper, l), c10 = _mm512_mask_mov_epi32(c10, upper, r);
-                    c01 = _mm512_mask_mov_epi32(c01, lower, l), c11 = _mm512_mask_mov_epi32(c11, lower, r);
-                }
-            } else {
-                const __m512i r0 = _mm512_mullo_epi32(AddressAxis<V>(ys, lastV), width);
-                const __m512i r1 = _mm512_mullo_epi32(AddressAxis<V>(_mm512_add_epi32(ys, next), lastV), width);
-                const auto gather = [&](__m512i index) KV_FETCH16_ENTRY {
-                    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, index, job.Pixels, 4);
-                };
-                c00 = gather(_mm512_add_epi32(r0, x0)), c10 = gather(_mm512_add_epi32(r0, x1));
-                c01 = gather(_mm512_add_epi32(r1, x0)), c11 = gather(_mm512_add_epi32(r1, x1));
-            }
-            texels = _mm512_maskz_mov_epi32(
-                active, Bilerp16(c00, c10, c01, c11, _mm512_and_si512(fs, bits), _mm512_and_si512(ft, bits)));
-        }
-        if (to - from == 2 * PerspectiveStep) {
-            _mm512_storeu_si512(job.Out + (from - job.First), texels);
-        } else {
-            alignas(64) uint32_t part[2 * PerspectiveStep];
-            _mm512_store_si512(part, texels);
-            std::copy(part + (from - knot), part + (to - knot), job.Out + (from - job.First));
-        }
+        const uint32_t steppable = (job.KnotSteps[g] != 0 ? 1u : 0u) | (second && job.KnotSteps[g + 1] != 0 ? 2u : 0u);
+        const int32_t bS = job.KnotS[g + 1], bT = job.KnotT[g + 1];
+        left = FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, second ? job.KnotS[g + 2] : bS,
+                                job.KnotT[g], bT, second ? job.KnotT[g + 2] : bT, left);
     }
     return left;
 }

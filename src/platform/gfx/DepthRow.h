@@ -1,0 +1,26 @@
+// The rasteriser's per-row depth work (the depths along a triangle's row and their narrowing by the stored
+// ones) in groups of sixteen pixels for processors with AVX-512. Every result equals the single-pixel rules
+// bit for bit; TexelFetch.h's group functions choose these where the shading width Sixteen is in use.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::gfx {
+
+// out[i] = the 16-bit depth of float(z + dz i) for i in 0 .. count - 1.
+void DepthRowSixteen(double z, double dz, int32_t count, uint16_t* out);
+
+// The first and one past the last position in [first, end) whose depth (depths[i], or constant without depths)
+// is at most stored[i]; first == end when none is.
+void NarrowSixteen(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first, int32_t& end);
+
+// DepthRowSixteen, then NarrowSixteen of [0, count) against stored with the depths it wrote, in one pass: the
+// depths are compared while they are still in registers.
+void DepthRowNarrowedSixteen(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
+                             int32_t& end);
+
+// The same with whatever groups the processor has (AVX2 or AVX-512, as TexelGroupsAvailable allows).
+void DepthRowNarrowedGroups(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
+                            int32_t& end);
+
+} // namespace platform::gfx

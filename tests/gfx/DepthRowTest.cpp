@@ -1,0 +1,156 @@
+// The per-row depth work of the group widths against the single-pixel rules: the depths along a row
+// (float(z + dz i) as 16-bit depths), the narrowing of a row to its first and last pixel passing less-or-equal,
+// and the two in one pass, over every tail length, depths beyond [0, 1], NaN and the rounding's edges.
+#include "platform/gfx/DepthRow.h"
+#include "platform/gfx/PixelOps.h"
+#include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelFetch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::gfx;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+// Lengths up to three groups of sixteen: every tail after the groups of each width, and rows without groups.
+constexpr int32_t LongestRow = 48;
+constexpr uint16_t Guard = 0xA5A5; // beyond a row: must stay as it is
+
+struct RowCase {
+    const char* Name;
+    double Z, Dz;
+};
+constexpr RowCase RowCases[] = {
+    {"inside [0, 1]", 0.3, 1e-3},
+    {"rising from below 0", -0.01, 0.0007},
+    {"rising past 1", 0.985, 0.0007},
+    {"falling past 0", 0.01, -0.0007},
+    // z + dz i on the 0.5 of the rounding (in double), so that float and double arithmetic part.
+    {"on the rounding's edges", 0.5 / 65535, 1.0 / 65535},
+    {"steps under a float's precision", 0.1, 1e-9},
+    {"far beyond the range", 1e30, -1e29},
+    {"NaN", NaN, 0.01},
+    {"NaN steps", 0.5, NaN},
+    {"infinite", Inf, 0.0},
+    {"minus infinity", -Inf, 0.0},
+    {"infinity meeting its opposite", Inf, -Inf},
+};
+
+uint16_t RuleDepth(const RowCase& c, int32_t i) {
+    return DepthToU16(float(c.Z + c.Dz * i));
+}
+
+// The first and one past the last position in [first, end) that passes, by the single-pixel rule.
+void RuleNarrow(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first, int32_t& end) {
+    const auto passes = [&](int32_t i) { return (depths ? depths[i] : constant) <= stored[i]; };
+    while (first < end && !passes(first))
+        ++first;
+    while (end > first && !passes(end - 1))
+        --end;
+}
+
+// Which pixels of a row pass: none, all, one at either end, one or two inside, every third.
+struct PassCase {
+    const char* Name;
+    bool (*Passes)(int32_t i, int32_t count);
+};
+constexpr PassCase PassCases[] = {
+    {"none", [](int32_t, int32_t) { return false; }},
+    {"all", [](int32_t, int32_t) { return true; }},
+    {"the first", [](int32_t i, int32_t) { return i == 0; }},
+    {"the last", [](int32_t i, int32_t count) { return i == count - 1; }},
+    {"the seventeenth", [](int32_t i, int32_t) { return i == 16; }},
+    {"the fifth and the one before last", [](int32_t i, int32_t count) { return i == 4 || i == count - 2; }},
+    {"every third", [](int32_t i, int32_t) { return i % 3 == 1; }},
+    {"from the fifteenth to the thirty-third", [](int32_t i, int32_t) { return i >= 14 && i <= 32; }},
+};
+
+class DepthRowGroupsTest : public ::testing::TestWithParam<ShadingWidth> {
+protected:
+    void SetUp() override {
+        if (!ProcessorHasShadingWidth(GetParam()))
+            GTEST_SKIP() << "this processor lacks " << ShadingWidthName(GetParam());
+        SelectShadingWidth(ShadingWidthName(GetParam()));
+    }
+    void TearDown() override { SelectShadingWidth(ShadingWidthName(Before)); }
+    const ShadingWidth Before = CurrentShadingWidth();
+};
+
+TEST_P(DepthRowGroupsTest, RowsTakeTheSinglePixelDepths) {
+    for (const RowCase& c : RowCases)
+        for (int32_t count = 0; count <= LongestRow; ++count) {
+            std::vector<uint16_t> out(LongestRow + 16, Guard);
+            DepthRowGroups(c.Z, c.Dz, count, out.data());
+            for (int32_t i = 0; i < count; ++i)
+                ASSERT_EQ(out[size_t(i)], RuleDepth(c, i)) << c.Name << ", " << count << " pixels, pixel " << i;
+            for (size_t i = size_t(count); i < out.size(); ++i)
+                ASSERT_EQ(out[i], Guard) << c.Name << ", " << count << " pixels: written beyond the row at " << i;
+        }
+}
+
+// Stored depths equal to a passing pixel's depth (equal passes) and one below a failing one's.
+TEST_P(DepthRowGroupsTest, NarrowingFindsTheFirstAndLastPassingPixel) {
+    for (const PassCase& p : PassCases)
+        for (int32_t count = 0; count <= LongestRow; ++count)
+            for (const bool perPixel : {true, false})
+                for (const int32_t start : {0, 3}) {
+                    const auto n = size_t(count);
+                    std::vector<uint16_t> stored(n), depths(n);
+                    for (int32_t i = 0; i < count; ++i) {
+                        depths[size_t(i)] = perPixel ? uint16_t(0x4000 + 97 * i) : 0x8000;
+                        stored[size_t(i)] = uint16_t(depths[size_t(i)] - (p.Passes(i, count) ? 0 : 1));
+                    }
+                    const uint16_t* const d = perPixel ? depths.data() : nullptr;
+                    int32_t first = std::min(start, count), end = count, ruleFirst = first, ruleEnd = end;
+                    NarrowToLessEqualGroups(stored.data(), d, 0x8000, first, end);
+                    RuleNarrow(stored.data(), d, 0x8000, ruleFirst, ruleEnd);
+                    const std::string what = std::string(p.Name) + " pass of " + std::to_string(count) +
+                                             (perPixel ? ", per-pixel depths" : ", one depth") + ", from " +
+                                             std::to_string(start);
+                    ASSERT_EQ(first, ruleFirst) << what;
+                    if (ruleFirst < ruleEnd) {
+                        ASSERT_EQ(end, ruleEnd) << what; // else only first == end counts
+                    }
+                    ASSERT_EQ(first == end, ruleFirst == ruleEnd) << what;
+                }
+}
+
+TEST_P(DepthRowGroupsTest, RowsNarrowedInOnePassGiveTheDepthsAndTheNarrowingOfBoth) {
+    for (const RowCase& c : RowCases)
+        for (const PassCase& p : PassCases)
+            for (int32_t count = 1; count <= LongestRow; ++count) {
+                const auto n = size_t(count);
+                std::vector<uint16_t> stored(n), out(LongestRow + 16, Guard), rule(n);
+                for (int32_t i = 0; i < count; ++i) {
+                    rule[size_t(i)] = RuleDepth(c, i);
+                    // Nothing is stored below 0, so a pixel at depth 0 always passes.
+                    const bool passes = p.Passes(i, count) || rule[size_t(i)] == 0;
+                    stored[size_t(i)] = uint16_t(rule[size_t(i)] - (passes ? 0 : 1));
+                }
+                int32_t first = 0, end = count, ruleFirst = 0, ruleEnd = count;
+                DepthRowNarrowedGroups(c.Z, c.Dz, count, stored.data(), out.data(), first, end);
+                RuleNarrow(stored.data(), rule.data(), 0, ruleFirst, ruleEnd);
+                const std::string what = std::string(c.Name) + ", " + p.Name + " pass of " + std::to_string(count);
+                for (int32_t i = 0; i < count; ++i)
+                    ASSERT_EQ(out[size_t(i)], rule[size_t(i)]) << what << ", pixel " << i;
+                for (size_t i = size_t(count); i < out.size(); ++i)
+                    ASSERT_EQ(out[i], Guard) << what << ": written beyond the row at " << i;
+                ASSERT_EQ(first, ruleFirst) << what;
+                if (ruleFirst < ruleEnd) {
+                    ASSERT_EQ(end, ruleEnd) << what;
+                }
+                ASSERT_EQ(first == end, ruleFirst == ruleEnd) << what;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(GroupWidths, DepthRowGroupsTest, ::testing::Values(ShadingWidth::Eight, ShadingWidth::Sixteen),
+                         [](const auto& info) { return std::string(ShadingWidthName(info.param)); });
+
+} // namespace
