@@ -11,6 +11,7 @@
 #include "rtl/Numeric.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace field {
@@ -44,20 +45,41 @@ int32_t Wrapped(int32_t v, int32_t count) {
 }
 
 // Calls draw(x, y, corners) for every cell in view on `plane`, rows from the far one, columns from the left, at
-// its unwrapped map position, with copies of its four corner records taken wrapped by the full column and row
-// counts.
+// its unwrapped map position, with its four corner records taken wrapped by the full column and row counts.
 template <typename TDraw> void EachViewCell(const TFieldInfo& w, const TTerrainPlane& plane, TDraw draw) {
+    constexpr int32_t Side = 2 * ViewReach + 1;
     const int32_t columns = w.Width + 1, rows = w.Height + 1;
     const int32_t cx = rtl::Div(w.ScrollX, CellSize), cy = rtl::Div(w.ScrollY, CellSize);
-    for (int32_t j = ViewReach; j >= -ViewReach; --j)
-        for (int32_t i = -ViewReach; i <= ViewReach; ++i) {
-            if (!w.ViewCells[size_t((j + ViewReach) * (2 * ViewReach + 1) + i + ViewReach)]) continue;
-            const int32_t x = cx + i, y = cy + j;
-            const int32_t wx = Wrapped(x, columns), wy = Wrapped(y, rows);
-            const int32_t rx = Wrapped(x + 1, columns), by = Wrapped(y + 1, rows);
-            render::TTerrainCell k[4] = {plane.At(wx, wy), plane.At(rx, wy), plane.At(wx, by), plane.At(rx, by)};
-            draw(CellSize * x, CellSize * y, k);
+    const int32_t x0 = cx - ViewReach;
+    // The view's columns wrapped once per call, not twice per cell: column i's cells and their right neighbours.
+    std::array<int32_t, Side + 1> wrapped;
+    for (int32_t i = 0; i <= Side; ++i) {
+        wrapped[size_t(i)] = Wrapped(x0 + i, columns);
+        plane.At(wrapped[size_t(i)], 0); // raises for a map wider than the plane
+    }
+    // A row's cells lie one after the other from its column 0.
+    const auto rowOf = [&](int32_t y) { return &plane.At(0, Wrapped(y, rows)); };
+    for (int32_t j = ViewReach; j >= -ViewReach; --j) {
+        const int32_t y = cy + j;
+        const render::TTerrainCell *top = rowOf(y), *bottom = rowOf(y + 1);
+        const bool* inView = &w.ViewCells[size_t((j + ViewReach) * Side)];
+        if (j > -ViewReach) {
+            // The next row's cells are far apart in the plane and seldom still cached from the frame before: they
+            // are asked for while this row draws (its bottom corners are this row's top ones).
+            const render::TTerrainCell* next = rowOf(y - 1);
+            for (int32_t i = 0; i < Side; ++i)
+                if (inView[i - Side]) {
+                    __builtin_prefetch(next + wrapped[size_t(i)]);
+                    __builtin_prefetch(reinterpret_cast<const char*>(next + wrapped[size_t(i)] + 1) - 1);
+                }
         }
+        for (int32_t i = 0; i < Side; ++i) {
+            if (!inView[i]) continue;
+            const int32_t wx = wrapped[size_t(i)], rx = wrapped[size_t(i) + 1];
+            const render::TTerrainCell* k[4] = {top + wx, top + rx, bottom + wx, bottom + rx};
+            draw(CellSize * (x0 + i), CellSize * y, k);
+        }
+    }
 }
 
 render::Texture* ChipPicture(const TFieldInfo& w, int32_t chip) {
@@ -145,19 +167,22 @@ void TFieldInfo::DrawTerrain() {
             ViewCells[size_t((j + ViewReach) * (2 * ViewReach + 1) + i + ViewReach)] =
                 InView(core::TPointF{x * c - y * s, x * s + y * c});
         }
-    const auto drawCell = [this](int32_t x, int32_t y, const render::TTerrainCell(&k)[4], float base, int32_t chip) {
-        render::DrawTerrainCell(x, y, k[0], k[1], k[2], k[3], base, ChipPicture(*this, chip), render::ColorWhite,
-                                TerrainScale, false);
+    const auto drawCell = [this](int32_t x, int32_t y, const render::TTerrainCell& cell,
+                                 const render::TTerrainCell& right, const render::TTerrainCell& below,
+                                 const render::TTerrainCell& belowRight, int32_t chip) {
+        render::DrawTerrainCell(x, y, cell, right, below, belowRight, 0.0f, ChipPicture(*this, chip),
+                                render::ColorWhite, TerrainScale, false);
     };
     render::ResetTextureCache();
-    EachViewCell(*this, SeaCells,
-                 [&](int32_t x, int32_t y, render::TTerrainCell(&k)[4]) { drawCell(x, y, k, 0.0f, k[0].Chip); });
-    EachViewCell(*this, LandCells, [&](int32_t x, int32_t y, render::TTerrainCell(&k)[4]) {
-        if (std::none_of(k, k + 4, [](const render::TTerrainCell& c) { return c.Height > LandShows; })) return;
-        const int32_t chip = k[0].Chip;
-        for (render::TTerrainCell& c : k)
+    EachViewCell(*this, SeaCells, [&](int32_t x, int32_t y, const render::TTerrainCell* const(&k)[4]) {
+        drawCell(x, y, *k[0], *k[1], *k[2], *k[3], k[0]->Chip);
+    });
+    EachViewCell(*this, LandCells, [&](int32_t x, int32_t y, const render::TTerrainCell* const(&k)[4]) {
+        if (std::none_of(k, k + 4, [](const render::TTerrainCell* c) { return c->Height > LandShows; })) return;
+        render::TTerrainCell lowered[4] = {*k[0], *k[1], *k[2], *k[3]};
+        for (render::TTerrainCell& c : lowered)
             c.Height = int8_t(c.Height - LandLowering);
-        drawCell(x, y, k, 0.0f, chip);
+        drawCell(x, y, lowered[0], lowered[1], lowered[2], lowered[3], k[0]->Chip);
     });
     render::ResetTextureCache();
 }
@@ -177,15 +202,16 @@ void TFieldInfo::DrawWater() {
 
     // The shore: cells where the land meets the water, drawn flat just under the sheets' level.
     render::SetLitMaterialColor(ShoreMaterial);
-    EachViewCell(*this, LandCells, [this](int32_t x, int32_t y, render::TTerrainCell(&k)[4]) {
-        if (std::all_of(k, k + 4, [](const render::TTerrainCell& c) { return c.Height > ShoreLine; })) return;
-        const bool wet = std::any_of(k, k + 4, [](const render::TTerrainCell& c) { return c.Height < ShoreLine; });
-        const int32_t own = k[0].Chip;
+    EachViewCell(*this, LandCells, [this](int32_t x, int32_t y, const render::TTerrainCell* const(&k)[4]) {
+        if (std::all_of(k, k + 4, [](const render::TTerrainCell* c) { return c->Height > ShoreLine; })) return;
+        const bool wet = std::any_of(k, k + 4, [](const render::TTerrainCell* c) { return c->Height < ShoreLine; });
+        const int32_t own = k[0]->Chip;
         if (wet && (own < ShoreChip || own > ShoreChipLast)) return;
-        for (render::TTerrainCell& c : k)
+        render::TTerrainCell flat[4] = {*k[0], *k[1], *k[2], *k[3]};
+        for (render::TTerrainCell& c : flat)
             c.Height = ShoreHeight;
-        render::DrawTerrainCell(x, y, k[0], k[1], k[2], k[3], ShoreBase, ChipPicture(*this, wet ? own : ShoreChip),
-                                render::ColorWhite, TerrainScale, false);
+        render::DrawTerrainCell(x, y, flat[0], flat[1], flat[2], flat[3], ShoreBase,
+                                ChipPicture(*this, wet ? own : ShoreChip), render::ColorWhite, TerrainScale, false);
     });
 
     // The surface over everything: a still sheet and the flowing one.

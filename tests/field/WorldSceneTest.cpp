@@ -4,15 +4,22 @@
 // countdown and the stage of its land chips, a game saved aboard, and one presented frame in two.
 #include "field/uEventCommands.h"
 #include "field/uFieldInfo.h"
+#include "field/uMapChip.h"
 #include "game/uPlayInfo.h"
 #include "game/uSaveLoad.h"
 #include "mkdemo/field/DemoField.h"
+#include "platform/gfx/Device.h"
+#include "render/uSurface.h"
+#include "rtl/Numeric.h"
 #include "support/DemoRoad.h"
 #include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace kvtest::road;
 
@@ -534,4 +541,83 @@ TEST_F(WorldSceneGame, TheTeleportMovesTheShipAboardAndTheBoardableShipByMinusOn
     EXPECT_EQ(w.Ship->Direction, 2u);
     EXPECT_EQ(w.WalkingFigure->Position.X, BeachX);
     EXPECT_EQ(w.ScrollX, 1200) << "the view follows";
+}
+
+namespace {
+
+// What a draw call hands the device: its vertices' bytes and the texture bound.
+struct TRecordedDraw {
+    std::vector<uint8_t> Bytes;
+    const platform::gfx::Texture* Texture;
+    bool operator==(const TRecordedDraw&) const = default;
+};
+
+std::vector<TRecordedDraw> RecordDraws(const std::function<void()>& draw) {
+    platform::gfx::Device& d = render::Device();
+    std::vector<TRecordedDraw> calls;
+    d.DrawObserver = [&](const platform::gfx::Device& device, const platform::gfx::DrawCall& c) {
+        const size_t count =
+            c.Type == platform::gfx::PrimitiveType::TriangleStrip ? c.PrimitiveCount + 2 : 3 * size_t(c.PrimitiveCount);
+        const auto* p = static_cast<const uint8_t*>(c.Vertices);
+        calls.push_back({std::vector<uint8_t>(p, p + count * c.Stride), device.GetTexture(0)});
+    };
+    draw();
+    d.DrawObserver = nullptr;
+    return calls;
+}
+
+// The terrain's cells as drawn one by one: each cell in view wraps its own columns and rows and copies its corners.
+void DrawTerrainCellByCell(const field::TFieldInfo& w) {
+    constexpr int32_t reach = field::TFieldInfo::ViewReach;
+    const auto wrapped = [](int32_t v, int32_t n) { return ((v % n) + n) % n; };
+    const auto picture = [&](int32_t chip) {
+        const field::TMapChipObject* c = w.ChipBox.Chip(chip);
+        return c ? c->Texture.get() : nullptr;
+    };
+    const auto each = [&](const field::TTerrainPlane& plane, bool land) {
+        const int32_t cx = rtl::Div(w.ScrollX, field::CellSize), cy = rtl::Div(w.ScrollY, field::CellSize);
+        for (int32_t j = reach; j >= -reach; --j)
+            for (int32_t i = -reach; i <= reach; ++i) {
+                if (!w.ViewCells[size_t((j + reach) * (2 * reach + 1) + i + reach)]) continue;
+                const int32_t x = cx + i, y = cy + j, columns = w.Width + 1, rows = w.Height + 1;
+                render::TTerrainCell k[4] = {plane.At(wrapped(x, columns), wrapped(y, rows)),
+                                             plane.At(wrapped(x + 1, columns), wrapped(y, rows)),
+                                             plane.At(wrapped(x, columns), wrapped(y + 1, rows)),
+                                             plane.At(wrapped(x + 1, columns), wrapped(y + 1, rows))};
+                if (land) {
+                    if (std::none_of(k, k + 4, [](const render::TTerrainCell& c) { return c.Height > 8; })) continue;
+                    for (render::TTerrainCell& c : k)
+                        c.Height = int8_t(c.Height - 10);
+                }
+                render::DrawTerrainCell(field::CellSize * x, field::CellSize * y, k[0], k[1], k[2], k[3], 0.0f,
+                                        picture(k[0].Chip), render::ColorWhite, 1.5f, false);
+            }
+    };
+    render::ResetTextureCache();
+    each(w.SeaCells, false);
+    each(w.LandCells, true);
+    render::ResetTextureCache();
+}
+
+} // namespace
+
+TEST_F(WorldSceneGame, TheTerrainDrawsTheCellsInViewWithTheirCornersWrappedAcrossTheMapsEdges) {
+    StartInTown();
+    field::TFieldInfo& w = EnterWorld();
+    const int32_t right = field::CellSize * w.Width, bottom = field::CellSize * w.Height;
+    struct TCase {
+        int32_t X, Y;
+        float Yaw;
+    };
+    // The middle, views over the left and top edges, over the right and bottom ones, and one beyond the map.
+    for (const TCase& c : {TCase{right / 2, bottom / 2, 30.0f}, TCase{100, 40, 0.0f},
+                           TCase{right - 50, bottom - 20, 135.0f}, TCase{-300, bottom + 700, 270.0f}}) {
+        w.ScrollX = c.X, w.ScrollY = c.Y, w.CameraRotation.Y = c.Yaw;
+        w.BeginDraw();
+        const std::vector<TRecordedDraw> drawn = RecordDraws([&] { w.DrawTerrain(); });
+        const std::vector<TRecordedDraw> expected = RecordDraws([&] { DrawTerrainCellByCell(w); });
+        ASSERT_GT(drawn.size(), 500u);
+        EXPECT_TRUE(drawn == expected) << "view at " << c.X << ", " << c.Y << ": " << drawn.size() << " draws, "
+                                       << expected.size() << " expected";
+    }
 }

@@ -269,7 +269,11 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
             }
             simple = simple && Finite(corners[i]) && InsideGuardBand(corners[i]);
         }
-        const RectangleShape shape = simple ? Rasterizer::ShapeOf(corners, Cull(cull), setup) : RectangleShape{};
+        // A rectangle has one depth and one 1/w: corners in perspective are none, and need no snapping to tell.
+        const bool level = simple && corners[0].Z == corners[1].Z && corners[0].Z == corners[2].Z &&
+                           corners[0].Z == corners[3].Z && corners[0].Rhw == corners[1].Rhw &&
+                           corners[0].Rhw == corners[2].Rhw && corners[0].Rhw == corners[3].Rhw;
+        const RectangleShape shape = level ? Rasterizer::ShapeOf(corners, Cull(cull), setup) : RectangleShape{};
         if (shape.IsRectangle) {
             if (HoldLayer(setup, shape, corners, out[0].Color)) return;
             DrawHeldLayers();
