@@ -38,6 +38,16 @@ void SetFiltered(Device& d, uint32_t address) {
     d.SetSamplerState(0, SamplerState::AddressV, address);
 }
 
+// The states of the world map's ground and water: the tile filtered and addressed so, blended by its alpha, with
+// depth test and write.
+void SetWorldSurface(Device& d, Texture& tile, uint32_t address) {
+    SetFiltered(d, address);
+    d.SetRenderState(RenderState::ZEnable, 1);
+    d.SetRenderState(RenderState::ZWriteEnable, 1);
+    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+    d.SetTexture(0, &tile);
+}
+
 // A round sprite: transparent corners (colour key), a soft edge, an opaque middle.
 Texture MakeSprite(int32_t size) {
     Texture t(size, size);
@@ -139,11 +149,7 @@ void BM_PerspectiveFilteredSheet(benchmark::State& state) {
     Device d(640, 480);
     ApplyGameStates(d);
     Texture tile = MakePicture(32, 32, false);
-    SetFiltered(d, AddressWrap);
-    d.SetRenderState(RenderState::ZEnable, 1);
-    d.SetRenderState(RenderState::ZWriteEnable, 1);
-    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-    d.SetTexture(0, &tile);
+    SetWorldSurface(d, tile, AddressWrap);
     const uint32_t half = 0x80FFFFFFu;
     const Vertex2D sheet[6] = {{-200, 160, 0.9f, 0.1f, half, 0, 0, 0},  {840, 160, 0.9f, 0.1f, half, 0, 50, 0},
                                {-200, 480, 0.1f, 1.0f, half, 0, 0, 50}, {840, 160, 0.9f, 0.1f, half, 0, 50, 0},
@@ -219,11 +225,7 @@ void BM_PerspectiveFilteredCells(benchmark::State& state) {
     Device d(640, 480);
     ApplyGameStates(d);
     Texture tile = MakePicture(32, 32, false);
-    SetFiltered(d, AddressClamp);
-    d.SetRenderState(RenderState::ZEnable, 1);
-    d.SetRenderState(RenderState::ZWriteEnable, 1);
-    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-    d.SetTexture(0, &tile);
+    SetWorldSurface(d, tile, AddressClamp);
     constexpr int32_t Columns = 48, Rows = 24;
     std::vector<Vertex2D> cells;
     const auto corner = [](int32_t cx, int32_t cy, float u, float v) {
