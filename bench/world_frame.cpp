@@ -46,6 +46,17 @@ void BM_WorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond);
 
+// The root object's frames one after another as the game runs them: the world map presents every second frame
+// at the least frame skip (1) and fewer at the others, so this is the time of a game frame on the world map.
+void BM_WorldFrames(benchmark::State& state) {
+    TDemoGame game;
+    EnterHarbour();
+    game::TPlayInfo& p = *game::PlayInfo;
+    for (auto _ : state)
+        p.Step();
+}
+BENCHMARK(BM_WorldFrames)->Unit(benchmark::kMillisecond);
+
 // The frame the world map does not present: update and input only.
 void BM_WorldFrameNotPresented(benchmark::State& state) {
     TDemoGame game;
