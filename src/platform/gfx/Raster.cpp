@@ -171,7 +171,6 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     const size_t width = size_t(std::max(S.ClipX1 - S.ClipX0, 0));
     if (SpanTexels.size() < width) {
         SpanTexels.resize(width);
-        SpanDepths.resize(width);
         Columns.resize(2 * width);
         ColumnWeights.resize(width);
         LeftPixels.resize(width);
@@ -183,6 +182,12 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
+    // A batch ends with the row that reaches BatchPixels, so it holds at most that and one row more.
+    if (BatchTexels.size() < size_t(BatchPixels) + width) {
+        BatchTexels.resize(size_t(BatchPixels) + width);
+        BatchDepths.resize(size_t(BatchPixels) + width);
+    }
+    if (BatchRows.size() < height) BatchRows.resize(height);
     PrepareShadeJob();
     PrepareFetchJob();
 }
@@ -439,18 +444,19 @@ void Rasterizer::ShadeSpan(const Span& span, const StageForm& form, uint32_t dif
     WithBlendKind(Blend, [&](auto kind) { ShadeSpanBlended<decltype(kind)::value>(span, form, diffuse); });
 }
 
-bool Rasterizer::DepthRowToDepthPass(double z, double dz, const uint16_t* stored, int32_t& first, int32_t& end) {
+bool Rasterizer::DepthRowToDepthPass(double z, double dz, const uint16_t* stored, uint16_t* out, int32_t& first,
+                                     int32_t& end) {
     const int32_t count = end;
     if (Groups && NarrowsToDepthPass()) {
-        DepthRowNarrowedGroups(z, dz, count, stored, SpanDepths.data(), first, end);
+        DepthRowNarrowedGroups(z, dz, count, stored, out, first, end);
         return true;
     }
     if (Groups)
-        DepthRowGroups(z, dz, count, SpanDepths.data());
+        DepthRowGroups(z, dz, count, out);
     else
         for (int32_t i = 0; i < count; ++i)
-            SpanDepths[size_t(i)] = DepthToU16(float(z + dz * i));
-    return NarrowToDepthPass(stored, SpanDepths.data(), 0, first, end);
+            out[i] = DepthToU16(float(z + dz * i));
+    return NarrowToDepthPass(stored, out, 0, first, end);
 }
 
 bool Rasterizer::NarrowsToDepthPass() const {
@@ -473,7 +479,7 @@ bool Rasterizer::NarrowToDepthPass(const uint16_t* stored, const uint16_t* depth
     return true;
 }
 
-void Rasterizer::FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective) {
+void Rasterizer::FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective, uint32_t* out) {
     for (int32_t i = first; i < first + count; ++i) {
         double s = g[0].Value + g[0].Dx * i, t = g[1].Value + g[1].Dx * i;
         if (perspective) {
@@ -483,7 +489,7 @@ void Rasterizer::FetchPoint(int32_t first, int32_t count, const Gradient* g, boo
         }
         const int32_t tx = Address(TexelFixed(s) >> 8, TexW, S.AddressU);
         const int32_t ty = Address(TexelFixed(t) >> 8, TexH, S.AddressV);
-        SpanTexels[size_t(i - first)] = TexPixels[size_t(ty) * size_t(TexW) + size_t(tx)];
+        out[i - first] = TexPixels[size_t(ty) * size_t(TexW) + size_t(tx)];
     }
 }
 
@@ -527,7 +533,7 @@ void Rasterizer::PrepareFetchJob() {
 }
 
 void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective,
-                               const uint16_t* stored, const uint16_t* depths, uint16_t constant) {
+                               const uint16_t* stored, const uint16_t* depths, uint16_t constant, uint32_t* out) {
     BilinearSpanJob& job = FetchJob; // the draw's fields are set by PrepareFetchJob
     if (FetchGroups) {
         job.Perspective = perspective;
@@ -535,20 +541,20 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
         job.DQ = g[2].Dx;
         job.First = first;
         job.Count = count;
-        job.Out = SpanTexels.data();
+        job.Out = out;
         job.Stored = stored;
         job.Depths = depths;
         job.ConstantDepth = constant;
         const int32_t left = FetchBilinearGroups(job);
         for (int32_t k = 0; k < left; ++k) {
             const int32_t at = LeftPixels[size_t(k)];
-            SpanTexels[size_t(at)] = BilinearTexel(first + at, g, perspective);
+            out[at] = BilinearTexel(first + at, g, perspective);
         }
         return;
     }
     if (!perspective) {
         for (int32_t i = first; i < first + count; ++i)
-            SpanTexels[size_t(i - first)] = BilinearTexel(i, g, false);
+            out[i - first] = BilinearTexel(i, g, false);
         return;
     }
     const PerspectivePlane plane{g[0].Value, g[0].Dx, g[1].Value, g[1].Dx, g[2].Value, g[2].Dx};
@@ -562,7 +568,7 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
             b = KnotAt(plane, at + PerspectiveStep);
             steps = Steppable(a, b);
         }
-        SpanTexels[size_t(i - first)] =
+        out[i - first] =
             steps ? BilinearAt(Stepped(a.S, b.S, i - knot), Stepped(a.T, b.T, i - knot)) : BilinearTexel(i, g, true);
     }
 }
@@ -650,53 +656,78 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const uint16_t constantDepth = DepthToU16(v[0]->Z);
     const Gradient depth = plane(v[0]->Z, v[1]->Z, v[2]->Z);
 
-    for (int64_t py = minY; py <= maxY; ++py) {
-        int64_t left = minX, right = maxX;
-        for (Edge& e : edges) {
-            if (e.A == 0) {
-                if (e.B * py + e.C < 0) left = maxX + 1;
-                continue;
+    // The rows go in batches, each stage over all of a batch's rows before the next stage: a row's stages depend
+    // on one another, but the rows do not, so the processor works on several rows' misses and chains at once.
+    for (int64_t py = minY; py <= maxY;) {
+        int32_t rows = 0, pixels = 0;
+        for (; py <= maxY && pixels < BatchPixels; ++py) {
+            int64_t left = minX, right = maxX;
+            for (Edge& e : edges) {
+                if (e.A == 0) {
+                    if (e.B * py + e.C < 0) left = maxX + 1;
+                    continue;
+                }
+                const int64_t span = e.A > 0 ? e.A : -e.A;
+                const bool carry = e.R + e.Rest >= span;
+                e.R += e.Rest - (carry ? span : 0);
+                if (e.A > 0) { // inside from K on
+                    left = std::max(left, e.K);
+                    e.K -= e.Step + (carry ? 1 : 0);
+                } else { // inside up to K
+                    right = std::min(right, e.K);
+                    e.K += e.Step + (carry ? 1 : 0);
+                }
             }
-            const int64_t span = e.A > 0 ? e.A : -e.A;
-            const bool carry = e.R + e.Rest >= span;
-            e.R += e.Rest - (carry ? span : 0);
-            if (e.A > 0) { // inside from K on
-                left = std::max(left, e.K);
-                e.K -= e.Step + (carry ? 1 : 0);
-            } else { // inside up to K
-                right = std::min(right, e.K);
-                e.K += e.Step + (carry ? 1 : 0);
-            }
+            if (left > right) continue;
+            const auto count = int32_t(right - left + 1);
+            // The row's target and depth lines, first met in the depth and pixel stages, are asked for at once,
+            // so that their misses overlap each other and the batch's other work.
+            PrefetchForWriting(&S.Target->At(int32_t(left), int32_t(py)), size_t(count) * sizeof(uint32_t));
+            if (S.DepthTest)
+                PrefetchForWriting(&S.Depth->At(int32_t(left), int32_t(py)), size_t(count) * sizeof(uint16_t));
+            BatchRows[size_t(rows++)] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
+            pixels += count;
         }
-        if (left > right) continue;
-        const auto count = int32_t(right - left + 1);
-        const double dx = double(left) - x0, dy = double(py) - y0;
-        int32_t first = 0, end = count;
-        const uint16_t* stored = S.DepthTest ? &S.Depth->At(int32_t(left), int32_t(py)) : nullptr;
-        // The row's target and depth lines, first met in the depth and pixel stages, are asked for at once, so
-        // that the two misses overlap each other and the row's depth and texel work.
-        PrefetchForWriting(&S.Target->At(int32_t(left), int32_t(py)), size_t(count) * sizeof(uint32_t));
-        if (stored) PrefetchForWriting(stored, size_t(count) * sizeof(uint16_t));
-        const uint16_t* depths = S.DepthTest && !flatDepth ? SpanDepths.data() : nullptr;
-        const bool lessEqual =
-            depths ? DepthRowToDepthPass(depth.Value + depth.Dx * dx + depth.Dy * dy, depth.Dx, stored, first, end)
-                   : stored && NarrowToDepthPass(stored, nullptr, constantDepth, first, end);
-        if (lessEqual && first == end) continue;
-        const uint32_t* texels = nullptr;
-        if (sampling != Sampling::None) {
-            Gradient at[3];
-            for (int k = 0; k < 3; ++k)
-                at[k] = {tex[k].Value + tex[k].Dx * dx + tex[k].Dy * dy, tex[k].Dx, 0};
-            if (sampling == Sampling::Point)
-                FetchPoint(first, end - first, at, perspective);
+
+        for (int32_t r = 0; r < rows; ++r) {
+            BatchRow& row = BatchRows[size_t(r)];
+            const uint16_t* stored = S.DepthTest ? &S.Depth->At(row.Left, row.Y) : nullptr;
+            if (S.DepthTest && !flatDepth)
+                row.LessEqual = DepthRowToDepthPass(
+                    depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0), depth.Dx,
+                    stored, &BatchDepths[size_t(row.Offset)], row.First, row.End);
             else
-                FetchBilinear(first, end - first, at, perspective, lessEqual ? stored + first : nullptr,
-                              depths ? depths + first : nullptr, constantDepth);
-            texels = SpanTexels.data();
+                row.LessEqual = stored && NarrowToDepthPass(stored, nullptr, constantDepth, row.First, row.End);
         }
-        ShadeSpan(Span{int32_t(py), int32_t(left) + first, end - first, 1, nullptr, texels,
-                       depths ? depths + first : nullptr, constantDepth},
-                  form, diffuse);
+
+        if (sampling != Sampling::None)
+            for (int32_t r = 0; r < rows; ++r) {
+                const BatchRow& row = BatchRows[size_t(r)];
+                if (row.First == row.End) continue;
+                const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
+                Gradient at[3];
+                for (int k = 0; k < 3; ++k)
+                    at[k] = {tex[k].Value + tex[k].Dx * dx + tex[k].Dy * dy, tex[k].Dx, 0};
+                uint32_t* out = &BatchTexels[size_t(row.Offset + row.First)];
+                if (sampling == Sampling::Point) {
+                    FetchPoint(row.First, row.End - row.First, at, perspective, out);
+                } else {
+                    const uint16_t* stored = row.LessEqual ? &S.Depth->At(row.Left + row.First, row.Y) : nullptr;
+                    const uint16_t* depths =
+                        S.DepthTest && !flatDepth ? &BatchDepths[size_t(row.Offset + row.First)] : nullptr;
+                    FetchBilinear(row.First, row.End - row.First, at, perspective, stored, depths, constantDepth, out);
+                }
+            }
+
+        for (int32_t r = 0; r < rows; ++r) {
+            const BatchRow& row = BatchRows[size_t(r)];
+            if (row.First == row.End) continue;
+            const size_t at = size_t(row.Offset + row.First);
+            ShadeSpan(Span{row.Y, row.Left + row.First, row.End - row.First, 1, nullptr,
+                           sampling != Sampling::None ? &BatchTexels[at] : nullptr,
+                           S.DepthTest && !flatDepth ? &BatchDepths[at] : nullptr, constantDepth},
+                      form, diffuse);
+        }
     }
 }
 

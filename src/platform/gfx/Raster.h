@@ -84,14 +84,14 @@ private:
 
     StageForm MakeStageForm(uint32_t diffuse) const;
     Sampling ChooseSampling(double texelsPerPixel) const;
-    // The texels of pixels first .. first + count - 1 of a span into SpanTexels from 0, from s and t (g[0], g[1])
+    // The texels of pixels first .. first + count - 1 of a span into out from 0, from s and t (g[0], g[1])
     // and, with perspective, 1/w (g[2]), all given at the span's pixel 0. FetchBilinear takes the coordinates of
     // perspective spans in steps between every eighth pixel from pixel 0 (PerspectiveSteps.h); FetchPoint takes
     // every pixel's exact one. With stored set (a less-or-equal test), FetchBilinear may leave 0 for groups of pixels
     // whose depths (depths, or constant without them; both indexed from first) all fail against stored.
-    void FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective);
+    void FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective, uint32_t* out);
     void FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective, const uint16_t* stored,
-                       const uint16_t* depths, uint16_t constant);
+                       const uint16_t* depths, uint16_t constant, uint32_t* out);
     // Pixel i's filtered texel from its exact coordinates (perspective spans take them in steps, see
     // PerspectiveSteps.h, and come here only where a step could stray).
     uint32_t BilinearTexel(int32_t i, const Gradient* g, bool perspective) const;
@@ -104,9 +104,9 @@ private:
                            int32_t& end) const;
     // Whether NarrowToDepthPass narrows: a less-or-equal depth test.
     bool NarrowsToDepthPass() const;
-    // With first 0 and end the row's length: the row's depths into SpanDepths (float(z + dz i) as 16-bit depths),
+    // With first 0 and end the row's length: the row's depths into out (float(z + dz i) as 16-bit depths),
     // then NarrowToDepthPass with them; both in one pass where the groups allow.
-    bool DepthRowToDepthPass(double z, double dz, const uint16_t* stored, int32_t& first, int32_t& end);
+    bool DepthRowToDepthPass(double z, double dz, const uint16_t* stored, uint16_t* out, int32_t& first, int32_t& end);
     // Rows rows of Count pixels from (X0, Y) down; row r reads TexelRows[r], or Texels + r TexelStride, or
     // no texels at all.
     struct Span {
@@ -153,7 +153,6 @@ private:
     const uint32_t* TexPixels = nullptr;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.
     std::vector<uint32_t> SpanTexels;
-    std::vector<uint16_t> SpanDepths;
     std::vector<int32_t> Columns; // a rectangle's left texel columns, then from the clip width on its right ones
     std::vector<int32_t> ColumnWeights;
     std::vector<int32_t> LeftPixels; // the pixels the groups left to the single-pixel rules
@@ -163,6 +162,17 @@ private:
     SpanJob ShadeJob;
     BilinearSpanJob FetchJob;
     std::vector<const uint32_t*> RowTexels;
+    // A triangle's rows in batches of about BatchPixels pixels (see Triangle): each row's pixels, depths and
+    // texels from its Offset in the batch's scratch rows, and the part First .. End of it that the depth test
+    // leaves (LessEqual: narrowed by a less-or-equal test).
+    static constexpr int32_t BatchPixels = 2048;
+    struct BatchRow {
+        int32_t Y, Left, First, End, Offset;
+        bool LessEqual;
+    };
+    std::vector<BatchRow> BatchRows;
+    std::vector<uint32_t> BatchTexels;
+    std::vector<uint16_t> BatchDepths;
     // The stage forms of a rectangle's layers and the pixels of the current row each layer takes.
     std::vector<StageForm> LayerForms;
     std::vector<int32_t> LayerFirst, LayerEnd;
