@@ -92,10 +92,10 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
         int32_t First, Count;
     };
     // Most runs fit one group of sixteen from their first knot (whole, in part, across a knot, from inside a
-    // knot's steps), as most of the terrain's spans do: those make their knots in registers, the others in the
-    // knot arrays.
-    const Run runs[] = {{0, 600}, {3, 9},  {5, 1},  {13, 12}, {7, 60}, {64, 17}, {1, 127}, {16, 16},
-                        {200, 8}, {58, 9}, {0, 12}, {0, 16},  {7, 2},  {1, 15},  {8, 8},   {21, 3}};
+    // knot's steps), as most of the terrain's spans do, or three knot steps: those make their knots in
+    // registers, the others in the knot arrays. Pixels 40 + 20 end where the step limit refuses the third step.
+    const Run runs[] = {{0, 600}, {3, 9},  {5, 1},  {13, 12}, {7, 60}, {64, 17}, {1, 127}, {16, 16}, {200, 8},
+                        {58, 9},  {0, 12}, {0, 16}, {7, 2},   {1, 15}, {8, 8},   {21, 3},  {40, 20}};
     struct Sheet {
         int32_t Width, Height;
         GroupAddress U, V;
@@ -160,6 +160,87 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
                         if (!std::binary_search(eight.Left.begin(), eight.Left.end(), i)) {
                             ASSERT_EQ(wide.Texels[size_t(i)], eight.Texels[size_t(i)]) << where << ", pixel " << i;
                         }
+                }
+            }
+    SelectShadingWidth(ShadingWidthName(before));
+}
+
+// A batch of a triangle's rows at once against each row alone: rows of every length the group kernel tells
+// apart (one group, a group and a step, many groups), each with its own plane and depths, more rows than the
+// kernel takes in one part, take the texels and leave the pixels that the same span takes and leaves alone.
+TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlone) {
+    if (!ProcessorHasShadingWidth(ShadingWidth::Sixteen)) GTEST_SKIP() << "no AVX-512";
+    const ShadingWidth before = CurrentShadingWidth();
+    ASSERT_EQ(SelectShadingWidth("avx512"), ShadingWidth::Sixteen);
+    struct Run {
+        int32_t First, Count;
+    };
+    const Run runs[] = {{0, 12}, {3, 9}, {5, 20}, {13, 12}, {7, 60}, {0, 24}, {1, 127}, {16, 16},
+                        {8, 8},  {2, 1}, {0, 17}, {21, 3},  {6, 18}, {9, 15}, {0, 300}, {4, 28}};
+    const PerspectivePlane planes[] = {{310.0, 0.41, -95.0, 0.13, 0.92, -0.0004},
+                                       {40.0, 0.6, 12.0, -0.3, 1.0, -0.00155},
+                                       {-12.0, 3.9, 70.0, -2.7, 1.0, -0.0007},
+                                       {5.0, 0.2, 5.0, 0.1, 1.0, -0.01}};
+    const GroupAddress modes[] = {GroupAddress::WrapPowerOfTwo, GroupAddress::Clamp};
+    std::vector<uint32_t> pixels(64 * 32);
+    uint32_t random = 7;
+    for (uint32_t& p : pixels)
+        p = random = random * 1103515245u + 12345u;
+    std::vector<uint16_t> stored(400), depths(400);
+    for (size_t i = 0; i < stored.size(); ++i)
+        stored[i] = (i + 5) / 8 % 3 == 0 ? 0 : 60000, depths[i] = uint16_t(1000 + (i * 37) % 500);
+    constexpr int32_t Rows = 3 * int32_t(std::size(runs)); // more than one part of the kernel's
+    std::vector<double> knotQ(KnotRoom(400));
+    std::vector<int32_t> knotS(knotQ.size()), knotT(knotQ.size()), knotSteps(knotQ.size()), left(400);
+    for (const GroupAddress mode : modes)
+        for (const PerspectivePlane& p : planes)
+            for (const bool hiding : {false, true}) {
+                BilinearSpanJob job;
+                job.Pixels = pixels.data();
+                job.Width = 64, job.Height = 32, job.AddressU = mode, job.AddressV = mode;
+                job.Perspective = true;
+                job.DS = p.DS, job.DT = p.DT, job.DQ = p.DQ;
+                job.ConstantDepth = 1200;
+                job.Left = left.data();
+                job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data();
+                job.KnotSteps = knotSteps.data();
+                std::vector<std::vector<uint32_t>> batch(Rows), alone(Rows);
+                std::vector<std::vector<int32_t>> batchLeft(Rows), aloneLeft(Rows);
+                std::vector<BilinearRow> rows(Rows);
+                for (int32_t r = 0; r < Rows; ++r) {
+                    const Run& run = runs[size_t(r) % std::size(runs)];
+                    // Row r further down: its own coordinates and 1/w, and depths from another place.
+                    rows[size_t(r)] = {p.S + 2.7 * r,
+                                       p.T - 1.9 * r,
+                                       p.Q * (1.0 + 0.003 * r),
+                                       run.First,
+                                       run.Count,
+                                       nullptr,
+                                       hiding ? stored.data() + r % 7 : nullptr,
+                                       r % 2 == 0 ? depths.data() + r % 5 : nullptr};
+                    batch[size_t(r)].assign(size_t(run.Count), 1u), alone[size_t(r)].assign(size_t(run.Count), 1u);
+                    rows[size_t(r)].Out = batch[size_t(r)].data();
+                }
+                struct Heard {
+                    const BilinearRow* Rows;
+                    std::vector<std::vector<int32_t>>* Left;
+                } heard{rows.data(), &batchLeft};
+                FetchSteppedSixteenRows(
+                    job, rows.data(), Rows,
+                    [](void* context, const BilinearRow& row, const int32_t* at, int32_t count) {
+                        auto& h = *static_cast<Heard*>(context);
+                        (*h.Left)[size_t(&row - h.Rows)].assign(at, at + count);
+                    },
+                    &heard);
+                for (int32_t r = 0; r < Rows; ++r) {
+                    const BilinearRow& row = rows[size_t(r)];
+                    job.S = row.S, job.T = row.T, job.Q = row.Q, job.First = row.First, job.Count = row.Count;
+                    job.Out = alone[size_t(r)].data(), job.Stored = row.Stored, job.Depths = row.Depths;
+                    aloneLeft[size_t(r)].assign(left.begin(), left.begin() + FetchBilinearGroups(job));
+                    const auto where = ::testing::Message() << "plane " << p.S << ", row " << r << ", hiding " << hiding
+                                                            << ", wrap " << (mode == GroupAddress::WrapPowerOfTwo);
+                    EXPECT_EQ(batchLeft[size_t(r)], aloneLeft[size_t(r)]) << where;
+                    EXPECT_EQ(batch[size_t(r)], alone[size_t(r)]) << where;
                 }
             }
     SelectShadingWidth(ShadingWidthName(before));

@@ -169,15 +169,15 @@ KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t cou
     }
 }
 
-// The knots of at most three groups (four knots) as MakeKnots makes them, in four lanes: s and t of the knots
-// and bit k of Steppable for the step from knot k.
+// The knots of at most three knot steps (four knots) as MakeKnots makes them, in four lanes: s and t of the
+// knots and bit k of Steppable for the step from knot k (k below 3).
 struct FewKnots {
     __m128i S, T;
     uint32_t Steppable;
 };
-KV_FETCH16 FewKnots FewKnotsOf(const BilinearSpanJob& job, int32_t first) {
+KV_FETCH16 FewKnots FewKnotsOf(const PerspectivePlane& p, int32_t first) {
     const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0, 8, 16, 24));
-    const __m256d q = _mm256_add_pd(_mm256_set1_pd(job.Q), _mm256_mul_pd(_mm256_set1_pd(job.DQ), i));
+    const __m256d q = _mm256_add_pd(_mm256_set1_pd(p.Q), _mm256_mul_pd(_mm256_set1_pd(p.DQ), i));
     const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
                   negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
     __mmask8 inside = 0xF;
@@ -191,7 +191,7 @@ KV_FETCH16 FewKnots FewKnotsOf(const BilinearSpanJob& job, int32_t first) {
         inside &= in;
         return _mm256_maskz_cvttpd_epi32(in, f);
     };
-    const __m128i s = fixedOf(job.S, job.DS), t = fixedOf(job.T, job.DT);
+    const __m128i s = fixedOf(p.S, p.DS), t = fixedOf(p.T, p.DT);
     const __m256d qb = _mm256_permute4x64_pd(q, _MM_SHUFFLE(3, 3, 2, 1));
     const __m128i bS = _mm_shuffle_epi32(s, _MM_SHUFFLE(3, 3, 2, 1)),
                   bT = _mm_shuffle_epi32(t, _MM_SHUFFLE(3, 3, 2, 1));
@@ -206,14 +206,8 @@ KV_FETCH16 FewKnots FewKnotsOf(const BilinearSpanJob& job, int32_t first) {
     return {s, t, uint32_t(ok)};
 }
 
-// FewKnotsOf into the job's knot arrays: most spans of small triangles are at most three groups long, and
-// four lanes take the divider half the time eight take.
-KV_FETCH16 void MakeFewKnots(const BilinearSpanJob& job, int32_t first) {
-    const FewKnots k = FewKnotsOf(job, first);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS), k.S);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT), k.T);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps),
-                     _mm_maskz_mov_epi32(__mmask8(k.Steppable), _mm_set1_epi32(-1)));
+KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
+    return {job.S, job.DS, job.T, job.DT, job.Q, job.DQ};
 }
 
 // One group of a perspective span from pixel `knot` on: lanes 0 .. 7 step from knot value a towards b, lanes
@@ -296,22 +290,32 @@ KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t 
     return left;
 }
 
-// A perspective span in groups of two knot steps (FetchGroup). A span that one group covers (most of the
-// terrain's) keeps its knots in registers; longer spans make them into the job's knot arrays first.
+// The most knot steps FewKnotsOf serves: a span of up to three steps (most of the terrain's) keeps its knots
+// in registers, in a group of two steps and, with three, one of one step.
+constexpr int32_t FewSteps = 3;
+
+template <GroupAddress U, GroupAddress V>
+KV_FETCH16 int32_t FetchFewGroups(const BilinearSpanJob& job, int32_t firstKnot, int32_t intervals, const FewKnots& k) {
+    const int32_t end = job.First + job.Count;
+    const int32_t s2 = _mm_extract_epi32(k.S, 2), t2 = _mm_extract_epi32(k.T, 2);
+    const int32_t left =
+        FetchGroup<U, V>(job, firstKnot, end, intervals >= 2, k.Steppable & 3u, _mm_cvtsi128_si32(k.S),
+                         _mm_extract_epi32(k.S, 1), s2, _mm_cvtsi128_si32(k.T), _mm_extract_epi32(k.T, 1), t2, 0);
+    if (intervals < FewSteps) return left;
+    const int32_t s3 = _mm_extract_epi32(k.S, 3), t3 = _mm_extract_epi32(k.T, 3);
+    return FetchGroup<U, V>(job, firstKnot + 2 * PerspectiveStep, end, false, k.Steppable >> 2 & 1u, s2, s3, s3, t2, t3,
+                            t3, left);
+}
+
+// A perspective span in groups of two knot steps (FetchGroup); spans longer than FewSteps make their knots
+// into the job's knot arrays first.
 template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenAs(const BilinearSpanJob& job) {
     const int32_t end = job.First + job.Count;
     const int32_t firstKnot = job.First / PerspectiveStep * PerspectiveStep;
     const int32_t intervals = (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
-    if (intervals <= 2) {
-        const FewKnots k = FewKnotsOf(job, firstKnot);
-        return FetchGroup<U, V>(job, firstKnot, end, intervals == 2, k.Steppable, _mm_cvtsi128_si32(k.S),
-                                _mm_extract_epi32(k.S, 1), _mm_extract_epi32(k.S, 2), _mm_cvtsi128_si32(k.T),
-                                _mm_extract_epi32(k.T, 1), _mm_extract_epi32(k.T, 2), 0);
-    }
-    if (intervals <= 3)
-        MakeFewKnots(job, firstKnot);
-    else
-        MakeKnots(job, firstKnot, intervals);
+    if (intervals <= FewSteps)
+        return FetchFewGroups<U, V>(job, firstKnot, intervals, FewKnotsOf(PlaneOf(job), firstKnot));
+    MakeKnots(job, firstKnot, intervals);
     int32_t left = 0;
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += 2 * PerspectiveStep, g += 2) {
         const bool second = g + 1 < intervals;
@@ -323,7 +327,51 @@ template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenA
     return left;
 }
 
+// A batch of rows: first every row's few knots (also of the rows longer than FewSteps, whose are not used), so
+// that the rows' divisions overlap one another instead of starting each row's chain after the last row's
+// branches; then the rows' groups.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH16_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
+                                  LeftPixelsOf leftOf, void* context) {
+    constexpr int32_t Chunk = 32;
+    FewKnots knots[Chunk];
+    BilinearSpanJob job = shared;
+    for (int32_t done = 0; done < count; done += Chunk) {
+        const int32_t n = std::min(Chunk, count - done);
+        for (int32_t r = 0; r < n; ++r) {
+            const BilinearRow& row = rows[done + r];
+            knots[r] = FewKnotsOf({row.S, job.DS, row.T, job.DT, row.Q, job.DQ},
+                                  row.First / PerspectiveStep * PerspectiveStep);
+        }
+        for (int32_t r = 0; r < n; ++r) {
+            const BilinearRow& row = rows[done + r];
+            job.S = row.S, job.T = row.T, job.Q = row.Q;
+            job.First = row.First, job.Count = row.Count;
+            job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
+            const int32_t firstKnot = row.First / PerspectiveStep * PerspectiveStep;
+            const int32_t intervals = (row.First + row.Count - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
+            const int32_t left = intervals <= FewSteps ? FetchFewGroups<U, V>(job, firstKnot, intervals, knots[r])
+                                                       : FetchSixteenAs<U, V>(job);
+            if (left != 0) leftOf(context, row, job.Left, left);
+        }
+    }
+}
+
 } // namespace
+
+void FetchSteppedSixteenRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
+                             void* context) {
+    using A = GroupAddress;
+    const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
+    if (wrapU && wrapV)
+        FetchRowsAs<A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job, rows, count, leftOf, context);
+    else if (wrapU)
+        FetchRowsAs<A::WrapPowerOfTwo, A::Clamp>(job, rows, count, leftOf, context);
+    else if (wrapV)
+        FetchRowsAs<A::Clamp, A::WrapPowerOfTwo>(job, rows, count, leftOf, context);
+    else
+        FetchRowsAs<A::Clamp, A::Clamp>(job, rows, count, leftOf, context);
+}
 
 int32_t FetchSteppedSixteen(const BilinearSpanJob& job) {
     using A = GroupAddress;
@@ -342,6 +390,7 @@ namespace platform::gfx {
 int32_t FetchSteppedSixteen(const BilinearSpanJob&) {
     return 0;
 }
+void FetchSteppedSixteenRows(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*) {}
 } // namespace platform::gfx
 
 #endif
