@@ -247,10 +247,19 @@ KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t 
         const __m512i fs = _mm512_sub_epi32(stepsOf(aS, bS, cS), half);
         const __m512i ft = _mm512_sub_epi32(stepsOf(aT, bT, cT), half);
         const __m512i xs = _mm512_srai_epi32(fs, 8), ys = _mm512_srai_epi32(ft, 8);
-        int32_t xlo = INT_MAX, xhi = INT_MIN, ylo = INT_MAX, yhi = INT_MIN;
-        if ((active & 0xFF) != 0) Reach(aS, bS, xlo, xhi), Reach(aT, bT, ylo, yhi);
-        if ((active & 0xFF00) != 0) Reach(bS, cS, xlo, xhi), Reach(bT, cT, ylo, yhi);
-        const int32_t start = yhi - ylo < WindowRows ? WindowStart<U>(xlo, xhi, job.Width) : -1;
+        int32_t ylo = INT_MAX, yhi = INT_MIN;
+        if ((active & 0xFF) != 0) Reach(aT, bT, ylo, yhi);
+        if ((active & 0xFF00) != 0) Reach(bT, cT, ylo, yhi);
+        int32_t start = -1;
+        if (yhi - ylo >= WindowRows) {
+        } else if (job.Width == Window) { // the world's chips and water: one window holds every column
+            start = 0;
+        } else {
+            int32_t xlo = INT_MAX, xhi = INT_MIN;
+            if ((active & 0xFF) != 0) Reach(aS, bS, xlo, xhi);
+            if ((active & 0xFF00) != 0) Reach(bS, cS, xlo, xhi);
+            start = WindowStart<U>(xlo, xhi, job.Width);
+        }
         const __m512i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm512_add_epi32(xs, next), lastU);
         __m512i c00, c10, c01, c11;
         if (start >= 0) {
