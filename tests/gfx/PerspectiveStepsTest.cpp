@@ -80,7 +80,7 @@ TEST(PerspectiveSteps, StepsAreFlooredFromTheKnot) {
 // a knot's steps, bending towards the horizon, crossing the step limit at the eighth knot, with 1/w crossing
 // zero, over textures of 32 and 64 texels: every wide width leaves to the single-pixel rules exactly the pixels
 // whose knots may not be stepped, and the sixteen-pixel groups take the texels of the eight-pixel ones, also
-// where depths hide some groups.
+// where depths hide some groups; no width writes beside the span.
 TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
     if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) GTEST_SKIP() << "no AVX2";
     const ShadingWidth before = CurrentShadingWidth();
@@ -115,24 +115,31 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
     struct Result {
         std::vector<uint32_t> Texels;
         std::vector<int32_t> Left;
+        bool OnlyTheSpan; // nothing written on either side of the span's texels
     };
+    constexpr size_t Guard = 16;
     const auto fetch = [&](const Sheet& sheet, const PerspectivePlane& p, const Run& run, bool hiding) {
         const auto room = size_t(KnotRoom(run.Count));
         std::vector<double> knotQ(room);
         std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), left(size_t(run.Count));
-        Result r{std::vector<uint32_t>(size_t(run.Count), 1u), {}};
+        std::vector<uint32_t> guarded(size_t(run.Count) + 2 * Guard, 1u);
+        Result r{{}, {}, false};
         BilinearSpanJob job;
         job.Pixels = pixels.data();
         job.Width = sheet.Width, job.Height = sheet.Height, job.AddressU = sheet.U, job.AddressV = sheet.V;
         job.Perspective = true;
         job.S = p.S, job.DS = p.DS, job.T = p.T, job.DT = p.DT, job.Q = p.Q, job.DQ = p.DQ;
-        job.First = run.First, job.Count = run.Count, job.Out = r.Texels.data();
+        job.First = run.First, job.Count = run.Count, job.Out = guarded.data() + Guard;
         job.Stored = hiding ? stored.data() : nullptr;
         job.ConstantDepth = 1000;
         job.Left = left.data();
         job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
         r.Left.assign(left.begin(), left.begin() + FetchBilinearGroups(job));
         std::sort(r.Left.begin(), r.Left.end());
+        r.Texels.assign(guarded.begin() + Guard, guarded.end() - Guard);
+        const auto untouched = [](uint32_t t) { return t == 1u; };
+        r.OnlyTheSpan = std::all_of(guarded.begin(), guarded.begin() + Guard, untouched) &&
+                        std::all_of(guarded.end() - Guard, guarded.end(), untouched);
         return r;
     };
     const bool sixteen = ProcessorHasShadingWidth(ShadingWidth::Sixteen);
@@ -152,10 +159,12 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
                     if (!hiding) {
                         EXPECT_EQ(eight.Left, exact) << where;
                     }
+                    EXPECT_TRUE(eight.OnlyTheSpan) << where;
                     if (!sixteen) continue;
                     ASSERT_EQ(SelectShadingWidth("avx512"), ShadingWidth::Sixteen);
                     const Result wide = fetch(sheet, p, run, hiding);
                     EXPECT_EQ(wide.Left, eight.Left) << where;
+                    EXPECT_TRUE(wide.OnlyTheSpan) << where;
                     for (int32_t i = 0; i < run.Count; ++i)
                         if (!std::binary_search(eight.Left.begin(), eight.Left.end(), i)) {
                             ASSERT_EQ(wide.Texels[size_t(i)], eight.Texels[size_t(i)]) << where << ", pixel " << i;

@@ -213,15 +213,17 @@ KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
 // One group of a perspective span from pixel `knot` on: lanes 0 .. 7 step from knot value a towards b, lanes
 // 8 .. 15 (where `second`) from b towards c, each half only where bit h of `steppable` allows. A half whose
 // knots may not be stepped goes to the single-pixel rules (its pixels appended to job.Left from `left` on); a
-// whole half that the depths hide takes no texels. Returns the new count of pixels left.
-template <GroupAddress U, GroupAddress V>
+// whole half that the depths hide takes no texels. Returns the new count of pixels left. Whole: the span holds
+// all sixteen pixels (a long span's inner groups), which spares the bounds' work.
+template <GroupAddress U, GroupAddress V, bool Whole = false>
 KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t end, bool second, uint32_t steppable,
                               int32_t aS, int32_t bS, int32_t cS, int32_t aT, int32_t bT, int32_t cT, int32_t left) {
+    if (Whole) second = true, end = knot + 2 * PerspectiveStep;
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
     const __m512i lastU = _mm512_set1_epi32(job.Width - 1), lastV = _mm512_set1_epi32(job.Height - 1);
     const __m512i width = _mm512_set1_epi32(job.Width), half = _mm512_set1_epi32(128), bits = _mm512_set1_epi32(255),
                   next = _mm512_set1_epi32(1);
-    const int32_t from = std::max(knot, job.First), to = std::min(knot + 2 * PerspectiveStep, end);
+    const int32_t from = Whole ? knot : std::max(knot, job.First), to = std::min(knot + 2 * PerspectiveStep, end);
     const auto inSpan = __mmask16((1u << (to - knot)) - (1u << (from - knot)));
     __mmask16 hidden = 0, stepped = 0;
     for (int32_t h = 0; h < (second ? 2 : 1); ++h) {
@@ -330,8 +332,12 @@ template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenA
         const bool second = g + 1 < intervals;
         const uint32_t steppable = (job.KnotSteps[g] != 0 ? 1u : 0u) | (second && job.KnotSteps[g + 1] != 0 ? 2u : 0u);
         const int32_t bS = job.KnotS[g + 1], bT = job.KnotT[g + 1];
-        left = FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, second ? job.KnotS[g + 2] : bS,
-                                job.KnotT[g], bT, second ? job.KnotT[g + 2] : bT, left);
+        const int32_t cS = second ? job.KnotS[g + 2] : bS, cT = second ? job.KnotT[g + 2] : bT;
+        left =
+            knot >= job.First && knot + 2 * PerspectiveStep <= end
+                ? FetchGroup<U, V, true>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT,
+                                         left)
+                : FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT, left);
     }
     return left;
 }
