@@ -109,7 +109,7 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
     for (uint32_t& p : pixels)
         p = random = random * 1103515245u + 12345u;
     // Hidden in runs of 8 that begin at odd places, so that groups are hidden whole, in part and not at all.
-    std::vector<uint16_t> stored(700);
+    std::vector<uint16_t> stored(700), aligned(700);
     for (size_t i = 0; i < stored.size(); ++i)
         stored[i] = (i + 3) / 8 % 3 == 0 ? 0 : 60000;
     struct Result {
@@ -118,7 +118,10 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
         bool OnlyTheSpan; // nothing written on either side of the span's texels
     };
     constexpr size_t Guard = 16;
-    const auto fetch = [&](const Sheet& sheet, const PerspectivePlane& p, const Run& run, bool hiding) {
+    // KnotRuns: from knot to knot, hidden, then at the depth itself (which passes), then below it, so that the
+    // inner groups of long spans meet hidden halves as well.
+    enum class Hiding { None, OddRuns, KnotRuns };
+    const auto fetch = [&](const Sheet& sheet, const PerspectivePlane& p, const Run& run, Hiding hiding) {
         const auto room = size_t(KnotRoom(run.Count));
         std::vector<double> knotQ(room);
         std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), left(size_t(run.Count));
@@ -130,7 +133,7 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
         job.Perspective = true;
         job.S = p.S, job.DS = p.DS, job.T = p.T, job.DT = p.DT, job.Q = p.Q, job.DQ = p.DQ;
         job.First = run.First, job.Count = run.Count, job.Out = guarded.data() + Guard;
-        job.Stored = hiding ? stored.data() : nullptr;
+        job.Stored = hiding == Hiding::OddRuns ? stored.data() : hiding == Hiding::KnotRuns ? aligned.data() : nullptr;
         job.ConstantDepth = 1000;
         job.Left = left.data();
         job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
@@ -151,12 +154,17 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
                     const int32_t knot = i / PerspectiveStep * PerspectiveStep;
                     if (!Steppable(KnotAt(p, knot), KnotAt(p, knot + PerspectiveStep))) exact.push_back(i - run.First);
                 }
-                for (const bool hiding : {false, true}) {
+                for (size_t i = 0; i < aligned.size(); ++i) {
+                    const size_t knotRun = (size_t(run.First) + i) / PerspectiveStep % 3;
+                    aligned[i] = knotRun == 0 ? 0 : knotRun == 1 ? 1000 : 60000;
+                }
+                for (const Hiding hiding : {Hiding::None, Hiding::OddRuns, Hiding::KnotRuns}) {
                     ASSERT_EQ(SelectShadingWidth("avx2"), ShadingWidth::Eight);
                     const Result eight = fetch(sheet, p, run, hiding);
-                    const auto where = ::testing::Message() << sheet.Width << " wide, plane " << p.S << ", pixels "
-                                                            << run.First << " + " << run.Count << ", hiding " << hiding;
-                    if (!hiding) {
+                    const auto where = ::testing::Message()
+                                       << sheet.Width << " wide, plane " << p.S << ", pixels " << run.First << " + "
+                                       << run.Count << ", hiding " << int(hiding);
+                    if (hiding == Hiding::None) {
                         EXPECT_EQ(eight.Left, exact) << where;
                     }
                     EXPECT_TRUE(eight.OnlyTheSpan) << where;

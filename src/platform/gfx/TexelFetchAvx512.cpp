@@ -226,16 +226,29 @@ KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t 
     const int32_t from = Whole ? knot : std::max(knot, job.First), to = std::min(knot + 2 * PerspectiveStep, end);
     const auto inSpan = __mmask16((1u << (to - knot)) - (1u << (from - knot)));
     __mmask16 hidden = 0, stepped = 0;
-    for (int32_t h = 0; h < (second ? 2 : 1); ++h) {
-        const int32_t at = knot + PerspectiveStep * h;
-        const auto lanes = __mmask16(0xFFu << (PerspectiveStep * h));
-        if (job.Stored && from <= at && at + PerspectiveStep <= to &&
-            AllHidden(job.Stored + (at - job.First), job.Depths ? job.Depths + (at - job.First) : nullptr,
-                      job.ConstantDepth))
-            hidden |= lanes;
-        else if ((steppable >> h & 1) != 0)
-            stepped |= lanes;
-    }
+    if (Whole) {
+        // Both halves' depth checks in one compare, their outcomes without branches.
+        uint32_t passing = 0xFFFF;
+        if (job.Stored) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(job.Stored + (knot - job.First)));
+            const __m256i d =
+                job.Depths ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(job.Depths + (knot - job.First)))
+                           : _mm256_set1_epi16(int16_t(job.ConstantDepth));
+            passing = _mm256_cmple_epu16_mask(d, s);
+        }
+        hidden = __mmask16(((passing & 0xFFu) == 0 ? 0xFFu : 0u) | ((passing & 0xFF00u) == 0 ? 0xFF00u : 0u));
+        stepped = __mmask16(((steppable & 1u) != 0 ? 0xFFu : 0u) | ((steppable & 2u) != 0 ? 0xFF00u : 0u)) & ~hidden;
+    } else
+        for (int32_t h = 0; h < (second ? 2 : 1); ++h) {
+            const int32_t at = knot + PerspectiveStep * h;
+            const auto lanes = __mmask16(0xFFu << (PerspectiveStep * h));
+            if (job.Stored && from <= at && at + PerspectiveStep <= to &&
+                AllHidden(job.Stored + (at - job.First), job.Depths ? job.Depths + (at - job.First) : nullptr,
+                          job.ConstantDepth))
+                hidden |= lanes;
+            else if ((steppable >> h & 1) != 0)
+                stepped |= lanes;
+        }
     const __mmask16 active = inSpan & stepped;
     for (auto single = uint32_t(inSpan & ~hidden & ~stepped); single != 0; single &= single - 1)
         job.Left[left++] = knot + int32_t(__builtin_ctz(single)) - job.First;
