@@ -265,11 +265,11 @@ KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t 
         int32_t ylo = INT_MAX, yhi = INT_MIN;
         if ((active & 0xFF) != 0) Reach(aT, bT, ylo, yhi);
         if ((active & 0xFF00) != 0) Reach(bT, cT, ylo, yhi);
+        // A row of one window (the world's chips and water) holds every column: no columns' reach to find.
         int32_t start = -1;
-        if (yhi - ylo >= WindowRows) {
-        } else if (job.Width == Window) { // the world's chips and water: one window holds every column
+        if (yhi - ylo < WindowRows && job.Width == Window) {
             start = 0;
-        } else {
+        } else if (yhi - ylo < WindowRows) {
             int32_t xlo = INT_MAX, xhi = INT_MIN;
             if ((active & 0xFF) != 0) Reach(aS, bS, xlo, xhi);
             if ((active & 0xFF00) != 0) Reach(bS, cS, xlo, xhi);
