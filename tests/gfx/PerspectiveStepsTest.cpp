@@ -18,6 +18,13 @@ int64_t ExactFixed(double v, double q) {
     return TexelFixed(v / q);
 }
 
+std::vector<uint32_t> RandomTexels(size_t count, uint32_t seed) {
+    std::vector<uint32_t> texels(count);
+    for (uint32_t& t : texels)
+        t = seed = seed * 1103515245u + 12345u;
+    return texels;
+}
+
 struct SpanCase {
     const char* Name;
     PerspectivePlane Plane;
@@ -104,10 +111,7 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
                             {32, 32, GroupAddress::Clamp, GroupAddress::Clamp},
                             {64, 16, GroupAddress::WrapPowerOfTwo, GroupAddress::Clamp},
                             {64, 16, GroupAddress::Clamp, GroupAddress::WrapPowerOfTwo}};
-    std::vector<uint32_t> pixels(64 * 32);
-    uint32_t random = 99;
-    for (uint32_t& p : pixels)
-        p = random = random * 1103515245u + 12345u;
+    const std::vector<uint32_t> pixels = RandomTexels(64 * 32, 99);
     // Hidden in runs of 8 that begin at odd places, so that groups are hidden whole, in part and not at all.
     std::vector<uint16_t> stored(700), aligned(700);
     for (size_t i = 0; i < stored.size(); ++i)
@@ -199,10 +203,7 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                                        {-12.0, 3.9, 70.0, -2.7, 1.0, -0.0007},
                                        {5.0, 0.2, 5.0, 0.1, 1.0, -0.01}};
     const GroupAddress modes[] = {GroupAddress::WrapPowerOfTwo, GroupAddress::Clamp};
-    std::vector<uint32_t> pixels(64 * 32);
-    uint32_t random = 7;
-    for (uint32_t& p : pixels)
-        p = random = random * 1103515245u + 12345u;
+    const std::vector<uint32_t> pixels = RandomTexels(64 * 32, 7);
     std::vector<uint16_t> stored(400), depths(400);
     for (size_t i = 0; i < stored.size(); ++i)
         stored[i] = (i + 5) / 8 % 3 == 0 ? 0 : 60000, depths[i] = uint16_t(1000 + (i * 37) % 500);
