@@ -188,7 +188,7 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
 
 // A batch of a triangle's rows at once against each row alone: rows of every length the group kernel tells
 // apart (one group, a group and a step, many groups), each with its own plane and depths, more rows than the
-// kernel takes in one part, take the texels and leave the pixels that the same span takes and leaves alone.
+// kernel takes at once, take the texels and leave the pixels that the same span takes and leaves alone.
 TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlone) {
     if (!ProcessorHasShadingWidth(ShadingWidth::Sixteen)) GTEST_SKIP() << "no AVX-512";
     const ShadingWidth before = CurrentShadingWidth();
@@ -207,7 +207,7 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
     std::vector<uint16_t> stored(400), depths(400);
     for (size_t i = 0; i < stored.size(); ++i)
         stored[i] = (i + 5) / 8 % 3 == 0 ? 0 : 60000, depths[i] = uint16_t(1000 + (i * 37) % 500);
-    constexpr int32_t Rows = 3 * int32_t(std::size(runs)); // more than one part of the kernel's
+    constexpr int32_t Rows = 3 * int32_t(std::size(runs)); // more than the kernel takes at once
     std::vector<double> knotQ(KnotRoom(400));
     std::vector<int32_t> knotS(knotQ.size()), knotT(knotQ.size()), knotSteps(knotQ.size()), left(400);
     for (const GroupAddress mode : modes)

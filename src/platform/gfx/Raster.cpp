@@ -587,15 +587,15 @@ void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0,
         for (int32_t k = 0; k < count; ++k)
             row.Out[left[k]] = self.BilinearTexel(row.First + left[k], g, true);
     };
-    // The rows go to the kernel in parts, so that their jobs stay on the stack.
-    constexpr int32_t Part = 64;
-    BilinearRow part[Part];
+    // The rows go to the kernel RowsAtOnce at a time, so that their jobs stay on the stack.
+    constexpr int32_t RowsAtOnce = 64;
+    BilinearRow jobs[RowsAtOnce];
     int32_t n = 0;
     for (int32_t r = 0; r < rows; ++r) {
         const BatchRow& row = BatchRows[size_t(r)];
         if (row.First == row.End) continue;
         const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
-        BilinearRow& to = part[n++];
+        BilinearRow& to = jobs[n++];
         to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
         to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
         to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
@@ -603,9 +603,9 @@ void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0,
         to.Out = &BatchTexels[size_t(row.Offset + row.First)];
         to.Stored = row.LessEqual ? &S.Depth->At(row.Left + row.First, row.Y) : nullptr;
         to.Depths = perDepth ? &BatchDepths[size_t(row.Offset + row.First)] : nullptr;
-        if (n == Part) FetchSteppedSixteenRows(job, part, n, leftOf, this), n = 0;
+        if (n == RowsAtOnce) FetchSteppedSixteenRows(job, jobs, n, leftOf, this), n = 0;
     }
-    if (n != 0) FetchSteppedSixteenRows(job, part, n, leftOf, this);
+    if (n != 0) FetchSteppedSixteenRows(job, jobs, n, leftOf, this);
 }
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse,
