@@ -83,6 +83,89 @@ TEST_F(Coverage2D, AdjacentTrianglesShareTheirEdgeWithoutGapOrOverlap) {
     }
 }
 
+// Each pixel centre a triangle covers, against the fill rule stated directly: positions snapped to 1/256 pixel,
+// a centre inside when it lies on the inner side of every edge, or exactly on a left or top edge. The triangles
+// take either winding and have level edges at their tops and bottoms, vertical edges, corners and edges on pixel
+// centres, two edges on either side, slivers, and sizes from a pixel to far over one batch of rows; some reach
+// past the viewport.
+TEST_F(Coverage2D, TrianglesCoverTheCentresTheirEdgesTake) {
+    const ViewportRect viewport{7, 5, 150, 110, 0, 1};
+    uint32_t random = 31;
+    auto next = [&random](uint32_t n) { return ((random = random * 1664525u + 1013904223u) >> 8) % n; };
+    auto coordinate = [&](float extent) {
+        switch (next(4)) {
+        case 0:
+            return float(next(uint32_t(extent))) - 10.0f; // on pixel centres
+        case 1:
+            return float(next(uint32_t(extent) * 2)) * 0.5f - 10.0f; // on centres and halfway
+        default:
+            return float(next(uint32_t(extent) * 256)) / 256.0f - 10.0f;
+        }
+    };
+    const auto snap = [](float v) { return int64_t(std::floor(double(v) * 256.0 + 0.5)); };
+    for (int round = 0; round < 600; ++round) {
+        const float extent = round % 5 == 0 ? 190.0f : round % 5 == 1 ? 8.0f : 40.0f;
+        const float ox = float(next(120)), oy = float(next(90));
+        float x[3], y[3];
+        for (int i = 0; i < 3; ++i)
+            x[i] = ox + coordinate(extent), y[i] = oy + coordinate(extent);
+        switch (round % 4) {
+        case 1: // a level edge, at the top or the bottom
+            y[1] = y[0];
+            break;
+        case 2: // a vertical edge
+            x[2] = x[1];
+            break;
+        default:
+            break;
+        }
+        const bool clipped = round % 3 == 0;
+        D.SetViewport(ViewportRect{0, 0, 640, 480, 0, 1});
+        D.Clear(ClearTarget, Black, 1.0f, 0);
+        if (clipped) D.SetViewport(viewport);
+        D.SetRenderState(RenderState::CullMode, CullNone);
+        const Vertex2D list[3] = {{x[0], y[0], 0, 0.5f, Red, 0, 0, 0},
+                                  {x[1], y[1], 0, 0.5f, Red, 0, 0, 0},
+                                  {x[2], y[2], 0, 0.5f, Red, 0, 0, 0}};
+        D.SetFVF(FvfVertex2D);
+        D.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, list, sizeof(Vertex2D));
+
+        int64_t X[3], Y[3];
+        for (int i = 0; i < 3; ++i)
+            X[i] = snap(x[i]), Y[i] = snap(y[i]);
+        if ((X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]) < 0)
+            std::swap(X[1], X[2]), std::swap(Y[1], Y[2]);
+        const auto covered = [&](int64_t px, int64_t py) {
+            bool inside = (X[1] - X[0]) * (Y[2] - Y[0]) != (X[2] - X[0]) * (Y[1] - Y[0]);
+            for (int k = 0; k < 3; ++k) {
+                const int n = (k + 1) % 3;
+                const int64_t dx = X[n] - X[k], dy = Y[n] - Y[k];
+                const int64_t side = dx * (py * 256 - Y[k]) - dy * (px * 256 - X[k]);
+                inside = inside && (side > 0 || (side == 0 && (dy < 0 || (dy == 0 && dx > 0))));
+            }
+            return inside;
+        };
+        // Every centre of the bounds and a pixel round them; nothing drawn beyond.
+        const auto low = [](const int64_t* v) {
+            return int32_t(std::max<int64_t>(0, (*std::min_element(v, v + 3) >> 8) - 1));
+        };
+        const auto high = [](const int64_t* v, int32_t n) {
+            return int32_t(std::min<int64_t>(n - 1, (*std::max_element(v, v + 3) >> 8) + 2));
+        };
+        int64_t count = 0;
+        for (int32_t py = low(Y); py <= high(Y, 480); ++py)
+            for (int32_t px = low(X); px <= high(X, 640); ++px) {
+                const bool inView = !clipped || (px >= viewport.X && px < viewport.X + viewport.Width &&
+                                                 py >= viewport.Y && py < viewport.Y + viewport.Height);
+                const bool drawn = D.BackBuffer().At(px, py) == Red;
+                ASSERT_EQ(drawn, inView && covered(px, py)) << "round " << round << " at " << px << "," << py;
+                count += drawn;
+            }
+        const auto& pixels = D.BackBuffer().Pixels;
+        ASSERT_EQ(std::count(pixels.begin(), pixels.end(), Red), count) << "round " << round;
+    }
+}
+
 TEST_F(Coverage2D, MirroredQuadSpansLeftOfItsAnchorWithReversedTexels) {
     Texture t(32, 4);
     for (int32_t x = 0; x < 32; ++x)
