@@ -538,4 +538,50 @@ TEST(StripOfTwo, DrawsWhatItsTrianglesDrawAlone) {
             }
 }
 
+// Strips next to each side of a viewport, from one and a half pixels beyond it to half a pixel inside, their outer
+// corners near the places where snapping to 1/256 pixel tips a pixel centre in or out: as a strip they draw what
+// their two triangles draw as lists.
+TEST(StripOfTwo, BesideTheClipDrawsWhatItsTrianglesDraw) {
+    const ViewportRect viewport{5, 4, 60, 30, 0, 1};
+    const int32_t x0 = viewport.X, y0 = viewport.Y, x1 = x0 + viewport.Width, y1 = y0 + viewport.Height;
+    const float offsets[] = {-1.5f, -1 - 1 / 1024.0f, -1, -1 + 1 / 1024.0f, -1 / 1024.0f, 0, 1 / 1024.0f, 0.5f};
+    const auto draw = [&](const Vertex2D* strip, bool asStrip) {
+        Device d(96, 48);
+        d.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+        d.SetViewport(viewport);
+        d.SetRenderState(RenderState::CullMode, CullNone);
+        d.SetFVF(FvfVertex2D);
+        if (asStrip) {
+            d.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip, sizeof(Vertex2D));
+        } else {
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, strip, sizeof(Vertex2D));
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, strip + 1, sizeof(Vertex2D));
+        }
+        return d.BackBuffer().Pixels;
+    };
+    int drawing = 0;
+    for (int side = 0; side < 4; ++side)
+        for (const float offset : offsets) {
+            // Beside the left side: a slanted quad whose right edge stands at x0 + offset; the other sides by
+            // mirroring it across the viewport and swapping x and y.
+            const bool mirrored = side % 2 == 1, vertical = side >= 2;
+            const int32_t low = vertical ? y0 : x0, high = vertical ? y1 : x1;
+            float along[4] = {float(low) + offset - 4, float(low) + offset, float(low) + offset - 4,
+                              float(low) + offset};
+            const float across[4] = {14, 13.5f, 20, 19.5f};
+            if (mirrored)
+                for (float& a : along)
+                    a = float(low + high - 1) - a;
+            Vertex2D strip[4];
+            for (int i = 0; i < 4; ++i) {
+                const float x = vertical ? across[i] : along[i], y = vertical ? along[i] : across[i];
+                strip[i] = Vertex2D{x, y, 0.1f * float(i + 1), 0.5f + 0.1f * float(i), Green, 0, 0, 0};
+            }
+            const auto asStrip = draw(strip, true), asLists = draw(strip, false);
+            EXPECT_EQ(asStrip, asLists) << "side " << side << " offset " << offset;
+            drawing += std::count(asLists.begin(), asLists.end(), Green) > 0;
+        }
+    EXPECT_GE(drawing, 4) << "the strips inside the viewport draw";
+}
+
 } // namespace

@@ -285,6 +285,14 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
         // take them as they are (the second one's culling mirrored, as below).
         if (simple) {
             DrawHeldLayers();
+            // Corners all a pixel or more beyond one side of the clip leave every pixel centre of both triangles
+            // outside it: their snapped bounds hold none of the clip's rows or columns.
+            const auto beyond = [&](auto side) { return std::all_of(corners, corners + 4, side); };
+            if (beyond([&](const ScreenVertex& c) { return c.X < float(setup.ClipX0 - 1); }) ||
+                beyond([&](const ScreenVertex& c) { return c.X > float(setup.ClipX1); }) ||
+                beyond([&](const ScreenVertex& c) { return c.Y < float(setup.ClipY0 - 1); }) ||
+                beyond([&](const ScreenVertex& c) { return c.Y > float(setup.ClipY1); }))
+                return;
             Work->Raster.Begin(setup);
             Work->Raster.Triangle(corners[0], corners[1], corners[2], out[0].Color, Cull(cull));
             Work->Raster.Triangle(corners[1], corners[2], corners[3], out[1].Color, Cull(cull != 0 ? 3 - cull : 0));
