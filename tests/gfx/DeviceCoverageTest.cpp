@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 using namespace gfxtest;
@@ -582,6 +585,133 @@ TEST(StripOfTwo, BesideTheClipDrawsWhatItsTrianglesDraw) {
             drawing += std::count(asLists.begin(), asLists.end(), Green) > 0;
         }
     EXPECT_GE(drawing, 4) << "the strips inside the viewport draw";
+}
+
+// A call whose vertices all lie in front of the eye, inside the depth range and the guard band takes its triangles
+// straight to the rasteriser; it draws what each of its triangles draws through the clipping path, which a second
+// triangle in the same call, behind the eye or beyond the guard band (and so drawing nothing), makes it take.
+// Strips of two and more, lists and a fan, lit in 3D and pre-transformed, with every cull mode.
+TEST(UnclippedCalls, DrawWhatTheClippingPathDraws) {
+    struct Case {
+        const char* Name;
+        bool Pretransformed, Strip;
+        std::vector<std::array<float, 5>> Vertices; // x, y, z, w (rhw when pre-transformed), and u = v
+    };
+    const Case cases[] = {
+        {"floor strip",
+         false,
+         true,
+         {{-12, -3, 30, 0, 0}, {12, -3, 30, 0, 1}, {-3, -3, 5, 0, 0.3f}, {3, -3, 5, 0, 0.8f}}},
+        {"ribbon strip",
+         false,
+         true,
+         {{-9, -3, 30, 0, 0},
+          {-9, -1, 20, 0, 1},
+          {-3, -3, 12, 0, 0.2f},
+          {-2, 2, 14, 0, 0.6f},
+          {4, -3, 9, 0, 0.4f},
+          {5, 1, 25, 0, 0.9f}}},
+        {"fan",
+         false,
+         false,
+         {{0, -2, 15, 0, 0.5f},
+          {-6, -3, 25, 0, 0},
+          {6, -3, 25, 0, 1},
+          {0, -2, 15, 0, 0.5f},
+          {6, -3, 25, 0, 1},
+          {5, -3, 8, 0, 0.7f},
+          {0, -2, 15, 0, 0.5f},
+          {5, -3, 8, 0, 0.7f},
+          {-5, -3, 8, 0, 0.2f},
+          {0, -2, 15, 0, 0.5f},
+          {-5, -3, 8, 0, 0.2f},
+          {-6, -3, 25, 0, 0}}},
+        {"screen strip",
+         true,
+         true,
+         {{10.5f, 3, 0.2f, 1.0f, 0},
+          {90, 7.25f, 0.7f, 0.1f, 1},
+          {4, 45, 0.3f, 0.8f, 0.4f},
+          {77, 40, 0.9f, 0.2f, 0.6f},
+          {20, 47, 0.5f, 0.5f, 0.1f}}},
+        {"screen list",
+         true,
+         false,
+         {{10.5f, 3, 0.2f, 1.0f, 0},
+          {90, 7.25f, 0.7f, 0.1f, 1},
+          {4, 45, 0.3f, 0.8f, 0.4f},
+          {77, 40, 0.9f, 0.2f, 0.6f},
+          {20, 47, 0.5f, 0.5f, 0.1f},
+          {60, 2, 0.1f, 0.3f, 0.9f}}},
+    };
+    Texture texture(8, 8);
+    uint32_t random = 91;
+    for (uint32_t& p : texture.GetSurface().Pixels)
+        p = random = random * 1103515245u + 12345u;
+    // The vertices of triangles first .. first + count - 1 in their own format: 32 bytes each.
+    std::vector<Vertex2D> screen;
+    std::vector<Vertex3D> world;
+    const auto draw = [&](const Case& c, uint32_t cullMode, bool alone) {
+        Device d(96, 48);
+        ApplyGameStates(d);
+        d.SetTransform(TransformType::World, Matrix::Identity());
+        d.SetTransform(TransformType::View, Matrix::Identity());
+        Material m;
+        m.Diffuse = {0.9f, 0.7f, 0.5f, 0.8f};
+        m.Ambient = {0.3f, 0.3f, 0.3f, 1};
+        m.Power = 1;
+        d.SetMaterial(m);
+        d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+        d.SetTexture(0, &texture);
+        d.Clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
+        d.SetFVF(c.Pretransformed ? FvfVertex2D : FvfVertex3D);
+        const auto vertex = [&](const std::array<float, 5>& p, size_t i) {
+            screen.push_back(Vertex2D{p[0], p[1], p[2], p[3], 0xC0FF8040u + uint32_t(i) * 0x10u, 0, p[4], p[4]});
+            // Each triangle lit by its own first vertex's normal.
+            world.push_back(Vertex3D{p[0], p[1], p[2], float(i % 3) - 1, 2, float(i % 2), p[4], 1 - p[4]});
+        };
+        const auto call = [&](PrimitiveType type, uint32_t triangles) {
+            d.DrawPrimitiveUP(type, triangles,
+                              c.Pretransformed ? static_cast<const void*>(screen.data()) : world.data(), 32);
+        };
+        const size_t count = c.Vertices.size(), triangles = c.Strip ? count - 2 : count / 3;
+        d.SetRenderState(RenderState::CullMode, cullMode);
+        if (!alone) {
+            screen.clear(), world.clear();
+            for (size_t i = 0; i < count; ++i)
+                vertex(c.Vertices[i], i);
+            call(c.Strip ? PrimitiveType::TriangleStrip : PrimitiveType::TriangleList, uint32_t(triangles));
+        } else {
+            for (size_t t = 0; t < triangles; ++t) {
+                screen.clear(), world.clear();
+                const size_t first = c.Strip ? t : 3 * t;
+                for (size_t i = first; i < first + 3; ++i)
+                    vertex(c.Vertices[i], i);
+                for (int i = 0; i < 3; ++i) // behind the eye, or far beyond the guard band
+                    vertex({-1.0e5f, float(i), c.Pretransformed ? 0.5f : -5.0f, 0.5f, 0}, 0);
+                const bool mirrored = c.Strip && t % 2 == 1;
+                d.SetRenderState(RenderState::CullMode, !mirrored || cullMode == CullNone ? cullMode
+                                                        : cullMode == CullClockwise       ? CullCounterClockwise
+                                                                                          : CullClockwise);
+                call(PrimitiveType::TriangleList, 2);
+            }
+        }
+        return std::pair{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+    };
+    for (const Case& c : cases)
+        for (uint32_t cullMode : {CullNone, CullClockwise, CullCounterClockwise}) {
+            const auto call = draw(c, cullMode, false), alone = draw(c, cullMode, true);
+            EXPECT_EQ(call.first, alone.first) << c.Name << " cull " << cullMode;
+            EXPECT_EQ(call.second, alone.second) << c.Name << " cull " << cullMode;
+            if (cullMode == CullNone) {
+                EXPECT_LT(std::count(call.second.begin(), call.second.end(), uint16_t(0xFFFF)) + 200,
+                          ptrdiff_t(call.second.size()))
+                    << c.Name << " draws next to nothing";
+            }
+        }
 }
 
 } // namespace
