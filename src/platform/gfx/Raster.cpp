@@ -196,6 +196,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     if (BatchRows.size() < height) BatchRows.resize(height);
     PrepareShadeJob();
     PrepareFetchJob();
+    TriangleFormKnown = false;
 }
 
 // Reduces stage 0 for one flat colour to "texel channels times a multiplier, other channels constant"
@@ -656,7 +657,13 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         return Gradient{a0, ((a1 - a0) * y20 - (a2 - a0) * y10) / det, ((a2 - a0) * x10 - (a1 - a0) * x20) / det};
     };
 
-    const StageForm form = MakeStageForm(diffuse);
+    // The triangles of a draw mostly share their colour, and so their stage form.
+    if (!TriangleFormKnown || diffuse != TriangleDiffuse) {
+        TriangleForm = MakeStageForm(diffuse);
+        TriangleDiffuse = diffuse;
+        TriangleFormKnown = true;
+    }
+    const StageForm& form = TriangleForm;
     const bool needsTexel = form.General || form.TexelMask != 0;
     const bool perspective =
         !(v[0]->Rhw == v[1]->Rhw && v[1]->Rhw == v[2]->Rhw) && v[0]->Rhw > 0 && v[1]->Rhw > 0 && v[2]->Rhw > 0;
