@@ -454,6 +454,24 @@ TEST(RasterRobustness, RandomDrawsStayInsideTheViewport) {
 
 namespace {
 
+// A lit material blended by its alpha over a cleared target, the texture filtered, 3D transforms the identity.
+void SetLitFilteredScene(Device& d, Texture& texture) {
+    ApplyGameStates(d);
+    d.SetTransform(TransformType::World, Matrix::Identity());
+    d.SetTransform(TransformType::View, Matrix::Identity());
+    Material m;
+    m.Diffuse = {0.9f, 0.7f, 0.5f, 0.8f};
+    m.Ambient = {0.3f, 0.3f, 0.3f, 1};
+    m.Power = 1;
+    d.SetMaterial(m);
+    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    d.SetTexture(0, &texture);
+    d.Clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
+}
+
 // A strip of two triangles must draw exactly what its two triangles draw as lists of one each, the second one
 // the other way round (so with the mirrored culling): whether the strip's corners go straight to the triangles
 // or through clipping, and over both windings and every cull mode.
@@ -484,20 +502,7 @@ TEST(StripOfTwo, DrawsWhatItsTrianglesDrawAlone) {
         p = random = random * 1103515245u + 12345u;
     const auto draw = [&](const Case& c, bool reversed, uint32_t cullMode, bool asStrip) {
         Device d(96, 48);
-        ApplyGameStates(d);
-        d.SetTransform(TransformType::World, Matrix::Identity());
-        d.SetTransform(TransformType::View, Matrix::Identity());
-        Material m;
-        m.Diffuse = {0.9f, 0.7f, 0.5f, 0.8f};
-        m.Ambient = {0.3f, 0.3f, 0.3f, 1};
-        m.Power = 1;
-        d.SetMaterial(m);
-        d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-        d.SetTexture(0, &texture);
-        d.Clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
+        SetLitFilteredScene(d, texture);
         const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
         int order[4] = {0, 1, 2, 3};
         if (reversed) std::swap(order[0], order[1]), std::swap(order[2], order[3]);
@@ -653,20 +658,7 @@ TEST(UnclippedCalls, DrawWhatTheClippingPathDraws) {
     std::vector<Vertex3D> world;
     const auto draw = [&](const Case& c, uint32_t cullMode, bool alone) {
         Device d(96, 48);
-        ApplyGameStates(d);
-        d.SetTransform(TransformType::World, Matrix::Identity());
-        d.SetTransform(TransformType::View, Matrix::Identity());
-        Material m;
-        m.Diffuse = {0.9f, 0.7f, 0.5f, 0.8f};
-        m.Ambient = {0.3f, 0.3f, 0.3f, 1};
-        m.Power = 1;
-        d.SetMaterial(m);
-        d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-        d.SetTexture(0, &texture);
-        d.Clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
+        SetLitFilteredScene(d, texture);
         d.SetFVF(c.Pretransformed ? FvfVertex2D : FvfVertex3D);
         const auto vertex = [&](const std::array<float, 5>& p, size_t i) {
             screen.push_back(Vertex2D{p[0], p[1], p[2], p[3], 0xC0FF8040u + uint32_t(i) * 0x10u, 0, p[4], p[4]});

@@ -696,8 +696,8 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
         // The rows of one batch between the triangle's edges, the edges of each side known in advance.
-        const auto walk = [&](auto lefts_, auto rights_) {
-            constexpr int LeftEdges = decltype(lefts_)::value, RightEdges = decltype(rights_)::value;
+        const auto walk = [&](auto leftEdges, auto rightEdges) {
+            constexpr int LeftEdges = decltype(leftEdges)::value, RightEdges = decltype(rightEdges)::value;
             for (; py <= bottom && pixels < BatchPixels; ++py) {
                 int64_t left = minX, right = maxX;
                 for (int i = 0; i < LeftEdges; ++i) { // inside from K on
