@@ -18,6 +18,13 @@ int64_t ExactFixed(double v, double q) {
     return TexelFixed(v / q);
 }
 
+std::vector<uint32_t> RandomTexels(size_t count, uint32_t seed) {
+    std::vector<uint32_t> texels(count);
+    for (uint32_t& t : texels)
+        t = seed = seed * 1103515245u + 12345u;
+    return texels;
+}
+
 struct SpanCase {
     const char* Name;
     PerspectivePlane Plane;
@@ -80,7 +87,7 @@ TEST(PerspectiveSteps, StepsAreFlooredFromTheKnot) {
 // a knot's steps, bending towards the horizon, crossing the step limit at the eighth knot, with 1/w crossing
 // zero, over textures of 32 and 64 texels: every wide width leaves to the single-pixel rules exactly the pixels
 // whose knots may not be stepped, and the sixteen-pixel groups take the texels of the eight-pixel ones, also
-// where depths hide some groups.
+// where depths hide some groups; no width writes beside the span.
 TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
     if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) GTEST_SKIP() << "no AVX2";
     const ShadingWidth before = CurrentShadingWidth();
@@ -92,10 +99,10 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
         int32_t First, Count;
     };
     // Most runs fit one group of sixteen from their first knot (whole, in part, across a knot, from inside a
-    // knot's steps), as most of the terrain's spans do: those make their knots in registers, the others in the
-    // knot arrays.
-    const Run runs[] = {{0, 600}, {3, 9},  {5, 1},  {13, 12}, {7, 60}, {64, 17}, {1, 127}, {16, 16},
-                        {200, 8}, {58, 9}, {0, 12}, {0, 16},  {7, 2},  {1, 15},  {8, 8},   {21, 3}};
+    // knot's steps), as most of the terrain's spans do, or three knot steps: those make their knots in
+    // registers, the others in the knot arrays. Pixels 40 + 20 end where the step limit refuses the third step.
+    const Run runs[] = {{0, 600}, {3, 9},  {5, 1},  {13, 12}, {7, 60}, {64, 17}, {1, 127}, {16, 16}, {200, 8},
+                        {58, 9},  {0, 12}, {0, 16}, {7, 2},   {1, 15}, {8, 8},   {21, 3},  {40, 20}};
     struct Sheet {
         int32_t Width, Height;
         GroupAddress U, V;
@@ -104,35 +111,42 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
                             {32, 32, GroupAddress::Clamp, GroupAddress::Clamp},
                             {64, 16, GroupAddress::WrapPowerOfTwo, GroupAddress::Clamp},
                             {64, 16, GroupAddress::Clamp, GroupAddress::WrapPowerOfTwo}};
-    std::vector<uint32_t> pixels(64 * 32);
-    uint32_t random = 99;
-    for (uint32_t& p : pixels)
-        p = random = random * 1103515245u + 12345u;
+    const std::vector<uint32_t> pixels = RandomTexels(64 * 32, 99);
     // Hidden in runs of 8 that begin at odd places, so that groups are hidden whole, in part and not at all.
-    std::vector<uint16_t> stored(700);
+    std::vector<uint16_t> stored(700), aligned(700);
     for (size_t i = 0; i < stored.size(); ++i)
         stored[i] = (i + 3) / 8 % 3 == 0 ? 0 : 60000;
     struct Result {
         std::vector<uint32_t> Texels;
         std::vector<int32_t> Left;
+        bool OnlyTheSpan; // nothing written on either side of the span's texels
     };
-    const auto fetch = [&](const Sheet& sheet, const PerspectivePlane& p, const Run& run, bool hiding) {
+    constexpr size_t Guard = 16;
+    // KnotRuns: from knot to knot, hidden, then at the depth itself (which passes), then below it, so that the
+    // inner groups of long spans meet hidden halves as well.
+    enum class Hiding { None, OddRuns, KnotRuns };
+    const auto fetch = [&](const Sheet& sheet, const PerspectivePlane& p, const Run& run, Hiding hiding) {
         const auto room = size_t(KnotRoom(run.Count));
         std::vector<double> knotQ(room);
         std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), left(size_t(run.Count));
-        Result r{std::vector<uint32_t>(size_t(run.Count), 1u), {}};
+        std::vector<uint32_t> guarded(size_t(run.Count) + 2 * Guard, 1u);
+        Result r{{}, {}, false};
         BilinearSpanJob job;
         job.Pixels = pixels.data();
         job.Width = sheet.Width, job.Height = sheet.Height, job.AddressU = sheet.U, job.AddressV = sheet.V;
         job.Perspective = true;
         job.S = p.S, job.DS = p.DS, job.T = p.T, job.DT = p.DT, job.Q = p.Q, job.DQ = p.DQ;
-        job.First = run.First, job.Count = run.Count, job.Out = r.Texels.data();
-        job.Stored = hiding ? stored.data() : nullptr;
+        job.First = run.First, job.Count = run.Count, job.Out = guarded.data() + Guard;
+        job.Stored = hiding == Hiding::OddRuns ? stored.data() : hiding == Hiding::KnotRuns ? aligned.data() : nullptr;
         job.ConstantDepth = 1000;
         job.Left = left.data();
         job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
         r.Left.assign(left.begin(), left.begin() + FetchBilinearGroups(job));
         std::sort(r.Left.begin(), r.Left.end());
+        r.Texels.assign(guarded.begin() + Guard, guarded.end() - Guard);
+        const auto untouched = [](uint32_t t) { return t == 1u; };
+        r.OnlyTheSpan = std::all_of(guarded.begin(), guarded.begin() + Guard, untouched) &&
+                        std::all_of(guarded.end() - Guard, guarded.end(), untouched);
         return r;
     };
     const bool sixteen = ProcessorHasShadingWidth(ShadingWidth::Sixteen);
@@ -144,22 +158,107 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
                     const int32_t knot = i / PerspectiveStep * PerspectiveStep;
                     if (!Steppable(KnotAt(p, knot), KnotAt(p, knot + PerspectiveStep))) exact.push_back(i - run.First);
                 }
-                for (const bool hiding : {false, true}) {
+                for (size_t i = 0; i < aligned.size(); ++i) {
+                    const size_t knotRun = (size_t(run.First) + i) / PerspectiveStep % 3;
+                    aligned[i] = knotRun == 0 ? 0 : knotRun == 1 ? 1000 : 60000;
+                }
+                for (const Hiding hiding : {Hiding::None, Hiding::OddRuns, Hiding::KnotRuns}) {
                     ASSERT_EQ(SelectShadingWidth("avx2"), ShadingWidth::Eight);
                     const Result eight = fetch(sheet, p, run, hiding);
-                    const auto where = ::testing::Message() << sheet.Width << " wide, plane " << p.S << ", pixels "
-                                                            << run.First << " + " << run.Count << ", hiding " << hiding;
-                    if (!hiding) {
+                    const auto where = ::testing::Message()
+                                       << sheet.Width << " wide, plane " << p.S << ", pixels " << run.First << " + "
+                                       << run.Count << ", hiding " << int(hiding);
+                    if (hiding == Hiding::None) {
                         EXPECT_EQ(eight.Left, exact) << where;
                     }
+                    EXPECT_TRUE(eight.OnlyTheSpan) << where;
                     if (!sixteen) continue;
                     ASSERT_EQ(SelectShadingWidth("avx512"), ShadingWidth::Sixteen);
                     const Result wide = fetch(sheet, p, run, hiding);
                     EXPECT_EQ(wide.Left, eight.Left) << where;
+                    EXPECT_TRUE(wide.OnlyTheSpan) << where;
                     for (int32_t i = 0; i < run.Count; ++i)
                         if (!std::binary_search(eight.Left.begin(), eight.Left.end(), i)) {
                             ASSERT_EQ(wide.Texels[size_t(i)], eight.Texels[size_t(i)]) << where << ", pixel " << i;
                         }
+                }
+            }
+    SelectShadingWidth(ShadingWidthName(before));
+}
+
+// A batch of a triangle's rows at once against each row alone: rows of every length the group kernel tells
+// apart (one group, a group and a step, many groups), each with its own plane and depths, more rows than the
+// kernel takes at once, take the texels and leave the pixels that the same span takes and leaves alone.
+TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlone) {
+    if (!ProcessorHasShadingWidth(ShadingWidth::Sixteen)) GTEST_SKIP() << "no AVX-512";
+    const ShadingWidth before = CurrentShadingWidth();
+    ASSERT_EQ(SelectShadingWidth("avx512"), ShadingWidth::Sixteen);
+    struct Run {
+        int32_t First, Count;
+    };
+    const Run runs[] = {{0, 12}, {3, 9}, {5, 20}, {13, 12}, {7, 60}, {0, 24}, {1, 127}, {16, 16},
+                        {8, 8},  {2, 1}, {0, 17}, {21, 3},  {6, 18}, {9, 15}, {0, 300}, {4, 28}};
+    const PerspectivePlane planes[] = {{310.0, 0.41, -95.0, 0.13, 0.92, -0.0004},
+                                       {40.0, 0.6, 12.0, -0.3, 1.0, -0.00155},
+                                       {-12.0, 3.9, 70.0, -2.7, 1.0, -0.0007},
+                                       {5.0, 0.2, 5.0, 0.1, 1.0, -0.01}};
+    const GroupAddress modes[] = {GroupAddress::WrapPowerOfTwo, GroupAddress::Clamp};
+    const std::vector<uint32_t> pixels = RandomTexels(64 * 32, 7);
+    std::vector<uint16_t> stored(400), depths(400);
+    for (size_t i = 0; i < stored.size(); ++i)
+        stored[i] = (i + 5) / 8 % 3 == 0 ? 0 : 60000, depths[i] = uint16_t(1000 + (i * 37) % 500);
+    constexpr int32_t Rows = 3 * int32_t(std::size(runs)); // more than the kernel takes at once
+    std::vector<double> knotQ(KnotRoom(400));
+    std::vector<int32_t> knotS(knotQ.size()), knotT(knotQ.size()), knotSteps(knotQ.size()), left(400);
+    for (const GroupAddress mode : modes)
+        for (const PerspectivePlane& p : planes)
+            for (const bool hiding : {false, true}) {
+                BilinearSpanJob job;
+                job.Pixels = pixels.data();
+                job.Width = 64, job.Height = 32, job.AddressU = mode, job.AddressV = mode;
+                job.Perspective = true;
+                job.DS = p.DS, job.DT = p.DT, job.DQ = p.DQ;
+                job.ConstantDepth = 1200;
+                job.Left = left.data();
+                job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data();
+                job.KnotSteps = knotSteps.data();
+                std::vector<std::vector<uint32_t>> batch(Rows), alone(Rows);
+                std::vector<std::vector<int32_t>> batchLeft(Rows), aloneLeft(Rows);
+                std::vector<BilinearRow> rows(Rows);
+                for (int32_t r = 0; r < Rows; ++r) {
+                    const Run& run = runs[size_t(r) % std::size(runs)];
+                    // Row r further down: its own coordinates and 1/w, and depths from another place.
+                    rows[size_t(r)] = {p.S + 2.7 * r,
+                                       p.T - 1.9 * r,
+                                       p.Q * (1.0 + 0.003 * r),
+                                       run.First,
+                                       run.Count,
+                                       nullptr,
+                                       hiding ? stored.data() + r % 7 : nullptr,
+                                       r % 2 == 0 ? depths.data() + r % 5 : nullptr};
+                    batch[size_t(r)].assign(size_t(run.Count), 1u), alone[size_t(r)].assign(size_t(run.Count), 1u);
+                    rows[size_t(r)].Out = batch[size_t(r)].data();
+                }
+                struct Heard {
+                    const BilinearRow* Rows;
+                    std::vector<std::vector<int32_t>>* Left;
+                } heard{rows.data(), &batchLeft};
+                FetchSteppedSixteenRows(
+                    job, rows.data(), Rows,
+                    [](void* context, const BilinearRow& row, const int32_t* at, int32_t count) {
+                        auto& h = *static_cast<Heard*>(context);
+                        (*h.Left)[size_t(&row - h.Rows)].assign(at, at + count);
+                    },
+                    &heard);
+                for (int32_t r = 0; r < Rows; ++r) {
+                    const BilinearRow& row = rows[size_t(r)];
+                    job.S = row.S, job.T = row.T, job.Q = row.Q, job.First = row.First, job.Count = row.Count;
+                    job.Out = alone[size_t(r)].data(), job.Stored = row.Stored, job.Depths = row.Depths;
+                    aloneLeft[size_t(r)].assign(left.begin(), left.begin() + FetchBilinearGroups(job));
+                    const auto where = ::testing::Message() << "plane " << p.S << ", row " << r << ", hiding " << hiding
+                                                            << ", wrap " << (mode == GroupAddress::WrapPowerOfTwo);
+                    EXPECT_EQ(batchLeft[size_t(r)], aloneLeft[size_t(r)]) << where;
+                    EXPECT_EQ(batch[size_t(r)], alone[size_t(r)]) << where;
                 }
             }
     SelectShadingWidth(ShadingWidthName(before));

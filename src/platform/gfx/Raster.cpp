@@ -537,6 +537,7 @@ void Rasterizer::PrepareFetchJob() {
     job.KnotS = KnotS.data();
     job.KnotT = KnotT.data();
     job.KnotSteps = KnotSteps.data();
+    FetchRows = FetchGroups && FetchesSteppedSixteen(TexW);
 }
 
 void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective,
@@ -578,6 +579,40 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
         out[i - first] =
             steps ? BilinearAt(Stepped(a.S, b.S, i - knot), Stepped(a.T, b.T, i - knot)) : BilinearTexel(i, g, true);
     }
+}
+
+void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0, double y0, bool perDepth,
+                                   uint16_t constant) {
+    BilinearSpanJob& job = FetchJob;
+    job.Perspective = true;
+    job.DS = tex[0].Dx, job.DT = tex[1].Dx, job.DQ = tex[2].Dx;
+    job.ConstantDepth = constant;
+    const auto leftOf = [](void* context, const BilinearRow& row, const int32_t* left, int32_t count) {
+        const auto& self = *static_cast<const Rasterizer*>(context);
+        const BilinearSpanJob& j = self.FetchJob;
+        const Gradient g[3] = {{row.S, j.DS, 0}, {row.T, j.DT, 0}, {row.Q, j.DQ, 0}};
+        for (int32_t k = 0; k < count; ++k)
+            row.Out[left[k]] = self.BilinearTexel(row.First + left[k], g, true);
+    };
+    // The rows go to the kernel RowsAtOnce at a time, so that their jobs stay on the stack.
+    constexpr int32_t RowsAtOnce = 64;
+    BilinearRow jobs[RowsAtOnce];
+    int32_t n = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+        const BatchRow& row = BatchRows[size_t(r)];
+        if (row.First == row.End) continue;
+        const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
+        BilinearRow& to = jobs[n++];
+        to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
+        to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
+        to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
+        to.First = row.First, to.Count = row.End - row.First;
+        to.Out = &BatchTexels[size_t(row.Offset + row.First)];
+        to.Stored = row.LessEqual ? &S.Depth->At(row.Left + row.First, row.Y) : nullptr;
+        to.Depths = perDepth ? &BatchDepths[size_t(row.Offset + row.First)] : nullptr;
+        if (n == RowsAtOnce) FetchSteppedSixteenRows(job, jobs, n, leftOf, this), n = 0;
+    }
+    if (n != 0) FetchSteppedSixteenRows(job, jobs, n, leftOf, this);
 }
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse,
@@ -747,7 +782,9 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 row.LessEqual = stored && NarrowToDepthPass(stored, nullptr, constantDepth, row.First, row.End);
         }
 
-        if (sampling != Sampling::None)
+        if (sampling == Sampling::Bilinear && perspective && FetchRows)
+            FetchBilinearRows(rows, tex, x0, y0, S.DepthTest && !flatDepth, constantDepth);
+        else if (sampling != Sampling::None)
             for (int32_t r = 0; r < rows; ++r) {
                 const BatchRow& row = BatchRows[size_t(r)];
                 if (row.First == row.End) continue;

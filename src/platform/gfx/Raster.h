@@ -92,6 +92,9 @@ private:
     void FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective, uint32_t* out);
     void FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective, const uint16_t* stored,
                        const uint16_t* depths, uint16_t constant, uint32_t* out);
+    // FetchBilinear for the perspective rows of a batch whose texels FetchRows fetches at once, the texture
+    // coordinates tex planes over the screen from (x0, y0).
+    void FetchBilinearRows(int32_t rows, const Gradient* tex, double x0, double y0, bool perDepth, uint16_t constant);
     // Pixel i's filtered texel from its exact coordinates (perspective spans take them in steps, see
     // PerspectiveSteps.h, and come here only where a step could stray).
     uint32_t BilinearTexel(int32_t i, const Gradient* g, bool perspective) const;
@@ -152,6 +155,7 @@ private:
     LayerRowShader Layered = nullptr; // null: layers go one by one through the pixel stage
     bool Groups = false;              // the span work of TexelFetch.h is available
     bool FetchGroups = false;         // ... and addresses the draw's texture
+    bool FetchRows = false;           // ... and takes a batch's perspective rows at once
     bool LessEqualTest = false;       // the depth test passes less and equal depths only
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;

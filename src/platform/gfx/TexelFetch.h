@@ -53,6 +53,28 @@ int32_t FetchBilinearGroups(const BilinearSpanJob& job);
 // pixels (AVX-512 only; the shading width Sixteen chooses it).
 int32_t FetchSteppedSixteen(const BilinearSpanJob& job);
 
+// One row of a batch of a triangle's rows for FetchSteppedSixteenRows: its s, t and 1/w at pixel 0 and the
+// span's fields of BilinearSpanJob that are the row's own. No defaults: a batch fills its rows on the stack.
+struct BilinearRow {
+    double S, T, Q;
+    int32_t First, Count;
+    uint32_t* Out;
+    const uint16_t* Stored;
+    const uint16_t* Depths;
+};
+
+// Receives the positions (0 .. row.Count - 1) a row left to the single-pixel rules.
+using LeftPixelsOf = void (*)(void* context, const BilinearRow& row, const int32_t* left, int32_t count);
+
+// Whether FetchBilinearGroups takes a perspective span over a texture `width` texels wide in groups of sixteen.
+bool FetchesSteppedSixteen(int32_t width);
+
+// FetchSteppedSixteen for `count` rows of one triangle: the job gives the texture, the steps DS, DT, DQ, the
+// constant depth and the scratch, each row the rest. Where a row leaves pixels, leftOf hears of them before the
+// next row's.
+void FetchSteppedSixteenRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
+                             void* context);
+
 // out[i] = the 16-bit depth of float(z + dz i) for i in 0 .. count - 1.
 void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out);
 

@@ -425,9 +425,12 @@ bool TexelGroupsAvailable() {
     return (w == ShadingWidth::Eight || w == ShadingWidth::Sixteen) && ProcessorHasShadingWidth(ShadingWidth::Eight);
 }
 
+bool FetchesSteppedSixteen(int32_t width) {
+    return width >= 32 && CurrentShadingWidth() == ShadingWidth::Sixteen;
+}
+
 int32_t FetchBilinearGroups(const BilinearSpanJob& job) {
-    if (job.Perspective && job.Width >= 32 && CurrentShadingWidth() == ShadingWidth::Sixteen)
-        return FetchSteppedSixteen(job);
+    if (job.Perspective && FetchesSteppedSixteen(job.Width)) return FetchSteppedSixteen(job);
     return FetchWithAddress(job);
 }
 
@@ -468,6 +471,9 @@ void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, int32_t width, uint
 
 namespace platform::gfx {
 bool TexelGroupsAvailable() {
+    return false;
+}
+bool FetchesSteppedSixteen(int32_t) {
     return false;
 }
 int32_t FetchBilinearGroups(const BilinearSpanJob&) {

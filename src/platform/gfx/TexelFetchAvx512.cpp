@@ -169,15 +169,15 @@ KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t cou
     }
 }
 
-// The knots of at most three groups (four knots) as MakeKnots makes them, in four lanes: s and t of the knots
-// and bit k of Steppable for the step from knot k.
+// The knots of at most three knot steps (four knots) as MakeKnots makes them, in four lanes: s and t of the
+// knots and bit k of Steppable for the step from knot k (k below 3).
 struct FewKnots {
     __m128i S, T;
     uint32_t Steppable;
 };
-KV_FETCH16 FewKnots FewKnotsOf(const BilinearSpanJob& job, int32_t first) {
+KV_FETCH16 FewKnots FewKnotsOf(const PerspectivePlane& p, int32_t first) {
     const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0, 8, 16, 24));
-    const __m256d q = _mm256_add_pd(_mm256_set1_pd(job.Q), _mm256_mul_pd(_mm256_set1_pd(job.DQ), i));
+    const __m256d q = _mm256_add_pd(_mm256_set1_pd(p.Q), _mm256_mul_pd(_mm256_set1_pd(p.DQ), i));
     const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
                   negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
     __mmask8 inside = 0xF;
@@ -191,7 +191,7 @@ KV_FETCH16 FewKnots FewKnotsOf(const BilinearSpanJob& job, int32_t first) {
         inside &= in;
         return _mm256_maskz_cvttpd_epi32(in, f);
     };
-    const __m128i s = fixedOf(job.S, job.DS), t = fixedOf(job.T, job.DT);
+    const __m128i s = fixedOf(p.S, p.DS), t = fixedOf(p.T, p.DT);
     const __m256d qb = _mm256_permute4x64_pd(q, _MM_SHUFFLE(3, 3, 2, 1));
     const __m128i bS = _mm_shuffle_epi32(s, _MM_SHUFFLE(3, 3, 2, 1)),
                   bT = _mm_shuffle_epi32(t, _MM_SHUFFLE(3, 3, 2, 1));
@@ -206,40 +206,49 @@ KV_FETCH16 FewKnots FewKnotsOf(const BilinearSpanJob& job, int32_t first) {
     return {s, t, uint32_t(ok)};
 }
 
-// FewKnotsOf into the job's knot arrays: most spans of small triangles are at most three groups long, and
-// four lanes take the divider half the time eight take.
-KV_FETCH16 void MakeFewKnots(const BilinearSpanJob& job, int32_t first) {
-    const FewKnots k = FewKnotsOf(job, first);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS), k.S);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT), k.T);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps),
-                     _mm_maskz_mov_epi32(__mmask8(k.Steppable), _mm_set1_epi32(-1)));
+KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
+    return {job.S, job.DS, job.T, job.DT, job.Q, job.DQ};
 }
 
 // One group of a perspective span from pixel `knot` on: lanes 0 .. 7 step from knot value a towards b, lanes
 // 8 .. 15 (where `second`) from b towards c, each half only where bit h of `steppable` allows. A half whose
 // knots may not be stepped goes to the single-pixel rules (its pixels appended to job.Left from `left` on); a
-// whole half that the depths hide takes no texels. Returns the new count of pixels left.
-template <GroupAddress U, GroupAddress V>
+// whole half that the depths hide takes no texels. Returns the new count of pixels left. Whole: the span holds
+// all sixteen pixels (a long span's inner groups), which spares the bounds' work.
+template <GroupAddress U, GroupAddress V, bool Whole = false>
 KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t end, bool second, uint32_t steppable,
                               int32_t aS, int32_t bS, int32_t cS, int32_t aT, int32_t bT, int32_t cT, int32_t left) {
+    if (Whole) second = true, end = knot + 2 * PerspectiveStep;
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
     const __m512i lastU = _mm512_set1_epi32(job.Width - 1), lastV = _mm512_set1_epi32(job.Height - 1);
     const __m512i width = _mm512_set1_epi32(job.Width), half = _mm512_set1_epi32(128), bits = _mm512_set1_epi32(255),
                   next = _mm512_set1_epi32(1);
-    const int32_t from = std::max(knot, job.First), to = std::min(knot + 2 * PerspectiveStep, end);
+    const int32_t from = Whole ? knot : std::max(knot, job.First), to = std::min(knot + 2 * PerspectiveStep, end);
     const auto inSpan = __mmask16((1u << (to - knot)) - (1u << (from - knot)));
     __mmask16 hidden = 0, stepped = 0;
-    for (int32_t h = 0; h < (second ? 2 : 1); ++h) {
-        const int32_t at = knot + PerspectiveStep * h;
-        const auto lanes = __mmask16(0xFFu << (PerspectiveStep * h));
-        if (job.Stored && from <= at && at + PerspectiveStep <= to &&
-            AllHidden(job.Stored + (at - job.First), job.Depths ? job.Depths + (at - job.First) : nullptr,
-                      job.ConstantDepth))
-            hidden |= lanes;
-        else if ((steppable >> h & 1) != 0)
-            stepped |= lanes;
-    }
+    if (Whole) {
+        // Both halves' depth checks in one compare, their outcomes without branches.
+        uint32_t passing = 0xFFFF;
+        if (job.Stored) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(job.Stored + (knot - job.First)));
+            const __m256i d =
+                job.Depths ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(job.Depths + (knot - job.First)))
+                           : _mm256_set1_epi16(int16_t(job.ConstantDepth));
+            passing = _mm256_cmple_epu16_mask(d, s);
+        }
+        hidden = __mmask16(((passing & 0xFFu) == 0 ? 0xFFu : 0u) | ((passing & 0xFF00u) == 0 ? 0xFF00u : 0u));
+        stepped = __mmask16(((steppable & 1u) != 0 ? 0xFFu : 0u) | ((steppable & 2u) != 0 ? 0xFF00u : 0u)) & ~hidden;
+    } else
+        for (int32_t h = 0; h < (second ? 2 : 1); ++h) {
+            const int32_t at = knot + PerspectiveStep * h;
+            const auto lanes = __mmask16(0xFFu << (PerspectiveStep * h));
+            if (job.Stored && from <= at && at + PerspectiveStep <= to &&
+                AllHidden(job.Stored + (at - job.First), job.Depths ? job.Depths + (at - job.First) : nullptr,
+                          job.ConstantDepth))
+                hidden |= lanes;
+            else if ((steppable >> h & 1) != 0)
+                stepped |= lanes;
+        }
     const __mmask16 active = inSpan & stepped;
     for (auto single = uint32_t(inSpan & ~hidden & ~stepped); single != 0; single &= single - 1)
         job.Left[left++] = knot + int32_t(__builtin_ctz(single)) - job.First;
@@ -253,10 +262,19 @@ KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t 
         const __m512i fs = _mm512_sub_epi32(stepsOf(aS, bS, cS), half);
         const __m512i ft = _mm512_sub_epi32(stepsOf(aT, bT, cT), half);
         const __m512i xs = _mm512_srai_epi32(fs, 8), ys = _mm512_srai_epi32(ft, 8);
-        int32_t xlo = INT_MAX, xhi = INT_MIN, ylo = INT_MAX, yhi = INT_MIN;
-        if ((active & 0xFF) != 0) Reach(aS, bS, xlo, xhi), Reach(aT, bT, ylo, yhi);
-        if ((active & 0xFF00) != 0) Reach(bS, cS, xlo, xhi), Reach(bT, cT, ylo, yhi);
-        const int32_t start = yhi - ylo < WindowRows ? WindowStart<U>(xlo, xhi, job.Width) : -1;
+        int32_t ylo = INT_MAX, yhi = INT_MIN;
+        if ((active & 0xFF) != 0) Reach(aT, bT, ylo, yhi);
+        if ((active & 0xFF00) != 0) Reach(bT, cT, ylo, yhi);
+        // A row of one window (the world's chips and water) holds every column: no columns' reach to find.
+        int32_t start = -1;
+        if (yhi - ylo < WindowRows && job.Width == Window) {
+            start = 0;
+        } else if (yhi - ylo < WindowRows) {
+            int32_t xlo = INT_MAX, xhi = INT_MIN;
+            if ((active & 0xFF) != 0) Reach(aS, bS, xlo, xhi);
+            if ((active & 0xFF00) != 0) Reach(bS, cS, xlo, xhi);
+            start = WindowStart<U>(xlo, xhi, job.Width);
+        }
         const __m512i x0 = AddressAxis<U>(xs, lastU), x1 = AddressAxis<U>(_mm512_add_epi32(xs, next), lastU);
         __m512i c00, c10, c01, c11;
         if (start >= 0) {
@@ -296,34 +314,92 @@ KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t 
     return left;
 }
 
-// A perspective span in groups of two knot steps (FetchGroup). A span that one group covers (most of the
-// terrain's) keeps its knots in registers; longer spans make them into the job's knot arrays first.
+// The most knot steps FewKnotsOf serves: a span of up to three steps (most of the terrain's) keeps its knots
+// in registers, in a group of two steps and, with three, one of one step.
+constexpr int32_t FewSteps = 3;
+
+template <GroupAddress U, GroupAddress V>
+KV_FETCH16 int32_t FetchFewGroups(const BilinearSpanJob& job, int32_t firstKnot, int32_t intervals, const FewKnots& k) {
+    const int32_t end = job.First + job.Count;
+    const int32_t s2 = _mm_extract_epi32(k.S, 2), t2 = _mm_extract_epi32(k.T, 2);
+    const int32_t left =
+        FetchGroup<U, V>(job, firstKnot, end, intervals >= 2, k.Steppable & 3u, _mm_cvtsi128_si32(k.S),
+                         _mm_extract_epi32(k.S, 1), s2, _mm_cvtsi128_si32(k.T), _mm_extract_epi32(k.T, 1), t2, 0);
+    if (intervals < FewSteps) return left;
+    const int32_t s3 = _mm_extract_epi32(k.S, 3), t3 = _mm_extract_epi32(k.T, 3);
+    return FetchGroup<U, V>(job, firstKnot + 2 * PerspectiveStep, end, false, k.Steppable >> 2 & 1u, s2, s3, s3, t2, t3,
+                            t3, left);
+}
+
+// A perspective span in groups of two knot steps (FetchGroup); spans longer than FewSteps make their knots
+// into the job's knot arrays first.
 template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenAs(const BilinearSpanJob& job) {
     const int32_t end = job.First + job.Count;
     const int32_t firstKnot = job.First / PerspectiveStep * PerspectiveStep;
     const int32_t intervals = (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
-    if (intervals <= 2) {
-        const FewKnots k = FewKnotsOf(job, firstKnot);
-        return FetchGroup<U, V>(job, firstKnot, end, intervals == 2, k.Steppable, _mm_cvtsi128_si32(k.S),
-                                _mm_extract_epi32(k.S, 1), _mm_extract_epi32(k.S, 2), _mm_cvtsi128_si32(k.T),
-                                _mm_extract_epi32(k.T, 1), _mm_extract_epi32(k.T, 2), 0);
-    }
-    if (intervals <= 3)
-        MakeFewKnots(job, firstKnot);
-    else
-        MakeKnots(job, firstKnot, intervals);
+    if (intervals <= FewSteps)
+        return FetchFewGroups<U, V>(job, firstKnot, intervals, FewKnotsOf(PlaneOf(job), firstKnot));
+    MakeKnots(job, firstKnot, intervals);
     int32_t left = 0;
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += 2 * PerspectiveStep, g += 2) {
         const bool second = g + 1 < intervals;
         const uint32_t steppable = (job.KnotSteps[g] != 0 ? 1u : 0u) | (second && job.KnotSteps[g + 1] != 0 ? 2u : 0u);
         const int32_t bS = job.KnotS[g + 1], bT = job.KnotT[g + 1];
-        left = FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, second ? job.KnotS[g + 2] : bS,
-                                job.KnotT[g], bT, second ? job.KnotT[g + 2] : bT, left);
+        const int32_t cS = second ? job.KnotS[g + 2] : bS, cT = second ? job.KnotT[g + 2] : bT;
+        left =
+            knot >= job.First && knot + 2 * PerspectiveStep <= end
+                ? FetchGroup<U, V, true>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT,
+                                         left)
+                : FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT, left);
     }
     return left;
 }
 
+// A batch of rows: first every row's few knots (also of the rows longer than FewSteps, whose are not used), so
+// that the rows' divisions overlap one another instead of starting each row's chain after the last row's
+// branches; then the rows' groups.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH16_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
+                                  LeftPixelsOf leftOf, void* context) {
+    constexpr int32_t Chunk = 32;
+    FewKnots knots[Chunk];
+    BilinearSpanJob job = shared;
+    for (int32_t done = 0; done < count; done += Chunk) {
+        const int32_t n = std::min(Chunk, count - done);
+        for (int32_t r = 0; r < n; ++r) {
+            const BilinearRow& row = rows[done + r];
+            knots[r] = FewKnotsOf({row.S, job.DS, row.T, job.DT, row.Q, job.DQ},
+                                  row.First / PerspectiveStep * PerspectiveStep);
+        }
+        for (int32_t r = 0; r < n; ++r) {
+            const BilinearRow& row = rows[done + r];
+            job.S = row.S, job.T = row.T, job.Q = row.Q;
+            job.First = row.First, job.Count = row.Count;
+            job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
+            const int32_t firstKnot = row.First / PerspectiveStep * PerspectiveStep;
+            const int32_t intervals = (row.First + row.Count - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
+            const int32_t left = intervals <= FewSteps ? FetchFewGroups<U, V>(job, firstKnot, intervals, knots[r])
+                                                       : FetchSixteenAs<U, V>(job);
+            if (left != 0) leftOf(context, row, job.Left, left);
+        }
+    }
+}
+
 } // namespace
+
+void FetchSteppedSixteenRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
+                             void* context) {
+    using A = GroupAddress;
+    const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
+    if (wrapU && wrapV)
+        FetchRowsAs<A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job, rows, count, leftOf, context);
+    else if (wrapU)
+        FetchRowsAs<A::WrapPowerOfTwo, A::Clamp>(job, rows, count, leftOf, context);
+    else if (wrapV)
+        FetchRowsAs<A::Clamp, A::WrapPowerOfTwo>(job, rows, count, leftOf, context);
+    else
+        FetchRowsAs<A::Clamp, A::Clamp>(job, rows, count, leftOf, context);
+}
 
 int32_t FetchSteppedSixteen(const BilinearSpanJob& job) {
     using A = GroupAddress;
@@ -342,6 +418,7 @@ namespace platform::gfx {
 int32_t FetchSteppedSixteen(const BilinearSpanJob&) {
     return 0;
 }
+void FetchSteppedSixteenRows(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*) {}
 } // namespace platform::gfx
 
 #endif
