@@ -187,7 +187,10 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         BatchTexels.resize(size_t(BatchPixels) + width);
         BatchDepths.resize(size_t(BatchPixels) + width);
     }
-    if (BatchRows.size() < height) BatchRows.resize(height), BatchSpans.resize(height);
+    if (BatchRows.size() < height) {
+        BatchRows.resize(height);
+        BatchSpans.resize(height);
+    }
     PrepareShadeJob();
     PrepareFetchJob();
 }

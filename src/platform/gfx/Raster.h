@@ -121,8 +121,9 @@ private:
     // The wide stage's job, its draw's fields set once per draw and its span's fields per span.
     void PrepareShadeJob();
     void ShadeWide(const Span& span, const StageForm& form, SpanSource from);
-    // The job's fields that are the same for every span of a draw's triangle.
+    // The job's fields that follow from the stage form, the source and whether the spans bring their own depths.
     void SetShadeForm(const StageForm& form, SpanSource from, bool perPixelDepths);
+    // The wide stage's source form for spans with or without texels.
     SpanSource WideSourceOf(bool texels, const StageForm& form) const;
     // A batch's rows (those the depth test leaves pixels) through the wide stage as one job.
     void ShadeBatchWide(int32_t rows, bool texels, bool perPixelDepths, uint16_t constantDepth, const StageForm& form);
