@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 using namespace gfxtest;
@@ -80,6 +83,89 @@ TEST_F(Coverage2D, AdjacentTrianglesShareTheirEdgeWithoutGapOrOverlap) {
         for (int32_t y = 80; y < 120; ++y)
             for (int32_t x = 80; x < 120; ++x)
                 ASSERT_EQ(D.BackBuffer().At(x, y), Black | 0x101010u) << x << "," << y;
+    }
+}
+
+// Each pixel centre a triangle covers, against the fill rule stated directly: positions snapped to 1/256 pixel,
+// a centre inside when it lies on the inner side of every edge, or exactly on a left or top edge. The triangles
+// take either winding and have level edges at their tops and bottoms, vertical edges, corners and edges on pixel
+// centres, two edges on either side, slivers, and sizes from a pixel to far over one batch of rows; some reach
+// past the viewport.
+TEST_F(Coverage2D, TrianglesCoverTheCentresTheirEdgesTake) {
+    const ViewportRect viewport{7, 5, 150, 110, 0, 1};
+    uint32_t random = 31;
+    auto next = [&random](uint32_t n) { return ((random = random * 1664525u + 1013904223u) >> 8) % n; };
+    auto coordinate = [&](float extent) {
+        switch (next(4)) {
+        case 0:
+            return float(next(uint32_t(extent))) - 10.0f; // on pixel centres
+        case 1:
+            return float(next(uint32_t(extent) * 2)) * 0.5f - 10.0f; // on centres and halfway
+        default:
+            return float(next(uint32_t(extent) * 256)) / 256.0f - 10.0f;
+        }
+    };
+    const auto snap = [](float v) { return int64_t(std::floor(double(v) * 256.0 + 0.5)); };
+    for (int round = 0; round < 600; ++round) {
+        const float extent = round % 5 == 0 ? 190.0f : round % 5 == 1 ? 8.0f : 40.0f;
+        const float ox = float(next(120)), oy = float(next(90));
+        float x[3], y[3];
+        for (int i = 0; i < 3; ++i)
+            x[i] = ox + coordinate(extent), y[i] = oy + coordinate(extent);
+        switch (round % 4) {
+        case 1: // a level edge, at the top or the bottom
+            y[1] = y[0];
+            break;
+        case 2: // a vertical edge
+            x[2] = x[1];
+            break;
+        default:
+            break;
+        }
+        const bool clipped = round % 3 == 0;
+        D.SetViewport(ViewportRect{0, 0, 640, 480, 0, 1});
+        D.Clear(ClearTarget, Black, 1.0f, 0);
+        if (clipped) D.SetViewport(viewport);
+        D.SetRenderState(RenderState::CullMode, CullNone);
+        const Vertex2D list[3] = {{x[0], y[0], 0, 0.5f, Red, 0, 0, 0},
+                                  {x[1], y[1], 0, 0.5f, Red, 0, 0, 0},
+                                  {x[2], y[2], 0, 0.5f, Red, 0, 0, 0}};
+        D.SetFVF(FvfVertex2D);
+        D.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, list, sizeof(Vertex2D));
+
+        int64_t X[3], Y[3];
+        for (int i = 0; i < 3; ++i)
+            X[i] = snap(x[i]), Y[i] = snap(y[i]);
+        if ((X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]) < 0)
+            std::swap(X[1], X[2]), std::swap(Y[1], Y[2]);
+        const auto covered = [&](int64_t px, int64_t py) {
+            bool inside = (X[1] - X[0]) * (Y[2] - Y[0]) != (X[2] - X[0]) * (Y[1] - Y[0]);
+            for (int k = 0; k < 3; ++k) {
+                const int n = (k + 1) % 3;
+                const int64_t dx = X[n] - X[k], dy = Y[n] - Y[k];
+                const int64_t side = dx * (py * 256 - Y[k]) - dy * (px * 256 - X[k]);
+                inside = inside && (side > 0 || (side == 0 && (dy < 0 || (dy == 0 && dx > 0))));
+            }
+            return inside;
+        };
+        // Every centre of the bounds and a pixel round them; nothing drawn beyond.
+        const auto low = [](const int64_t* v) {
+            return int32_t(std::max<int64_t>(0, (*std::min_element(v, v + 3) >> 8) - 1));
+        };
+        const auto high = [](const int64_t* v, int32_t n) {
+            return int32_t(std::min<int64_t>(n - 1, (*std::max_element(v, v + 3) >> 8) + 2));
+        };
+        int64_t count = 0;
+        for (int32_t py = low(Y); py <= high(Y, 480); ++py)
+            for (int32_t px = low(X); px <= high(X, 640); ++px) {
+                const bool inView = !clipped || (px >= viewport.X && px < viewport.X + viewport.Width &&
+                                                 py >= viewport.Y && py < viewport.Y + viewport.Height);
+                const bool drawn = D.BackBuffer().At(px, py) == Red;
+                ASSERT_EQ(drawn, inView && covered(px, py)) << "round " << round << " at " << px << "," << py;
+                count += drawn;
+            }
+        const auto& pixels = D.BackBuffer().Pixels;
+        ASSERT_EQ(std::count(pixels.begin(), pixels.end(), Red), count) << "round " << round;
     }
 }
 
@@ -368,6 +454,24 @@ TEST(RasterRobustness, RandomDrawsStayInsideTheViewport) {
 
 namespace {
 
+// A lit material blended by its alpha over a cleared target, the texture filtered, 3D transforms the identity.
+void SetLitFilteredScene(Device& d, Texture& texture) {
+    ApplyGameStates(d);
+    d.SetTransform(TransformType::World, Matrix::Identity());
+    d.SetTransform(TransformType::View, Matrix::Identity());
+    Material m;
+    m.Diffuse = {0.9f, 0.7f, 0.5f, 0.8f};
+    m.Ambient = {0.3f, 0.3f, 0.3f, 1};
+    m.Power = 1;
+    d.SetMaterial(m);
+    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    d.SetTexture(0, &texture);
+    d.Clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
+}
+
 // A strip of two triangles must draw exactly what its two triangles draw as lists of one each, the second one
 // the other way round (so with the mirrored culling): whether the strip's corners go straight to the triangles
 // or through clipping, and over both windings and every cull mode.
@@ -398,20 +502,7 @@ TEST(StripOfTwo, DrawsWhatItsTrianglesDrawAlone) {
         p = random = random * 1103515245u + 12345u;
     const auto draw = [&](const Case& c, bool reversed, uint32_t cullMode, bool asStrip) {
         Device d(96, 48);
-        ApplyGameStates(d);
-        d.SetTransform(TransformType::World, Matrix::Identity());
-        d.SetTransform(TransformType::View, Matrix::Identity());
-        Material m;
-        m.Diffuse = {0.9f, 0.7f, 0.5f, 0.8f};
-        m.Ambient = {0.3f, 0.3f, 0.3f, 1};
-        m.Power = 1;
-        d.SetMaterial(m);
-        d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-        d.SetTexture(0, &texture);
-        d.Clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
+        SetLitFilteredScene(d, texture);
         const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
         int order[4] = {0, 1, 2, 3};
         if (reversed) std::swap(order[0], order[1]), std::swap(order[2], order[3]);
@@ -453,6 +544,166 @@ TEST(StripOfTwo, DrawsWhatItsTrianglesDrawAlone) {
                         << c.Name << " draws next to nothing";
                 }
             }
+}
+
+// Strips next to each side of a viewport, from one and a half pixels beyond it to half a pixel inside, their outer
+// corners near the places where snapping to 1/256 pixel tips a pixel centre in or out: as a strip they draw what
+// their two triangles draw as lists.
+TEST(StripOfTwo, BesideTheClipDrawsWhatItsTrianglesDraw) {
+    const ViewportRect viewport{5, 4, 60, 30, 0, 1};
+    const int32_t x0 = viewport.X, y0 = viewport.Y, x1 = x0 + viewport.Width, y1 = y0 + viewport.Height;
+    const float offsets[] = {-1.5f, -1 - 1 / 1024.0f, -1, -1 + 1 / 1024.0f, -1 / 1024.0f, 0, 1 / 1024.0f, 0.5f};
+    const auto draw = [&](const Vertex2D* strip, bool asStrip) {
+        Device d(96, 48);
+        d.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+        d.SetViewport(viewport);
+        d.SetRenderState(RenderState::CullMode, CullNone);
+        d.SetFVF(FvfVertex2D);
+        if (asStrip) {
+            d.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip, sizeof(Vertex2D));
+        } else {
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, strip, sizeof(Vertex2D));
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, strip + 1, sizeof(Vertex2D));
+        }
+        return d.BackBuffer().Pixels;
+    };
+    int drawing = 0;
+    for (int side = 0; side < 4; ++side)
+        for (const float offset : offsets) {
+            // Beside the left side: a slanted quad whose right edge stands at x0 + offset; the other sides by
+            // mirroring it across the viewport and swapping x and y.
+            const bool mirrored = side % 2 == 1, vertical = side >= 2;
+            const int32_t low = vertical ? y0 : x0, high = vertical ? y1 : x1;
+            float along[4] = {float(low) + offset - 4, float(low) + offset, float(low) + offset - 4,
+                              float(low) + offset};
+            const float across[4] = {14, 13.5f, 20, 19.5f};
+            if (mirrored)
+                for (float& a : along)
+                    a = float(low + high - 1) - a;
+            Vertex2D strip[4];
+            for (int i = 0; i < 4; ++i) {
+                const float x = vertical ? across[i] : along[i], y = vertical ? along[i] : across[i];
+                strip[i] = Vertex2D{x, y, 0.1f * float(i + 1), 0.5f + 0.1f * float(i), Green, 0, 0, 0};
+            }
+            const auto asStrip = draw(strip, true), asLists = draw(strip, false);
+            EXPECT_EQ(asStrip, asLists) << "side " << side << " offset " << offset;
+            drawing += std::count(asLists.begin(), asLists.end(), Green) > 0;
+        }
+    EXPECT_GE(drawing, 4) << "the strips inside the viewport draw";
+}
+
+// A call whose vertices all lie in front of the eye, inside the depth range and the guard band takes its triangles
+// straight to the rasteriser; it draws what each of its triangles draws through the clipping path, which a second
+// triangle in the same call, behind the eye or beyond the guard band (and so drawing nothing), makes it take.
+// Strips of two and more, lists and a fan, lit in 3D and pre-transformed, with every cull mode.
+TEST(UnclippedCalls, DrawWhatTheClippingPathDraws) {
+    struct Case {
+        const char* Name;
+        bool Pretransformed, Strip;
+        std::vector<std::array<float, 5>> Vertices; // x, y, z, w (rhw when pre-transformed), and u = v
+    };
+    const Case cases[] = {
+        {"floor strip",
+         false,
+         true,
+         {{-12, -3, 30, 0, 0}, {12, -3, 30, 0, 1}, {-3, -3, 5, 0, 0.3f}, {3, -3, 5, 0, 0.8f}}},
+        {"ribbon strip",
+         false,
+         true,
+         {{-9, -3, 30, 0, 0},
+          {-9, -1, 20, 0, 1},
+          {-3, -3, 12, 0, 0.2f},
+          {-2, 2, 14, 0, 0.6f},
+          {4, -3, 9, 0, 0.4f},
+          {5, 1, 25, 0, 0.9f}}},
+        {"fan",
+         false,
+         false,
+         {{0, -2, 15, 0, 0.5f},
+          {-6, -3, 25, 0, 0},
+          {6, -3, 25, 0, 1},
+          {0, -2, 15, 0, 0.5f},
+          {6, -3, 25, 0, 1},
+          {5, -3, 8, 0, 0.7f},
+          {0, -2, 15, 0, 0.5f},
+          {5, -3, 8, 0, 0.7f},
+          {-5, -3, 8, 0, 0.2f},
+          {0, -2, 15, 0, 0.5f},
+          {-5, -3, 8, 0, 0.2f},
+          {-6, -3, 25, 0, 0}}},
+        {"screen strip",
+         true,
+         true,
+         {{10.5f, 3, 0.2f, 1.0f, 0},
+          {90, 7.25f, 0.7f, 0.1f, 1},
+          {4, 45, 0.3f, 0.8f, 0.4f},
+          {77, 40, 0.9f, 0.2f, 0.6f},
+          {20, 47, 0.5f, 0.5f, 0.1f}}},
+        {"screen list",
+         true,
+         false,
+         {{10.5f, 3, 0.2f, 1.0f, 0},
+          {90, 7.25f, 0.7f, 0.1f, 1},
+          {4, 45, 0.3f, 0.8f, 0.4f},
+          {77, 40, 0.9f, 0.2f, 0.6f},
+          {20, 47, 0.5f, 0.5f, 0.1f},
+          {60, 2, 0.1f, 0.3f, 0.9f}}},
+    };
+    Texture texture(8, 8);
+    uint32_t random = 91;
+    for (uint32_t& p : texture.GetSurface().Pixels)
+        p = random = random * 1103515245u + 12345u;
+    // The vertices of triangles first .. first + count - 1 in their own format: 32 bytes each.
+    std::vector<Vertex2D> screen;
+    std::vector<Vertex3D> world;
+    const auto draw = [&](const Case& c, uint32_t cullMode, bool alone) {
+        Device d(96, 48);
+        SetLitFilteredScene(d, texture);
+        d.SetFVF(c.Pretransformed ? FvfVertex2D : FvfVertex3D);
+        const auto vertex = [&](const std::array<float, 5>& p, size_t i) {
+            screen.push_back(Vertex2D{p[0], p[1], p[2], p[3], 0xC0FF8040u + uint32_t(i) * 0x10u, 0, p[4], p[4]});
+            // Each triangle lit by its own first vertex's normal.
+            world.push_back(Vertex3D{p[0], p[1], p[2], float(i % 3) - 1, 2, float(i % 2), p[4], 1 - p[4]});
+        };
+        const auto call = [&](PrimitiveType type, uint32_t triangles) {
+            d.DrawPrimitiveUP(type, triangles,
+                              c.Pretransformed ? static_cast<const void*>(screen.data()) : world.data(), 32);
+        };
+        const size_t count = c.Vertices.size(), triangles = c.Strip ? count - 2 : count / 3;
+        d.SetRenderState(RenderState::CullMode, cullMode);
+        if (!alone) {
+            screen.clear(), world.clear();
+            for (size_t i = 0; i < count; ++i)
+                vertex(c.Vertices[i], i);
+            call(c.Strip ? PrimitiveType::TriangleStrip : PrimitiveType::TriangleList, uint32_t(triangles));
+        } else {
+            for (size_t t = 0; t < triangles; ++t) {
+                screen.clear(), world.clear();
+                const size_t first = c.Strip ? t : 3 * t;
+                for (size_t i = first; i < first + 3; ++i)
+                    vertex(c.Vertices[i], i);
+                for (int i = 0; i < 3; ++i) // behind the eye, or far beyond the guard band
+                    vertex({-1.0e5f, float(i), c.Pretransformed ? 0.5f : -5.0f, 0.5f, 0}, 0);
+                const bool mirrored = c.Strip && t % 2 == 1;
+                d.SetRenderState(RenderState::CullMode, !mirrored || cullMode == CullNone ? cullMode
+                                                        : cullMode == CullClockwise       ? CullCounterClockwise
+                                                                                          : CullClockwise);
+                call(PrimitiveType::TriangleList, 2);
+            }
+        }
+        return std::pair{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+    };
+    for (const Case& c : cases)
+        for (uint32_t cullMode : {CullNone, CullClockwise, CullCounterClockwise}) {
+            const auto call = draw(c, cullMode, false), alone = draw(c, cullMode, true);
+            EXPECT_EQ(call.first, alone.first) << c.Name << " cull " << cullMode;
+            EXPECT_EQ(call.second, alone.second) << c.Name << " cull " << cullMode;
+            if (cullMode == CullNone) {
+                EXPECT_LT(std::count(call.second.begin(), call.second.end(), uint16_t(0xFFFF)) + 200,
+                          ptrdiff_t(call.second.size()))
+                    << c.Name << " draws next to nothing";
+            }
+        }
 }
 
 } // namespace

@@ -254,42 +254,56 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
 
     const uint32_t cullState = RenderStates[size_t(RenderState::CullMode)];
     const int cull = cullState == CullClockwise ? 1 : cullState == CullCounterClockwise ? 2 : 0;
+    // Odd triangles of a strip run the other way round; their culling is mirrored.
+    const auto triangleCull = [&](size_t t) { return strip && (t & 1) && cull != 0 ? 3 - cull : cull; };
 
+    // Vertices in front of the eye, inside the depth range and the guard band need no clipping: the triangles take
+    // them as they are.
+    if (Work->Screen.size() < count) Work->Screen.resize(count);
+    ScreenVertex* screen = Work->Screen.data();
+    bool simple = true;
+    for (size_t i = 0; i < count && simple; ++i) {
+        const ClipVertex& v = out[i];
+        if (pretransformed) {
+            screen[i] = ScreenVertex{v.X, v.Y, v.Z, v.W, v.U, v.V};
+        } else {
+            simple = v.Z >= 0 && v.Z <= v.W && v.W > 0;
+            screen[i] = ToScreen(v, vp);
+        }
+        simple = simple && Finite(screen[i]) && InsideGuardBand(screen[i]);
+    }
     // The common case, a screen-aligned rectangle of one depth, skips the triangle set-up.
-    if (strip && primitiveCount == 2) {
-        ScreenVertex corners[4];
-        bool simple = true;
-        for (int i = 0; i < 4 && simple; ++i) {
-            const ClipVertex& v = out[i];
-            if (pretransformed) {
-                corners[i] = ScreenVertex{v.X, v.Y, v.Z, v.W, v.U, v.V};
-            } else {
-                simple = v.Z >= 0 && v.Z <= v.W && v.W > 0;
-                corners[i] = ToScreen(v, vp);
-            }
-            simple = simple && Finite(corners[i]) && InsideGuardBand(corners[i]);
-        }
+    if (simple && strip && primitiveCount == 2) {
         // A rectangle has one depth and one 1/w: corners in perspective are none, and need no snapping to tell.
-        const bool level = simple && corners[0].Z == corners[1].Z && corners[0].Z == corners[2].Z &&
-                           corners[0].Z == corners[3].Z && corners[0].Rhw == corners[1].Rhw &&
-                           corners[0].Rhw == corners[2].Rhw && corners[0].Rhw == corners[3].Rhw;
-        const RectangleShape shape = level ? Rasterizer::ShapeOf(corners, Cull(cull), setup) : RectangleShape{};
+        const bool level = screen[0].Z == screen[1].Z && screen[0].Z == screen[2].Z && screen[0].Z == screen[3].Z &&
+                           screen[0].Rhw == screen[1].Rhw && screen[0].Rhw == screen[2].Rhw &&
+                           screen[0].Rhw == screen[3].Rhw;
+        const RectangleShape shape = level ? Rasterizer::ShapeOf(screen, Cull(cull), setup) : RectangleShape{};
         if (shape.IsRectangle) {
-            if (HoldLayer(setup, shape, corners, out[0].Color)) return;
+            if (HoldLayer(setup, shape, screen, out[0].Color)) return;
             DrawHeldLayers();
             Work->Raster.Begin(setup);
-            Work->Raster.Rectangle(corners, out[0].Color, Cull(cull));
+            Work->Raster.Rectangle(screen, out[0].Color, Cull(cull));
             return;
         }
-        // Corners in front of the eye, inside the depth range and the guard band need no clipping: both triangles
-        // take them as they are (the second one's culling mirrored, as below).
-        if (simple) {
-            DrawHeldLayers();
-            Work->Raster.Begin(setup);
-            Work->Raster.Triangle(corners[0], corners[1], corners[2], out[0].Color, Cull(cull));
-            Work->Raster.Triangle(corners[1], corners[2], corners[3], out[1].Color, Cull(cull != 0 ? 3 - cull : 0));
+    }
+    if (simple) {
+        DrawHeldLayers();
+        // Vertices all a pixel or more beyond one side of the clip leave every pixel centre of the triangles outside
+        // it: their snapped bounds hold none of the clip's rows or columns.
+        const auto beyond = [&](auto side) { return std::all_of(screen, screen + count, side); };
+        if (beyond([&](const ScreenVertex& c) { return c.X < float(setup.ClipX0 - 1); }) ||
+            beyond([&](const ScreenVertex& c) { return c.X > float(setup.ClipX1); }) ||
+            beyond([&](const ScreenVertex& c) { return c.Y < float(setup.ClipY0 - 1); }) ||
+            beyond([&](const ScreenVertex& c) { return c.Y > float(setup.ClipY1); }))
             return;
+        Work->Raster.Begin(setup);
+        for (size_t t = 0; t < size_t(primitiveCount); ++t) {
+            const size_t first = strip ? t : 3 * t;
+            Work->Raster.Triangle(screen[first], screen[first + 1], screen[first + 2], out[first].Color,
+                                  Cull(triangleCull(t)));
         }
+        return;
     }
     DrawHeldLayers();
     Work->Raster.Begin(setup);
@@ -299,14 +313,12 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
         const ClipVertex& a = out[first];
         const ClipVertex& b = out[first + 1];
         const ClipVertex& c = out[first + 2];
-        // Odd triangles of a strip run the other way round; their culling is mirrored.
-        const int triangleCull = strip && (t & 1) && cull != 0 ? 3 - cull : cull;
         if (pretransformed) {
             const ScreenVertex polygon[3] = {
                 {a.X, a.Y, a.Z, a.W, a.U, a.V}, {b.X, b.Y, b.Z, b.W, b.U, b.V}, {c.X, c.Y, c.Z, c.W, c.U, c.V}};
-            DrawScreenPolygon(polygon, 3, a.Color, triangleCull);
+            DrawScreenPolygon(polygon, 3, a.Color, triangleCull(t));
         } else {
-            DrawClipTriangle(a, b, c, a.Color, triangleCull);
+            DrawClipTriangle(a, b, c, a.Color, triangleCull(t));
         }
     }
 }

@@ -36,6 +36,7 @@ struct Device::DrawWork final : TextureReader {
     LayerGroup Group;
     Rasterizer Raster;
     std::vector<ClipVertex> Vertices;
+    std::vector<ScreenVertex> Screen; // the vertices on the screen, when none needs clipping
     Matrix WorldView, WorldViewProjection;
     Lighting Light;
 };

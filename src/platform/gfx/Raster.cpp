@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace platform::gfx {
@@ -26,6 +27,11 @@ constexpr uint32_t White = 0xFFFFFFFFu;
 
 inline int64_t Snap(float v) {
     return FloorToInt(double(v) * SubPixel + 0.5);
+}
+
+// The floor of n / d for d > 0.
+inline int64_t FloorDivide(int64_t n, int64_t d) {
+    return n / d - (n % d != 0 && n < 0 ? 1 : 0);
 }
 
 // Smallest pixel centre at or right of a fixed-point coordinate.
@@ -193,6 +199,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     }
     PrepareShadeJob();
     PrepareFetchJob();
+    TriangleFormKnown = false;
 }
 
 // Reduces stage 0 for one flat colour to "texel channels times a multiplier, other channels constant"
@@ -630,29 +637,47 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
 
     // Edge k runs from vertex k to k + 1; a pixel centre P is inside when E(P) = A px + B py + C >= 0,
     // the top-left rule taking the pixels exactly on left and top edges.
-    // Along x an edge with A > 0 is entered at one pixel, one with A < 0 left at one; that pixel K, with
-    // the rest R = A K + B py + C in 0 .. |A| - 1, moves from row to row by whole steps of B / |A| and a carry.
-    struct Edge {
-        int64_t A, B, C;
-        int64_t K, R, Step, Rest; // B = |A| Step + Rest, Rest in 0 .. |A| - 1
-    } edges[3];
-    const auto floorDiv = [](int64_t n, int64_t d) { return n / d - (n % d != 0 && n < 0 ? 1 : 0); };
-    for (int k = 0; k < 3; ++k) {
+    // A level edge (A = 0) bounds the rows only; it lies at the triangle's top or bottom, so at most a row of the
+    // bounds fails it.
+    const auto edgeOf = [&](int k, int64_t& A, int64_t& B, int64_t& C) {
         const int n = (k + 1) % 3;
         const int64_t dx = X[n] - X[k], dy = Y[n] - Y[k];
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        Edge& e = edges[k];
-        e.A = -dy * 256;
-        e.B = dx * 256;
-        e.C = dy * X[k] - dx * Y[k] - (topLeft ? 0 : 1);
-        e.K = e.R = e.Step = e.Rest = 0;
-        if (e.A == 0) continue;
-        const int64_t span = e.A > 0 ? e.A : -e.A, rowC = e.B * minY + e.C;
+        A = -dy * 256;
+        B = dx * 256;
+        C = dy * X[k] - dx * Y[k] - (topLeft ? 0 : 1);
+    };
+    int64_t top = minY, bottom = maxY;
+    for (int k = 0; k < 3; ++k) {
+        int64_t A, B, C;
+        edgeOf(k, A, B, C);
+        if (A != 0) continue;
+        while (top <= bottom && B * top + C < 0)
+            ++top;
+        while (bottom >= top && B * bottom + C < 0)
+            --bottom;
+    }
+    if (top > bottom) return;
+    // Along x an edge with A > 0 is entered at one pixel (a left edge), one with A < 0 left at one (a right edge);
+    // that pixel K, with the rest R = A K + B py + C in 0 .. |A| - 1, moves from row to row by whole steps of
+    // B / |A| and a carry. A triangle has one or two edges of each side.
+    struct Edge {
+        int64_t K, R, Step, Rest, Span; // B = Span Step + Rest, Rest in 0 .. Span - 1; Span = |A|
+    } lefts[2], rights[2];
+    int leftCount = 0, rightCount = 0;
+    for (int k = 0; k < 3; ++k) {
+        int64_t A, B, C;
+        edgeOf(k, A, B, C);
+        if (A == 0) continue;
+        Edge e;
+        e.Span = A > 0 ? A : -A;
+        const int64_t rowC = B * top + C;
         // A > 0: the least K with A K + rowC >= 0; A < 0: the greatest.
-        e.K = e.A > 0 ? -floorDiv(rowC, span) : floorDiv(rowC, span);
-        e.R = e.A * e.K + rowC;
-        e.Step = floorDiv(e.B, span);
-        e.Rest = e.B - e.Step * span;
+        e.K = A > 0 ? -FloorDivide(rowC, e.Span) : FloorDivide(rowC, e.Span);
+        e.R = A * e.K + rowC;
+        e.Step = FloorDivide(B, e.Span);
+        e.Rest = B - e.Step * e.Span;
+        (A > 0 ? lefts[leftCount++] : rights[rightCount++]) = e;
     }
 
     // Attribute planes over the snapped positions.
@@ -664,7 +689,13 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         return Gradient{a0, ((a1 - a0) * y20 - (a2 - a0) * y10) / det, ((a2 - a0) * x10 - (a1 - a0) * x20) / det};
     };
 
-    const StageForm form = MakeStageForm(diffuse);
+    // The triangles of a draw mostly share their colour, and so their stage form.
+    if (!TriangleFormKnown || diffuse != TriangleDiffuse) {
+        TriangleForm = MakeStageForm(diffuse);
+        TriangleDiffuse = diffuse;
+        TriangleFormKnown = true;
+    }
+    const StageForm& form = TriangleForm;
     const bool needsTexel = form.General || form.TexelMask != 0;
     const bool perspective =
         !(v[0]->Rhw == v[1]->Rhw && v[1]->Rhw == v[2]->Rhw) && v[0]->Rhw > 0 && v[1]->Rhw > 0 && v[2]->Rhw > 0;
@@ -690,36 +721,52 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
 
     // The rows go in batches, each stage over all of a batch's rows before the next stage: a row's stages depend
     // on one another, but the rows do not, so the processor works on several rows' misses and chains at once.
-    for (int64_t py = minY; py <= maxY;) {
+    uint32_t* const targetPixels = S.Target->Pixels.data();
+    const auto targetStride = size_t(S.Target->Width);
+    uint16_t* const depthPixels = S.DepthTest ? S.Depth->Depth.data() : nullptr;
+    const auto depthStride = S.DepthTest ? size_t(S.Depth->Width) : 0;
+    for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
-        for (; py <= maxY && pixels < BatchPixels; ++py) {
-            int64_t left = minX, right = maxX;
-            for (Edge& e : edges) {
-                if (e.A == 0) {
-                    if (e.B * py + e.C < 0) left = maxX + 1;
-                    continue;
-                }
-                const int64_t span = e.A > 0 ? e.A : -e.A;
-                const bool carry = e.R + e.Rest >= span;
-                e.R += e.Rest - (carry ? span : 0);
-                if (e.A > 0) { // inside from K on
+        // The rows of one batch between the triangle's edges, the edges of each side known in advance.
+        const auto walk = [&](auto leftEdges, auto rightEdges) {
+            constexpr int LeftEdges = decltype(leftEdges)::value, RightEdges = decltype(rightEdges)::value;
+            for (; py <= bottom && pixels < BatchPixels; ++py) {
+                int64_t left = minX, right = maxX;
+                for (int i = 0; i < LeftEdges; ++i) { // inside from K on
+                    Edge& e = lefts[i];
+                    const bool carry = e.R + e.Rest >= e.Span;
+                    e.R += e.Rest - (carry ? e.Span : 0);
                     left = std::max(left, e.K);
                     e.K -= e.Step + (carry ? 1 : 0);
-                } else { // inside up to K
+                }
+                for (int i = 0; i < RightEdges; ++i) { // inside up to K
+                    Edge& e = rights[i];
+                    const bool carry = e.R + e.Rest >= e.Span;
+                    e.R += e.Rest - (carry ? e.Span : 0);
                     right = std::min(right, e.K);
                     e.K += e.Step + (carry ? 1 : 0);
                 }
+                if (left > right) continue;
+                const auto count = int32_t(right - left + 1);
+                // The row's target and depth lines, first met in the depth and pixel stages, are asked for at
+                // once, so that their misses overlap each other and the batch's other work.
+                const size_t at = size_t(py) * targetStride + size_t(left);
+                PrefetchForWriting(targetPixels + at, size_t(count) * sizeof(uint32_t));
+                if (depthPixels)
+                    PrefetchForWriting(depthPixels + (size_t(py) * depthStride + size_t(left)),
+                                       size_t(count) * sizeof(uint16_t));
+                BatchRows[size_t(rows++)] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
+                pixels += count;
             }
-            if (left > right) continue;
-            const auto count = int32_t(right - left + 1);
-            // The row's target and depth lines, first met in the depth and pixel stages, are asked for at once,
-            // so that their misses overlap each other and the batch's other work.
-            PrefetchForWriting(&S.Target->At(int32_t(left), int32_t(py)), size_t(count) * sizeof(uint32_t));
-            if (S.DepthTest)
-                PrefetchForWriting(&S.Depth->At(int32_t(left), int32_t(py)), size_t(count) * sizeof(uint16_t));
-            BatchRows[size_t(rows++)] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
-            pixels += count;
-        }
+        };
+        using One = std::integral_constant<int, 1>;
+        using Two = std::integral_constant<int, 2>;
+        if (leftCount == 2)
+            walk(Two{}, One{});
+        else if (rightCount == 2)
+            walk(One{}, Two{});
+        else
+            walk(One{}, One{});
 
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];

@@ -149,6 +149,10 @@ private:
 
     DrawSetup S;
     PixelTests Tests;
+    // The stage form of the draw's last triangle and its colour.
+    StageForm TriangleForm;
+    uint32_t TriangleDiffuse = 0;
+    bool TriangleFormKnown = false;
     BlendKind Blend = BlendKind::Replace;
     SpanShader Wide = nullptr;        // null: the single-pixel stage
     LayerRowShader Layered = nullptr; // null: layers go one by one through the pixel stage
