@@ -347,42 +347,57 @@ enum class SpanInputs { AtRest, JustWritten, WrittenElsewhere };
 // alpha, at per-pixel depths tested less-or-equal and written. Spans of the given length walk down a 640 x 480
 // target in strips, a span a row as a triangle's rows come (long spans as the water's sheets have, short ones as
 // the terrain's triangles), their starts shifting; the stored depths hide one pixel in eight.
+// The world map's target, stored depths, texels and span depths, and the job of its water and terrain: texels
+// times a material colour, blended by their alpha, at per-pixel depths tested less-or-equal and written. The
+// stored depths hide one pixel in eight.
+struct ShadeSpansScene {
+    static constexpr int32_t Width = 640, Height = 480;
+    std::vector<uint32_t> Target = std::vector<uint32_t>(Width * Height), Texels = std::vector<uint32_t>(Width + 16);
+    std::vector<uint16_t> Depth = std::vector<uint16_t>(Width * Height), Depths = std::vector<uint16_t>(Width + 16);
+    SpanJob Job;
+
+    explicit ShadeSpansScene(int32_t count) {
+        uint32_t random = 777;
+        for (uint32_t& p : Target)
+            p = random = random * 1103515245u + 12345u;
+        for (uint32_t& p : Texels)
+            p = random = random * 1103515245u + 12345u;
+        for (size_t i = 0; i < Depth.size(); ++i)
+            Depth[i] = i % 8 == 3 ? 0 : 0xFFFF;
+        for (size_t i = 0; i < Depths.size(); ++i)
+            Depths[i] = uint16_t(0x4000 + 16 * i);
+        Job.Texels = Texels.data();
+        Job.Depths = Depths.data();
+        Job.Count = count;
+        Job.DstStride = Job.DepthStride = Width;
+        Job.Kind = BlendKind::Alpha;
+        Job.From = SpanSource::Modulated;
+        Job.DepthForm = SpanDepth::Other; // as the rasteriser gives per-pixel depths
+        Job.Mask = 0xFFFFFFFFu;
+        Job.Multiplier = 0xB0E0F0FFu;
+        Job.AlphaSpan = 255;
+        Job.Less = Job.Equal = Job.DepthWrite = true;
+        Job.SrcBlend = BlendSrcAlpha;
+        Job.DestBlend = BlendInvSrcAlpha;
+    }
+};
+
 void BM_ShadeSpans(benchmark::State& state) {
     const auto count = int32_t(state.range(0));
     const auto inputs = SpanInputs(state.range(1));
-    constexpr int32_t Width = 640, Height = 480;
-    std::vector<uint32_t> target(Width * Height), texels(Width + 16), spareTexels(Width + 16);
-    std::vector<uint16_t> depth(Width * Height), depths(Width + 16), spareDepths(Width + 16);
-    uint32_t random = 777;
-    for (uint32_t& p : target)
-        p = random = random * 1103515245u + 12345u;
-    for (uint32_t& p : texels)
-        p = random = random * 1103515245u + 12345u;
-    for (size_t i = 0; i < depth.size(); ++i)
-        depth[i] = i % 8 == 3 ? 0 : 0xFFFF;
-    for (size_t i = 0; i < depths.size(); ++i)
-        depths[i] = uint16_t(0x4000 + 16 * i);
+    constexpr int32_t Width = ShadeSpansScene::Width, Height = ShadeSpansScene::Height;
+    ShadeSpansScene scene(count);
+    std::vector<uint32_t>& texels = scene.Texels;
+    std::vector<uint32_t> spareTexels(Width + 16);
+    std::vector<uint16_t> spareDepths(Width + 16);
     const SpanShader shade = WideShader(CurrentShadingWidth());
     if (!shade) {
         state.SkipWithError("no wide shading width in use");
         return;
     }
-    SpanJob job;
-    job.Texels = texels.data();
-    job.Depths = depths.data();
-    job.Count = count;
-    job.DstStride = job.DepthStride = Width;
-    job.Kind = BlendKind::Alpha;
-    job.From = SpanSource::Modulated;
-    job.DepthForm = SpanDepth::Other; // as the rasteriser gives per-pixel depths
-    job.Mask = 0xFFFFFFFFu;
-    job.Multiplier = 0xB0E0F0FFu;
-    job.AlphaSpan = 255;
-    job.Less = job.Equal = job.DepthWrite = true;
-    job.SrcBlend = BlendSrcAlpha;
-    job.DestBlend = BlendInvSrcAlpha;
+    SpanJob& job = scene.Job;
     uint32_t* const texelsTo = inputs == SpanInputs::JustWritten ? texels.data() : spareTexels.data();
-    uint16_t* const depthsTo = inputs == SpanInputs::JustWritten ? depths.data() : spareDepths.data();
+    uint16_t* const depthsTo = inputs == SpanInputs::JustWritten ? scene.Depths.data() : spareDepths.data();
     alignas(64) uint32_t group[16];
     for (int32_t k = 0; k < 16; ++k)
         group[k] = texels[size_t(k)];
@@ -397,8 +412,8 @@ void BM_ShadeSpans(benchmark::State& state) {
                         std::copy(group, group + std::min(count - at, 16), texelsTo + at);
                     benchmark::ClobberMemory();
                 }
-                job.Dst = target.data() + y * Width + x;
-                job.Depth = depth.data() + y * Width + x;
+                job.Dst = scene.Target.data() + y * Width + x;
+                job.Depth = scene.Depth.data() + y * Width + x;
                 shade(job);
                 pixels += count;
             }
@@ -412,6 +427,45 @@ BENCHMARK(BM_ShadeSpans)
     ->ArgsProduct({{174, 12, 5},
                    {int64_t(SpanInputs::AtRest), int64_t(SpanInputs::JustWritten),
                     int64_t(SpanInputs::WrittenElsewhere)}})
+    ->Unit(benchmark::kMicrosecond);
+
+// BM_ShadeSpans' spans as a triangle's row batch gives them: one job with a list of rows spans each, with the
+// world map's alpha test (alpha above 0) or none.
+void BM_ShadeSpanLists(benchmark::State& state) {
+    const auto count = int32_t(state.range(0)), rows = int32_t(state.range(1));
+    const bool alphaTest = state.range(2) != 0;
+    constexpr int32_t Width = ShadeSpansScene::Width, Height = ShadeSpansScene::Height;
+    ShadeSpansScene scene(count);
+    const SpanShader shade = WideShader(CurrentShadingWidth());
+    if (!shade) {
+        state.SkipWithError("no wide shading width in use");
+        return;
+    }
+    SpanJob& job = scene.Job;
+    if (alphaTest) job.AlphaLow = 1, job.AlphaSpan = 254;
+    std::vector<SpanRow> spans(static_cast<size_t>(rows));
+    job.Spans = spans.data();
+    job.Rows = rows;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        for (int32_t strip = 0; strip + count + 7 <= Width; strip += count + 7)
+            for (int32_t top = 0; top + rows <= Height; top += rows) {
+                for (int32_t r = 0; r < rows; ++r) {
+                    const int32_t y = top + r, x = strip + y % 7;
+                    spans[size_t(r)] = SpanRow{scene.Target.data() + y * Width + x, scene.Depth.data() + y * Width + x,
+                                               scene.Texels.data(), scene.Depths.data(), count};
+                }
+                shade(job);
+                pixels += int64_t(count) * rows;
+            }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(pixels);
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_ShadeSpanLists)
+    ->ArgNames({"count", "rows", "alpha"})
+    ->ArgsProduct({{174, 12}, {1, 6}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -90,6 +90,8 @@ const Case Cases[] = {
      .Bottom = 51,
      .U1 = -1.5f,
      .V1 = 2},
+    {.Name = "NarrowerThanAGroup", .Layers = 20, .Left = 20.5f, .Right = 33},
+    {.Name = "NarrowerThanTwoGroups", .Layers = 20, .Left = 7, .Right = 35.5f},
     {.Name = "AlphaTested", .Layers = 12, .AlphaTest = true},
     {.Name = "OpaqueTexels", .Layers = 22, .OpaqueTexels = true},
     {.Name = "OpaqueTexelsAlphaTested", .Layers = 12, .AlphaTest = true, .OpaqueTexels = true},

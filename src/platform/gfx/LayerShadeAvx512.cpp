@@ -22,49 +22,66 @@ KV_LAYER_INLINE __m512i Mul8Lanes(__m512i a, __m512i b, __m512i rounding) {
     return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(a, b), rounding), _mm512_set1_epi16(257));
 }
 
-// Up to sixteen pixels from at: lanes names those of the row.
-KV_LAYER_INLINE void Group(const LayerRowJob& job, int32_t at, __mmask16 lanes) {
+// Two groups of up to sixteen pixels from at, side by side: a layer's blend is a chain of products on the running
+// colour, so one group's chain hides the other's latency. lanes names each group's pixels of the row.
+KV_LAYER_INLINE void GroupPair(const LayerRowJob& job, int32_t at, const __mmask16 (&lanes)[2]) {
     const __m512i pairs = _mm512_set1_epi32(0x00FF00FF), half = _mm512_set1_epi16(128);
     const __m512i alphaBoth = _mm512_set4_epi32(0x800E800E, 0x800A800A, 0x80068006, 0x80028002);
-    const __m512i t = _mm512_maskz_loadu_epi32(lanes, job.Texels + at);
-    __m512i d = _mm512_maskz_loadu_epi32(lanes, job.Dst + at);
-    const __m512i trb = _mm512_and_si512(t, pairs), tag = _mm512_srli_epi16(t, 8);
-    const __m256i stored = job.Stored ? _mm256_maskz_loadu_epi16(lanes, job.Stored + at) : _mm256_set1_epi16(-1);
     const __m512i alphaLowM1 = _mm512_set1_epi32(int32_t(job.AlphaLow - 1));
     const __m512i alphaHighP1 = _mm512_set1_epi32(int32_t(job.AlphaLow + job.AlphaSpan + 1));
     const __mmask16 invert = job.AlphaInvert ? __mmask16(0xFFFF) : __mmask16(0);
+    __m512i d[2], trb[2], tag[2];
+    __m256i stored[2];
+    for (int g = 0; g < 2; ++g) {
+        const int32_t from = at + 16 * g;
+        const __m512i t = _mm512_maskz_loadu_epi32(lanes[g], job.Texels + from);
+        d[g] = _mm512_maskz_loadu_epi32(lanes[g], job.Dst + from);
+        trb[g] = _mm512_and_si512(t, pairs), tag[g] = _mm512_srli_epi16(t, 8);
+        stored[g] = job.Stored ? _mm256_maskz_loadu_epi16(lanes[g], job.Stored + from) : _mm256_set1_epi16(-1);
+    }
     for (int32_t k = 0; k < job.LayerCount; ++k) {
         const LayerShade& layer = job.Layers[k];
-        const __mmask16 near = _mm256_mask_cmple_epu16_mask(lanes, _mm256_set1_epi16(int16_t(layer.Depth)), stored);
-        if (near == 0) continue;
+        const __m256i depth = _mm256_set1_epi16(int16_t(layer.Depth));
+        const __mmask16 near[2] = {_mm256_mask_cmple_epu16_mask(lanes[0], depth, stored[0]),
+                                   _mm256_mask_cmple_epu16_mask(lanes[1], depth, stored[1])};
+        if ((near[0] | near[1]) == 0) continue;
         // A white colour keeps blue and red as the texel has them (round(t 255 / 255) is t).
         const bool keepsRB = layer.MultiplierRB == 0x00FF00FFu && layer.RoundingRB == 0x00800080u;
-        const __m512i srb = keepsRB ? trb
-                                    : Mul8Lanes(trb, _mm512_set1_epi32(int32_t(layer.MultiplierRB)),
-                                                _mm512_set1_epi32(int32_t(layer.RoundingRB)));
-        const __m512i sag = Mul8Lanes(tag, _mm512_set1_epi32(int32_t(layer.MultiplierAG)),
-                                      _mm512_set1_epi32(int32_t(layer.RoundingAG)));
-        const __m512i alpha = _mm512_srli_epi32(sag, 16);
-        const __mmask16 alphaPasses = __mmask16(
-            _mm512_mask_cmpgt_epi32_mask(_mm512_cmpgt_epi32_mask(alpha, alphaLowM1), alphaHighP1, alpha) ^ invert);
-        const __mmask16 pass = __mmask16(near & alphaPasses);
-        if (pass == 0) continue;
-        const __m512i a = _mm512_shuffle_epi8(sag, alphaBoth), inverse = _mm512_xor_si512(a, pairs);
-        const __m512i drb = _mm512_and_si512(d, pairs), dag = _mm512_srli_epi16(d, 8);
-        const __m512i rb = _mm512_add_epi16(Mul8Lanes(srb, a, half), Mul8Lanes(drb, inverse, half));
-        const __m512i ag = _mm512_add_epi16(Mul8Lanes(sag, a, half), Mul8Lanes(dag, inverse, half));
-        d = _mm512_mask_mov_epi32(d, pass, _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8)));
+        const __m512i multiplierRB = _mm512_set1_epi32(int32_t(layer.MultiplierRB));
+        const __m512i roundingRB = _mm512_set1_epi32(int32_t(layer.RoundingRB));
+        const __m512i multiplierAG = _mm512_set1_epi32(int32_t(layer.MultiplierAG));
+        const __m512i roundingAG = _mm512_set1_epi32(int32_t(layer.RoundingAG));
+        for (int g = 0; g < 2; ++g) {
+            const __m512i srb = keepsRB ? trb[g] : Mul8Lanes(trb[g], multiplierRB, roundingRB);
+            const __m512i sag = Mul8Lanes(tag[g], multiplierAG, roundingAG);
+            const __m512i alpha = _mm512_srli_epi32(sag, 16);
+            const __mmask16 alphaPasses = __mmask16(
+                _mm512_mask_cmpgt_epi32_mask(_mm512_cmpgt_epi32_mask(alpha, alphaLowM1), alphaHighP1, alpha) ^ invert);
+            const __mmask16 pass = __mmask16(near[g] & alphaPasses);
+            if (pass == 0) continue;
+            const __m512i a = _mm512_shuffle_epi8(sag, alphaBoth), inverse = _mm512_xor_si512(a, pairs);
+            const __m512i drb = _mm512_and_si512(d[g], pairs), dag = _mm512_srli_epi16(d[g], 8);
+            const __m512i rb = _mm512_add_epi16(Mul8Lanes(srb, a, half), Mul8Lanes(drb, inverse, half));
+            const __m512i ag = _mm512_add_epi16(Mul8Lanes(sag, a, half), Mul8Lanes(dag, inverse, half));
+            d[g] = _mm512_mask_mov_epi32(d[g], pass, _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8)));
+        }
     }
-    _mm512_mask_storeu_epi32(job.Dst + at, lanes, d);
+    for (int g = 0; g < 2; ++g)
+        _mm512_mask_storeu_epi32(job.Dst + at + 16 * g, lanes[g], d[g]);
+}
+
+// The lanes of the count pixels from the start of a group.
+KV_LAYER_INLINE __mmask16 LanesOf(int32_t count) {
+    return count >= 16 ? __mmask16(0xFFFF) : count <= 0 ? __mmask16(0) : __mmask16((1u << count) - 1u);
 }
 
 } // namespace
 
 KV_LAYER_ISA void ShadeLayersSixteen(const LayerRowJob& job) {
-    const int32_t groups = job.Count / 16 * 16;
-    for (int32_t at = 0; at < groups; at += 16)
-        Group(job, at, __mmask16(0xFFFF));
-    if (groups < job.Count) Group(job, groups, __mmask16((1u << (job.Count - groups)) - 1u));
+    for (int32_t at = 0; at < job.Count; at += 32) {
+        const __mmask16 lanes[2] = {LanesOf(job.Count - at), LanesOf(job.Count - at - 16)};
+        GroupPair(job, at, lanes);
+    }
 }
 
 LayerRowShader WideLayerShader(ShadingWidth width) {

@@ -193,7 +193,10 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         BatchTexels.resize(size_t(BatchPixels) + width);
         BatchDepths.resize(size_t(BatchPixels) + width);
     }
-    if (BatchRows.size() < height) BatchRows.resize(height);
+    if (BatchRows.size() < height) {
+        BatchRows.resize(height);
+        BatchSpans.resize(height);
+    }
     PrepareShadeJob();
     PrepareFetchJob();
     TriangleFormKnown = false;
@@ -391,6 +394,25 @@ void Rasterizer::PrepareShadeJob() {
     LessEqualTest = Tests.DepthLess && Tests.DepthEqual && !Tests.DepthGreater;
 }
 
+void Rasterizer::SetShadeForm(const StageForm& form, SpanSource from, bool perPixelDepths) {
+    SpanJob& job = ShadeJob;
+    job.From = from;
+    job.DepthForm = !S.DepthTest                       ? SpanDepth::Off
+                    : !LessEqualTest || perPixelDepths ? SpanDepth::Other
+                    : S.DepthWrite                     ? SpanDepth::LessEqualWrite
+                                                       : SpanDepth::LessEqual;
+    job.Mask = form.TexelMask;
+    job.Multiplier = form.Multiplier;
+    job.Constant = form.Constant;
+    job.SkipClear = from != SpanSource::Constant && ClearTexelsChangeNothing(form);
+}
+
+SpanSource Rasterizer::WideSourceOf(bool texels, const StageForm& form) const {
+    return !texels || form.TexelMask == 0 ? SpanSource::Constant
+           : form.Multiplier == White     ? SpanSource::Texel
+                                          : SpanSource::Modulated;
+}
+
 void Rasterizer::ShadeWide(const Span& span, const StageForm& form, SpanSource from) {
     SpanJob& job = ShadeJob; // the draw's fields are set by PrepareShadeJob
     job.Dst = &S.Target->At(span.X0, span.Y);
@@ -399,18 +421,32 @@ void Rasterizer::ShadeWide(const Span& span, const StageForm& form, SpanSource f
     job.TexelRows = from == SpanSource::Constant ? nullptr : span.TexelRows;
     job.TexelStride = span.TexelStride;
     job.Depths = span.Depths;
+    job.Spans = nullptr;
     job.Count = span.Count;
     job.Rows = span.Rows;
     job.ConstantDepth = span.ConstantDepth;
-    job.From = from;
-    job.DepthForm = !S.DepthTest                    ? SpanDepth::Off
-                    : !LessEqualTest || span.Depths ? SpanDepth::Other
-                    : S.DepthWrite                  ? SpanDepth::LessEqualWrite
-                                                    : SpanDepth::LessEqual;
-    job.Mask = form.TexelMask;
-    job.Multiplier = form.Multiplier;
-    job.Constant = form.Constant;
-    job.SkipClear = from != SpanSource::Constant && ClearTexelsChangeNothing(form);
+    SetShadeForm(form, from, span.Depths != nullptr);
+    Wide(job);
+}
+
+void Rasterizer::ShadeBatchWide(int32_t rows, bool texels, bool perPixelDepths, uint16_t constantDepth,
+                                const StageForm& form) {
+    SpanJob& job = ShadeJob; // the draw's fields are set by PrepareShadeJob
+    int32_t spans = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+        const BatchRow& row = BatchRows[size_t(r)];
+        if (row.First == row.End) continue;
+        const int32_t x = row.Left + row.First;
+        const size_t at = size_t(row.Offset + row.First);
+        BatchSpans[size_t(spans++)] = SpanRow{&S.Target->At(x, row.Y), S.DepthTest ? &S.Depth->At(x, row.Y) : nullptr,
+                                              texels ? &BatchTexels[at] : nullptr,
+                                              perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
+    }
+    if (spans == 0) return;
+    job.Spans = BatchSpans.data();
+    job.Rows = spans;
+    job.ConstantDepth = constantDepth;
+    SetShadeForm(form, WideSourceOf(texels, form), perPixelDepths);
     Wide(job);
 }
 
@@ -441,11 +477,7 @@ void Rasterizer::ShadeSpanBlended(const Span& span, const StageForm& form, uint3
 
 void Rasterizer::ShadeSpan(const Span& span, const StageForm& form, uint32_t diffuse) {
     if (Wide && !form.General) {
-        const bool texels = span.Texels || span.TexelRows;
-        ShadeWide(span, form,
-                  !texels || form.TexelMask == 0 ? SpanSource::Constant
-                  : form.Multiplier == White     ? SpanSource::Texel
-                                                 : SpanSource::Modulated);
+        ShadeWide(span, form, WideSourceOf(span.Texels || span.TexelRows, form));
         return;
     }
     WithBlendKind(Blend, [&](auto kind) { ShadeSpanBlended<decltype(kind)::value>(span, form, diffuse); });
@@ -803,6 +835,10 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 }
             }
 
+        if (Wide && !form.General) {
+            ShadeBatchWide(rows, sampling != Sampling::None, S.DepthTest && !flatDepth, constantDepth, form);
+            continue;
+        }
         for (int32_t r = 0; r < rows; ++r) {
             const BatchRow& row = BatchRows[size_t(r)];
             if (row.First == row.End) continue;

@@ -124,6 +124,12 @@ private:
     // The wide stage's job, its draw's fields set once per draw and its span's fields per span.
     void PrepareShadeJob();
     void ShadeWide(const Span& span, const StageForm& form, SpanSource from);
+    // The job's fields that follow from the stage form, the source and whether the spans bring their own depths.
+    void SetShadeForm(const StageForm& form, SpanSource from, bool perPixelDepths);
+    // The wide stage's source form for spans with or without texels.
+    SpanSource WideSourceOf(bool texels, const StageForm& form) const;
+    // A batch's rows (those the depth test leaves pixels) through the wide stage as one job.
+    void ShadeBatchWide(int32_t rows, bool texels, bool perPixelDepths, uint16_t constantDepth, const StageForm& form);
     // The fields of the filtered fetch's job that are the draw's, and whether its groups serve the draw.
     void PrepareFetchJob();
     enum class Source { Constant, Texel, Modulated, General };
@@ -181,6 +187,7 @@ private:
     std::vector<BatchRow> BatchRows;
     std::vector<uint32_t> BatchTexels;
     std::vector<uint16_t> BatchDepths;
+    std::vector<SpanRow> BatchSpans; // the batch's rows as the wide stage's span list
     // The stage forms of a rectangle's layers and the pixels of the current row each layer takes.
     std::vector<StageForm> LayerForms;
     std::vector<int32_t> LayerFirst, LayerEnd;

@@ -56,6 +56,15 @@ constexpr int SpanSourceCount = 3;
 enum class SpanDepth { Off, LessEqual, LessEqualWrite, Other };
 constexpr int SpanDepthCount = 4;
 
+// One span of a list (see SpanJob::Spans): its own place, length, texels and depths (null: ConstantDepth).
+struct SpanRow {
+    uint32_t* Dst;
+    uint16_t* Depth;
+    const uint32_t* Texels;
+    const uint16_t* Depths;
+    int32_t Count;
+};
+
 // One span of the pixel stage, as the rasteriser has reduced it.
 struct SpanJob {
     uint32_t* Dst = nullptr;
@@ -63,6 +72,9 @@ struct SpanJob {
     const uint32_t* Texels = nullptr;           // row r at Texels + r TexelStride; null: TexelRows or none
     const uint32_t* const* TexelRows = nullptr; // the texels of each row, when they are not evenly spaced
     const uint16_t* Depths = nullptr;           // null: ConstantDepth everywhere; only with one row
+    // A triangle's rows as one job: when set, Rows spans each with its own Dst, Depth, Texels, Depths and
+    // Count in place of the job's, so the job's fixed values are made once for all of them.
+    const SpanRow* Spans = nullptr;
     int32_t Count = 0, Rows = 1;
     int32_t DstStride = 0, DepthStride = 0, TexelStride = 0; // pixels from one row to the next
     uint16_t ConstantDepth = 0;

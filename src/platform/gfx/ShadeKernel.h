@@ -278,60 +278,75 @@ KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
         __builtin_prefetch(reinterpret_cast<const void*>(p), 0, 3);
 }
 
+// One row of count pixels at dst (depth, texels and depths likewise); the next row is most likely strides below.
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth>
+KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
+                       const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
+    constexpr int32_t n = L::N;
+    const int32_t groups = count / n * n, tail = count - groups;
+    const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
+    // The rasteriser goes down a triangle a row at a time, so the next row most likely lies just below
+    // this one: its target and depth lines, else first met in here and waited for, are asked for now and
+    // arrive while that row's texels are fetched. The extra line on each side covers a sloping edge.
+    // Short spans (the terrain's) meet too few lines for the asking to pay.
+    if (count >= PrefetchingCount) {
+        PrefetchLines(uintptr_t(dst) + uintptr_t(job.DstStride) * sizeof(uint32_t), size_t(count) * sizeof(uint32_t));
+        if (withDepth)
+            PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
+                          size_t(count) * sizeof(uint16_t));
+    }
+    auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
+        Group<L, Kind, From, Depth, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
+                                                           withTexels ? texels + at : nullptr,
+                                                           depths ? depths + at : nullptr, lanes);
+    };
+    for (int32_t i = 0; i < groups; i += n)
+        group(std::false_type{}, i, L::MaskOf(true));
+    if (tail == 0) return;
+    if constexpr (L::MaskedLanes) {
+        group(std::true_type{}, groups, L::FirstLanes(tail));
+    } else if (count >= n) {
+        // The last group ends with the span and changes only the pixels no group had.
+        group(std::true_type{}, count - n, L::LastLanes(tail));
+    } else {
+        // A span narrower than a group goes through a group of copies; only its pixels are written back.
+        alignas(64) uint32_t partDst[n] = {}, partTexels[n] = {};
+        alignas(32) uint16_t partDepth[n] = {}, partDepths[n] = {};
+        for (int32_t k = 0; k < count; ++k) {
+            partDst[k] = dst[k];
+            if (withTexels) partTexels[k] = texels[k];
+            if (withDepth) partDepth[k] = depth[k];
+            if (depths) partDepths[k] = depths[k];
+        }
+        Group<L, Kind, From, Depth, true>(job, c, partDst, partDepth, partTexels, depths ? partDepths : nullptr,
+                                          L::FirstLanes(count));
+        for (int32_t k = 0; k < count; ++k) {
+            dst[k] = partDst[k];
+            if (withDepth) depth[k] = partDepth[k];
+        }
+    }
+}
+
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_ENTRY void ShadeAs(const SpanJob& job) {
     if (From == SpanSource::Constant && !AlphaTestPasses(job.Constant >> 24, job)) return;
     const ShadeConstants<L> c = MakeConstants<L>(job);
-    constexpr int32_t n = L::N;
-    const int32_t count = job.Count, groups = count / n * n, tail = count - groups;
     const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
+    if (job.Spans) {
+        for (int32_t row = 0; row < job.Rows; ++row) {
+            const SpanRow& span = job.Spans[row];
+            ShadeRow<L, Kind, From, Depth>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
+                                           withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
+                                           span.Count);
+        }
+        return;
+    }
     for (int32_t row = 0; row < job.Rows; ++row) {
         uint32_t* const dst = job.Dst + ptrdiff_t(row) * job.DstStride;
         uint16_t* const depth = withDepth ? job.Depth + ptrdiff_t(row) * job.DepthStride : nullptr;
         const uint32_t* const texels = !withTexels     ? nullptr
                                        : job.TexelRows ? job.TexelRows[row]
                                                        : job.Texels + ptrdiff_t(row) * job.TexelStride;
-        const uint16_t* const depths = Depth != SpanDepth::Off ? job.Depths : nullptr;
-        // The rasteriser goes down a triangle a row at a time, so the next row most likely lies just below
-        // this one: its target and depth lines, else first met in here and waited for, are asked for now and
-        // arrive while that row's texels are fetched. The extra line on each side covers a sloping edge.
-        // Short spans (the terrain's) meet too few lines for the asking to pay.
-        if (count >= PrefetchingCount) {
-            PrefetchLines(uintptr_t(dst) + uintptr_t(job.DstStride) * sizeof(uint32_t),
-                          size_t(count) * sizeof(uint32_t));
-            if (withDepth)
-                PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
-                              size_t(count) * sizeof(uint16_t));
-        }
-        auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
-            Group<L, Kind, From, Depth, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
-                                                               withTexels ? texels + at : nullptr,
-                                                               depths ? depths + at : nullptr, lanes);
-        };
-        for (int32_t i = 0; i < groups; i += n)
-            group(std::false_type{}, i, L::MaskOf(true));
-        if (tail == 0) continue;
-        if constexpr (L::MaskedLanes) {
-            group(std::true_type{}, groups, L::FirstLanes(tail));
-        } else if (count >= n) {
-            // The last group ends with the span and changes only the pixels no group had.
-            group(std::true_type{}, count - n, L::LastLanes(tail));
-        } else {
-            // A span narrower than a group goes through a group of copies; only its pixels are written back.
-            alignas(64) uint32_t partDst[n] = {}, partTexels[n] = {};
-            alignas(32) uint16_t partDepth[n] = {}, partDepths[n] = {};
-            for (int32_t k = 0; k < count; ++k) {
-                partDst[k] = dst[k];
-                if (withTexels) partTexels[k] = texels[k];
-                if (withDepth) partDepth[k] = depth[k];
-                if (depths) partDepths[k] = depths[k];
-            }
-            Group<L, Kind, From, Depth, true>(job, c, partDst, partDepth, partTexels, depths ? partDepths : nullptr,
-                                              L::FirstLanes(count));
-            for (int32_t k = 0; k < count; ++k) {
-                dst[k] = partDst[k];
-                if (withDepth) depth[k] = partDepth[k];
-            }
-        }
+        ShadeRow<L, Kind, From, Depth>(job, c, dst, depth, texels, withDepth ? job.Depths : nullptr, job.Count);
     }
 }
 
