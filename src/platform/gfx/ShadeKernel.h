@@ -6,7 +6,8 @@
 // their depths; MaskedLanes, whether loads and stores take M (else a store writes every lane, the rejected
 // ones with what they held). Colours are worked on in two halves of 16-bit lanes, rb with blue and red and
 // ag with green and alpha, so that products of two bytes have room and every channel gets the single-pixel
-// stage's rounding.
+// stage's rounding. Lanes with RoundingProducts also give MulRound16, the rounding multiply of ScaleFactors.h,
+// and OpaqueTexels, whether every texel of a group's lanes has alpha 255.
 //
 // Every kernel is one combination of blend kind, source and depth form, so nothing that stays fixed for a
 // span is tested again inside it.
@@ -14,6 +15,7 @@
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/ScaleFactors.h"
 
 #include <array>
 #include <cstddef>
@@ -41,9 +43,16 @@ template <class L> struct ShadeConstants {
     V SourceRB, SourceAG, SourceAlpha; // the constant source, split
     V AlphaLowM1, AlphaHighP1;         // the alpha test's range, one wider on both sides
     V FactorRB, FactorAG;              // the blend factor, split
+    // Ordinary transparency where every texel of a group gives the same alpha: the factors of the multiplier
+    // (split) and of that alpha and its inverse.
+    V ScaleRB, ScaleAG, ScaleAlpha, ScaleInverse;
     M AlphaInvert, DepthA, DepthB, DepthC;
     Z ConstantDepth;
     bool SkipClear, MayBeOpaque, AlphaAll;
+    // FixedAlpha is the alpha of every texel of alpha 255 (of every texel where AlphaFixed); Fixing, whether
+    // the groups of such texels take FixedAlphaBlend.
+    bool Fixing, AlphaFixed, FixedAlphaPasses;
+    uint32_t FixedAlpha;
 };
 
 template <class L> KV_SHADE typename L::V Low(typename L::V x) {
@@ -118,6 +127,18 @@ template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) 
     c.MayBeOpaque = maxAlpha == 255u;
     c.SkipClear = job.SkipClear;
     c.AlphaAll = job.AlphaLow == 0 && job.AlphaSpan >= 255u && !job.AlphaInvert; // no alpha test
+    c.AlphaFixed = (job.Mask >> 24) == 0;
+    c.FixedAlpha = c.AlphaFixed                        ? job.Constant >> 24
+                   : job.From == SpanSource::Modulated ? gfx::Mul8(255u, multiplier >> 24)
+                                                       : 255u;
+    c.FixedAlphaPasses = AlphaTestPasses(c.FixedAlpha, job);
+    c.Fixing = L::RoundingProducts && job.Kind == BlendKind::Alpha && job.From != SpanSource::Constant;
+    if constexpr (L::RoundingProducts) {
+        c.ScaleRB = L::Set32(ScaleFactorPair(multiplier & 0x00FF00FFu));
+        c.ScaleAG = L::Set32(ScaleFactorPair(multiplier >> 8 & 0x00FF00FFu));
+        c.ScaleAlpha = L::Set16(uint16_t(ScaleFactors[c.FixedAlpha]));
+        c.ScaleInverse = L::Set16(uint16_t(ScaleFactors[255u - c.FixedAlpha]));
+    }
     return c;
 }
 
@@ -207,6 +228,43 @@ KV_SHADE typename L::Z LoadDepths(const uint16_t* p, [[maybe_unused]] typename L
         return L::LoadZ(p);
 }
 
+// Whether every texel of a group (t, in lanes) gives the job's fixed alpha.
+template <class L, BlendKind Kind, SpanSource From>
+KV_SHADE bool FixedAlphaIn(const ShadeConstants<L>& c, [[maybe_unused]] typename L::V t,
+                           [[maybe_unused]] typename L::M lanes) {
+    if constexpr (Kind != BlendKind::Alpha || From == SpanSource::Constant || !L::RoundingProducts)
+        return false;
+    else
+        return c.Fixing && (c.AlphaFixed || L::OpaqueTexels(t, lanes));
+}
+
+// Ordinary transparency of a group whose texels t all give the fixed alpha, for the pixels in pass: each product
+// by that alpha, by its inverse and (modulated) by the multiplier is one rounding multiply, and opaque texels
+// replace the target without reading it.
+template <class L, SpanSource From, bool Part>
+KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typename L::V t, typename L::M pass,
+                              [[maybe_unused]] typename L::M lanes) {
+    using V = typename L::V;
+    if (c.FixedAlpha == 0) return; // the target stays
+    V srb, sag;
+    if constexpr (From == SpanSource::Texel) {
+        const V src = L::Or(L::And(t, c.Mask), c.Constant);
+        srb = Low<L>(src), sag = High<L>(src);
+    } else {
+        // Channels outside the mask have factor 0 and take their constant from SourceRB and SourceAG.
+        srb = L::Add16(L::MulRound16(Low<L>(t), c.ScaleRB), c.SourceRB);
+        sag = L::Add16(L::MulRound16(High<L>(t), c.ScaleAG), c.SourceAG);
+    }
+    if (c.FixedAlpha == 255u) {
+        L::StoreMasked(dst, Join<L>(srb, sag), pass);
+        return;
+    }
+    const V d = LoadPixels<L, Part>(dst, lanes);
+    const V rb = L::Add16(L::MulRound16(srb, c.ScaleAlpha), L::MulRound16(Low<L>(d), c.ScaleInverse));
+    const V ag = L::Add16(L::MulRound16(sag, c.ScaleAlpha), L::MulRound16(High<L>(d), c.ScaleInverse));
+    L::StoreSelect(dst, Join<L>(rb, ag), d, pass);
+}
+
 // L::N pixels at dst: the texels (none for a constant source), the stored depths and the new depths (or the
 // constant depth). A part group changes only the pixels in lanes.
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, bool Part>
@@ -215,15 +273,21 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
                     [[maybe_unused]] typename L::M lanes) {
     using V = typename L::V;
     using M = typename L::M;
-    V src, srb, sag, alpha;
+    V src, srb, sag, alpha, texel;
     M pass;
+    bool fixed = false;
     if constexpr (From == SpanSource::Constant) {
         srb = c.SourceRB, sag = c.SourceAG, alpha = c.SourceAlpha, src = c.Constant;
         pass = Part ? lanes : L::MaskOf(true); // the span's one alpha was tested before
     } else {
         const V t = LoadPixels<L, Part>(texels, lanes);
         if (c.SkipClear && L::NoAlpha(t)) return;
-        if constexpr (From == SpanSource::Texel) {
+        fixed = FixedAlphaIn<L, Kind, From>(c, t, lanes);
+        if (fixed) {
+            if (!c.FixedAlphaPasses) return;
+            pass = Part ? lanes : L::MaskOf(true);
+            texel = t;
+        } else if constexpr (From == SpanSource::Texel) {
             src = L::Or(L::And(t, c.Mask), c.Constant);
             srb = Low<L>(src), sag = High<L>(src), alpha = L::template Srl32<24>(src);
         } else {
@@ -232,9 +296,11 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
             alpha = L::template Srl32<16>(sag);
             src = Join<L>(srb, sag);
         }
-        pass = c.AlphaAll ? L::MaskOf(true) : L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
-        if constexpr (Part) pass = L::MaskAnd(pass, lanes);
-        if (Rejects<L>(pass)) return;
+        if (!fixed) {
+            pass = c.AlphaAll ? L::MaskOf(true) : L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
+            if constexpr (Part) pass = L::MaskAnd(pass, lanes);
+            if (Rejects<L>(pass)) return;
+        }
     }
     if constexpr (Depth != SpanDepth::Off) {
         const typename L::Z stored = LoadDepths<L, Part>(depth, lanes);
@@ -252,12 +318,14 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
     }
     if constexpr (Kind == BlendKind::Replace) {
         L::StoreMasked(dst, src, pass);
+    } else if (fixed) {
+        if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, Part>(c, dst, texel, pass, lanes);
     } else {
-        const V d = LoadPixels<L, Part>(dst, lanes);
         if (Kind == BlendKind::Alpha && c.MayBeOpaque && L::AllOpaque(alpha)) {
-            L::StoreSelect(dst, src, d, pass); // opaque texels of ordinary transparency need no arithmetic
+            L::StoreMasked(dst, src, pass); // opaque texels of ordinary transparency need no arithmetic
             return;
         }
+        const V d = LoadPixels<L, Part>(dst, lanes);
         const V dag = High<L>(d), a = L::AlphaBoth(sag), ad = L::AlphaBoth(dag);
         const V out = Join<L>(BlendHalf<L, Kind, false>(srb, Low<L>(d), a, ad, job, c),
                               BlendHalf<L, Kind, true>(sag, dag, a, ad, job, c));
