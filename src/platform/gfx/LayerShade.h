@@ -55,6 +55,20 @@ struct LayerRowJob {
     bool AlphaInvert = false;
 };
 
+// Whether the row's alpha test passes alpha.
+inline bool AlphaShows(const LayerRowJob& job, uint32_t alpha) {
+    return (alpha - job.AlphaLow <= job.AlphaSpan) != job.AlphaInvert;
+}
+
+// The row's last layer that replaces what it covers where the texels are opaque (OpaqueAlpha 255, and shown);
+// -1 if none. Over opaque texels that it covers wholly, the layers before it and the target do not count.
+inline int32_t LastReplacingLayer(const LayerRowJob& job) {
+    int32_t k = job.LayerCount - 1;
+    while (k >= 0 && !(job.Layers[k].OpaqueAlpha == 255u && AlphaShows(job, 255u)))
+        --k;
+    return k;
+}
+
 using LayerRowShader = void (*)(const LayerRowJob& job);
 // The wide layer stage of a shading width, or null where there is none (the layers then go one by one through
 // the pixel stage, which is the rule this stage follows exactly).

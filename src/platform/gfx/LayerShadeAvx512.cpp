@@ -70,15 +70,10 @@ KV_LAYER_INLINE void GroupPair(const LayerRowJob& job, int32_t at, const __mmask
         _mm512_mask_storeu_epi32(job.Dst + at + 16 * g, lanes[g], d[g]);
 }
 
-// Whether a layer's alpha test passes alpha.
-KV_LAYER_INLINE bool AlphaShows(const LayerRowJob& job, uint32_t alpha) {
-    return (alpha - job.AlphaLow <= job.AlphaSpan) != job.AlphaInvert;
-}
-
 // GroupPair for two groups whose texels all have alpha 255, so that each layer has one alpha for all their
 // pixels (LayerShade::OpaqueAlpha): its alpha test is passed or failed by the whole layer, and each product is one
-// rounding multiply. The colours stay split through the layers. From the row's last layer that replaces what it
-// covers (opaque where it shows), when it covers both groups, the earlier layers and the target do not count.
+// rounding multiply. The colours stay split through the layers. Where the row's last replacing layer covers both
+// groups, the work starts there, without the target.
 KV_LAYER_INLINE void OpaquePair(const LayerRowJob& job, int32_t at, const __mmask16 (&lanes)[2], const __m512i (&t)[2],
                                 int32_t lastOpaque) {
     const __m512i pairs = _mm512_set1_epi32(0x00FF00FF);
@@ -143,10 +138,7 @@ KV_LAYER_INLINE __mmask16 LanesOf(int32_t count) {
 } // namespace
 
 KV_LAYER_ISA void ShadeLayersSixteen(const LayerRowJob& job) {
-    int32_t lastOpaque = job.LayerCount - 1;
-    while (lastOpaque >= 0 &&
-           !(job.Layers[lastOpaque].OpaqueAlpha == 255 && AlphaShows(job, job.Layers[lastOpaque].OpaqueAlpha)))
-        --lastOpaque;
+    const int32_t lastOpaque = LastReplacingLayer(job);
     const __m512i opaque = _mm512_set1_epi32(int32_t(0xFF000000u));
     for (int32_t at = 0; at < job.Count; at += 32) {
         const __mmask16 lanes[2] = {LanesOf(job.Count - at), LanesOf(job.Count - at - 16)};
