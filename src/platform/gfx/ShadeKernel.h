@@ -49,9 +49,8 @@ template <class L> struct ShadeConstants {
     M AlphaInvert, DepthA, DepthB, DepthC;
     Z ConstantDepth;
     bool SkipClear, MayBeOpaque, AlphaAll;
-    // FixedAlpha is the alpha of every texel of alpha 255 (of every texel where AlphaFixed); Fixing, whether
-    // the groups of such texels take FixedAlphaBlend.
-    bool Fixing, AlphaFixed, FixedAlphaPasses;
+    // FixedAlpha is the alpha of every texel of alpha 255 (of every texel where AlphaFixed).
+    bool AlphaFixed, FixedAlphaPasses;
     uint32_t FixedAlpha;
 };
 
@@ -132,7 +131,6 @@ template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) 
                    : job.From == SpanSource::Modulated ? gfx::Mul8(255u, multiplier >> 24)
                                                        : 255u;
     c.FixedAlphaPasses = AlphaTestPasses(c.FixedAlpha, job);
-    c.Fixing = L::RoundingProducts && job.Kind == BlendKind::Alpha && job.From != SpanSource::Constant;
     if constexpr (L::RoundingProducts) {
         c.ScaleRB = L::Set32(ScaleFactorPair(multiplier & 0x00FF00FFu));
         c.ScaleAG = L::Set32(ScaleFactorPair(multiplier >> 8 & 0x00FF00FFu));
@@ -228,14 +226,17 @@ KV_SHADE typename L::Z LoadDepths(const uint16_t* p, [[maybe_unused]] typename L
         return L::LoadZ(p);
 }
 
-// Whether every texel of a group (t, in lanes) gives the job's fixed alpha.
-template <class L, BlendKind Kind, SpanSource From>
-KV_SHADE bool FixedAlphaIn(const ShadeConstants<L>& c, [[maybe_unused]] typename L::V t,
-                           [[maybe_unused]] typename L::M lanes) {
-    if constexpr (Kind != BlendKind::Alpha || From == SpanSource::Constant || !L::RoundingProducts)
-        return false;
+// Which groups take FixedAlphaBlend, as a kernel's job gives them: none (the job is not ordinary transparency
+// on texels, or the lanes have no rounding multiply), those whose texels all have alpha 255, or all (the alpha
+// does not come from the texels). Chosen once a job, so that the groups test no more than they need.
+enum class Fixing { Never, WhereOpaque, Always };
+
+template <class L, Fixing F>
+KV_SHADE bool FixedAlphaIn([[maybe_unused]] typename L::V t, [[maybe_unused]] typename L::M lanes) {
+    if constexpr (F == Fixing::WhereOpaque)
+        return L::OpaqueTexels(t, lanes);
     else
-        return c.Fixing && (c.AlphaFixed || L::OpaqueTexels(t, lanes));
+        return F == Fixing::Always;
 }
 
 // Ordinary transparency of a group whose texels t all give the fixed alpha, for the pixels in pass: each product
@@ -267,13 +268,13 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
 
 // L::N pixels at dst: the texels (none for a constant source), the stored depths and the new depths (or the
 // constant depth). A part group changes only the pixels in lanes.
-template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, bool Part>
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F, bool Part>
 KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* dst, [[maybe_unused]] uint16_t* depth,
                     [[maybe_unused]] const uint32_t* texels, [[maybe_unused]] const uint16_t* depths,
                     [[maybe_unused]] typename L::M lanes) {
     using V = typename L::V;
     using M = typename L::M;
-    V src, srb, sag, alpha, texel;
+    V src{}, srb{}, sag{}, alpha{}, texel{}; // set on the paths that read them
     M pass;
     bool fixed = false;
     if constexpr (From == SpanSource::Constant) {
@@ -282,7 +283,7 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
     } else {
         const V t = LoadPixels<L, Part>(texels, lanes);
         if (c.SkipClear && L::NoAlpha(t)) return;
-        fixed = FixedAlphaIn<L, Kind, From>(c, t, lanes);
+        fixed = FixedAlphaIn<L, F>(t, lanes);
         if (fixed) {
             if (!c.FixedAlphaPasses) return;
             pass = Part ? lanes : L::MaskOf(true);
@@ -347,7 +348,7 @@ KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
 }
 
 // One row of count pixels at dst (depth, texels and depths likewise); the next row is most likely strides below.
-template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth>
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
                        const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
     constexpr int32_t n = L::N;
@@ -364,9 +365,9 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
                           size_t(count) * sizeof(uint16_t));
     }
     auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
-        Group<L, Kind, From, Depth, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
-                                                           withTexels ? texels + at : nullptr,
-                                                           depths ? depths + at : nullptr, lanes);
+        Group<L, Kind, From, Depth, F, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
+                                                              withTexels ? texels + at : nullptr,
+                                                              depths ? depths + at : nullptr, lanes);
     };
     for (int32_t i = 0; i < groups; i += n)
         group(std::false_type{}, i, L::MaskOf(true));
@@ -386,8 +387,8 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
             if (withDepth) partDepth[k] = depth[k];
             if (depths) partDepths[k] = depths[k];
         }
-        Group<L, Kind, From, Depth, true>(job, c, partDst, partDepth, partTexels, depths ? partDepths : nullptr,
-                                          L::FirstLanes(count));
+        Group<L, Kind, From, Depth, F, true>(job, c, partDst, partDepth, partTexels, depths ? partDepths : nullptr,
+                                             L::FirstLanes(count));
         for (int32_t k = 0; k < count; ++k) {
             dst[k] = partDst[k];
             if (withDepth) depth[k] = partDepth[k];
@@ -395,16 +396,15 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
     }
 }
 
-template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_ENTRY void ShadeAs(const SpanJob& job) {
-    if (From == SpanSource::Constant && !AlphaTestPasses(job.Constant >> 24, job)) return;
-    const ShadeConstants<L> c = MakeConstants<L>(job);
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
+KV_SHADE void ShadeRows(const SpanJob& job, const ShadeConstants<L>& c) {
     const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
     if (job.Spans) {
         for (int32_t row = 0; row < job.Rows; ++row) {
             const SpanRow& span = job.Spans[row];
-            ShadeRow<L, Kind, From, Depth>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
-                                           withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
-                                           span.Count);
+            ShadeRow<L, Kind, From, Depth, F>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
+                                              withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
+                                              span.Count);
         }
         return;
     }
@@ -414,7 +414,20 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
         const uint32_t* const texels = !withTexels     ? nullptr
                                        : job.TexelRows ? job.TexelRows[row]
                                                        : job.Texels + ptrdiff_t(row) * job.TexelStride;
-        ShadeRow<L, Kind, From, Depth>(job, c, dst, depth, texels, withDepth ? job.Depths : nullptr, job.Count);
+        ShadeRow<L, Kind, From, Depth, F>(job, c, dst, depth, texels, withDepth ? job.Depths : nullptr, job.Count);
+    }
+}
+
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_ENTRY void ShadeAs(const SpanJob& job) {
+    if (From == SpanSource::Constant && !AlphaTestPasses(job.Constant >> 24, job)) return;
+    const ShadeConstants<L> c = MakeConstants<L>(job);
+    if constexpr (Kind == BlendKind::Alpha && From != SpanSource::Constant && L::RoundingProducts) {
+        if (c.AlphaFixed)
+            ShadeRows<L, Kind, From, Depth, Fixing::Always>(job, c);
+        else
+            ShadeRows<L, Kind, From, Depth, Fixing::WhereOpaque>(job, c);
+    } else {
+        ShadeRows<L, Kind, From, Depth, Fixing::Never>(job, c);
     }
 }
 
