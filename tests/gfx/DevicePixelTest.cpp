@@ -416,6 +416,15 @@ constexpr StageOps StageStates[] = {{TopModulate, TaTexture, TaCurrent, TopModul
                                     {TopModulate, TaTexture, TaCurrent, TopSelectArg2, TaTexture, TaDiffuse},
                                     {TopSelectArg1, TaTexture, TaCurrent, TopSelectArg1, TaTexture, TaDiffuse}};
 
+void SetStage(Device& d, const StageOps& stage) {
+    d.SetTextureStageState(0, TextureStageState::ColorOp, stage.ColorOp);
+    d.SetTextureStageState(0, TextureStageState::ColorArg1, stage.ColorArg1);
+    d.SetTextureStageState(0, TextureStageState::ColorArg2, stage.ColorArg2);
+    d.SetTextureStageState(0, TextureStageState::AlphaOp, stage.AlphaOp);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg1, stage.AlphaArg1);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg2, stage.AlphaArg2);
+}
+
 struct ComparisonState {
     uint32_t Src, Dst, Diffuse;
     const StageOps& Stage;
@@ -462,12 +471,7 @@ Frame DrawComparisonFrame(Texture& texture, const Surface& background, const Com
     d.SetRenderState(RenderState::ZFunc, s.Depth.Func);
     d.SetRenderState(RenderState::AlphaTestEnable, s.AlphaTest ? 1 : 0);
     d.SetRenderState(RenderState::AlphaRef, 0x30);
-    d.SetTextureStageState(0, TextureStageState::ColorOp, s.Stage.ColorOp);
-    d.SetTextureStageState(0, TextureStageState::ColorArg1, s.Stage.ColorArg1);
-    d.SetTextureStageState(0, TextureStageState::ColorArg2, s.Stage.ColorArg2);
-    d.SetTextureStageState(0, TextureStageState::AlphaOp, s.Stage.AlphaOp);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg1, s.Stage.AlphaArg1);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg2, s.Stage.AlphaArg2);
+    SetStage(d, s.Stage);
     d.BackBuffer() = background;
     d.Clear(ClearZBuffer, 0, 0.5f, 0);
     SetBlend(d, s.Src, s.Dst);
@@ -643,12 +647,7 @@ TEST_P(ShadingWidths, TexelsOfOneAlphaBlendAsSinglePixels) {
         d.SetRenderState(RenderState::ZWriteEnable, 1);
         d.SetRenderState(RenderState::AlphaTestEnable, alphaTest ? 1 : 0);
         d.SetRenderState(RenderState::AlphaRef, 0x30);
-        d.SetTextureStageState(0, TextureStageState::ColorOp, stage.ColorOp);
-        d.SetTextureStageState(0, TextureStageState::ColorArg1, stage.ColorArg1);
-        d.SetTextureStageState(0, TextureStageState::ColorArg2, stage.ColorArg2);
-        d.SetTextureStageState(0, TextureStageState::AlphaOp, stage.AlphaOp);
-        d.SetTextureStageState(0, TextureStageState::AlphaArg1, stage.AlphaArg1);
-        d.SetTextureStageState(0, TextureStageState::AlphaArg2, stage.AlphaArg2);
+        SetStage(d, stage);
         d.BackBuffer() = background;
         d.Clear(ClearZBuffer, 0, 0.5f, 0);
         d.SetTexture(0, &texture);
