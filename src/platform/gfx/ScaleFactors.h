@@ -7,7 +7,6 @@
 #include "platform/gfx/PixelOps.h"
 
 #include <algorithm>
-
 #include <array>
 #include <cstdint>
 
@@ -18,8 +17,8 @@ constexpr uint32_t ScaledRounded(uint32_t x, uint32_t k) {
     return (x * k + (1u << 14)) >> 15;
 }
 
-// The k of every a; the search starts at the nearest k below 2^15 and tries its neighbours in turn, each
-// against every x (a k that fails any x would change pixels, so none is taken).
+// The k of every a; the search starts at the k nearest a 2^15 / 255 (at most 32767, the largest the multiply
+// takes) and tries its neighbours in turn, each against every x: a k that failed one x would change pixels.
 constexpr std::array<int16_t, 256> MakeScaleFactors() {
     std::array<int16_t, 256> factors{};
     for (uint32_t a = 0; a < 256; ++a) {
