@@ -17,13 +17,21 @@ namespace {
 // Asks for the cache lines of bytes bytes from at, to be written.
 void PrefetchForWriting(const void* at, size_t bytes) {
     const auto from = reinterpret_cast<uintptr_t>(at);
-    for (uintptr_t p = from & ~uintptr_t(63); p < from + bytes; p += 64)
+    for (uintptr_t p = from & ~uintptr_t(63); p < from + bytes; p += 64) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        // A statement the compiler keeps: it may drop a loop of prefetch built-ins as one without effect.
+        asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(p)));
+#else
         __builtin_prefetch(reinterpret_cast<const void*>(p), 1, 3);
+#endif
+    }
 }
 
 // Vertex positions are snapped to 1/256 pixel, as the hardware's fixed-point set-up does.
 constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
+// How far past a row's last pixel the depth and pixel stages' groups of sixteen may load.
+constexpr int32_t GroupReach = 15;
 
 inline int64_t Snap(float v) {
     return FloorToInt(double(v) * SubPixel + 0.5);
@@ -784,12 +792,16 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 if (left > right) continue;
                 const auto count = int32_t(right - left + 1);
                 // The row's target and depth lines, first met in the depth and pixel stages, are asked for at
-                // once, so that their misses overlap each other and the batch's other work.
+                // once, so that their misses overlap each other and the batch's other work. Those stages load
+                // whole groups from the row's start (or its narrowed start): a group's masked lanes past the row's
+                // end still wait on a line that is not in cache, so the lines up to the last group's end are asked
+                // for too.
+                const auto reach = size_t(count) + size_t(GroupReach);
                 const size_t at = size_t(py) * targetStride + size_t(left);
-                PrefetchForWriting(targetPixels + at, size_t(count) * sizeof(uint32_t));
+                PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
                 if (depthPixels)
                     PrefetchForWriting(depthPixels + (size_t(py) * depthStride + size_t(left)),
-                                       size_t(count) * sizeof(uint16_t));
+                                       reach * sizeof(uint16_t));
                 BatchRows[size_t(rows++)] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
                 pixels += count;
             }
