@@ -437,20 +437,10 @@ void Rasterizer::ShadeWide(const Span& span, const StageForm& form, SpanSource f
     Wide(job);
 }
 
-void Rasterizer::ShadeBatchWide(int32_t rows, bool texels, bool perPixelDepths, uint16_t constantDepth,
+void Rasterizer::ShadeBatchWide(int32_t spans, bool texels, bool perPixelDepths, uint16_t constantDepth,
                                 const StageForm& form) {
-    SpanJob& job = ShadeJob; // the draw's fields are set by PrepareShadeJob
-    int32_t spans = 0;
-    for (int32_t r = 0; r < rows; ++r) {
-        const BatchRow& row = BatchRows[size_t(r)];
-        if (row.First == row.End) continue;
-        const int32_t x = row.Left + row.First;
-        const size_t at = size_t(row.Offset + row.First);
-        BatchSpans[size_t(spans++)] = SpanRow{&S.Target->At(x, row.Y), S.DepthTest ? &S.Depth->At(x, row.Y) : nullptr,
-                                              texels ? &BatchTexels[at] : nullptr,
-                                              perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
-    }
     if (spans == 0) return;
+    SpanJob& job = ShadeJob; // the draw's fields are set by PrepareShadeJob
     job.Spans = BatchSpans.data();
     job.Rows = spans;
     job.ConstantDepth = constantDepth;
@@ -768,6 +758,8 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const auto targetStride = size_t(S.Target->Width);
     uint16_t* const depthPixels = S.DepthTest ? S.Depth->Depth.data() : nullptr;
     const auto depthStride = S.DepthTest ? size_t(S.Depth->Width) : 0;
+    const bool wideBatch = Wide && !form.General, texels = sampling != Sampling::None;
+    const bool perPixelDepths = S.DepthTest && !flatDepth;
     for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
         // The rows of one batch between the triangle's edges, the edges of each side known in advance.
@@ -815,15 +807,24 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         else
             walk(One{}, One{});
 
+        // The wide stage's span list is made as the rows' depth tests leave their pixels.
+        int32_t spans = 0;
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];
             const uint16_t* stored = S.DepthTest ? &S.Depth->At(row.Left, row.Y) : nullptr;
-            if (S.DepthTest && !flatDepth)
+            if (perPixelDepths)
                 row.LessEqual = DepthRowToDepthPass(
                     depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0), depth.Dx,
                     stored, &BatchDepths[size_t(row.Offset)], row.First, row.End);
             else
                 row.LessEqual = stored && NarrowToDepthPass(stored, nullptr, constantDepth, row.First, row.End);
+            if (!wideBatch || row.First == row.End) continue;
+            const int32_t x = row.Left + row.First;
+            const size_t at = size_t(row.Offset + row.First);
+            BatchSpans[size_t(spans++)] = SpanRow{
+                targetPixels + (size_t(row.Y) * targetStride + size_t(x)),
+                depthPixels ? depthPixels + (size_t(row.Y) * depthStride + size_t(x)) : nullptr,
+                texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
         }
 
         if (sampling == Sampling::Bilinear && perspective && FetchRows)
@@ -847,8 +848,8 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 }
             }
 
-        if (Wide && !form.General) {
-            ShadeBatchWide(rows, sampling != Sampling::None, S.DepthTest && !flatDepth, constantDepth, form);
+        if (wideBatch) {
+            ShadeBatchWide(spans, texels, perPixelDepths, constantDepth, form);
             continue;
         }
         for (int32_t r = 0; r < rows; ++r) {
