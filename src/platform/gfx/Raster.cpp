@@ -117,8 +117,9 @@ template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
 void Rasterizer::Begin(const DrawSetup& setup) {
     S = setup;
     S.AlphaRef &= 255u;
-    Wide = WideShader(CurrentShadingWidth());
-    Layered = WideLayerShader(CurrentShadingWidth());
+    const ShadingWidth shading = CurrentShadingWidth();
+    Wide = WideShader(shading);
+    Layered = WideLayerShader(shading);
     Groups = TexelGroupsAvailable();
     struct NamedPair {
         uint32_t Src, Dest;
@@ -174,6 +175,10 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     Tests.DepthLess = always || f == CmpLess || f == CmpLessEqual || f == CmpNotEqual;
     Tests.DepthEqual = always || f == CmpEqual || f == CmpLessEqual || f == CmpGreaterEqual;
     Tests.DepthGreater = always || f == CmpGreater || f == CmpNotEqual || f == CmpGreaterEqual;
+    // What DepthRowToDepthPass and NarrowToDepthPass come to with sixteen-pixel groups, without their choices.
+    const bool sixteen = Groups && shading == ShadingWidth::Sixteen && NarrowsToDepthPass();
+    DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : nullptr;
+    NarrowConstant = sixteen ? &NarrowSixteen : nullptr;
 
     TexPixels = nullptr;
     TexW = TexH = 0;
@@ -812,12 +817,21 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];
             const uint16_t* stored = S.DepthTest ? &S.Depth->At(row.Left, row.Y) : nullptr;
-            if (perPixelDepths)
-                row.LessEqual = DepthRowToDepthPass(
-                    depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0), depth.Dx,
-                    stored, &BatchDepths[size_t(row.Offset)], row.First, row.End);
-            else
+            if (perPixelDepths) {
+                const double z = depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
+                uint16_t* const out = &BatchDepths[size_t(row.Offset)];
+                if (DepthRowNarrowed) {
+                    DepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
+                    row.LessEqual = true;
+                } else {
+                    row.LessEqual = DepthRowToDepthPass(z, depth.Dx, stored, out, row.First, row.End);
+                }
+            } else if (NarrowConstant) {
+                NarrowConstant(stored, nullptr, constantDepth, row.First, row.End);
+                row.LessEqual = true;
+            } else {
                 row.LessEqual = stored && NarrowToDepthPass(stored, nullptr, constantDepth, row.First, row.End);
+            }
             if (!wideBatch || row.First == row.End) continue;
             const int32_t x = row.Left + row.First;
             const size_t at = size_t(row.Offset + row.First);
