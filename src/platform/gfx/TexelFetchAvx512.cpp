@@ -139,9 +139,11 @@ KV_FETCH16 Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     return {q, s, t, inside};
 }
 
-// The knots of `count` groups from pixel `first` on into KnotS and KnotT (count + 1 knots) and KnotSteps (all
-// ones where Steppable holds for knots k and k + 1, in the same double arithmetic), eight groups at a time;
-// each group's far knot is the next lane.
+// The knots of `count` groups from pixel `first` on into KnotS and KnotT (count + 1 knots), KnotSteps (all
+// ones where Steppable holds for knots k and k + 1, in the same double arithmetic) and the rows each step's
+// pixels meet (Reach of their t), eight groups at a time; each group's far knot is the next lane. The rows
+// are made here rather than in the groups, so that a group's row loop has its bounds without a chain of
+// scalar work ahead of it.
 KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
     const __m512d zero = _mm512_setzero_pd(), tolerance = _mm512_set1_pd(PerspectiveStepTolerance);
     Knots near = KnotsFrom(job, first);
@@ -164,6 +166,15 @@ KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t cou
                             near.Inside & insideB;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotSteps + k),
                             _mm256_maskz_mov_epi32(ok, _mm256_set1_epi32(-1)));
+        const __m256i half = _mm256_set1_epi32(128);
+        const __m256i gap = _mm256_sub_epi32(bT, near.T); // Stepped(a, b, 7), in 32 bits inside the step limit
+        const __m256i lastStep = _mm256_add_epi32(
+            near.T, _mm256_srai_epi32(_mm256_sub_epi32(_mm256_slli_epi32(gap, 3), gap), PerspectiveStepShift));
+        const __m256i firstRow = _mm256_srai_epi32(_mm256_sub_epi32(near.T, half), 8),
+                      lastRow = _mm256_srai_epi32(_mm256_sub_epi32(lastStep, half), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotRowFirst + k), _mm256_min_epi32(firstRow, lastRow));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotRowEnd + k),
+                            _mm256_add_epi32(_mm256_max_epi32(firstRow, lastRow), _mm256_set1_epi32(1)));
         if (!more) break;
         near = far;
     }
@@ -206,6 +217,48 @@ KV_FETCH16 FewKnots FewKnotsOf(const PerspectivePlane& p, int32_t first) {
     return {s, t, uint32_t(ok)};
 }
 
+// FewKnotsOf for two rows at once, lanes 0 .. 3 the first row's knots and 4 .. 7 the other's, in the same
+// arithmetic lane by lane: the divider takes eight lanes as fast as four, so two rows cost it one row's time.
+KV_FETCH16 __m512d HalvesOf(double low, double high) {
+    return _mm512_insertf64x4(_mm512_set1_pd(low), _mm256_set1_pd(high), 1);
+}
+KV_FETCH16 void FewKnotsOfTwo(const PerspectivePlane& p, int32_t first, const PerspectivePlane& o, int32_t otherFirst,
+                              FewKnots& knots, FewKnots& otherKnots) {
+    const __m512d i =
+        _mm512_add_pd(HalvesOf(double(first), double(otherFirst)), _mm512_setr_pd(0, 8, 16, 24, 0, 8, 16, 24));
+    const __m512d q = _mm512_add_pd(HalvesOf(p.Q, o.Q), _mm512_mul_pd(HalvesOf(p.DQ, o.DQ), i));
+    const __m512d limit = _mm512_set1_pd(double(PerspectiveStepLimit)),
+                  negativeLimit = _mm512_sub_pd(_mm512_setzero_pd(), limit);
+    __mmask8 inside = 0xFF;
+    const auto fixedOf = [&](__m512d v, __m512d dv) KV_FETCH16_ENTRY {
+        const __m512d c = _mm512_div_pd(_mm512_add_pd(v, _mm512_mul_pd(dv, i)), q);
+        const __m512d z = _mm512_add_pd(_mm512_mul_pd(c, _mm512_set1_pd(256.0)), _mm512_set1_pd(0.5));
+        const __mmask8 ranged = _mm512_cmp_pd_mask(c, _mm512_set1_pd(-1e12), _CMP_GT_OQ) &
+                                _mm512_cmp_pd_mask(c, _mm512_set1_pd(1e12), _CMP_LT_OQ);
+        const __m512d f = _mm512_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __mmask8 in = _mm512_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm512_cmp_pd_mask(f, limit, _CMP_LT_OQ);
+        inside &= in;
+        return _mm512_maskz_cvttpd_epi32(in, f);
+    };
+    const __m256i s = fixedOf(HalvesOf(p.S, o.S), HalvesOf(p.DS, o.DS));
+    const __m256i t = fixedOf(HalvesOf(p.T, o.T), HalvesOf(p.DT, o.DT));
+    // Each knot's next one in its own row (a row's last knot pairs with itself, as in FewKnotsOf).
+    const __m512d qb = _mm512_permutexvar_pd(_mm512_setr_epi64(1, 2, 3, 3, 5, 6, 7, 7), q);
+    const __m256i next = _mm256_setr_epi32(1, 2, 3, 3, 5, 6, 7, 7);
+    const __m256i bS = _mm256_permutevar8x32_epi32(s, next), bT = _mm256_permutevar8x32_epi32(t, next);
+    const __m256i reach =
+        _mm256_max_epi32(_mm256_abs_epi32(_mm256_sub_epi32(bS, s)), _mm256_abs_epi32(_mm256_sub_epi32(bT, t)));
+    const __m512d bend =
+        _mm512_div_pd(_mm512_abs_pd(_mm512_sub_pd(qb, q)), _mm512_mul_pd(_mm512_set1_pd(4.0), _mm512_min_pd(qb, q)));
+    const __m512d zero = _mm512_setzero_pd();
+    const __mmask8 ok = _mm512_cmp_pd_mask(q, zero, _CMP_GT_OQ) & _mm512_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
+                        _mm512_cmp_pd_mask(_mm512_mul_pd(_mm512_cvtepi32_pd(reach), bend),
+                                           _mm512_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ) &
+                        inside & (inside >> 1);
+    knots = {_mm256_castsi256_si128(s), _mm256_castsi256_si128(t), uint32_t(ok & 0x7u)};
+    otherKnots = {_mm256_extracti128_si256(s, 1), _mm256_extracti128_si256(t, 1), uint32_t(ok >> 4 & 0x7u)};
+}
+
 KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
     return {job.S, job.DS, job.T, job.DT, job.Q, job.DQ};
 }
@@ -214,10 +267,12 @@ KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
 // 8 .. 15 (where `second`) from b towards c, each half only where bit h of `steppable` allows. A half whose
 // knots may not be stepped goes to the single-pixel rules (its pixels appended to job.Left from `left` on); a
 // whole half that the depths hide takes no texels. Returns the new count of pixels left. Whole: the span holds
-// all sixteen pixels (a long span's inner groups), which spares the bounds' work.
+// all sixteen pixels (a long span's inner groups), which spares the bounds' work, and MakeKnots has made the
+// rows of its steps g and g + 1.
 template <GroupAddress U, GroupAddress V, bool Whole = false>
 KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t end, bool second, uint32_t steppable,
-                              int32_t aS, int32_t bS, int32_t cS, int32_t aT, int32_t bT, int32_t cT, int32_t left) {
+                              int32_t aS, int32_t bS, int32_t cS, int32_t aT, int32_t bT, int32_t cT, int32_t left,
+                              int32_t g = 0) {
     if (Whole) second = true, end = knot + 2 * PerspectiveStep;
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
     const __m512i lastU = _mm512_set1_epi32(job.Width - 1), lastV = _mm512_set1_epi32(job.Height - 1);
@@ -263,8 +318,14 @@ KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t 
         const __m512i ft = _mm512_sub_epi32(stepsOf(aT, bT, cT), half);
         const __m512i xs = _mm512_srai_epi32(fs, 8), ys = _mm512_srai_epi32(ft, 8);
         int32_t ylo = INT_MAX, yhi = INT_MIN;
-        if ((active & 0xFF) != 0) Reach(aT, bT, ylo, yhi);
-        if ((active & 0xFF00) != 0) Reach(bT, cT, ylo, yhi);
+        if (Whole) {
+            const bool low = (active & 0xFF) != 0, high = (active & 0xFF00) != 0;
+            ylo = std::min(low ? job.KnotRowFirst[g] : INT_MAX, high ? job.KnotRowFirst[g + 1] : INT_MAX);
+            yhi = std::max(low ? job.KnotRowEnd[g] : INT_MIN, high ? job.KnotRowEnd[g + 1] : INT_MIN);
+        } else {
+            if ((active & 0xFF) != 0) Reach(aT, bT, ylo, yhi);
+            if ((active & 0xFF00) != 0) Reach(bT, cT, ylo, yhi);
+        }
         // A row of one window (the world's chips and water) holds every column: no columns' reach to find.
         int32_t start = -1;
         if (yhi - ylo < WindowRows && job.Width == Window) {
@@ -349,15 +410,15 @@ template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenA
         left =
             knot >= job.First && knot + 2 * PerspectiveStep <= end
                 ? FetchGroup<U, V, true>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT,
-                                         left)
+                                         left, g)
                 : FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT, left);
     }
     return left;
 }
 
-// A batch of rows: first every row's few knots (also of the rows longer than FewSteps, whose are not used), so
-// that the rows' divisions overlap one another instead of starting each row's chain after the last row's
-// branches; then the rows' groups.
+// A batch of rows: first every row's few knots, two rows at a time (also of the rows longer than FewSteps, whose
+// are not used), so that the rows' divisions overlap one another instead of starting each row's chain after the
+// last row's branches; then the rows' groups.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH16_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
                                   LeftPixelsOf leftOf, void* context) {
@@ -366,11 +427,16 @@ KV_FETCH16_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearR
     BilinearSpanJob job = shared;
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
-        for (int32_t r = 0; r < n; ++r) {
-            const BilinearRow& row = rows[done + r];
-            knots[r] = FewKnotsOf({row.S, job.DS, row.T, job.DT, row.Q, job.DQ},
-                                  row.First / PerspectiveStep * PerspectiveStep);
+        const auto planeOf = [&](const BilinearRow& row) {
+            return PerspectivePlane{row.S, job.DS, row.T, job.DT, row.Q, job.DQ};
+        };
+        const auto firstKnotOf = [](const BilinearRow& row) { return row.First / PerspectiveStep * PerspectiveStep; };
+        int32_t r = 0;
+        for (; r + 1 < n; r += 2) {
+            const BilinearRow &row = rows[done + r], &next = rows[done + r + 1];
+            FewKnotsOfTwo(planeOf(row), firstKnotOf(row), planeOf(next), firstKnotOf(next), knots[r], knots[r + 1]);
         }
+        if (r < n) knots[r] = FewKnotsOf(planeOf(rows[done + r]), firstKnotOf(rows[done + r]));
         for (int32_t r = 0; r < n; ++r) {
             const BilinearRow& row = rows[done + r];
             job.S = row.S, job.T = row.T, job.Q = row.Q;
