@@ -110,6 +110,21 @@ inline void Reach(int32_t a, int32_t b, int32_t& lo, int32_t& hi) {
     hi = std::max(hi, std::max(first, last) + 1);
 }
 
+// The rows the steps from knot values t towards next meet, lane by lane (Reach in 32 bits, exact inside the
+// step limit): the first one and one past the last.
+struct StepRows {
+    __m256i First, End;
+};
+KV_FETCH16 StepRows RowsOfSteps(__m256i t, __m256i next) {
+    const __m256i half = _mm256_set1_epi32(128), gap = _mm256_sub_epi32(next, t);
+    const __m256i last =
+        _mm256_add_epi32(t, _mm256_srai_epi32(_mm256_sub_epi32(_mm256_slli_epi32(gap, 3), gap), PerspectiveStepShift));
+    const __m256i firstRow = _mm256_srai_epi32(_mm256_sub_epi32(t, half), 8),
+                  lastRow = _mm256_srai_epi32(_mm256_sub_epi32(last, half), 8);
+    return {_mm256_min_epi32(firstRow, lastRow),
+            _mm256_add_epi32(_mm256_max_epi32(firstRow, lastRow), _mm256_set1_epi32(1))};
+}
+
 // Eight knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
 // and t where it lies inside the step limit (0 elsewhere), with a bit for each knot inside on both axes.
 struct Knots {
@@ -166,24 +181,18 @@ KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t cou
                             near.Inside & insideB;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotSteps + k),
                             _mm256_maskz_mov_epi32(ok, _mm256_set1_epi32(-1)));
-        const __m256i half = _mm256_set1_epi32(128);
-        const __m256i gap = _mm256_sub_epi32(bT, near.T); // Stepped(a, b, 7), in 32 bits inside the step limit
-        const __m256i lastStep = _mm256_add_epi32(
-            near.T, _mm256_srai_epi32(_mm256_sub_epi32(_mm256_slli_epi32(gap, 3), gap), PerspectiveStepShift));
-        const __m256i firstRow = _mm256_srai_epi32(_mm256_sub_epi32(near.T, half), 8),
-                      lastRow = _mm256_srai_epi32(_mm256_sub_epi32(lastStep, half), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotRowFirst + k), _mm256_min_epi32(firstRow, lastRow));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotRowEnd + k),
-                            _mm256_add_epi32(_mm256_max_epi32(firstRow, lastRow), _mm256_set1_epi32(1)));
+        const StepRows rows = RowsOfSteps(near.T, bT);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotRowFirst + k), rows.First);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotRowEnd + k), rows.End);
         if (!more) break;
         near = far;
     }
 }
 
 // The knots of at most three knot steps (four knots) as MakeKnots makes them, in four lanes: s and t of the
-// knots and bit k of Steppable for the step from knot k (k below 3).
+// knots, the rows of the step from knot k and bit k of Steppable for it (k below 3).
 struct FewKnots {
-    __m128i S, T;
+    __m128i S, T, RowFirst, RowEnd;
     uint32_t Steppable;
 };
 KV_FETCH16 FewKnots FewKnotsOf(const PerspectivePlane& p, int32_t first) {
@@ -214,7 +223,8 @@ KV_FETCH16 FewKnots FewKnotsOf(const PerspectivePlane& p, int32_t first) {
                         _mm256_cmp_pd_mask(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend),
                                            _mm256_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ) &
                         inside & (inside >> 1);
-    return {s, t, uint32_t(ok)};
+    const StepRows rows = RowsOfSteps(_mm256_castsi128_si256(t), _mm256_castsi128_si256(bT));
+    return {s, t, _mm256_castsi256_si128(rows.First), _mm256_castsi256_si128(rows.End), uint32_t(ok)};
 }
 
 // FewKnotsOf for two rows at once, lanes 0 .. 3 the first row's knots and 4 .. 7 the other's, in the same
@@ -255,8 +265,12 @@ KV_FETCH16 void FewKnotsOfTwo(const PerspectivePlane& p, int32_t first, const Pe
                         _mm512_cmp_pd_mask(_mm512_mul_pd(_mm512_cvtepi32_pd(reach), bend),
                                            _mm512_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ) &
                         inside & (inside >> 1);
-    knots = {_mm256_castsi256_si128(s), _mm256_castsi256_si128(t), uint32_t(ok & 0x7u)};
-    otherKnots = {_mm256_extracti128_si256(s, 1), _mm256_extracti128_si256(t, 1), uint32_t(ok >> 4 & 0x7u)};
+    const StepRows rows = RowsOfSteps(t, bT);
+    knots = {_mm256_castsi256_si128(s), _mm256_castsi256_si128(t), _mm256_castsi256_si128(rows.First),
+             _mm256_castsi256_si128(rows.End), uint32_t(ok & 0x7u)};
+    otherKnots = {_mm256_extracti128_si256(s, 1), _mm256_extracti128_si256(t, 1),
+                  _mm256_extracti128_si256(rows.First, 1), _mm256_extracti128_si256(rows.End, 1),
+                  uint32_t(ok >> 4 & 0x7u)};
 }
 
 KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
@@ -267,12 +281,13 @@ KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
 // 8 .. 15 (where `second`) from b towards c, each half only where bit h of `steppable` allows. A half whose
 // knots may not be stepped goes to the single-pixel rules (its pixels appended to job.Left from `left` on); a
 // whole half that the depths hide takes no texels. Returns the new count of pixels left. Whole: the span holds
-// all sixteen pixels (a long span's inner groups), which spares the bounds' work, and MakeKnots has made the
-// rows of its steps g and g + 1.
+// all sixteen pixels (a long span's inner groups), which spares the bounds' work. The rows each half's steps
+// meet come with the knots (rowFirst[h] .. rowEnd[h]), so that the row loop has its bounds without a chain of
+// scalar work ahead of it.
 template <GroupAddress U, GroupAddress V, bool Whole = false>
 KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t end, bool second, uint32_t steppable,
-                              int32_t aS, int32_t bS, int32_t cS, int32_t aT, int32_t bT, int32_t cT, int32_t left,
-                              int32_t g = 0) {
+                              int32_t aS, int32_t bS, int32_t cS, int32_t aT, int32_t bT, int32_t cT,
+                              const int32_t (&rowFirst)[2], const int32_t (&rowEnd)[2], int32_t left) {
     if (Whole) second = true, end = knot + 2 * PerspectiveStep;
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
     const __m512i lastU = _mm512_set1_epi32(job.Width - 1), lastV = _mm512_set1_epi32(job.Height - 1);
@@ -317,15 +332,9 @@ KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t 
         const __m512i fs = _mm512_sub_epi32(stepsOf(aS, bS, cS), half);
         const __m512i ft = _mm512_sub_epi32(stepsOf(aT, bT, cT), half);
         const __m512i xs = _mm512_srai_epi32(fs, 8), ys = _mm512_srai_epi32(ft, 8);
-        int32_t ylo = INT_MAX, yhi = INT_MIN;
-        if (Whole) {
-            const bool low = (active & 0xFF) != 0, high = (active & 0xFF00) != 0;
-            ylo = std::min(low ? job.KnotRowFirst[g] : INT_MAX, high ? job.KnotRowFirst[g + 1] : INT_MAX);
-            yhi = std::max(low ? job.KnotRowEnd[g] : INT_MIN, high ? job.KnotRowEnd[g + 1] : INT_MIN);
-        } else {
-            if ((active & 0xFF) != 0) Reach(aT, bT, ylo, yhi);
-            if ((active & 0xFF00) != 0) Reach(bT, cT, ylo, yhi);
-        }
+        const bool low = (active & 0xFF) != 0, high = (active & 0xFF00) != 0;
+        const int32_t ylo = std::min(low ? rowFirst[0] : INT_MAX, high ? rowFirst[1] : INT_MAX);
+        const int32_t yhi = std::max(low ? rowEnd[0] : INT_MIN, high ? rowEnd[1] : INT_MIN);
         // A row of one window (the world's chips and water) holds every column: no columns' reach to find.
         int32_t start = -1;
         if (yhi - ylo < WindowRows && job.Width == Window) {
@@ -383,13 +392,17 @@ template <GroupAddress U, GroupAddress V>
 KV_FETCH16 int32_t FetchFewGroups(const BilinearSpanJob& job, int32_t firstKnot, int32_t intervals, const FewKnots& k) {
     const int32_t end = job.First + job.Count;
     const int32_t s2 = _mm_extract_epi32(k.S, 2), t2 = _mm_extract_epi32(k.T, 2);
-    const int32_t left =
-        FetchGroup<U, V>(job, firstKnot, end, intervals >= 2, k.Steppable & 3u, _mm_cvtsi128_si32(k.S),
-                         _mm_extract_epi32(k.S, 1), s2, _mm_cvtsi128_si32(k.T), _mm_extract_epi32(k.T, 1), t2, 0);
+    const int32_t rowFirst[2] = {_mm_cvtsi128_si32(k.RowFirst), _mm_extract_epi32(k.RowFirst, 1)};
+    const int32_t rowEnd[2] = {_mm_cvtsi128_si32(k.RowEnd), _mm_extract_epi32(k.RowEnd, 1)};
+    const int32_t left = FetchGroup<U, V>(job, firstKnot, end, intervals >= 2, k.Steppable & 3u, _mm_cvtsi128_si32(k.S),
+                                          _mm_extract_epi32(k.S, 1), s2, _mm_cvtsi128_si32(k.T),
+                                          _mm_extract_epi32(k.T, 1), t2, rowFirst, rowEnd, 0);
     if (intervals < FewSteps) return left;
     const int32_t s3 = _mm_extract_epi32(k.S, 3), t3 = _mm_extract_epi32(k.T, 3);
+    const int32_t lastFirst[2] = {_mm_extract_epi32(k.RowFirst, 2), 0},
+                  lastEnd[2] = {_mm_extract_epi32(k.RowEnd, 2), 0};
     return FetchGroup<U, V>(job, firstKnot + 2 * PerspectiveStep, end, false, k.Steppable >> 2 & 1u, s2, s3, s3, t2, t3,
-                            t3, left);
+                            t3, lastFirst, lastEnd, left);
 }
 
 // A perspective span in groups of two knot steps (FetchGroup); spans longer than FewSteps make their knots
@@ -407,11 +420,14 @@ template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenA
         const uint32_t steppable = (job.KnotSteps[g] != 0 ? 1u : 0u) | (second && job.KnotSteps[g + 1] != 0 ? 2u : 0u);
         const int32_t bS = job.KnotS[g + 1], bT = job.KnotT[g + 1];
         const int32_t cS = second ? job.KnotS[g + 2] : bS, cT = second ? job.KnotT[g + 2] : bT;
-        left =
-            knot >= job.First && knot + 2 * PerspectiveStep <= end
-                ? FetchGroup<U, V, true>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT,
-                                         left, g)
-                : FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT, left);
+        // A last group of one step reads entries g + 1, which its steps do not use.
+        const int32_t rowFirst[2] = {job.KnotRowFirst[g], job.KnotRowFirst[g + 1]};
+        const int32_t rowEnd[2] = {job.KnotRowEnd[g], job.KnotRowEnd[g + 1]};
+        left = knot >= job.First && knot + 2 * PerspectiveStep <= end
+                   ? FetchGroup<U, V, true>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT,
+                                            cT, rowFirst, rowEnd, left)
+                   : FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT,
+                                      rowFirst, rowEnd, left);
     }
     return left;
 }
