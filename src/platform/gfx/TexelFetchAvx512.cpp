@@ -125,6 +125,36 @@ KV_FETCH16 StepRows RowsOfSteps(__m256i t, __m256i next) {
             _mm256_add_epi32(_mm256_max_epi32(firstRow, lastRow), _mm256_set1_epi32(1))};
 }
 
+// TexelFixed of (v + dv i) / q in eight lanes of doubles, as KnotAt makes it: 0 beyond 1e12 texels or not a
+// number, and 0 with the lane's bit of `inside` cleared outside the step limit.
+KV_FETCH16 __m256i FixedOfEight(__m512d v, __m512d dv, __m512d i, __m512d q, __mmask8& inside) {
+    const __m512d limit = _mm512_set1_pd(double(PerspectiveStepLimit)),
+                  negativeLimit = _mm512_sub_pd(_mm512_setzero_pd(), limit);
+    const __m512d c = _mm512_div_pd(_mm512_add_pd(v, _mm512_mul_pd(dv, i)), q);
+    const __m512d z = _mm512_add_pd(_mm512_mul_pd(c, _mm512_set1_pd(256.0)), _mm512_set1_pd(0.5));
+    const __mmask8 ranged = _mm512_cmp_pd_mask(c, _mm512_set1_pd(-1e12), _CMP_GT_OQ) &
+                            _mm512_cmp_pd_mask(c, _mm512_set1_pd(1e12), _CMP_LT_OQ);
+    const __m512d f = _mm512_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __mmask8 in = _mm512_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm512_cmp_pd_mask(f, limit, _CMP_LT_OQ);
+    inside &= in;
+    return _mm512_maskz_cvttpd_epi32(in, f);
+}
+
+// Steppable for eight pairs of knots, (q, s, t) towards (qb, bS, bT), in its double arithmetic; `inside`: the
+// pairs whose four coordinates lie inside the step limit.
+KV_FETCH16 __mmask8 SteppableEight(__m512d q, __m512d qb, __m256i s, __m256i t, __m256i bS, __m256i bT,
+                                   __mmask8 inside) {
+    const __m512d zero = _mm512_setzero_pd();
+    const __m256i reach =
+        _mm256_max_epi32(_mm256_abs_epi32(_mm256_sub_epi32(bS, s)), _mm256_abs_epi32(_mm256_sub_epi32(bT, t)));
+    const __m512d bend =
+        _mm512_div_pd(_mm512_abs_pd(_mm512_sub_pd(qb, q)), _mm512_mul_pd(_mm512_set1_pd(4.0), _mm512_min_pd(qb, q)));
+    return _mm512_cmp_pd_mask(q, zero, _CMP_GT_OQ) & _mm512_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
+           _mm512_cmp_pd_mask(_mm512_mul_pd(_mm512_cvtepi32_pd(reach), bend), _mm512_set1_pd(PerspectiveStepTolerance),
+                              _CMP_LE_OQ) &
+           inside;
+}
+
 // Eight knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
 // and t where it lies inside the step limit (0 elsewhere), with a bit for each knot inside on both axes.
 struct Knots {
@@ -136,21 +166,9 @@ KV_FETCH16 Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     const __m512d apart = _mm512_setr_pd(0, 8, 16, 24, 32, 40, 48, 56);
     const __m512d i = _mm512_add_pd(_mm512_set1_pd(double(first)), apart);
     const __m512d q = _mm512_add_pd(_mm512_set1_pd(job.Q), _mm512_mul_pd(_mm512_set1_pd(job.DQ), i));
-    const __m512d limit = _mm512_set1_pd(double(PerspectiveStepLimit)),
-                  negativeLimit = _mm512_sub_pd(_mm512_setzero_pd(), limit);
     __mmask8 inside = 0xFF;
-    // TexelFixed in doubles: 0 beyond 1e12 texels or not a number.
-    const auto fixedOf = [&](double v, double dv) KV_FETCH16_ENTRY {
-        const __m512d c = _mm512_div_pd(_mm512_add_pd(_mm512_set1_pd(v), _mm512_mul_pd(_mm512_set1_pd(dv), i)), q);
-        const __m512d z = _mm512_add_pd(_mm512_mul_pd(c, _mm512_set1_pd(256.0)), _mm512_set1_pd(0.5));
-        const __mmask8 ranged = _mm512_cmp_pd_mask(c, _mm512_set1_pd(-1e12), _CMP_GT_OQ) &
-                                _mm512_cmp_pd_mask(c, _mm512_set1_pd(1e12), _CMP_LT_OQ);
-        const __m512d f = _mm512_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __mmask8 in = _mm512_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm512_cmp_pd_mask(f, limit, _CMP_LT_OQ);
-        inside &= in;
-        return _mm512_maskz_cvttpd_epi32(in, f);
-    };
-    const __m256i s = fixedOf(job.S, job.DS), t = fixedOf(job.T, job.DT);
+    const __m256i s = FixedOfEight(_mm512_set1_pd(job.S), _mm512_set1_pd(job.DS), i, q, inside);
+    const __m256i t = FixedOfEight(_mm512_set1_pd(job.T), _mm512_set1_pd(job.DT), i, q, inside);
     return {q, s, t, inside};
 }
 
@@ -160,7 +178,6 @@ KV_FETCH16 Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
 // are made here rather than in the groups, so that a group's row loop has its bounds without a chain of
 // scalar work ahead of it.
 KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
-    const __m512d zero = _mm512_setzero_pd(), tolerance = _mm512_set1_pd(PerspectiveStepTolerance);
     Knots near = KnotsFrom(job, first);
     for (int32_t k = 0;; k += PerspectiveStep) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotS + k), near.S);
@@ -172,13 +189,7 @@ KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t cou
                                        _mm512_alignr_epi64(_mm512_castpd_si512(far.Q), _mm512_castpd_si512(qa), 1));
         const __m256i bS = _mm256_alignr_epi32(far.S, near.S, 1), bT = _mm256_alignr_epi32(far.T, near.T, 1);
         const auto insideB = __mmask8((near.Inside >> 1) | (far.Inside << 7));
-        const __m256i reach = _mm256_max_epi32(_mm256_abs_epi32(_mm256_sub_epi32(bS, near.S)),
-                                               _mm256_abs_epi32(_mm256_sub_epi32(bT, near.T)));
-        const __m512d bend = _mm512_div_pd(_mm512_abs_pd(_mm512_sub_pd(qb, qa)),
-                                           _mm512_mul_pd(_mm512_set1_pd(4.0), _mm512_min_pd(qb, qa)));
-        const __mmask8 ok = _mm512_cmp_pd_mask(qa, zero, _CMP_GT_OQ) & _mm512_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
-                            _mm512_cmp_pd_mask(_mm512_mul_pd(_mm512_cvtepi32_pd(reach), bend), tolerance, _CMP_LE_OQ) &
-                            near.Inside & insideB;
+        const __mmask8 ok = SteppableEight(qa, qb, near.S, near.T, bS, bT, near.Inside & insideB);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotSteps + k),
                             _mm256_maskz_mov_epi32(ok, _mm256_set1_epi32(-1)));
         const StepRows rows = RowsOfSteps(near.T, bT);
@@ -195,82 +206,40 @@ struct FewKnots {
     __m128i S, T, RowFirst, RowEnd;
     uint32_t Steppable;
 };
-KV_FETCH16 FewKnots FewKnotsOf(const PerspectivePlane& p, int32_t first) {
-    const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0, 8, 16, 24));
-    const __m256d q = _mm256_add_pd(_mm256_set1_pd(p.Q), _mm256_mul_pd(_mm256_set1_pd(p.DQ), i));
-    const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
-                  negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
-    __mmask8 inside = 0xF;
-    const auto fixedOf = [&](double v, double dv) KV_FETCH16_ENTRY {
-        const __m256d c = _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(v), _mm256_mul_pd(_mm256_set1_pd(dv), i)), q);
-        const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
-        const __mmask8 ranged = _mm256_cmp_pd_mask(c, _mm256_set1_pd(-1e12), _CMP_GT_OQ) &
-                                _mm256_cmp_pd_mask(c, _mm256_set1_pd(1e12), _CMP_LT_OQ);
-        const __m256d f = _mm256_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __mmask8 in = _mm256_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm256_cmp_pd_mask(f, limit, _CMP_LT_OQ);
-        inside &= in;
-        return _mm256_maskz_cvttpd_epi32(in, f);
-    };
-    const __m128i s = fixedOf(p.S, p.DS), t = fixedOf(p.T, p.DT);
-    const __m256d qb = _mm256_permute4x64_pd(q, _MM_SHUFFLE(3, 3, 2, 1));
-    const __m128i bS = _mm_shuffle_epi32(s, _MM_SHUFFLE(3, 3, 2, 1)),
-                  bT = _mm_shuffle_epi32(t, _MM_SHUFFLE(3, 3, 2, 1));
-    const __m128i reach = _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, s)), _mm_abs_epi32(_mm_sub_epi32(bT, t)));
-    const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(qb, q)),
-                                       _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, q)));
-    const __m256d zero = _mm256_setzero_pd();
-    const __mmask8 ok = _mm256_cmp_pd_mask(q, zero, _CMP_GT_OQ) & _mm256_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
-                        _mm256_cmp_pd_mask(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend),
-                                           _mm256_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ) &
-                        inside & (inside >> 1);
-    const StepRows rows = RowsOfSteps(_mm256_castsi128_si256(t), _mm256_castsi128_si256(bT));
-    return {s, t, _mm256_castsi256_si128(rows.First), _mm256_castsi256_si128(rows.End), uint32_t(ok)};
-}
 
-// FewKnotsOf for two rows at once, lanes 0 .. 3 the first row's knots and 4 .. 7 the other's, in the same
-// arithmetic lane by lane: the divider takes eight lanes as fast as four, so two rows cost it one row's time.
+// Low in lanes 0 .. 3, high in lanes 4 .. 7.
 KV_FETCH16 __m512d HalvesOf(double low, double high) {
     return _mm512_insertf64x4(_mm512_set1_pd(low), _mm256_set1_pd(high), 1);
 }
+
+// The few knots of two rows at once, lanes 0 .. 3 the first row's knots and 4 .. 7 the other's: the divider
+// takes eight lanes as fast as four, so two rows cost it one row's time.
 KV_FETCH16 void FewKnotsOfTwo(const PerspectivePlane& p, int32_t first, const PerspectivePlane& o, int32_t otherFirst,
                               FewKnots& knots, FewKnots& otherKnots) {
     const __m512d i =
         _mm512_add_pd(HalvesOf(double(first), double(otherFirst)), _mm512_setr_pd(0, 8, 16, 24, 0, 8, 16, 24));
     const __m512d q = _mm512_add_pd(HalvesOf(p.Q, o.Q), _mm512_mul_pd(HalvesOf(p.DQ, o.DQ), i));
-    const __m512d limit = _mm512_set1_pd(double(PerspectiveStepLimit)),
-                  negativeLimit = _mm512_sub_pd(_mm512_setzero_pd(), limit);
     __mmask8 inside = 0xFF;
-    const auto fixedOf = [&](__m512d v, __m512d dv) KV_FETCH16_ENTRY {
-        const __m512d c = _mm512_div_pd(_mm512_add_pd(v, _mm512_mul_pd(dv, i)), q);
-        const __m512d z = _mm512_add_pd(_mm512_mul_pd(c, _mm512_set1_pd(256.0)), _mm512_set1_pd(0.5));
-        const __mmask8 ranged = _mm512_cmp_pd_mask(c, _mm512_set1_pd(-1e12), _CMP_GT_OQ) &
-                                _mm512_cmp_pd_mask(c, _mm512_set1_pd(1e12), _CMP_LT_OQ);
-        const __m512d f = _mm512_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __mmask8 in = _mm512_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm512_cmp_pd_mask(f, limit, _CMP_LT_OQ);
-        inside &= in;
-        return _mm512_maskz_cvttpd_epi32(in, f);
-    };
-    const __m256i s = fixedOf(HalvesOf(p.S, o.S), HalvesOf(p.DS, o.DS));
-    const __m256i t = fixedOf(HalvesOf(p.T, o.T), HalvesOf(p.DT, o.DT));
-    // Each knot's next one in its own row (a row's last knot pairs with itself, as in FewKnotsOf).
+    const __m256i s = FixedOfEight(HalvesOf(p.S, o.S), HalvesOf(p.DS, o.DS), i, q, inside);
+    const __m256i t = FixedOfEight(HalvesOf(p.T, o.T), HalvesOf(p.DT, o.DT), i, q, inside);
+    // Each knot's next one in its own row (a row's last knot pairs with itself; its step is not used).
     const __m512d qb = _mm512_permutexvar_pd(_mm512_setr_epi64(1, 2, 3, 3, 5, 6, 7, 7), q);
     const __m256i next = _mm256_setr_epi32(1, 2, 3, 3, 5, 6, 7, 7);
     const __m256i bS = _mm256_permutevar8x32_epi32(s, next), bT = _mm256_permutevar8x32_epi32(t, next);
-    const __m256i reach =
-        _mm256_max_epi32(_mm256_abs_epi32(_mm256_sub_epi32(bS, s)), _mm256_abs_epi32(_mm256_sub_epi32(bT, t)));
-    const __m512d bend =
-        _mm512_div_pd(_mm512_abs_pd(_mm512_sub_pd(qb, q)), _mm512_mul_pd(_mm512_set1_pd(4.0), _mm512_min_pd(qb, q)));
-    const __m512d zero = _mm512_setzero_pd();
-    const __mmask8 ok = _mm512_cmp_pd_mask(q, zero, _CMP_GT_OQ) & _mm512_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
-                        _mm512_cmp_pd_mask(_mm512_mul_pd(_mm512_cvtepi32_pd(reach), bend),
-                                           _mm512_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ) &
-                        inside & (inside >> 1);
+    const __mmask8 ok = SteppableEight(q, qb, s, t, bS, bT, inside & (inside >> 1));
     const StepRows rows = RowsOfSteps(t, bT);
     knots = {_mm256_castsi256_si128(s), _mm256_castsi256_si128(t), _mm256_castsi256_si128(rows.First),
              _mm256_castsi256_si128(rows.End), uint32_t(ok & 0x7u)};
     otherKnots = {_mm256_extracti128_si256(s, 1), _mm256_extracti128_si256(t, 1),
                   _mm256_extracti128_si256(rows.First, 1), _mm256_extracti128_si256(rows.End, 1),
                   uint32_t(ok >> 4 & 0x7u)};
+}
+
+// The few knots of one row.
+KV_FETCH16 FewKnots FewKnotsOf(const PerspectivePlane& p, int32_t first) {
+    FewKnots knots, again;
+    FewKnotsOfTwo(p, first, p, first, knots, again);
+    return knots;
 }
 
 KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
