@@ -401,9 +401,9 @@ template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenA
     return left;
 }
 
-// A batch of rows: first every row's few knots, two rows at a time (also of the rows longer than FewSteps, whose
-// are not used), so that the rows' divisions overlap one another instead of starting each row's chain after the
-// last row's branches; then the rows' groups.
+// A batch of rows: first the few knots of the rows of at most FewSteps, two rows at a time (a long row beside a
+// short one has its unused ones made too), so that the rows' divisions overlap one another instead of starting
+// each row's chain after the last row's branches; then the rows' groups.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH16_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
                                   LeftPixelsOf leftOf, void* context) {
@@ -417,9 +417,13 @@ KV_FETCH16_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearR
         };
         const auto firstKnotOf = [](const BilinearRow& row) { return row.First / PerspectiveStep * PerspectiveStep; };
         int32_t r = 0;
+        const auto few = [&](const BilinearRow& row) {
+            return row.First + row.Count - firstKnotOf(row) <= FewSteps * PerspectiveStep;
+        };
         for (; r + 1 < n; r += 2) {
             const BilinearRow &row = rows[done + r], &next = rows[done + r + 1];
-            FewKnotsOfTwo(planeOf(row), firstKnotOf(row), planeOf(next), firstKnotOf(next), knots[r], knots[r + 1]);
+            if (few(row) || few(next))
+                FewKnotsOfTwo(planeOf(row), firstKnotOf(row), planeOf(next), firstKnotOf(next), knots[r], knots[r + 1]);
         }
         if (r < n) knots[r] = FewKnotsOf(planeOf(rows[done + r]), firstKnotOf(rows[done + r]));
         for (int32_t r = 0; r < n; ++r) {
