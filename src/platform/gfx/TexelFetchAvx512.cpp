@@ -416,16 +416,17 @@ KV_FETCH16_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearR
             return PerspectivePlane{row.S, job.DS, row.T, job.DT, row.Q, job.DQ};
         };
         const auto firstKnotOf = [](const BilinearRow& row) { return row.First / PerspectiveStep * PerspectiveStep; };
-        int32_t r = 0;
         const auto few = [&](const BilinearRow& row) {
             return row.First + row.Count - firstKnotOf(row) <= FewSteps * PerspectiveStep;
         };
-        for (; r + 1 < n; r += 2) {
-            const BilinearRow &row = rows[done + r], &next = rows[done + r + 1];
+        int32_t pair = 0;
+        for (; pair + 1 < n; pair += 2) {
+            const BilinearRow &row = rows[done + pair], &next = rows[done + pair + 1];
             if (few(row) || few(next))
-                FewKnotsOfTwo(planeOf(row), firstKnotOf(row), planeOf(next), firstKnotOf(next), knots[r], knots[r + 1]);
+                FewKnotsOfTwo(planeOf(row), firstKnotOf(row), planeOf(next), firstKnotOf(next), knots[pair],
+                              knots[pair + 1]);
         }
-        if (r < n) knots[r] = FewKnotsOf(planeOf(rows[done + r]), firstKnotOf(rows[done + r]));
+        if (pair < n) knots[pair] = FewKnotsOf(planeOf(rows[done + pair]), firstKnotOf(rows[done + pair]));
         for (int32_t r = 0; r < n; ++r) {
             const BilinearRow& row = rows[done + r];
             job.S = row.S, job.T = row.T, job.Q = row.Q;
