@@ -198,6 +198,8 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         KnotS.resize(knots);
         KnotT.resize(knots);
         KnotSteps.resize(knots);
+        KnotRowFirst.resize(knots);
+        KnotRowEnd.resize(knots);
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
@@ -572,6 +574,8 @@ void Rasterizer::PrepareFetchJob() {
     job.KnotS = KnotS.data();
     job.KnotT = KnotT.data();
     job.KnotSteps = KnotSteps.data();
+    job.KnotRowFirst = KnotRowFirst.data();
+    job.KnotRowEnd = KnotRowEnd.data();
     FetchRows = FetchGroups && FetchesSteppedSixteen(TexW);
 }
 
