@@ -283,7 +283,8 @@ void BM_FetchSpans(benchmark::State& state) {
     for (uint32_t& p : pixels)
         p = random = random * 1103515245u + 12345u;
     std::vector<uint16_t> stored(256, 0xFFFF), depths(256, 0x4000);
-    std::vector<int32_t> left(256), knotS(KnotRoom(256)), knotT(KnotRoom(256)), knotSteps(KnotRoom(256));
+    std::vector<int32_t> left(256), knotS(KnotRoom(256)), knotT(KnotRoom(256)), knotSteps(KnotRoom(256)),
+        rowFirst(KnotRoom(256)), rowEnd(KnotRoom(256));
     std::vector<double> knotQ(KnotRoom(256));
     BilinearSpanJob job;
     job.Pixels = pixels.data();
@@ -295,6 +296,7 @@ void BM_FetchSpans(benchmark::State& state) {
     job.Depths = depths.data();
     job.Left = left.data();
     job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
+    job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
     int64_t count = 0;
     for (auto _ : state) {
         for (const Plane& p : planes) {

@@ -128,7 +128,8 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
     const auto fetch = [&](const Sheet& sheet, const PerspectivePlane& p, const Run& run, Hiding hiding) {
         const auto room = size_t(KnotRoom(run.Count));
         std::vector<double> knotQ(room);
-        std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), left(size_t(run.Count));
+        std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), rowFirst(room), rowEnd(room),
+            left(size_t(run.Count));
         std::vector<uint32_t> guarded(size_t(run.Count) + 2 * Guard, 1u);
         Result r{{}, {}, false};
         BilinearSpanJob job;
@@ -141,6 +142,7 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
         job.ConstantDepth = 1000;
         job.Left = left.data();
         job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
+        job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
         r.Left.assign(left.begin(), left.begin() + FetchBilinearGroups(job));
         std::sort(r.Left.begin(), r.Left.end());
         r.Texels.assign(guarded.begin() + Guard, guarded.end() - Guard);
@@ -207,9 +209,11 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
     std::vector<uint16_t> stored(400), depths(400);
     for (size_t i = 0; i < stored.size(); ++i)
         stored[i] = (i + 5) / 8 % 3 == 0 ? 0 : 60000, depths[i] = uint16_t(1000 + (i * 37) % 500);
-    constexpr int32_t Rows = 3 * int32_t(std::size(runs)); // more than the kernel takes at once
+    // More than the kernel takes at once, and an odd count, so that the knots made two rows at a time leave one.
+    constexpr int32_t Rows = 3 * int32_t(std::size(runs)) + 1;
     std::vector<double> knotQ(KnotRoom(400));
-    std::vector<int32_t> knotS(knotQ.size()), knotT(knotQ.size()), knotSteps(knotQ.size()), left(400);
+    std::vector<int32_t> knotS(knotQ.size()), knotT(knotQ.size()), knotSteps(knotQ.size()), rowFirst(knotQ.size()),
+        rowEnd(knotQ.size()), left(400);
     for (const GroupAddress mode : modes)
         for (const PerspectivePlane& p : planes)
             for (const bool hiding : {false, true}) {
@@ -222,6 +226,7 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                 job.Left = left.data();
                 job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data();
                 job.KnotSteps = knotSteps.data();
+                job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
                 std::vector<std::vector<uint32_t>> batch(Rows), alone(Rows);
                 std::vector<std::vector<int32_t>> batchLeft(Rows), aloneLeft(Rows);
                 std::vector<BilinearRow> rows(Rows);

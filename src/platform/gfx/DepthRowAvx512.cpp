@@ -80,8 +80,12 @@ KV_DEPTH16_ENTRY void NarrowSixteen(const uint16_t* stored, const uint16_t* dept
     }
 }
 
-KV_DEPTH16_ENTRY void DepthRowNarrowedSixteen(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out,
-                                              int32_t& first, int32_t& end) {
+namespace {
+
+// DepthRowNarrowedSixteen over rows of more than one group, apart so that a one-group row saves its state.
+__attribute__((target("avx512f,avx512bw,avx512vl"), noinline)) void
+DepthRowsNarrowedInGroups(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
+                          int32_t& end) {
     const __m512d z0 = _mm512_set1_pd(z), step = _mm512_set1_pd(dz);
     int32_t low = -1, high = -1;
     for (int32_t i = 0; i < count; i += 16) {
@@ -101,6 +105,23 @@ KV_DEPTH16_ENTRY void DepthRowNarrowedSixteen(double z, double dz, int32_t count
     }
     first = low < 0 ? count : low;
     end = low < 0 ? count : high + 1;
+}
+
+} // namespace
+
+KV_DEPTH16_ENTRY void DepthRowNarrowedSixteen(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out,
+                                              int32_t& first, int32_t& end) {
+    if (count > 16) {
+        DepthRowsNarrowedInGroups(z, dz, count, stored, out, first, end);
+        return;
+    }
+    // A small triangle's rows mostly: one group.
+    const __mmask16 lanes = FirstLanes(count);
+    const __m256i d = DepthsAt(_mm512_set1_pd(z), _mm512_set1_pd(dz), 0);
+    _mm256_mask_storeu_epi16(out, lanes, d);
+    const uint32_t bits = _mm256_mask_cmple_epu16_mask(lanes, d, _mm256_maskz_loadu_epi16(lanes, stored));
+    first = bits == 0 ? count : int32_t(__builtin_ctz(bits));
+    end = bits == 0 ? count : HighestBit(bits) + 1;
 }
 
 } // namespace platform::gfx

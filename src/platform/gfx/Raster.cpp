@@ -17,13 +17,21 @@ namespace {
 // Asks for the cache lines of bytes bytes from at, to be written.
 void PrefetchForWriting(const void* at, size_t bytes) {
     const auto from = reinterpret_cast<uintptr_t>(at);
-    for (uintptr_t p = from & ~uintptr_t(63); p < from + bytes; p += 64)
+    for (uintptr_t p = from & ~uintptr_t(63); p < from + bytes; p += 64) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        // A statement the compiler keeps: it may drop a loop of prefetch built-ins as one without effect.
+        asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(p)));
+#else
         __builtin_prefetch(reinterpret_cast<const void*>(p), 1, 3);
+#endif
+    }
 }
 
 // Vertex positions are snapped to 1/256 pixel, as the hardware's fixed-point set-up does.
 constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
+// How far past a row's last pixel the depth and pixel stages' groups of sixteen may load.
+constexpr int32_t GroupReach = 15;
 
 inline int64_t Snap(float v) {
     return FloorToInt(double(v) * SubPixel + 0.5);
@@ -109,8 +117,9 @@ template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
 void Rasterizer::Begin(const DrawSetup& setup) {
     S = setup;
     S.AlphaRef &= 255u;
-    Wide = WideShader(CurrentShadingWidth());
-    Layered = WideLayerShader(CurrentShadingWidth());
+    const ShadingWidth shading = CurrentShadingWidth();
+    Wide = WideShader(shading);
+    Layered = WideLayerShader(shading);
     Groups = TexelGroupsAvailable();
     struct NamedPair {
         uint32_t Src, Dest;
@@ -166,6 +175,10 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     Tests.DepthLess = always || f == CmpLess || f == CmpLessEqual || f == CmpNotEqual;
     Tests.DepthEqual = always || f == CmpEqual || f == CmpLessEqual || f == CmpGreaterEqual;
     Tests.DepthGreater = always || f == CmpGreater || f == CmpNotEqual || f == CmpGreaterEqual;
+    // What DepthRowToDepthPass and NarrowToDepthPass come to with sixteen-pixel groups, without their choices.
+    const bool sixteen = Groups && shading == ShadingWidth::Sixteen && NarrowsToDepthPass();
+    DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : nullptr;
+    NarrowConstant = sixteen ? &NarrowSixteen : nullptr;
 
     TexPixels = nullptr;
     TexW = TexH = 0;
@@ -185,6 +198,8 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         KnotS.resize(knots);
         KnotT.resize(knots);
         KnotSteps.resize(knots);
+        KnotRowFirst.resize(knots);
+        KnotRowEnd.resize(knots);
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
@@ -429,20 +444,10 @@ void Rasterizer::ShadeWide(const Span& span, const StageForm& form, SpanSource f
     Wide(job);
 }
 
-void Rasterizer::ShadeBatchWide(int32_t rows, bool texels, bool perPixelDepths, uint16_t constantDepth,
+void Rasterizer::ShadeBatchWide(int32_t spans, bool texels, bool perPixelDepths, uint16_t constantDepth,
                                 const StageForm& form) {
-    SpanJob& job = ShadeJob; // the draw's fields are set by PrepareShadeJob
-    int32_t spans = 0;
-    for (int32_t r = 0; r < rows; ++r) {
-        const BatchRow& row = BatchRows[size_t(r)];
-        if (row.First == row.End) continue;
-        const int32_t x = row.Left + row.First;
-        const size_t at = size_t(row.Offset + row.First);
-        BatchSpans[size_t(spans++)] = SpanRow{&S.Target->At(x, row.Y), S.DepthTest ? &S.Depth->At(x, row.Y) : nullptr,
-                                              texels ? &BatchTexels[at] : nullptr,
-                                              perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
-    }
     if (spans == 0) return;
+    SpanJob& job = ShadeJob; // the draw's fields are set by PrepareShadeJob
     job.Spans = BatchSpans.data();
     job.Rows = spans;
     job.ConstantDepth = constantDepth;
@@ -569,6 +574,8 @@ void Rasterizer::PrepareFetchJob() {
     job.KnotS = KnotS.data();
     job.KnotT = KnotT.data();
     job.KnotSteps = KnotSteps.data();
+    job.KnotRowFirst = KnotRowFirst.data();
+    job.KnotRowEnd = KnotRowEnd.data();
     FetchRows = FetchGroups && FetchesSteppedSixteen(TexW);
 }
 
@@ -760,6 +767,8 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const auto targetStride = size_t(S.Target->Width);
     uint16_t* const depthPixels = S.DepthTest ? S.Depth->Depth.data() : nullptr;
     const auto depthStride = S.DepthTest ? size_t(S.Depth->Width) : 0;
+    const bool wideBatch = Wide && !form.General, texels = sampling != Sampling::None;
+    const bool perPixelDepths = S.DepthTest && !flatDepth;
     for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
         // The rows of one batch between the triangle's edges, the edges of each side known in advance.
@@ -784,12 +793,16 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 if (left > right) continue;
                 const auto count = int32_t(right - left + 1);
                 // The row's target and depth lines, first met in the depth and pixel stages, are asked for at
-                // once, so that their misses overlap each other and the batch's other work.
+                // once, so that their misses overlap each other and the batch's other work. Those stages load
+                // whole groups from the row's start (or its narrowed start): a group's masked lanes past the row's
+                // end still wait on a line that is not in cache, so the lines up to the last group's end are asked
+                // for too.
+                const auto reach = size_t(count) + size_t(GroupReach);
                 const size_t at = size_t(py) * targetStride + size_t(left);
-                PrefetchForWriting(targetPixels + at, size_t(count) * sizeof(uint32_t));
+                PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
                 if (depthPixels)
                     PrefetchForWriting(depthPixels + (size_t(py) * depthStride + size_t(left)),
-                                       size_t(count) * sizeof(uint16_t));
+                                       reach * sizeof(uint16_t));
                 BatchRows[size_t(rows++)] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
                 pixels += count;
             }
@@ -803,15 +816,33 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         else
             walk(One{}, One{});
 
+        // The wide stage's span list is made as the rows' depth tests leave their pixels.
+        int32_t spans = 0;
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];
             const uint16_t* stored = S.DepthTest ? &S.Depth->At(row.Left, row.Y) : nullptr;
-            if (S.DepthTest && !flatDepth)
-                row.LessEqual = DepthRowToDepthPass(
-                    depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0), depth.Dx,
-                    stored, &BatchDepths[size_t(row.Offset)], row.First, row.End);
-            else
+            if (perPixelDepths) {
+                const double z = depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
+                uint16_t* const out = &BatchDepths[size_t(row.Offset)];
+                if (DepthRowNarrowed) {
+                    DepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
+                    row.LessEqual = true;
+                } else {
+                    row.LessEqual = DepthRowToDepthPass(z, depth.Dx, stored, out, row.First, row.End);
+                }
+            } else if (NarrowConstant) {
+                NarrowConstant(stored, nullptr, constantDepth, row.First, row.End);
+                row.LessEqual = true;
+            } else {
                 row.LessEqual = stored && NarrowToDepthPass(stored, nullptr, constantDepth, row.First, row.End);
+            }
+            if (!wideBatch || row.First == row.End) continue;
+            const int32_t x = row.Left + row.First;
+            const size_t at = size_t(row.Offset + row.First);
+            BatchSpans[size_t(spans++)] = SpanRow{
+                targetPixels + (size_t(row.Y) * targetStride + size_t(x)),
+                depthPixels ? depthPixels + (size_t(row.Y) * depthStride + size_t(x)) : nullptr,
+                texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
         }
 
         if (sampling == Sampling::Bilinear && perspective && FetchRows)
@@ -835,8 +866,8 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 }
             }
 
-        if (Wide && !form.General) {
-            ShadeBatchWide(rows, sampling != Sampling::None, S.DepthTest && !flatDepth, constantDepth, form);
+        if (wideBatch) {
+            ShadeBatchWide(spans, texels, perPixelDepths, constantDepth, form);
             continue;
         }
         for (int32_t r = 0; r < rows; ++r) {

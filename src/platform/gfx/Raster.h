@@ -128,8 +128,8 @@ private:
     void SetShadeForm(const StageForm& form, SpanSource from, bool perPixelDepths);
     // The wide stage's source form for spans with or without texels.
     SpanSource WideSourceOf(bool texels, const StageForm& form) const;
-    // A batch's rows (those the depth test leaves pixels) through the wide stage as one job.
-    void ShadeBatchWide(int32_t rows, bool texels, bool perPixelDepths, uint16_t constantDepth, const StageForm& form);
+    // A batch's rows (those the depth test leaves pixels), listed in BatchSpans, through the wide stage as one job.
+    void ShadeBatchWide(int32_t spans, bool texels, bool perPixelDepths, uint16_t constantDepth, const StageForm& form);
     // The fields of the filtered fetch's job that are the draw's, and whether its groups serve the draw.
     void PrepareFetchJob();
     enum class Source { Constant, Texel, Modulated, General };
@@ -163,6 +163,10 @@ private:
     bool FetchGroups = false;         // ... and addresses the draw's texture
     bool FetchRows = false;           // ... and takes a batch's perspective rows at once
     bool LessEqualTest = false;       // the depth test passes less and equal depths only
+    // A triangle's depth rows and narrowing with constant depths as DepthRow.h's sixteen-pixel groups do them,
+    // called directly where those serve the draw (null: through DepthRowToDepthPass and NarrowToDepthPass).
+    void (*DepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
+    void (*NarrowConstant)(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) = nullptr;
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.
@@ -171,7 +175,7 @@ private:
     std::vector<int32_t> ColumnWeights;
     std::vector<int32_t> LeftPixels; // the pixels the groups left to the single-pixel rules
     std::vector<double> KnotQ;       // the groups' knots of a perspective span
-    std::vector<int32_t> KnotS, KnotT, KnotSteps;
+    std::vector<int32_t> KnotS, KnotT, KnotSteps, KnotRowFirst, KnotRowEnd;
     // The jobs of the current span, kept so that a span does not clear a fresh one.
     SpanJob ShadeJob;
     BilinearSpanJob FetchJob;

@@ -39,6 +39,9 @@ struct BilinearSpanJob {
     int32_t* KnotS = nullptr;
     int32_t* KnotT = nullptr;
     int32_t* KnotSteps = nullptr;
+    // The rows the pixels of each knot step meet, first and one past the last (groups of sixteen only).
+    int32_t* KnotRowFirst = nullptr;
+    int32_t* KnotRowEnd = nullptr;
 };
 
 // The knot entries a perspective span of count pixels needs.

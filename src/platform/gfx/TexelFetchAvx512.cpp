@@ -110,6 +110,51 @@ inline void Reach(int32_t a, int32_t b, int32_t& lo, int32_t& hi) {
     hi = std::max(hi, std::max(first, last) + 1);
 }
 
+// The rows the steps from knot values t towards next meet, lane by lane (Reach in 32 bits, exact inside the
+// step limit): the first one and one past the last.
+struct StepRows {
+    __m256i First, End;
+};
+KV_FETCH16 StepRows RowsOfSteps(__m256i t, __m256i next) {
+    const __m256i half = _mm256_set1_epi32(128), gap = _mm256_sub_epi32(next, t);
+    const __m256i last =
+        _mm256_add_epi32(t, _mm256_srai_epi32(_mm256_sub_epi32(_mm256_slli_epi32(gap, 3), gap), PerspectiveStepShift));
+    const __m256i firstRow = _mm256_srai_epi32(_mm256_sub_epi32(t, half), 8),
+                  lastRow = _mm256_srai_epi32(_mm256_sub_epi32(last, half), 8);
+    return {_mm256_min_epi32(firstRow, lastRow),
+            _mm256_add_epi32(_mm256_max_epi32(firstRow, lastRow), _mm256_set1_epi32(1))};
+}
+
+// TexelFixed of (v + dv i) / q in eight lanes of doubles, as KnotAt makes it: 0 beyond 1e12 texels or not a
+// number, and 0 with the lane's bit of `inside` cleared outside the step limit.
+KV_FETCH16 __m256i FixedOfEight(__m512d v, __m512d dv, __m512d i, __m512d q, __mmask8& inside) {
+    const __m512d limit = _mm512_set1_pd(double(PerspectiveStepLimit)),
+                  negativeLimit = _mm512_sub_pd(_mm512_setzero_pd(), limit);
+    const __m512d c = _mm512_div_pd(_mm512_add_pd(v, _mm512_mul_pd(dv, i)), q);
+    const __m512d z = _mm512_add_pd(_mm512_mul_pd(c, _mm512_set1_pd(256.0)), _mm512_set1_pd(0.5));
+    const __mmask8 ranged = _mm512_cmp_pd_mask(c, _mm512_set1_pd(-1e12), _CMP_GT_OQ) &
+                            _mm512_cmp_pd_mask(c, _mm512_set1_pd(1e12), _CMP_LT_OQ);
+    const __m512d f = _mm512_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __mmask8 in = _mm512_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm512_cmp_pd_mask(f, limit, _CMP_LT_OQ);
+    inside &= in;
+    return _mm512_maskz_cvttpd_epi32(in, f);
+}
+
+// Steppable for eight pairs of knots, (q, s, t) towards (qb, bS, bT), in its double arithmetic; `inside`: the
+// pairs whose four coordinates lie inside the step limit.
+KV_FETCH16 __mmask8 SteppableEight(__m512d q, __m512d qb, __m256i s, __m256i t, __m256i bS, __m256i bT,
+                                   __mmask8 inside) {
+    const __m512d zero = _mm512_setzero_pd();
+    const __m256i reach =
+        _mm256_max_epi32(_mm256_abs_epi32(_mm256_sub_epi32(bS, s)), _mm256_abs_epi32(_mm256_sub_epi32(bT, t)));
+    const __m512d bend =
+        _mm512_div_pd(_mm512_abs_pd(_mm512_sub_pd(qb, q)), _mm512_mul_pd(_mm512_set1_pd(4.0), _mm512_min_pd(qb, q)));
+    return _mm512_cmp_pd_mask(q, zero, _CMP_GT_OQ) & _mm512_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
+           _mm512_cmp_pd_mask(_mm512_mul_pd(_mm512_cvtepi32_pd(reach), bend), _mm512_set1_pd(PerspectiveStepTolerance),
+                              _CMP_LE_OQ) &
+           inside;
+}
+
 // Eight knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
 // and t where it lies inside the step limit (0 elsewhere), with a bit for each knot inside on both axes.
 struct Knots {
@@ -121,29 +166,18 @@ KV_FETCH16 Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     const __m512d apart = _mm512_setr_pd(0, 8, 16, 24, 32, 40, 48, 56);
     const __m512d i = _mm512_add_pd(_mm512_set1_pd(double(first)), apart);
     const __m512d q = _mm512_add_pd(_mm512_set1_pd(job.Q), _mm512_mul_pd(_mm512_set1_pd(job.DQ), i));
-    const __m512d limit = _mm512_set1_pd(double(PerspectiveStepLimit)),
-                  negativeLimit = _mm512_sub_pd(_mm512_setzero_pd(), limit);
     __mmask8 inside = 0xFF;
-    // TexelFixed in doubles: 0 beyond 1e12 texels or not a number.
-    const auto fixedOf = [&](double v, double dv) KV_FETCH16_ENTRY {
-        const __m512d c = _mm512_div_pd(_mm512_add_pd(_mm512_set1_pd(v), _mm512_mul_pd(_mm512_set1_pd(dv), i)), q);
-        const __m512d z = _mm512_add_pd(_mm512_mul_pd(c, _mm512_set1_pd(256.0)), _mm512_set1_pd(0.5));
-        const __mmask8 ranged = _mm512_cmp_pd_mask(c, _mm512_set1_pd(-1e12), _CMP_GT_OQ) &
-                                _mm512_cmp_pd_mask(c, _mm512_set1_pd(1e12), _CMP_LT_OQ);
-        const __m512d f = _mm512_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __mmask8 in = _mm512_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm512_cmp_pd_mask(f, limit, _CMP_LT_OQ);
-        inside &= in;
-        return _mm512_maskz_cvttpd_epi32(in, f);
-    };
-    const __m256i s = fixedOf(job.S, job.DS), t = fixedOf(job.T, job.DT);
+    const __m256i s = FixedOfEight(_mm512_set1_pd(job.S), _mm512_set1_pd(job.DS), i, q, inside);
+    const __m256i t = FixedOfEight(_mm512_set1_pd(job.T), _mm512_set1_pd(job.DT), i, q, inside);
     return {q, s, t, inside};
 }
 
-// The knots of `count` groups from pixel `first` on into KnotS and KnotT (count + 1 knots) and KnotSteps (all
-// ones where Steppable holds for knots k and k + 1, in the same double arithmetic), eight groups at a time;
-// each group's far knot is the next lane.
+// The knots of `count` groups from pixel `first` on into KnotS and KnotT (count + 1 knots), KnotSteps (all
+// ones where Steppable holds for knots k and k + 1, in the same double arithmetic) and the rows each step's
+// pixels meet (Reach of their t), eight groups at a time; each group's far knot is the next lane. The rows
+// are made here rather than in the groups, so that a group's row loop has its bounds without a chain of
+// scalar work ahead of it.
 KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
-    const __m512d zero = _mm512_setzero_pd(), tolerance = _mm512_set1_pd(PerspectiveStepTolerance);
     Knots near = KnotsFrom(job, first);
     for (int32_t k = 0;; k += PerspectiveStep) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotS + k), near.S);
@@ -155,55 +189,57 @@ KV_FETCH16 void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t cou
                                        _mm512_alignr_epi64(_mm512_castpd_si512(far.Q), _mm512_castpd_si512(qa), 1));
         const __m256i bS = _mm256_alignr_epi32(far.S, near.S, 1), bT = _mm256_alignr_epi32(far.T, near.T, 1);
         const auto insideB = __mmask8((near.Inside >> 1) | (far.Inside << 7));
-        const __m256i reach = _mm256_max_epi32(_mm256_abs_epi32(_mm256_sub_epi32(bS, near.S)),
-                                               _mm256_abs_epi32(_mm256_sub_epi32(bT, near.T)));
-        const __m512d bend = _mm512_div_pd(_mm512_abs_pd(_mm512_sub_pd(qb, qa)),
-                                           _mm512_mul_pd(_mm512_set1_pd(4.0), _mm512_min_pd(qb, qa)));
-        const __mmask8 ok = _mm512_cmp_pd_mask(qa, zero, _CMP_GT_OQ) & _mm512_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
-                            _mm512_cmp_pd_mask(_mm512_mul_pd(_mm512_cvtepi32_pd(reach), bend), tolerance, _CMP_LE_OQ) &
-                            near.Inside & insideB;
+        const __mmask8 ok = SteppableEight(qa, qb, near.S, near.T, bS, bT, near.Inside & insideB);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotSteps + k),
                             _mm256_maskz_mov_epi32(ok, _mm256_set1_epi32(-1)));
+        const StepRows rows = RowsOfSteps(near.T, bT);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotRowFirst + k), rows.First);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.KnotRowEnd + k), rows.End);
         if (!more) break;
         near = far;
     }
 }
 
 // The knots of at most three knot steps (four knots) as MakeKnots makes them, in four lanes: s and t of the
-// knots and bit k of Steppable for the step from knot k (k below 3).
+// knots, the rows of the step from knot k and bit k of Steppable for it (k below 3).
 struct FewKnots {
-    __m128i S, T;
+    __m128i S, T, RowFirst, RowEnd;
     uint32_t Steppable;
 };
+
+// Low in lanes 0 .. 3, high in lanes 4 .. 7.
+KV_FETCH16 __m512d HalvesOf(double low, double high) {
+    return _mm512_insertf64x4(_mm512_set1_pd(low), _mm256_set1_pd(high), 1);
+}
+
+// The few knots of two rows at once, lanes 0 .. 3 the first row's knots and 4 .. 7 the other's: the divider
+// takes eight lanes as fast as four, so two rows cost it one row's time.
+KV_FETCH16 void FewKnotsOfTwo(const PerspectivePlane& p, int32_t first, const PerspectivePlane& o, int32_t otherFirst,
+                              FewKnots& knots, FewKnots& otherKnots) {
+    const __m512d i =
+        _mm512_add_pd(HalvesOf(double(first), double(otherFirst)), _mm512_setr_pd(0, 8, 16, 24, 0, 8, 16, 24));
+    const __m512d q = _mm512_add_pd(HalvesOf(p.Q, o.Q), _mm512_mul_pd(HalvesOf(p.DQ, o.DQ), i));
+    __mmask8 inside = 0xFF;
+    const __m256i s = FixedOfEight(HalvesOf(p.S, o.S), HalvesOf(p.DS, o.DS), i, q, inside);
+    const __m256i t = FixedOfEight(HalvesOf(p.T, o.T), HalvesOf(p.DT, o.DT), i, q, inside);
+    // Each knot's next one in its own row (a row's last knot pairs with itself; its step is not used).
+    const __m512d qb = _mm512_permutexvar_pd(_mm512_setr_epi64(1, 2, 3, 3, 5, 6, 7, 7), q);
+    const __m256i next = _mm256_setr_epi32(1, 2, 3, 3, 5, 6, 7, 7);
+    const __m256i bS = _mm256_permutevar8x32_epi32(s, next), bT = _mm256_permutevar8x32_epi32(t, next);
+    const __mmask8 ok = SteppableEight(q, qb, s, t, bS, bT, inside & (inside >> 1));
+    const StepRows rows = RowsOfSteps(t, bT);
+    knots = {_mm256_castsi256_si128(s), _mm256_castsi256_si128(t), _mm256_castsi256_si128(rows.First),
+             _mm256_castsi256_si128(rows.End), uint32_t(ok & 0x7u)};
+    otherKnots = {_mm256_extracti128_si256(s, 1), _mm256_extracti128_si256(t, 1),
+                  _mm256_extracti128_si256(rows.First, 1), _mm256_extracti128_si256(rows.End, 1),
+                  uint32_t(ok >> 4 & 0x7u)};
+}
+
+// The few knots of one row.
 KV_FETCH16 FewKnots FewKnotsOf(const PerspectivePlane& p, int32_t first) {
-    const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0, 8, 16, 24));
-    const __m256d q = _mm256_add_pd(_mm256_set1_pd(p.Q), _mm256_mul_pd(_mm256_set1_pd(p.DQ), i));
-    const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
-                  negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
-    __mmask8 inside = 0xF;
-    const auto fixedOf = [&](double v, double dv) KV_FETCH16_ENTRY {
-        const __m256d c = _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(v), _mm256_mul_pd(_mm256_set1_pd(dv), i)), q);
-        const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
-        const __mmask8 ranged = _mm256_cmp_pd_mask(c, _mm256_set1_pd(-1e12), _CMP_GT_OQ) &
-                                _mm256_cmp_pd_mask(c, _mm256_set1_pd(1e12), _CMP_LT_OQ);
-        const __m256d f = _mm256_maskz_roundscale_pd(ranged, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __mmask8 in = _mm256_cmp_pd_mask(f, negativeLimit, _CMP_GT_OQ) & _mm256_cmp_pd_mask(f, limit, _CMP_LT_OQ);
-        inside &= in;
-        return _mm256_maskz_cvttpd_epi32(in, f);
-    };
-    const __m128i s = fixedOf(p.S, p.DS), t = fixedOf(p.T, p.DT);
-    const __m256d qb = _mm256_permute4x64_pd(q, _MM_SHUFFLE(3, 3, 2, 1));
-    const __m128i bS = _mm_shuffle_epi32(s, _MM_SHUFFLE(3, 3, 2, 1)),
-                  bT = _mm_shuffle_epi32(t, _MM_SHUFFLE(3, 3, 2, 1));
-    const __m128i reach = _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, s)), _mm_abs_epi32(_mm_sub_epi32(bT, t)));
-    const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(qb, q)),
-                                       _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, q)));
-    const __m256d zero = _mm256_setzero_pd();
-    const __mmask8 ok = _mm256_cmp_pd_mask(q, zero, _CMP_GT_OQ) & _mm256_cmp_pd_mask(qb, zero, _CMP_GT_OQ) &
-                        _mm256_cmp_pd_mask(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend),
-                                           _mm256_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ) &
-                        inside & (inside >> 1);
-    return {s, t, uint32_t(ok)};
+    FewKnots knots, again;
+    FewKnotsOfTwo(p, first, p, first, knots, again);
+    return knots;
 }
 
 KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
@@ -214,10 +250,13 @@ KV_FETCH16 PerspectivePlane PlaneOf(const BilinearSpanJob& job) {
 // 8 .. 15 (where `second`) from b towards c, each half only where bit h of `steppable` allows. A half whose
 // knots may not be stepped goes to the single-pixel rules (its pixels appended to job.Left from `left` on); a
 // whole half that the depths hide takes no texels. Returns the new count of pixels left. Whole: the span holds
-// all sixteen pixels (a long span's inner groups), which spares the bounds' work.
+// all sixteen pixels (a long span's inner groups), which spares the bounds' work. The rows each half's steps
+// meet come with the knots (rowFirst[h] .. rowEnd[h]), so that the row loop has its bounds without a chain of
+// scalar work ahead of it.
 template <GroupAddress U, GroupAddress V, bool Whole = false>
 KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t end, bool second, uint32_t steppable,
-                              int32_t aS, int32_t bS, int32_t cS, int32_t aT, int32_t bT, int32_t cT, int32_t left) {
+                              int32_t aS, int32_t bS, int32_t cS, int32_t aT, int32_t bT, int32_t cT,
+                              const int32_t (&rowFirst)[2], const int32_t (&rowEnd)[2], int32_t left) {
     if (Whole) second = true, end = knot + 2 * PerspectiveStep;
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
     const __m512i lastU = _mm512_set1_epi32(job.Width - 1), lastV = _mm512_set1_epi32(job.Height - 1);
@@ -262,9 +301,9 @@ KV_FETCH16 int32_t FetchGroup(const BilinearSpanJob& job, int32_t knot, int32_t 
         const __m512i fs = _mm512_sub_epi32(stepsOf(aS, bS, cS), half);
         const __m512i ft = _mm512_sub_epi32(stepsOf(aT, bT, cT), half);
         const __m512i xs = _mm512_srai_epi32(fs, 8), ys = _mm512_srai_epi32(ft, 8);
-        int32_t ylo = INT_MAX, yhi = INT_MIN;
-        if ((active & 0xFF) != 0) Reach(aT, bT, ylo, yhi);
-        if ((active & 0xFF00) != 0) Reach(bT, cT, ylo, yhi);
+        const bool low = (active & 0xFF) != 0, high = (active & 0xFF00) != 0;
+        const int32_t ylo = std::min(low ? rowFirst[0] : INT_MAX, high ? rowFirst[1] : INT_MAX);
+        const int32_t yhi = std::max(low ? rowEnd[0] : INT_MIN, high ? rowEnd[1] : INT_MIN);
         // A row of one window (the world's chips and water) holds every column: no columns' reach to find.
         int32_t start = -1;
         if (yhi - ylo < WindowRows && job.Width == Window) {
@@ -322,13 +361,17 @@ template <GroupAddress U, GroupAddress V>
 KV_FETCH16 int32_t FetchFewGroups(const BilinearSpanJob& job, int32_t firstKnot, int32_t intervals, const FewKnots& k) {
     const int32_t end = job.First + job.Count;
     const int32_t s2 = _mm_extract_epi32(k.S, 2), t2 = _mm_extract_epi32(k.T, 2);
-    const int32_t left =
-        FetchGroup<U, V>(job, firstKnot, end, intervals >= 2, k.Steppable & 3u, _mm_cvtsi128_si32(k.S),
-                         _mm_extract_epi32(k.S, 1), s2, _mm_cvtsi128_si32(k.T), _mm_extract_epi32(k.T, 1), t2, 0);
+    const int32_t rowFirst[2] = {_mm_cvtsi128_si32(k.RowFirst), _mm_extract_epi32(k.RowFirst, 1)};
+    const int32_t rowEnd[2] = {_mm_cvtsi128_si32(k.RowEnd), _mm_extract_epi32(k.RowEnd, 1)};
+    const int32_t left = FetchGroup<U, V>(job, firstKnot, end, intervals >= 2, k.Steppable & 3u, _mm_cvtsi128_si32(k.S),
+                                          _mm_extract_epi32(k.S, 1), s2, _mm_cvtsi128_si32(k.T),
+                                          _mm_extract_epi32(k.T, 1), t2, rowFirst, rowEnd, 0);
     if (intervals < FewSteps) return left;
     const int32_t s3 = _mm_extract_epi32(k.S, 3), t3 = _mm_extract_epi32(k.T, 3);
+    const int32_t lastFirst[2] = {_mm_extract_epi32(k.RowFirst, 2), 0},
+                  lastEnd[2] = {_mm_extract_epi32(k.RowEnd, 2), 0};
     return FetchGroup<U, V>(job, firstKnot + 2 * PerspectiveStep, end, false, k.Steppable >> 2 & 1u, s2, s3, s3, t2, t3,
-                            t3, left);
+                            t3, lastFirst, lastEnd, left);
 }
 
 // A perspective span in groups of two knot steps (FetchGroup); spans longer than FewSteps make their knots
@@ -346,18 +389,21 @@ template <GroupAddress U, GroupAddress V> KV_FETCH16_ENTRY int32_t FetchSixteenA
         const uint32_t steppable = (job.KnotSteps[g] != 0 ? 1u : 0u) | (second && job.KnotSteps[g + 1] != 0 ? 2u : 0u);
         const int32_t bS = job.KnotS[g + 1], bT = job.KnotT[g + 1];
         const int32_t cS = second ? job.KnotS[g + 2] : bS, cT = second ? job.KnotT[g + 2] : bT;
-        left =
-            knot >= job.First && knot + 2 * PerspectiveStep <= end
-                ? FetchGroup<U, V, true>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT,
-                                         left)
-                : FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT, left);
+        // A last group of one step reads entries g + 1, which its steps do not use.
+        const int32_t rowFirst[2] = {job.KnotRowFirst[g], job.KnotRowFirst[g + 1]};
+        const int32_t rowEnd[2] = {job.KnotRowEnd[g], job.KnotRowEnd[g + 1]};
+        left = knot >= job.First && knot + 2 * PerspectiveStep <= end
+                   ? FetchGroup<U, V, true>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT,
+                                            cT, rowFirst, rowEnd, left)
+                   : FetchGroup<U, V>(job, knot, end, second, steppable, job.KnotS[g], bS, cS, job.KnotT[g], bT, cT,
+                                      rowFirst, rowEnd, left);
     }
     return left;
 }
 
-// A batch of rows: first every row's few knots (also of the rows longer than FewSteps, whose are not used), so
-// that the rows' divisions overlap one another instead of starting each row's chain after the last row's
-// branches; then the rows' groups.
+// A batch of rows: first the few knots of the rows of at most FewSteps, two rows at a time (a long row beside a
+// short one has its unused ones made too), so that the rows' divisions overlap one another instead of starting
+// each row's chain after the last row's branches; then the rows' groups.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH16_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
                                   LeftPixelsOf leftOf, void* context) {
@@ -366,11 +412,21 @@ KV_FETCH16_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearR
     BilinearSpanJob job = shared;
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
-        for (int32_t r = 0; r < n; ++r) {
-            const BilinearRow& row = rows[done + r];
-            knots[r] = FewKnotsOf({row.S, job.DS, row.T, job.DT, row.Q, job.DQ},
-                                  row.First / PerspectiveStep * PerspectiveStep);
+        const auto planeOf = [&](const BilinearRow& row) {
+            return PerspectivePlane{row.S, job.DS, row.T, job.DT, row.Q, job.DQ};
+        };
+        const auto firstKnotOf = [](const BilinearRow& row) { return row.First / PerspectiveStep * PerspectiveStep; };
+        const auto few = [&](const BilinearRow& row) {
+            return row.First + row.Count - firstKnotOf(row) <= FewSteps * PerspectiveStep;
+        };
+        int32_t pair = 0;
+        for (; pair + 1 < n; pair += 2) {
+            const BilinearRow &row = rows[done + pair], &next = rows[done + pair + 1];
+            if (few(row) || few(next))
+                FewKnotsOfTwo(planeOf(row), firstKnotOf(row), planeOf(next), firstKnotOf(next), knots[pair],
+                              knots[pair + 1]);
         }
+        if (pair < n) knots[pair] = FewKnotsOf(planeOf(rows[done + pair]), firstKnotOf(rows[done + pair]));
         for (int32_t r = 0; r < n; ++r) {
             const BilinearRow& row = rows[done + r];
             job.S = row.S, job.T = row.T, job.Q = row.Q;
