@@ -358,12 +358,13 @@ struct ShadeSpansScene {
     std::vector<uint16_t> Depth = std::vector<uint16_t>(Width * Height), Depths = std::vector<uint16_t>(Width + 16);
     SpanJob Job;
 
-    explicit ShadeSpansScene(int32_t count) {
+    // Opaque texels (alpha 255, as the world's chips have them) or texels of every alpha.
+    explicit ShadeSpansScene(int32_t count, bool opaqueTexels = false) {
         uint32_t random = 777;
         for (uint32_t& p : Target)
             p = random = random * 1103515245u + 12345u;
         for (uint32_t& p : Texels)
-            p = random = random * 1103515245u + 12345u;
+            p = (random = random * 1103515245u + 12345u) | (opaqueTexels ? 0xFF000000u : 0u);
         for (size_t i = 0; i < Depth.size(); ++i)
             Depth[i] = i % 8 == 3 ? 0 : 0xFFFF;
         for (size_t i = 0; i < Depths.size(); ++i)
@@ -432,12 +433,13 @@ BENCHMARK(BM_ShadeSpans)
     ->Unit(benchmark::kMicrosecond);
 
 // BM_ShadeSpans' spans as a triangle's row batch gives them: one job with a list of rows spans each, with the
-// world map's alpha test (alpha above 0) or none.
+// world map's alpha test (alpha above 0) or none, over texels of every alpha or opaque ones (whose groups share
+// the material's alpha).
 void BM_ShadeSpanLists(benchmark::State& state) {
     const auto count = int32_t(state.range(0)), rows = int32_t(state.range(1));
     const bool alphaTest = state.range(2) != 0;
     constexpr int32_t Width = ShadeSpansScene::Width, Height = ShadeSpansScene::Height;
-    ShadeSpansScene scene(count);
+    ShadeSpansScene scene(count, state.range(3) != 0);
     const SpanShader shade = WideShader(CurrentShadingWidth());
     if (!shade) {
         state.SkipWithError("no wide shading width in use");
@@ -466,8 +468,8 @@ void BM_ShadeSpanLists(benchmark::State& state) {
     state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
 }
 BENCHMARK(BM_ShadeSpanLists)
-    ->ArgNames({"count", "rows", "alpha"})
-    ->ArgsProduct({{174, 12}, {1, 6}, {0, 1}})
+    ->ArgNames({"count", "rows", "alpha", "opaque"})
+    ->ArgsProduct({{174, 12}, {1, 6}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -416,6 +416,15 @@ constexpr StageOps StageStates[] = {{TopModulate, TaTexture, TaCurrent, TopModul
                                     {TopModulate, TaTexture, TaCurrent, TopSelectArg2, TaTexture, TaDiffuse},
                                     {TopSelectArg1, TaTexture, TaCurrent, TopSelectArg1, TaTexture, TaDiffuse}};
 
+void SetStage(Device& d, const StageOps& stage) {
+    d.SetTextureStageState(0, TextureStageState::ColorOp, stage.ColorOp);
+    d.SetTextureStageState(0, TextureStageState::ColorArg1, stage.ColorArg1);
+    d.SetTextureStageState(0, TextureStageState::ColorArg2, stage.ColorArg2);
+    d.SetTextureStageState(0, TextureStageState::AlphaOp, stage.AlphaOp);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg1, stage.AlphaArg1);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg2, stage.AlphaArg2);
+}
+
 struct ComparisonState {
     uint32_t Src, Dst, Diffuse;
     const StageOps& Stage;
@@ -462,12 +471,7 @@ Frame DrawComparisonFrame(Texture& texture, const Surface& background, const Com
     d.SetRenderState(RenderState::ZFunc, s.Depth.Func);
     d.SetRenderState(RenderState::AlphaTestEnable, s.AlphaTest ? 1 : 0);
     d.SetRenderState(RenderState::AlphaRef, 0x30);
-    d.SetTextureStageState(0, TextureStageState::ColorOp, s.Stage.ColorOp);
-    d.SetTextureStageState(0, TextureStageState::ColorArg1, s.Stage.ColorArg1);
-    d.SetTextureStageState(0, TextureStageState::ColorArg2, s.Stage.ColorArg2);
-    d.SetTextureStageState(0, TextureStageState::AlphaOp, s.Stage.AlphaOp);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg1, s.Stage.AlphaArg1);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg2, s.Stage.AlphaArg2);
+    SetStage(d, s.Stage);
     d.BackBuffer() = background;
     d.Clear(ClearZBuffer, 0, 0.5f, 0);
     SetBlend(d, s.Src, s.Dst);
@@ -610,6 +614,59 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
                 ASSERT_EQ(wide.Colours, one.Colours) << size.Width << "x" << size.Height << " address " << u << "/" << v
                                                      << " depth function " << depth.Func;
                 ASSERT_EQ(wide.Depths, one.Depths) << size.Width << "x" << size.Height << " address " << u << "/" << v;
+            }
+    }
+}
+
+// Under one diffuse, texels of alpha 255 give every pixel of a group the same alpha (as do texels whose alpha the
+// diffuse alone gives), and the wide stages then blend by rounding multiplies: every alpha, every multiplier of
+// each channel and every texel and target value must still give the single-pixel colours, in whole and part
+// groups, with the alpha test passing or failing the whole group.
+TEST_P(ShadingWidths, TexelsOfOneAlphaBlendAsSinglePixels) {
+    constexpr int32_t Width = 256, Height = 4;
+    Texture texture(Width, Height);
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x)
+            texture.GetSurface().At(x, y) =
+                0xFF000000u | uint32_t(x) << 16 | uint32_t(255 - x) << 8 | uint32_t((x * 7 + 50 * y) & 255);
+    Surface background(Width + 8, Height);
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width + 8; ++x)
+            background.At(x, y) = uint32_t((x * 3 + y) & 255) << 24 | uint32_t((x * 5 + 31 * y) & 255) << 16 |
+                                  uint32_t((x * 9 + 7 * y) & 255) << 8 | uint32_t((255 - x * 11) & 255);
+    // Colour from the texel with the diffuse's alpha, besides the stage forms of the comparisons above.
+    const StageOps texelColour{TopSelectArg1, TaTexture, TaCurrent, TopSelectArg2, TaTexture, TaDiffuse};
+    const StageOps* const stages[] = {&StageStates[0], &StageStates[1], &StageStates[2], &texelColour};
+    const auto draw = [&](const StageOps& stage, uint32_t diffuse, bool alphaTest) {
+        Device d(Width + 8, Height);
+        ApplyGameStates(d);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        d.SetSamplerState(0, SamplerState::MagFilter, FilterPoint);
+        d.SetSamplerState(0, SamplerState::MinFilter, FilterPoint);
+        d.SetRenderState(RenderState::ZEnable, 1);
+        d.SetRenderState(RenderState::ZWriteEnable, 1);
+        d.SetRenderState(RenderState::AlphaTestEnable, alphaTest ? 1 : 0);
+        d.SetRenderState(RenderState::AlphaRef, 0x30);
+        SetStage(d, stage);
+        d.BackBuffer() = background;
+        d.Clear(ClearZBuffer, 0, 0.5f, 0);
+        d.SetTexture(0, &texture);
+        // Three pixels in from the left: part groups at both ends.
+        Draw2D(d, Quad2D(3, 0, 3 + Width, Height, 0.25f, diffuse));
+        return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+    };
+    const char* const name = ShadingWidthName(GetParam());
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        const uint32_t diffuse = alpha << 24 | alpha << 16 | (255 - alpha) << 8 | (alpha * 89 & 255);
+        for (const StageOps* stage : stages)
+            for (bool alphaTest : {false, true}) {
+                ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+                const Frame one = draw(*stage, diffuse, alphaTest);
+                ASSERT_EQ(SelectShadingWidth(name), GetParam());
+                const Frame wide = draw(*stage, diffuse, alphaTest);
+                ASSERT_EQ(wide.Colours, one.Colours) << "diffuse " << std::hex << diffuse << std::dec << ", stage "
+                                                     << stage - stages[0] << ", alpha test " << alphaTest;
+                ASSERT_EQ(wide.Depths, one.Depths) << "diffuse " << std::hex << diffuse;
             }
     }
 }

@@ -57,6 +57,7 @@ struct Case {
     int32_t StepAfter = 0; // the layer after which Step comes
     uint32_t Rgb = 0xFFFFFF;
     bool OpaqueTexels = false; // every texel of alpha 255, as the haze's background has them
+    bool OpaqueLast = false;   // the last layer of alpha 255, as the haze's last is
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) {
@@ -96,6 +97,8 @@ const Case Cases[] = {
     {.Name = "OpaqueTexels", .Layers = 22, .OpaqueTexels = true},
     {.Name = "OpaqueTexelsAlphaTested", .Layers = 12, .AlphaTest = true, .OpaqueTexels = true},
     {.Name = "OpaqueTexelsTinted", .Layers = 9, .Rgb = 0x40C080, .OpaqueTexels = true},
+    {.Name = "OpaqueTexelsEndingOpaque", .Layers = 21, .OpaqueTexels = true, .OpaqueLast = true},
+    {.Name = "OpaqueTexelsTintedEndingOpaque", .Layers = 7, .Rgb = 0xC08040, .OpaqueTexels = true, .OpaqueLast = true},
     {.Name = "Additive", .Layers = 8, .Dst = BlendOne, .Rgb = 0x4080C0},
     {.Name = "GeneralBlend", .Layers = 6, .Src = BlendDestColor, .Dst = BlendSrcAlphaSat},
     {.Name = "Opaque", .Layers = 4, .Src = BlendOne, .Dst = BlendZero},
@@ -119,8 +122,9 @@ const Case Cases[] = {
      .StepAfter = 1},
 };
 
-// The stored depths: whole rows nearer than every layer, whole rows farther, and rows that mix from pixel to
-// pixel, so that a row sees all layers, none, or each pixel its own.
+// The stored depths: whole rows nearer than every layer, whole rows farther, rows farther up to a column and
+// nearer from it (a group behind every layer beside one that is not), and rows that mix from pixel to pixel, so
+// that a row sees all layers, none, or each pixel its own.
 void FillDepths(DepthSurface& depth) {
     for (int32_t y = 0; y < depth.Height; ++y)
         for (int32_t x = 0; x < depth.Width; ++x) {
@@ -131,6 +135,8 @@ void FillDepths(DepthSurface& depth) {
                 z = 0xFFFF;
             else if (y % 9 == 2)
                 z = DepthToU16(0.5f); // exactly the depth of one layer: equal passes less-or-equal
+            else if (y % 9 == 3)
+                z = x < 21 ? 0xFFFF : 0;
             else
                 z = uint16_t((x * 2654435761u + uint32_t(y) * 40503u) >> 16);
         }
@@ -181,7 +187,7 @@ Result RunScript(const Case& c, bool readEach) {
     for (int32_t k = 0; k < c.Layers; ++k) {
         // Depths from near to far, two layers sharing one, the middle one at exactly 0.5.
         const float z = 0.5f + 0.4f * float((k + 1) / 2 * 2 - c.Layers / 2) / float(c.Layers + 1);
-        const uint32_t argb = uint32_t(3 * k + 16) << 24 | c.Rgb;
+        const uint32_t argb = uint32_t(c.OpaqueLast && k == c.Layers - 1 ? 255 : 3 * k + 16) << 24 | c.Rgb;
         if (c.ThreeD) {
             const SpriteQuad q = SetSpriteTransforms(d, int(c.Left), int(c.Top), c.Right - c.Left, c.Bottom - c.Top,
                                                      z * 100, c.U1, c.V1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/ScaleFactors.h"
 
 #include <cstdint>
 
@@ -14,7 +15,31 @@ namespace platform::gfx {
 struct LayerShade {
     uint16_t Depth = 0;
     uint32_t MultiplierRB = 0, MultiplierAG = 0, RoundingRB = 0, RoundingAG = 0;
+    // Texels of alpha 255 all take OpaqueAlpha here, so their products by the multiplier, that alpha and its
+    // inverse are one rounding multiply each (ScaleFactors.h): the multiplier's factors (split), the constant
+    // channels (split) and the alpha's factors.
+    uint32_t ScaleRB = 0, ScaleAG = 0, ConstantRB = 0, ConstantAG = 0;
+    uint16_t ScaleAlpha = 0, ScaleInverse = 0;
+    uint32_t OpaqueAlpha = 0;
 };
+
+// The layer at depth of texel channels times multiplier (0 outside the texel mask) and constant channels.
+inline LayerShade LayerShadeOf(uint16_t depth, uint32_t multiplier, uint32_t constant) {
+    LayerShade layer;
+    layer.Depth = depth;
+    layer.MultiplierRB = multiplier & 0x00FF00FFu;
+    layer.MultiplierAG = multiplier >> 8 & 0x00FF00FFu;
+    layer.RoundingRB = (constant & 0x00FF00FFu) * 255u + 0x00800080u;
+    layer.RoundingAG = (constant >> 8 & 0x00FF00FFu) * 255u + 0x00800080u;
+    layer.ScaleRB = ScaleFactorPair(layer.MultiplierRB);
+    layer.ScaleAG = ScaleFactorPair(layer.MultiplierAG);
+    layer.ConstantRB = constant & 0x00FF00FFu;
+    layer.ConstantAG = constant >> 8 & 0x00FF00FFu;
+    layer.OpaqueAlpha = Mul8(255u, multiplier >> 24) + (constant >> 24);
+    layer.ScaleAlpha = uint16_t(ScaleFactors[layer.OpaqueAlpha]);
+    layer.ScaleInverse = uint16_t(ScaleFactors[255u - layer.OpaqueAlpha]);
+    return layer;
+}
 
 // One row of a rectangle's layers in ordinary transparency (source alpha, inverse source alpha) from texels
 // modulated per layer: every pixel goes through the layers in order, each with its alpha test and its
@@ -29,6 +54,20 @@ struct LayerRowJob {
     uint32_t AlphaLow = 0, AlphaSpan = 255; // alpha a passes when (a - AlphaLow <= AlphaSpan) != AlphaInvert
     bool AlphaInvert = false;
 };
+
+// Whether the row's alpha test passes alpha.
+inline bool AlphaShows(const LayerRowJob& job, uint32_t alpha) {
+    return (alpha - job.AlphaLow <= job.AlphaSpan) != job.AlphaInvert;
+}
+
+// The row's last layer that replaces what it covers where the texels are opaque (OpaqueAlpha 255, and shown);
+// -1 if none. Over opaque texels that it covers wholly, the layers before it and the target do not count.
+inline int32_t LastReplacingLayer(const LayerRowJob& job) {
+    int32_t k = job.LayerCount - 1;
+    while (k >= 0 && !(job.Layers[k].OpaqueAlpha == 255u && AlphaShows(job, 255u)))
+        --k;
+    return k;
+}
 
 using LayerRowShader = void (*)(const LayerRowJob& job);
 // The wide layer stage of a shading width, or null where there is none (the layers then go one by one through

@@ -8,6 +8,7 @@
 
 #define KV_LAYER_ISA __attribute__((target("avx2")))
 #define KV_LAYER_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define KV_LAYER_INLINE_LAMBDA __attribute__((target("avx2"), always_inline))
 
 namespace platform::gfx {
 namespace {
@@ -16,16 +17,58 @@ KV_LAYER_INLINE __m256i Mul8Lanes(__m256i a, __m256i b, __m256i rounding) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a, b), rounding), _mm256_set1_epi16(257));
 }
 
+// Group for eight texels t of alpha 255, so that each layer has one alpha for all of them (see OpaquePair in
+// LayerShadeAvx512.cpp): products by rounding multiplies, the colours split through the layers, and from the row's
+// last replacing layer on where it covers the group.
+KV_LAYER_INLINE void OpaqueGroup(const LayerRowJob& job, uint32_t* dst, __m256i t, __m128i depths, int32_t lastOpaque) {
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i trb = _mm256_and_si256(t, pairs), tag = _mm256_srli_epi16(t, 8);
+    const auto nearOf = [&](uint16_t depth) KV_LAYER_INLINE_LAMBDA {
+        const __m128i z = _mm_set1_epi16(int16_t(depth));
+        return _mm_cmpeq_epi16(_mm_min_epu16(z, depths), z); // z <= stored, unsigned
+    };
+    int32_t first = 0;
+    if (lastOpaque >= 0 && _mm_movemask_epi8(nearOf(job.Layers[lastOpaque].Depth)) == 0xFFFF) first = lastOpaque;
+    const __m256i d = first == 0 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst)) : _mm256_setzero_si256();
+    __m256i drb = _mm256_and_si256(d, pairs), dag = _mm256_srli_epi16(d, 8);
+    for (int32_t k = first; k < job.LayerCount; ++k) {
+        const LayerShade& layer = job.Layers[k];
+        if (layer.OpaqueAlpha == 0 || !AlphaShows(job, layer.OpaqueAlpha)) continue; // changes no pixel
+        const __m128i nearWords = nearOf(layer.Depth);
+        if (_mm_testz_si128(nearWords, nearWords)) continue;
+        const __m256i near = _mm256_cvtepi16_epi32(nearWords);
+        const bool keepsRB = layer.ScaleRB == ScaleFactorPair(0x00FF00FFu) && layer.ConstantRB == 0;
+        __m256i rb = keepsRB ? trb
+                             : _mm256_add_epi16(_mm256_mulhrs_epi16(trb, _mm256_set1_epi32(int32_t(layer.ScaleRB))),
+                                                _mm256_set1_epi32(int32_t(layer.ConstantRB)));
+        __m256i ag = _mm256_add_epi16(_mm256_mulhrs_epi16(tag, _mm256_set1_epi32(int32_t(layer.ScaleAG))),
+                                      _mm256_set1_epi32(int32_t(layer.ConstantAG)));
+        if (layer.OpaqueAlpha != 255) {
+            const __m256i alpha = _mm256_set1_epi16(int16_t(layer.ScaleAlpha));
+            const __m256i inverse = _mm256_set1_epi16(int16_t(layer.ScaleInverse));
+            rb = _mm256_add_epi16(_mm256_mulhrs_epi16(rb, alpha), _mm256_mulhrs_epi16(drb, inverse));
+            ag = _mm256_add_epi16(_mm256_mulhrs_epi16(ag, alpha), _mm256_mulhrs_epi16(dag, inverse));
+        }
+        drb = _mm256_blendv_epi8(drb, rb, near);
+        dag = _mm256_blendv_epi8(dag, ag, near);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_or_si256(drb, _mm256_slli_epi16(dag, 8)));
+}
+
 // Eight pixels at dst, texels and stored (null: no depth test).
-KV_LAYER_INLINE void Group(const LayerRowJob& job, uint32_t* dst, const uint32_t* texels, const uint16_t* stored) {
+KV_LAYER_INLINE void Group(const LayerRowJob& job, uint32_t* dst, const uint32_t* texels, const uint16_t* stored,
+                           int32_t lastOpaque) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), half = _mm256_set1_epi16(128);
     const __m256i alphaBoth = _mm256_set_epi32(0x800E800E, 0x800A800A, 0x80068006, 0x80028002, 0x800E800E, 0x800A800A,
                                                0x80068006, 0x80028002);
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
-    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-    const __m256i trb = _mm256_and_si256(t, pairs), tag = _mm256_srli_epi16(t, 8);
     const __m128i depths =
         stored ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored)) : _mm_set1_epi16(int16_t(-1));
+    const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(t, opaque), opaque)) == -1)
+        return OpaqueGroup(job, dst, t, depths, lastOpaque);
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256i trb = _mm256_and_si256(t, pairs), tag = _mm256_srli_epi16(t, 8);
     const __m256i alphaLowM1 = _mm256_set1_epi32(int32_t(job.AlphaLow - 1));
     const __m256i alphaHighP1 = _mm256_set1_epi32(int32_t(job.AlphaLow + job.AlphaSpan + 1));
     const __m256i invert = _mm256_set1_epi32(job.AlphaInvert ? -1 : 0);
@@ -59,8 +102,9 @@ KV_LAYER_INLINE void Group(const LayerRowJob& job, uint32_t* dst, const uint32_t
 
 KV_LAYER_ISA void ShadeLayersEight(const LayerRowJob& job) {
     const int32_t groups = job.Count / 8 * 8, tail = job.Count - groups;
+    const int32_t lastOpaque = LastReplacingLayer(job);
     for (int32_t at = 0; at < groups; at += 8)
-        Group(job, job.Dst + at, job.Texels + at, job.Stored ? job.Stored + at : nullptr);
+        Group(job, job.Dst + at, job.Texels + at, job.Stored ? job.Stored + at : nullptr, lastOpaque);
     if (tail == 0) return;
     // The last pixels go through a group of copies; only they are written back.
     uint32_t dst[8] = {}, texels[8] = {};
@@ -70,7 +114,7 @@ KV_LAYER_ISA void ShadeLayersEight(const LayerRowJob& job) {
         texels[i] = job.Texels[groups + i];
         if (job.Stored) stored[i] = job.Stored[groups + i];
     }
-    Group(job, dst, texels, job.Stored ? stored : nullptr);
+    Group(job, dst, texels, job.Stored ? stored : nullptr, lastOpaque);
     for (int32_t i = 0; i < tail; ++i)
         job.Dst[groups + i] = dst[i];
 }

@@ -9,7 +9,7 @@
 namespace platform::gfx {
 
 // round(a * b / 255) for a, b in 0..255, exactly.
-inline uint32_t Mul8(uint32_t a, uint32_t b) {
+constexpr uint32_t Mul8(uint32_t a, uint32_t b) {
     const uint32_t t = a * b + 128u;
     return (t + (t >> 8)) >> 8;
 }

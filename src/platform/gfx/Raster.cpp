@@ -1015,11 +1015,7 @@ void Rasterizer::RectangleLayers(const RectangleShape& shape, const ScreenVertex
             }
             for (int32_t k = 0; k < layerCount; ++k) {
                 const StageForm& f = LayerForms[size_t(k)];
-                const uint32_t multiplier = f.Multiplier & f.TexelMask;
-                LayerShades[size_t(k)] =
-                    LayerShade{layers[k].Depth, multiplier & 0x00FF00FFu, multiplier >> 8 & 0x00FF00FFu,
-                               (f.Constant & 0x00FF00FFu) * 255u + 0x00800080u,
-                               (f.Constant >> 8 & 0x00FF00FFu) * 255u + 0x00800080u};
+                LayerShades[size_t(k)] = LayerShadeOf(layers[k].Depth, f.Multiplier & f.TexelMask, f.Constant);
             }
             LayerRowJob job;
             job.Layers = RowLayers.data();

@@ -28,6 +28,8 @@ struct Avx2Lanes {
     KV_SHADE static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
     KV_SHADE static V MulLo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
     KV_SHADE static V MulHi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    static constexpr bool RoundingProducts = true;
+    KV_SHADE static V MulRound16(V a, V b) { return _mm256_mulhrs_epi16(a, b); }
     template <int Shift> KV_SHADE static V Srl16(V a) { return _mm256_srli_epi16(a, Shift); }
     template <int Shift> KV_SHADE static V Sll16(V a) { return _mm256_slli_epi16(a, Shift); }
     template <int Shift> KV_SHADE static V Srl32(V a) { return _mm256_srli_epi32(a, Shift); }
@@ -56,6 +58,8 @@ struct Avx2Lanes {
     KV_SHADE static bool AllOpaque(V alpha) {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1;
     }
+    // Loads are never narrowed here, so every texel of the group counts.
+    KV_SHADE static bool OpaqueTexels(V t, M) { return AllOpaque(_mm256_srli_epi32(t, 24)); }
     KV_SHADE static bool NoAlpha(V t) { return _mm256_testz_si256(t, _mm256_set1_epi32(int32_t(0xFF000000u))); }
     KV_SHADE static void StoreSelect(uint32_t* p, V out, V d, M m) { Store(p, _mm256_blendv_epi8(d, out, m)); }
     KV_SHADE static void StoreMasked(uint32_t* p, V out, M m) { StoreSelect(p, out, Load(p), m); }

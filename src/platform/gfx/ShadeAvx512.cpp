@@ -33,6 +33,8 @@ struct Avx512Lanes {
     KV_SHADE static V Min16(V a, V b) { return _mm512_min_epi16(a, b); }
     KV_SHADE static V MulLo16(V a, V b) { return _mm512_mullo_epi16(a, b); }
     KV_SHADE static V MulHi16(V a, V b) { return _mm512_mulhi_epu16(a, b); }
+    static constexpr bool RoundingProducts = true;
+    KV_SHADE static V MulRound16(V a, V b) { return _mm512_mulhrs_epi16(a, b); }
     template <int Shift> KV_SHADE static V Srl16(V a) { return _mm512_srli_epi16(a, Shift); }
     template <int Shift> KV_SHADE static V Sll16(V a) { return _mm512_slli_epi16(a, Shift); }
     template <int Shift> KV_SHADE static V Srl32(V a) { return _mm512_srli_epi32(a, Shift); }
@@ -53,6 +55,9 @@ struct Avx512Lanes {
         return M(_mm512_mask_cmpgt_epi32_mask(_mm512_cmpgt_epi32_mask(alpha, lowM1), highP1, alpha) ^ invert);
     }
     KV_SHADE static bool AllOpaque(V alpha) { return _mm512_cmpeq_epi32_mask(alpha, _mm512_set1_epi32(255)) == 0xFFFF; }
+    KV_SHADE static bool OpaqueTexels(V t, M lanes) {
+        return _mm512_mask_cmpge_epu32_mask(lanes, t, _mm512_set1_epi32(int32_t(0xFF000000u))) == lanes;
+    }
     KV_SHADE static bool NoAlpha(V t) {
         return _mm512_test_epi32_mask(t, _mm512_set1_epi32(int32_t(0xFF000000u))) == 0;
     }

@@ -6,7 +6,8 @@
 // their depths; MaskedLanes, whether loads and stores take M (else a store writes every lane, the rejected
 // ones with what they held). Colours are worked on in two halves of 16-bit lanes, rb with blue and red and
 // ag with green and alpha, so that products of two bytes have room and every channel gets the single-pixel
-// stage's rounding.
+// stage's rounding. Lanes with RoundingProducts also give MulRound16, the rounding multiply of ScaleFactors.h,
+// and OpaqueTexels, whether every texel of a group's lanes has alpha 255.
 //
 // Every kernel is one combination of blend kind, source and depth form, so nothing that stays fixed for a
 // span is tested again inside it.
@@ -14,6 +15,7 @@
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/ScaleFactors.h"
 
 #include <array>
 #include <cstddef>
@@ -41,9 +43,15 @@ template <class L> struct ShadeConstants {
     V SourceRB, SourceAG, SourceAlpha; // the constant source, split
     V AlphaLowM1, AlphaHighP1;         // the alpha test's range, one wider on both sides
     V FactorRB, FactorAG;              // the blend factor, split
+    // Ordinary transparency where every texel of a group gives the same alpha: the factors of the multiplier
+    // (split) and of that alpha and its inverse.
+    V ScaleRB, ScaleAG, ScaleAlpha, ScaleInverse;
     M AlphaInvert, DepthA, DepthB, DepthC;
     Z ConstantDepth;
     bool SkipClear, MayBeOpaque, AlphaAll;
+    // FixedAlpha is the alpha of every texel of alpha 255 (of every texel where AlphaFixed).
+    bool AlphaFixed, FixedAlphaPasses;
+    uint32_t FixedAlpha;
 };
 
 template <class L> KV_SHADE typename L::V Low(typename L::V x) {
@@ -118,6 +126,17 @@ template <class L> KV_SHADE ShadeConstants<L> MakeConstants(const SpanJob& job) 
     c.MayBeOpaque = maxAlpha == 255u;
     c.SkipClear = job.SkipClear;
     c.AlphaAll = job.AlphaLow == 0 && job.AlphaSpan >= 255u && !job.AlphaInvert; // no alpha test
+    c.AlphaFixed = (job.Mask >> 24) == 0;
+    c.FixedAlpha = c.AlphaFixed                        ? job.Constant >> 24
+                   : job.From == SpanSource::Modulated ? gfx::Mul8(255u, multiplier >> 24)
+                                                       : 255u;
+    c.FixedAlphaPasses = AlphaTestPasses(c.FixedAlpha, job);
+    if constexpr (L::RoundingProducts) {
+        c.ScaleRB = L::Set32(ScaleFactorPair(multiplier & 0x00FF00FFu));
+        c.ScaleAG = L::Set32(ScaleFactorPair(multiplier >> 8 & 0x00FF00FFu));
+        c.ScaleAlpha = L::Set16(uint16_t(ScaleFactors[c.FixedAlpha]));
+        c.ScaleInverse = L::Set16(uint16_t(ScaleFactors[255u - c.FixedAlpha]));
+    }
     return c;
 }
 
@@ -207,23 +226,69 @@ KV_SHADE typename L::Z LoadDepths(const uint16_t* p, [[maybe_unused]] typename L
         return L::LoadZ(p);
 }
 
+// Which groups take FixedAlphaBlend, as a kernel's job gives them: none (the job is not ordinary transparency
+// on texels, or the lanes have no rounding multiply), those whose texels all have alpha 255, or all (the alpha
+// does not come from the texels). Chosen once a job, so that the groups test no more than they need.
+enum class Fixing { Never, WhereOpaque, Always };
+
+template <class L, Fixing F>
+KV_SHADE bool FixedAlphaIn([[maybe_unused]] typename L::V t, [[maybe_unused]] typename L::M lanes) {
+    if constexpr (F == Fixing::WhereOpaque)
+        return L::OpaqueTexels(t, lanes);
+    else
+        return F == Fixing::Always;
+}
+
+// Ordinary transparency of a group whose texels t all give the fixed alpha, for the pixels in pass: each product
+// by that alpha, by its inverse and (modulated) by the multiplier is one rounding multiply, and opaque texels
+// replace the target without reading it.
+template <class L, SpanSource From, bool Part>
+KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typename L::V t, typename L::M pass,
+                              [[maybe_unused]] typename L::M lanes) {
+    using V = typename L::V;
+    if (c.FixedAlpha == 0) return; // the target stays
+    V srb, sag;
+    if constexpr (From == SpanSource::Texel) {
+        const V src = L::Or(L::And(t, c.Mask), c.Constant);
+        srb = Low<L>(src), sag = High<L>(src);
+    } else {
+        // Channels outside the mask have factor 0 and take their constant from SourceRB and SourceAG.
+        srb = L::Add16(L::MulRound16(Low<L>(t), c.ScaleRB), c.SourceRB);
+        sag = L::Add16(L::MulRound16(High<L>(t), c.ScaleAG), c.SourceAG);
+    }
+    if (c.FixedAlpha == 255u) {
+        L::StoreMasked(dst, Join<L>(srb, sag), pass);
+        return;
+    }
+    const V d = LoadPixels<L, Part>(dst, lanes);
+    const V rb = L::Add16(L::MulRound16(srb, c.ScaleAlpha), L::MulRound16(Low<L>(d), c.ScaleInverse));
+    const V ag = L::Add16(L::MulRound16(sag, c.ScaleAlpha), L::MulRound16(High<L>(d), c.ScaleInverse));
+    L::StoreSelect(dst, Join<L>(rb, ag), d, pass);
+}
+
 // L::N pixels at dst: the texels (none for a constant source), the stored depths and the new depths (or the
 // constant depth). A part group changes only the pixels in lanes.
-template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, bool Part>
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F, bool Part>
 KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* dst, [[maybe_unused]] uint16_t* depth,
                     [[maybe_unused]] const uint32_t* texels, [[maybe_unused]] const uint16_t* depths,
                     [[maybe_unused]] typename L::M lanes) {
     using V = typename L::V;
     using M = typename L::M;
-    V src, srb, sag, alpha;
+    V src{}, srb{}, sag{}, alpha{}, texel{}; // set on the paths that read them
     M pass;
+    bool fixed = false;
     if constexpr (From == SpanSource::Constant) {
         srb = c.SourceRB, sag = c.SourceAG, alpha = c.SourceAlpha, src = c.Constant;
         pass = Part ? lanes : L::MaskOf(true); // the span's one alpha was tested before
     } else {
         const V t = LoadPixels<L, Part>(texels, lanes);
         if (c.SkipClear && L::NoAlpha(t)) return;
-        if constexpr (From == SpanSource::Texel) {
+        fixed = FixedAlphaIn<L, F>(t, lanes);
+        if (fixed) {
+            if (!c.FixedAlphaPasses) return;
+            pass = Part ? lanes : L::MaskOf(true);
+            texel = t;
+        } else if constexpr (From == SpanSource::Texel) {
             src = L::Or(L::And(t, c.Mask), c.Constant);
             srb = Low<L>(src), sag = High<L>(src), alpha = L::template Srl32<24>(src);
         } else {
@@ -232,9 +297,11 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
             alpha = L::template Srl32<16>(sag);
             src = Join<L>(srb, sag);
         }
-        pass = c.AlphaAll ? L::MaskOf(true) : L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
-        if constexpr (Part) pass = L::MaskAnd(pass, lanes);
-        if (Rejects<L>(pass)) return;
+        if (!fixed) {
+            pass = c.AlphaAll ? L::MaskOf(true) : L::AlphaPasses(alpha, c.AlphaLowM1, c.AlphaHighP1, c.AlphaInvert);
+            if constexpr (Part) pass = L::MaskAnd(pass, lanes);
+            if (Rejects<L>(pass)) return;
+        }
     }
     if constexpr (Depth != SpanDepth::Off) {
         const typename L::Z stored = LoadDepths<L, Part>(depth, lanes);
@@ -252,12 +319,14 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
     }
     if constexpr (Kind == BlendKind::Replace) {
         L::StoreMasked(dst, src, pass);
+    } else if (fixed) {
+        if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, Part>(c, dst, texel, pass, lanes);
     } else {
-        const V d = LoadPixels<L, Part>(dst, lanes);
         if (Kind == BlendKind::Alpha && c.MayBeOpaque && L::AllOpaque(alpha)) {
-            L::StoreSelect(dst, src, d, pass); // opaque texels of ordinary transparency need no arithmetic
+            L::StoreMasked(dst, src, pass); // opaque texels of ordinary transparency need no arithmetic
             return;
         }
+        const V d = LoadPixels<L, Part>(dst, lanes);
         const V dag = High<L>(d), a = L::AlphaBoth(sag), ad = L::AlphaBoth(dag);
         const V out = Join<L>(BlendHalf<L, Kind, false>(srb, Low<L>(d), a, ad, job, c),
                               BlendHalf<L, Kind, true>(sag, dag, a, ad, job, c));
@@ -279,7 +348,7 @@ KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
 }
 
 // One row of count pixels at dst (depth, texels and depths likewise); the next row is most likely strides below.
-template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth>
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
                        const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
     constexpr int32_t n = L::N;
@@ -296,9 +365,9 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
                           size_t(count) * sizeof(uint16_t));
     }
     auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
-        Group<L, Kind, From, Depth, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
-                                                           withTexels ? texels + at : nullptr,
-                                                           depths ? depths + at : nullptr, lanes);
+        Group<L, Kind, From, Depth, F, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
+                                                              withTexels ? texels + at : nullptr,
+                                                              depths ? depths + at : nullptr, lanes);
     };
     for (int32_t i = 0; i < groups; i += n)
         group(std::false_type{}, i, L::MaskOf(true));
@@ -318,8 +387,8 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
             if (withDepth) partDepth[k] = depth[k];
             if (depths) partDepths[k] = depths[k];
         }
-        Group<L, Kind, From, Depth, true>(job, c, partDst, partDepth, partTexels, depths ? partDepths : nullptr,
-                                          L::FirstLanes(count));
+        Group<L, Kind, From, Depth, F, true>(job, c, partDst, partDepth, partTexels, depths ? partDepths : nullptr,
+                                             L::FirstLanes(count));
         for (int32_t k = 0; k < count; ++k) {
             dst[k] = partDst[k];
             if (withDepth) depth[k] = partDepth[k];
@@ -327,16 +396,15 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
     }
 }
 
-template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_ENTRY void ShadeAs(const SpanJob& job) {
-    if (From == SpanSource::Constant && !AlphaTestPasses(job.Constant >> 24, job)) return;
-    const ShadeConstants<L> c = MakeConstants<L>(job);
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
+KV_SHADE void ShadeRows(const SpanJob& job, const ShadeConstants<L>& c) {
     const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
     if (job.Spans) {
         for (int32_t row = 0; row < job.Rows; ++row) {
             const SpanRow& span = job.Spans[row];
-            ShadeRow<L, Kind, From, Depth>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
-                                           withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
-                                           span.Count);
+            ShadeRow<L, Kind, From, Depth, F>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
+                                              withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
+                                              span.Count);
         }
         return;
     }
@@ -346,7 +414,20 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
         const uint32_t* const texels = !withTexels     ? nullptr
                                        : job.TexelRows ? job.TexelRows[row]
                                                        : job.Texels + ptrdiff_t(row) * job.TexelStride;
-        ShadeRow<L, Kind, From, Depth>(job, c, dst, depth, texels, withDepth ? job.Depths : nullptr, job.Count);
+        ShadeRow<L, Kind, From, Depth, F>(job, c, dst, depth, texels, withDepth ? job.Depths : nullptr, job.Count);
+    }
+}
+
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_ENTRY void ShadeAs(const SpanJob& job) {
+    if (From == SpanSource::Constant && !AlphaTestPasses(job.Constant >> 24, job)) return;
+    const ShadeConstants<L> c = MakeConstants<L>(job);
+    if constexpr (Kind == BlendKind::Alpha && From != SpanSource::Constant && L::RoundingProducts) {
+        if (c.AlphaFixed)
+            ShadeRows<L, Kind, From, Depth, Fixing::Always>(job, c);
+        else
+            ShadeRows<L, Kind, From, Depth, Fixing::WhereOpaque>(job, c);
+    } else {
+        ShadeRows<L, Kind, From, Depth, Fixing::Never>(job, c);
     }
 }
 

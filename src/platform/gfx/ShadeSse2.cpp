@@ -28,6 +28,7 @@ struct Sse2Lanes {
     KV_SHADE static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
     KV_SHADE static V MulLo16(V a, V b) { return _mm_mullo_epi16(a, b); }
     KV_SHADE static V MulHi16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+    static constexpr bool RoundingProducts = false; // no rounding multiply before SSSE3
     template <int Shift> KV_SHADE static V Srl16(V a) { return _mm_srli_epi16(a, Shift); }
     template <int Shift> KV_SHADE static V Sll16(V a) { return _mm_slli_epi16(a, Shift); }
     template <int Shift> KV_SHADE static V Srl32(V a) { return _mm_srli_epi32(a, Shift); }
