@@ -10,6 +10,20 @@ using namespace gfxtest;
 
 constexpr uint32_t Black = 0xFF000000u;
 
+// Texture stage 0's colour and alpha operations with their arguments.
+struct StageOps {
+    uint32_t ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2;
+};
+
+void SetStage(Device& d, const StageOps& stage) {
+    d.SetTextureStageState(0, TextureStageState::ColorOp, stage.ColorOp);
+    d.SetTextureStageState(0, TextureStageState::ColorArg1, stage.ColorArg1);
+    d.SetTextureStageState(0, TextureStageState::ColorArg2, stage.ColorArg2);
+    d.SetTextureStageState(0, TextureStageState::AlphaOp, stage.AlphaOp);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg1, stage.AlphaArg1);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg2, stage.AlphaArg2);
+}
+
 class PixelStage : public ::testing::Test {
 protected:
     PixelStage() : D(64, 64) {
@@ -138,29 +152,26 @@ TEST_F(PixelStage, StageOperationsSelectAndModulate) {
     SetBlend(D, BlendOne, BlendZero);
     const uint32_t diffuse = 0xC0808080u;
     struct Case {
-        uint32_t ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2, Expected;
+        StageOps Stage;
+        uint32_t Expected;
     };
     const Case cases[] = {
-        {TopModulate, TaTexture, TaCurrent, TopModulate, TaTexture, TaDiffuse, 0x60804020u},
-        {TopModulate, TaTexture, TaCurrent, TopSelectArg1, TaTexture, TaDiffuse, 0x80804020u}, // device default
-        {TopSelectArg1, TaTexture, TaCurrent, TopSelectArg2, TaTexture, TaDiffuse, 0xC0FF8040u},
-        {TopSelectArg2, TaTexture, TaDiffuse, TopSelectArg1, TaDiffuse, TaTexture, 0xC0808080u},
-        {TopModulate, TaTexture, TaTexture, TopModulate, TaTexture, TaTexture, 0x40FF4010u},
-        {TopDisable, TaTexture, TaCurrent, TopDisable, TaTexture, TaDiffuse, 0xC0808080u},
+        {{TopModulate, TaTexture, TaCurrent, TopModulate, TaTexture, TaDiffuse}, 0x60804020u},
+        {{TopModulate, TaTexture, TaCurrent, TopSelectArg1, TaTexture, TaDiffuse}, 0x80804020u}, // device default
+        {{TopSelectArg1, TaTexture, TaCurrent, TopSelectArg2, TaTexture, TaDiffuse}, 0xC0FF8040u},
+        {{TopSelectArg2, TaTexture, TaDiffuse, TopSelectArg1, TaDiffuse, TaTexture}, 0xC0808080u},
+        {{TopModulate, TaTexture, TaTexture, TopModulate, TaTexture, TaTexture}, 0x40FF4010u},
+        {{TopDisable, TaTexture, TaCurrent, TopDisable, TaTexture, TaDiffuse}, 0xC0808080u},
     };
     D.SetRenderState(RenderState::AlphaTestEnable, 0);
     for (const Case& c : cases) {
-        D.SetTextureStageState(0, TextureStageState::ColorOp, c.ColorOp);
-        D.SetTextureStageState(0, TextureStageState::ColorArg1, c.ColorArg1);
-        D.SetTextureStageState(0, TextureStageState::ColorArg2, c.ColorArg2);
-        D.SetTextureStageState(0, TextureStageState::AlphaOp, c.AlphaOp);
-        D.SetTextureStageState(0, TextureStageState::AlphaArg1, c.AlphaArg1);
-        D.SetTextureStageState(0, TextureStageState::AlphaArg2, c.AlphaArg2);
+        SetStage(D, c.Stage);
         for (bool list : {false, true}) {
             D.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
             const auto quad = Quad2D(0, 0, 8, 8, 0, diffuse);
             list ? Draw2DAsList(D, quad) : Draw2D(D, quad);
-            EXPECT_EQ(D.BackBuffer().At(3, 3), c.Expected) << c.ColorOp << " " << c.AlphaOp << " list " << list;
+            EXPECT_EQ(D.BackBuffer().At(3, 3), c.Expected)
+                << c.Stage.ColorOp << " " << c.Stage.AlphaOp << " list " << list;
         }
     }
 }
@@ -408,22 +419,10 @@ constexpr DepthState DepthStates[] = {
 
 // The stage operations behind the source forms: the game's modulation, colour or alpha from the diffuse
 // alone (constant channels beside texel channels), and the texels as they are.
-struct StageOps {
-    uint32_t ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2;
-};
 constexpr StageOps StageStates[] = {{TopModulate, TaTexture, TaCurrent, TopModulate, TaTexture, TaDiffuse},
                                     {TopSelectArg2, TaTexture, TaCurrent, TopModulate, TaTexture, TaDiffuse},
                                     {TopModulate, TaTexture, TaCurrent, TopSelectArg2, TaTexture, TaDiffuse},
                                     {TopSelectArg1, TaTexture, TaCurrent, TopSelectArg1, TaTexture, TaDiffuse}};
-
-void SetStage(Device& d, const StageOps& stage) {
-    d.SetTextureStageState(0, TextureStageState::ColorOp, stage.ColorOp);
-    d.SetTextureStageState(0, TextureStageState::ColorArg1, stage.ColorArg1);
-    d.SetTextureStageState(0, TextureStageState::ColorArg2, stage.ColorArg2);
-    d.SetTextureStageState(0, TextureStageState::AlphaOp, stage.AlphaOp);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg1, stage.AlphaArg1);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg2, stage.AlphaArg2);
-}
 
 struct ComparisonState {
     uint32_t Src, Dst, Diffuse;
