@@ -617,6 +617,37 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
     }
 }
 
+// Magnified random texels give the filter's every weight with many texel pairs, among them the sums whose rounding
+// carries only when exact (a sum of low product halves just under half a unit): the wide widths' colours are the
+// single-pixel ones.
+TEST_P(ShadingWidths, MagnifiedFilteringRoundsAsSinglePixels) {
+    Texture texture(64, 64);
+    uint32_t random = 77;
+    for (uint32_t& p : texture.GetSurface().Pixels)
+        p = random = random * 1103515245u + 12345u;
+    const auto draw = [&] {
+        Device d(512, 384);
+        ApplyGameStates(d);
+        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+        d.SetTexture(0, &texture);
+        d.SetFVF(FvfVertex2D);
+        // A slight perspective: the groups step between their knots.
+        const Vertex2D quad[6] = {{0, 0, 0.5f, 1.0f, 0xFFFFFFFFu, 0, 0.013f, 0.021f},
+                                  {512, 0, 0.5f, 0.9f, 0xFFFFFFFFu, 0, 0.987f, 0.021f},
+                                  {0, 384, 0.5f, 0.95f, 0xFFFFFFFFu, 0, 0.013f, 0.979f},
+                                  {512, 0, 0.5f, 0.9f, 0xFFFFFFFFu, 0, 0.987f, 0.021f},
+                                  {512, 384, 0.5f, 0.85f, 0xFFFFFFFFu, 0, 0.987f, 0.979f},
+                                  {0, 384, 0.5f, 0.95f, 0xFFFFFFFFu, 0, 0.013f, 0.979f}};
+        d.DrawPrimitiveUP(PrimitiveType::TriangleList, 2, quad, sizeof(Vertex2D));
+        return d.BackBuffer().Pixels;
+    };
+    ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+    const auto one = draw();
+    ASSERT_EQ(SelectShadingWidth(ShadingWidthName(GetParam())), GetParam());
+    EXPECT_EQ(draw(), one);
+}
+
 // Under one diffuse, texels of alpha 255 give every pixel of a group the same alpha (as do texels whose alpha the
 // diffuse alone gives), and the wide stages then blend by rounding multiplies: every alpha, every multiplier of
 // each channel and every texel and target value must still give the single-pixel colours, in whole and part

@@ -44,14 +44,16 @@ KV_FETCH16 __m512i Vertical(__m512i c0, __m512i c1, __m512i inv, __m512i w) {
     return _mm512_add_epi16(_mm512_mullo_epi16(c0, inv), _mm512_mullo_epi16(c1, w));
 }
 
-// (v0 (256 - fx) + v1 fx + 32768) >> 16 in 16-bit lanes, by the high and low bytes of v as the eight-pixel
-// groups do it.
+// (v0 (256 - fx) + v1 fx + 32768) >> 16 in 16-bit lanes: the products' high halves plus the carry of their low
+// halves a, b and the rounding, (a + b + 32768) >> 16, taken as ((floor((a + b) / 2) >> 14) + 1) >> 1.
 KV_FETCH16 __m512i Horizontal(__m512i v0, __m512i v1, __m512i inv, __m512i w) {
-    const __m512i low = _mm512_set1_epi16(0xFF);
-    const __m512i h = Vertical(_mm512_srli_epi16(v0, 8), _mm512_srli_epi16(v1, 8), inv, w);
-    const __m512i l = Vertical(_mm512_and_si512(v0, low), _mm512_and_si512(v1, low), inv, w);
-    const __m512i x = _mm512_add_epi16(h, _mm512_srli_epi16(l, 8));
-    return _mm512_avg_epu16(_mm512_srli_epi16(x, 7), _mm512_setzero_si512());
+    const __m512i high = _mm512_add_epi16(_mm512_mulhi_epu16(v0, inv), _mm512_mulhi_epu16(v1, w));
+    const __m512i a = _mm512_mullo_epi16(v0, inv), b = _mm512_mullo_epi16(v1, w);
+    // avg rounds (a + b) / 2 up; an odd sum's lost half comes off again.
+    const __m512i odd = _mm512_ternarylogic_epi32(a, b, _mm512_set1_epi16(1), 0x28); // (a ^ b) & 1
+    const __m512i half = _mm512_sub_epi16(_mm512_avg_epu16(a, b), odd);
+    const __m512i carry = _mm512_avg_epu16(_mm512_srli_epi16(half, 14), _mm512_setzero_si512());
+    return _mm512_add_epi16(high, carry);
 }
 
 // The single-pixel Bilerp of sixteen pixels: c00, c10 of the upper row, c01, c11 of the lower, weights fx, fy.
