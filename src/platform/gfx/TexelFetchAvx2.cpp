@@ -110,25 +110,56 @@ KV_FETCH __m256i FilterAt(const BilinearSpanJob& job, __m256i fixedS, __m256i fi
                    _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
 }
 
-// The first texel column of the window of eight that holds the columns lo .. hi (before addressing, hi - lo at
-// most 7) of a row of `size` texels (at least eight) once addressed; -1 when a wrap splits them.
-template <GroupAddress Mode> inline int32_t WindowStart(int32_t lo, int32_t hi, int32_t size) {
-    int32_t first;
-    if constexpr (Mode == GroupAddress::WrapPowerOfTwo) {
-        first = lo & (size - 1);
-        if (first + (hi - lo) >= size) return -1;
-    } else {
-        first = std::clamp(lo, 0, size - 1);
-    }
-    return std::min(first, size - 8);
-}
-
 inline int32_t Addressed(int32_t i, int32_t size, GroupAddress mode) {
     return mode == GroupAddress::WrapPowerOfTwo ? i & (size - 1) : std::clamp(i, 0, size - 1);
 }
 
-// The filtered texels of a stepped group whose columns fit one window of eight texels and which meets at most
-// four rows, from a load of each row's window and permutes, instead of gathers. The stepped coordinates run
+// The most rows a group reads through windows of texels before it gathers instead.
+constexpr int32_t WindowRows = 8;
+
+// A window of sixteen texels of a row: two loads of eight, from columns Low and High (High = Low + 8 but for a
+// wrap, which may take it from the row's start; both at Low in a row narrower than sixteen, whose window is
+// eight). A column's place in it is (column - Low) addressed, bit 3 choosing the load.
+struct RowWindow {
+    int32_t Low, High;
+};
+
+// The window that holds the columns lo .. hi (before addressing) of a row of `size` texels (at least eight) once
+// addressed; false when they do not fit one. A wrap's window starts at a multiple of eight, so that its loads
+// never cross the row's end.
+template <GroupAddress Mode> inline bool RowWindowOf(int32_t lo, int32_t hi, int32_t size, RowWindow& window) {
+    if constexpr (Mode == GroupAddress::WrapPowerOfTwo) {
+        const int32_t low = lo & (size - 1) & ~7;
+        if ((lo & 7) + (hi - lo) > 15) return false;
+        window = {low, (low + 8) & (size - 1)};
+    } else {
+        const int32_t a = std::clamp(lo, 0, size - 1), b = std::clamp(hi, 0, size - 1);
+        const int32_t reach = size >= 16 ? 16 : 8;
+        if (b - a >= reach) return false;
+        const int32_t low = std::min(a, size - reach);
+        window = {low, reach == 16 ? low + 8 : low};
+    }
+    return true;
+}
+
+// The places in a window of columns x.
+template <GroupAddress Mode> KV_FETCH __m256i PlacesOf(__m256i x, __m256i last, __m256i low) {
+    if constexpr (Mode == GroupAddress::WrapPowerOfTwo)
+        return _mm256_and_si256(_mm256_sub_epi32(x, low), last);
+    else
+        return _mm256_sub_epi32(AddressAxis<Mode>(x, last), low);
+}
+
+// The texels at the places of a window whose two loads are low and high; upper: the places shifted so that
+// bit 3 is the lane's sign.
+KV_FETCH __m256i FromRowWindow(__m256i low, __m256i high, __m256i places, __m256i upper) {
+    return _mm256_castps_si256(
+        _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, places)),
+                         _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, places)), _mm256_castsi256_ps(upper)));
+}
+
+// The filtered texels of a stepped group whose columns fit one window of sixteen texels and which meets at most
+// WindowRows rows, from loads of each row's window and permutes, instead of gathers. The stepped coordinates run
 // straight from knot a, so the group's first and last pixels bound its columns and rows. False (leaving texels
 // alone) for a group beyond that.
 template <GroupAddress U, GroupAddress V>
@@ -139,25 +170,31 @@ KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i
     const auto ya = (aT - 128) >> 8, yb = int32_t((Stepped(aT, bT, last) - 128) >> 8);
     const int32_t xlo = std::min(xa, xb), xhi = std::max(xa, xb) + 1, ylo = std::min(ya, yb),
                   yhi = std::max(ya, yb) + 1;
-    if (job.Width < 8 || xhi - xlo > 7 || yhi - ylo > 3) return false;
-    const int32_t start = WindowStart<U>(xlo, xhi, job.Width);
-    if (start < 0) return false;
+    RowWindow window;
+    if (job.Width < 8 || yhi - ylo >= WindowRows || !RowWindowOf<U>(xlo, xhi, job.Width, window)) return false;
     const __m256i half = _mm256_set1_epi32(128), next = _mm256_set1_epi32(1);
     const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
     const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
-    const __m256i lastU = _mm256_set1_epi32(job.Width - 1), origin = _mm256_set1_epi32(start);
-    const __m256i at0 = _mm256_sub_epi32(AddressAxis<U>(xs, lastU), origin);
-    const __m256i at1 = _mm256_sub_epi32(AddressAxis<U>(_mm256_add_epi32(xs, next), lastU), origin);
-    __m256i c00 = _mm256_setzero_si256(), c10 = c00, c01 = c00, c11 = c00;
-    for (int32_t y = ylo; y <= yhi; ++y) {
-        const uint32_t* row = job.Pixels + ptrdiff_t(Addressed(y, job.Height, V)) * job.Width + start;
-        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
-        const __m256i left = _mm256_permutevar8x32_epi32(window, at0);
-        const __m256i right = _mm256_permutevar8x32_epi32(window, at1);
-        const __m256i upper = _mm256_cmpeq_epi32(ys, _mm256_set1_epi32(y));
-        const __m256i lower = _mm256_cmpeq_epi32(ys, _mm256_set1_epi32(y - 1));
-        c00 = _mm256_blendv_epi8(c00, left, upper), c10 = _mm256_blendv_epi8(c10, right, upper);
-        c01 = _mm256_blendv_epi8(c01, left, lower), c11 = _mm256_blendv_epi8(c11, right, lower);
+    const __m256i lastU = _mm256_set1_epi32(job.Width - 1), low = _mm256_set1_epi32(window.Low);
+    const __m256i at0 = PlacesOf<U>(xs, lastU, low), at1 = PlacesOf<U>(_mm256_add_epi32(xs, next), lastU, low);
+    const __m256i upper0 = _mm256_slli_epi32(at0, 28), upper1 = _mm256_slli_epi32(at1, 28);
+    // The texels of the lanes' left and right columns in row y.
+    const auto texelsOf = [&](int32_t y, __m256i& l, __m256i& r) KV_FETCH_ENTRY {
+        const uint32_t* row = job.Pixels + ptrdiff_t(Addressed(y, job.Height, V)) * job.Width;
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + window.Low));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + window.High));
+        l = FromRowWindow(a, b, at0, upper0), r = FromRowWindow(a, b, at1, upper1);
+    };
+    // Every lane's rows start at ylo and ylo + 1; each further row y moves the lanes from row y - 1 on.
+    __m256i c00, c10, c01, c11;
+    texelsOf(ylo, c00, c10);
+    texelsOf(ylo + 1, c01, c11);
+    __m256i l = c01, r = c11;
+    for (int32_t y = ylo + 2; y <= yhi; ++y) {
+        const __m256i on = _mm256_cmpgt_epi32(ys, _mm256_set1_epi32(y - 2));
+        c00 = _mm256_blendv_epi8(c00, l, on), c10 = _mm256_blendv_epi8(c10, r, on);
+        texelsOf(y, l, r);
+        c01 = _mm256_blendv_epi8(c01, l, on), c11 = _mm256_blendv_epi8(c11, r, on);
     }
     const __m256i bits = _mm256_set1_epi32(255);
     texels = Bilerp8(c00, c10, c01, c11, _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
