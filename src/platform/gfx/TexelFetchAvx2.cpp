@@ -23,14 +23,16 @@ namespace {
 // group's int32 lanes hold them.
 constexpr double GroupLimit = 67108864.0; // 2^26
 
-// One of 8 x 32-bit lanes spread over the four 16-bit channel lanes of its pixel, in the order unpacking
-// bytes gives: Low for pixels 0, 1, 4, 5 and High for 2, 3, 6, 7.
+// A weight in each 32-bit lane (at most 256) spread over the four 16-bit channel lanes of its pixel, in the order
+// unpacking bytes gives: Low for pixels 0, 1, 4, 5 and High for 2, 3, 6, 7.
 struct Spread {
     __m256i Low, High;
 };
 KV_FETCH Spread SpreadWeights(__m256i w) {
-    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-    return {_mm256_unpacklo_epi32(both, both), _mm256_unpackhi_epi32(both, both)};
+    const __m256i low = _mm256_broadcastsi128_si256(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const __m256i high =
+        _mm256_broadcastsi128_si256(_mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    return {_mm256_shuffle_epi8(w, low), _mm256_shuffle_epi8(w, high)};
 }
 
 // c0 (256 - fy) + c1 fy in 16-bit lanes: at most 255 x 256, exact.
@@ -38,22 +40,24 @@ KV_FETCH __m256i Vertical(__m256i c0, __m256i c1, __m256i inv, __m256i w) {
     return _mm256_add_epi16(_mm256_mullo_epi16(c0, inv), _mm256_mullo_epi16(c1, w));
 }
 
-// (v0 (256 - fx) + v1 fx + 32768) >> 16 in 16-bit lanes without a wider product: with v = 256 h + l,
-// the sum is 256 H + L for H and L of the high and low bytes (each at most 255 x 256), and the result is
-// (H + (L >> 8) + 128) >> 8, the last step a rounding average so that nothing passes 16 bits.
+// (v0 (256 - fx) + v1 fx + 32768) >> 16 in 16-bit lanes: the products' high halves plus the carry of their low
+// halves a, b and the rounding, (a + b + 32768) >> 16, taken as ((floor((a + b) / 2) >> 14) + 1) >> 1.
 KV_FETCH __m256i Horizontal(__m256i v0, __m256i v1, __m256i inv, __m256i w) {
-    const __m256i low = _mm256_set1_epi16(0xFF);
-    const __m256i h = Vertical(_mm256_srli_epi16(v0, 8), _mm256_srli_epi16(v1, 8), inv, w);
-    const __m256i l = Vertical(_mm256_and_si256(v0, low), _mm256_and_si256(v1, low), inv, w);
-    const __m256i x = _mm256_add_epi16(h, _mm256_srli_epi16(l, 8));
-    return _mm256_avg_epu16(_mm256_srli_epi16(x, 7), _mm256_setzero_si256());
+    const __m256i high = _mm256_add_epi16(_mm256_mulhi_epu16(v0, inv), _mm256_mulhi_epu16(v1, w));
+    const __m256i a = _mm256_mullo_epi16(v0, inv), b = _mm256_mullo_epi16(v1, w);
+    // avg rounds (a + b) / 2 up; an odd sum's lost half comes off again.
+    const __m256i odd = _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi16(1));
+    const __m256i half = _mm256_sub_epi16(_mm256_avg_epu16(a, b), odd);
+    const __m256i carry = _mm256_avg_epu16(_mm256_srli_epi16(half, 14), _mm256_setzero_si256());
+    return _mm256_add_epi16(high, carry);
 }
 
 // The single-pixel Bilerp of eight pixels: c00, c10 of the upper row, c01, c11 of the lower, weights fx, fy.
 KV_FETCH __m256i Bilerp8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx, __m256i fy) {
-    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(256);
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
     const Spread wx = SpreadWeights(fx), wy = SpreadWeights(fy);
-    const Spread ix = SpreadWeights(_mm256_sub_epi32(full, fx)), iy = SpreadWeights(_mm256_sub_epi32(full, fy));
+    const Spread ix = {_mm256_sub_epi16(full, wx.Low), _mm256_sub_epi16(full, wx.High)};
+    const Spread iy = {_mm256_sub_epi16(full, wy.Low), _mm256_sub_epi16(full, wy.High)};
     const __m256i left0 = Vertical(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c01, zero), iy.Low, wy.Low);
     const __m256i left1 = Vertical(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c01, zero), iy.High, wy.High);
     const __m256i right0 = Vertical(_mm256_unpacklo_epi8(c10, zero), _mm256_unpacklo_epi8(c11, zero), iy.Low, wy.Low);
