@@ -205,13 +205,14 @@ KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i
     return true;
 }
 
-// The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k), four at a time as KnotAt
-// makes them: KnotQ the 1/w, KnotS and KnotT the fixed-point coordinates where they lie inside the step limit,
-// and KnotSteps[k] all ones where group k may be stepped (Steppable of knots k and k + 1).
-KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
-    const __m256d q0 = _mm256_set1_pd(job.Q), dq = _mm256_set1_pd(job.DQ), s0 = _mm256_set1_pd(job.S),
-                  ds = _mm256_set1_pd(job.DS), t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
-    const __m256d apart = _mm256_setr_pd(0, 8, 16, 24), far = _mm256_set1_pd(1e12), nearLimit = _mm256_set1_pd(-1e12);
+// Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
+// and t where it lies inside the step limit (0 elsewhere), with 1 in the lanes of knots inside on both axes.
+struct Knots {
+    __m256d Q;
+    __m128i S, T, Inside;
+};
+KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
+    const __m256d far = _mm256_set1_pd(1e12), nearLimit = _mm256_set1_pd(-1e12);
     const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
                   negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
     // TexelFixed of four coordinates in doubles (0 beyond 1e12 texels or not a number), and whether each lies
@@ -224,44 +225,47 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
         inside = _mm256_and_pd(_mm256_cmp_pd(f, negativeLimit, _CMP_GT_OQ), _mm256_cmp_pd(f, limit, _CMP_LT_OQ));
         return _mm256_cvttpd_epi32(_mm256_and_pd(f, inside));
     };
-    // The knots' own flags: inside the limit on both axes.
-    alignas(32) int32_t inside[4];
-    const int32_t knots = count + 1;
-    for (int32_t k = 0; k < knots; k += 4) {
-        const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first + PerspectiveStep * k)), apart);
-        const __m256d q = _mm256_add_pd(q0, _mm256_mul_pd(dq, i));
-        __m256d insideS, insideT;
-        const __m128i fs = fixedOf(_mm256_div_pd(_mm256_add_pd(s0, _mm256_mul_pd(ds, i)), q), insideS);
-        const __m128i ft = fixedOf(_mm256_div_pd(_mm256_add_pd(t0, _mm256_mul_pd(dt, i)), q), insideT);
-        _mm256_storeu_pd(job.KnotQ + k, q);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), fs);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), ft);
-        _mm_store_si128(reinterpret_cast<__m128i*>(inside),
-                        _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0))));
-        for (int32_t j = 0; j < 4; ++j)
-            job.KnotSteps[k + j] = inside[j];
-    }
-    // Steppable for four groups at a time, in the same double arithmetic.
+    const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0, 8, 16, 24));
+    const __m256d q = _mm256_add_pd(_mm256_set1_pd(job.Q), _mm256_mul_pd(_mm256_set1_pd(job.DQ), i));
+    __m256d insideS, insideT;
+    const __m128i s =
+        fixedOf(_mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.S), _mm256_mul_pd(_mm256_set1_pd(job.DS), i)), q),
+                insideS);
+    const __m128i t =
+        fixedOf(_mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.T), _mm256_mul_pd(_mm256_set1_pd(job.DT), i)), q),
+                insideT);
+    return {q, s, t, _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0)))};
+}
+
+// The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k) into KnotS and KnotT, and
+// KnotSteps[k] non-zero where group k may be stepped (Steppable of knots k and k + 1, in the same double
+// arithmetic), four groups at a time; each group's far knot is the next lane, the last one's the next four's
+// first, so that nothing is read back from memory.
+KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
     const __m256d zero = _mm256_setzero_pd(), tolerance = _mm256_set1_pd(PerspectiveStepTolerance);
     const __m256d sign = _mm256_set1_pd(-0.0);
-    for (int32_t k = 0; k < count; k += 4) {
-        const __m256d qa = _mm256_loadu_pd(job.KnotQ + k), qb = _mm256_loadu_pd(job.KnotQ + k + 1);
-        const __m128i insideA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.KnotSteps + k));
-        const __m128i insideB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.KnotSteps + k + 1));
-        const auto gap = [&](const int32_t* v) KV_FETCH_ENTRY {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k + 1));
-            return _mm_abs_epi32(_mm_sub_epi32(b, a));
-        };
-        const __m256d reach = _mm256_cvtepi32_pd(_mm_max_epi32(gap(job.KnotS), gap(job.KnotT)));
+    Knots near = KnotsFrom(job, first);
+    for (int32_t k = 0;; k += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), near.S);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), near.T);
+        if (k >= count) break;
+        const bool more = k + 4 <= count;
+        const Knots far = more ? KnotsFrom(job, first + PerspectiveStep * (k + 4)) : near;
+        const __m256d qa = near.Q, qb = _mm256_shuffle_pd(qa, _mm256_permute2f128_pd(qa, far.Q, 0x21), 0b0101);
+        const __m128i bS = _mm_alignr_epi8(far.S, near.S, 4), bT = _mm_alignr_epi8(far.T, near.T, 4);
+        const __m128i reach =
+            _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, near.S)), _mm_abs_epi32(_mm_sub_epi32(bT, near.T)));
         const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(qb, qa)),
                                            _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, qa)));
         const __m256d ok =
             _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(qa, zero, _CMP_GT_OQ), _mm256_cmp_pd(qb, zero, _CMP_GT_OQ)),
-                          _mm256_cmp_pd(_mm256_mul_pd(reach, bend), tolerance, _CMP_LE_OQ));
+                          _mm256_cmp_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend), tolerance, _CMP_LE_OQ));
         const __m128i okLanes = _mm256_cvtpd_epi32(_mm256_and_pd(ok, _mm256_set1_pd(1.0)));
-        const __m128i steps = _mm_and_si128(_mm_and_si128(okLanes, insideA), insideB);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), steps);
+        const __m128i insideB = _mm_alignr_epi8(far.Inside, near.Inside, 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k),
+                         _mm_and_si128(_mm_and_si128(okLanes, near.Inside), insideB));
+        if (!more) break;
+        near = far;
     }
 }
 
