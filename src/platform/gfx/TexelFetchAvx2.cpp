@@ -23,18 +23,6 @@ namespace {
 // group's int32 lanes hold them.
 constexpr double GroupLimit = 67108864.0; // 2^26
 
-// A weight in each 32-bit lane (at most 256) spread over the four 16-bit channel lanes of its pixel, in the order
-// unpacking bytes gives: Low for pixels 0, 1, 4, 5 and High for 2, 3, 6, 7.
-struct Spread {
-    __m256i Low, High;
-};
-KV_FETCH Spread SpreadWeights(__m256i w) {
-    const __m256i low = _mm256_broadcastsi128_si256(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
-    const __m256i high =
-        _mm256_broadcastsi128_si256(_mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
-    return {_mm256_shuffle_epi8(w, low), _mm256_shuffle_epi8(w, high)};
-}
-
 // c0 (256 - fy) + c1 fy in 16-bit lanes: at most 255 x 256, exact.
 KV_FETCH __m256i Vertical(__m256i c0, __m256i c1, __m256i inv, __m256i w) {
     return _mm256_add_epi16(_mm256_mullo_epi16(c0, inv), _mm256_mullo_epi16(c1, w));
@@ -53,16 +41,21 @@ KV_FETCH __m256i Horizontal(__m256i v0, __m256i v1, __m256i inv, __m256i w) {
 }
 
 // The single-pixel Bilerp of eight pixels: c00, c10 of the upper row, c01, c11 of the lower, weights fx, fy.
+// The channels go through in two sets, blue and red in the 16-bit halves of each pixel's lane and green and alpha
+// in the other, so that splitting and joining them are masks and shifts and a weight serves both halves of its
+// lane.
 KV_FETCH __m256i Bilerp8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx, __m256i fy) {
-    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
-    const Spread wx = SpreadWeights(fx), wy = SpreadWeights(fy);
-    const Spread ix = {_mm256_sub_epi16(full, wx.Low), _mm256_sub_epi16(full, wx.High)};
-    const Spread iy = {_mm256_sub_epi16(full, wy.Low), _mm256_sub_epi16(full, wy.High)};
-    const __m256i left0 = Vertical(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c01, zero), iy.Low, wy.Low);
-    const __m256i left1 = Vertical(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c01, zero), iy.High, wy.High);
-    const __m256i right0 = Vertical(_mm256_unpacklo_epi8(c10, zero), _mm256_unpacklo_epi8(c11, zero), iy.Low, wy.Low);
-    const __m256i right1 = Vertical(_mm256_unpackhi_epi8(c10, zero), _mm256_unpackhi_epi8(c11, zero), iy.High, wy.High);
-    return _mm256_packus_epi16(Horizontal(left0, right0, ix.Low, wx.Low), Horizontal(left1, right1, ix.High, wx.High));
+    const __m256i full = _mm256_set1_epi16(256), even = _mm256_set1_epi16(0xFF);
+    const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16)), ix = _mm256_sub_epi16(full, wx);
+    const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16)), iy = _mm256_sub_epi16(full, wy);
+    const auto filter = [&](__m256i d00, __m256i d10, __m256i d01, __m256i d11) KV_FETCH_ENTRY {
+        return Horizontal(Vertical(d00, d01, iy, wy), Vertical(d10, d11, iy, wy), ix, wx);
+    };
+    const __m256i low = filter(_mm256_and_si256(c00, even), _mm256_and_si256(c10, even), _mm256_and_si256(c01, even),
+                               _mm256_and_si256(c11, even));
+    const __m256i high = filter(_mm256_srli_epi16(c00, 8), _mm256_srli_epi16(c10, 8), _mm256_srli_epi16(c01, 8),
+                                _mm256_srli_epi16(c11, 8));
+    return _mm256_or_si256(low, _mm256_slli_epi16(high, 8));
 }
 
 KV_FETCH __m256i Gather(const uint32_t* pixels, __m256i index) {
