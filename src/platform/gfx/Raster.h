@@ -161,8 +161,9 @@ private:
     LayerRowShader Layered = nullptr; // null: layers go one by one through the pixel stage
     bool Groups = false;              // the span work of TexelFetch.h is available
     bool FetchGroups = false;         // ... and addresses the draw's texture
-    bool FetchRows = false;           // ... and takes a batch's perspective rows at once
-    bool LessEqualTest = false;       // the depth test passes less and equal depths only
+    // ... and takes a batch's perspective rows at once through this (null: span by span).
+    void (*FetchRows)(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*) = nullptr;
+    bool LessEqualTest = false; // the depth test passes less and equal depths only
     // A triangle's depth rows and narrowing with constant depths as DepthRow.h's sixteen-pixel groups do them,
     // called directly where those serve the draw (null: through DepthRowToDepthPass and NarrowToDepthPass).
     void (*DepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;

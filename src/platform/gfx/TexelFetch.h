@@ -69,6 +69,11 @@ struct BilinearRow {
 // Receives the positions (0 .. row.Count - 1) a row left to the single-pixel rules.
 using LeftPixelsOf = void (*)(void* context, const BilinearRow& row, const int32_t* left, int32_t count);
 
+// FetchSteppedSixteenRows in groups of eight pixels (AVX2), over a texture of any width, for the shading width
+// Eight.
+void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
+                           void* context);
+
 // Whether FetchBilinearGroups takes a perspective span over a texture `width` texels wide in groups of sixteen.
 bool FetchesSteppedSixteen(int32_t width);
 

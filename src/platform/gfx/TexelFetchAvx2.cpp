@@ -150,9 +150,9 @@ template <GroupAddress Mode> KV_FETCH __m256i PlacesOf(__m256i x, __m256i last, 
 // The texels at the places of a window whose two loads are low and high; upper: the places shifted so that
 // bit 3 is the lane's sign.
 KV_FETCH __m256i FromRowWindow(__m256i low, __m256i high, __m256i places, __m256i upper) {
-    return _mm256_castps_si256(
-        _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, places)),
-                         _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, places)), _mm256_castsi256_ps(upper)));
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, places)),
+                                                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, places)),
+                                                _mm256_castsi256_ps(upper)));
 }
 
 // The filtered texels of a stepped group whose columns fit one window of sixteen texels and which meets at most
@@ -221,42 +221,52 @@ KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0, 8, 16, 24));
     const __m256d q = _mm256_add_pd(_mm256_set1_pd(job.Q), _mm256_mul_pd(_mm256_set1_pd(job.DQ), i));
     __m256d insideS, insideT;
-    const __m128i s =
-        fixedOf(_mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.S), _mm256_mul_pd(_mm256_set1_pd(job.DS), i)), q),
-                insideS);
-    const __m128i t =
-        fixedOf(_mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.T), _mm256_mul_pd(_mm256_set1_pd(job.DT), i)), q),
-                insideT);
+    const __m128i s = fixedOf(
+        _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.S), _mm256_mul_pd(_mm256_set1_pd(job.DS), i)), q), insideS);
+    const __m128i t = fixedOf(
+        _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.T), _mm256_mul_pd(_mm256_set1_pd(job.DT), i)), q), insideT);
     return {q, s, t, _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0)))};
 }
 
+// Non-zero in lane k where the group from knot k of near may be stepped (Steppable of it and the next knot, in
+// the same double arithmetic); each knot's next one is the next lane, the last one's the first of far.
+KV_FETCH __m128i StepsOf(const Knots& near, const Knots& far) {
+    const __m256d qa = near.Q, qb = _mm256_shuffle_pd(qa, _mm256_permute2f128_pd(qa, far.Q, 0x21), 0b0101);
+    const __m128i bS = _mm_alignr_epi8(far.S, near.S, 4), bT = _mm_alignr_epi8(far.T, near.T, 4);
+    const __m128i reach =
+        _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, near.S)), _mm_abs_epi32(_mm_sub_epi32(bT, near.T)));
+    const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(qb, qa)),
+                                       _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, qa)));
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d ok =
+        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(qa, zero, _CMP_GT_OQ), _mm256_cmp_pd(qb, zero, _CMP_GT_OQ)),
+                      _mm256_cmp_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend),
+                                    _mm256_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ));
+    const __m128i okLanes = _mm256_cvtpd_epi32(_mm256_and_pd(ok, _mm256_set1_pd(1.0)));
+    return _mm_and_si128(_mm_and_si128(okLanes, near.Inside), _mm_alignr_epi8(far.Inside, near.Inside, 4));
+}
+
+// Four knots into KnotS and KnotT from entry k on, and the steps of the groups from them into KnotSteps.
+KV_FETCH void StoreKnots(const BilinearSpanJob& job, int32_t k, const Knots& near, const Knots& far) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), near.S);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), near.T);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), StepsOf(near, far));
+}
+
 // The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k) into KnotS and KnotT, and
-// KnotSteps[k] non-zero where group k may be stepped (Steppable of knots k and k + 1, in the same double
-// arithmetic), four groups at a time; each group's far knot is the next lane, the last one's the next four's
-// first, so that nothing is read back from memory.
+// KnotSteps[k] non-zero where group k may be stepped, four groups at a time, so that nothing is read back from
+// memory.
 KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
-    const __m256d zero = _mm256_setzero_pd(), tolerance = _mm256_set1_pd(PerspectiveStepTolerance);
-    const __m256d sign = _mm256_set1_pd(-0.0);
     Knots near = KnotsFrom(job, first);
     for (int32_t k = 0;; k += 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), near.S);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), near.T);
-        if (k >= count) break;
+        if (k >= count) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), near.S);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), near.T);
+            break;
+        }
         const bool more = k + 4 <= count;
         const Knots far = more ? KnotsFrom(job, first + PerspectiveStep * (k + 4)) : near;
-        const __m256d qa = near.Q, qb = _mm256_shuffle_pd(qa, _mm256_permute2f128_pd(qa, far.Q, 0x21), 0b0101);
-        const __m128i bS = _mm_alignr_epi8(far.S, near.S, 4), bT = _mm_alignr_epi8(far.T, near.T, 4);
-        const __m128i reach =
-            _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, near.S)), _mm_abs_epi32(_mm_sub_epi32(bT, near.T)));
-        const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(qb, qa)),
-                                           _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, qa)));
-        const __m256d ok =
-            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(qa, zero, _CMP_GT_OQ), _mm256_cmp_pd(qb, zero, _CMP_GT_OQ)),
-                          _mm256_cmp_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend), tolerance, _CMP_LE_OQ));
-        const __m128i okLanes = _mm256_cvtpd_epi32(_mm256_and_pd(ok, _mm256_set1_pd(1.0)));
-        const __m128i insideB = _mm_alignr_epi8(far.Inside, near.Inside, 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k),
-                         _mm_and_si128(_mm_and_si128(okLanes, near.Inside), insideB));
+        StoreKnots(job, k, near, far);
         if (!more) break;
         near = far;
     }
@@ -265,11 +275,10 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
 // next. Groups that may not take steps go to the single-pixel rules whole.
-template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(const BilinearSpanJob& job) {
+template <GroupAddress U, GroupAddress V>
+KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
-    const int32_t firstKnot = job.First / PerspectiveStep * PerspectiveStep;
-    MakeKnots(job, firstKnot, (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep);
     int32_t left = 0;
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
         const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
@@ -302,6 +311,55 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
         }
     }
     return left;
+}
+
+inline int32_t FirstKnotOf(int32_t first) {
+    return first / PerspectiveStep * PerspectiveStep;
+}
+
+inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
+    return (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
+}
+
+template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(const BilinearSpanJob& job) {
+    const int32_t firstKnot = FirstKnotOf(job.First);
+    MakeKnots(job, firstKnot, GroupsOf(firstKnot, job.First + job.Count));
+    return FetchKnotGroups<U, V>(job, firstKnot);
+}
+
+// A batch of rows: first the knots of the rows of at most three groups (one set of four knots each), so that the
+// rows' divisions overlap one another instead of each starting after the last row's groups; then the rows'
+// groups.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
+                                LeftPixelsOf leftOf, void* context) {
+    constexpr int32_t Chunk = 32;
+    Knots knots[Chunk];
+    BilinearSpanJob job = shared;
+    const auto few = [](const BilinearRow& row) { return GroupsOf(FirstKnotOf(row.First), row.First + row.Count) < 4; };
+    for (int32_t done = 0; done < count; done += Chunk) {
+        const int32_t n = std::min(Chunk, count - done);
+        for (int32_t r = 0; r < n; ++r) {
+            const BilinearRow& row = rows[done + r];
+            if (!few(row)) continue;
+            job.S = row.S, job.T = row.T, job.Q = row.Q;
+            knots[r] = KnotsFrom(job, FirstKnotOf(row.First));
+        }
+        for (int32_t r = 0; r < n; ++r) {
+            const BilinearRow& row = rows[done + r];
+            job.S = row.S, job.T = row.T, job.Q = row.Q;
+            job.First = row.First, job.Count = row.Count;
+            job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
+            int32_t left;
+            if (few(row)) {
+                StoreKnots(job, 0, knots[r], knots[r]);
+                left = FetchKnotGroups<U, V>(job, FirstKnotOf(row.First));
+            } else {
+                left = FetchSteppedAs<U, V>(job);
+            }
+            if (left != 0) leftOf(context, row, job.Left, left);
+        }
+    }
 }
 
 // An affine span: the coordinates value + step x i in doubles as the single-pixel rule has them, floored by
@@ -463,6 +521,20 @@ bool TexelGroupsAvailable() {
     return (w == ShadingWidth::Eight || w == ShadingWidth::Sixteen) && ProcessorHasShadingWidth(ShadingWidth::Eight);
 }
 
+void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
+                           void* context) {
+    using A = GroupAddress;
+    const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
+    if (wrapU && wrapV)
+        FetchRowsAs<A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job, rows, count, leftOf, context);
+    else if (wrapU)
+        FetchRowsAs<A::WrapPowerOfTwo, A::Clamp>(job, rows, count, leftOf, context);
+    else if (wrapV)
+        FetchRowsAs<A::Clamp, A::WrapPowerOfTwo>(job, rows, count, leftOf, context);
+    else
+        FetchRowsAs<A::Clamp, A::Clamp>(job, rows, count, leftOf, context);
+}
+
 bool FetchesSteppedSixteen(int32_t width) {
     return width >= 32 && CurrentShadingWidth() == ShadingWidth::Sixteen;
 }
@@ -514,6 +586,7 @@ bool TexelGroupsAvailable() {
 bool FetchesSteppedSixteen(int32_t) {
     return false;
 }
+void FetchSteppedEightRows(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*) {}
 int32_t FetchBilinearGroups(const BilinearSpanJob&) {
     return 0;
 }
