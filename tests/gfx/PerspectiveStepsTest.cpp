@@ -127,7 +127,6 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
     enum class Hiding { None, OddRuns, KnotRuns };
     const auto fetch = [&](const Sheet& sheet, const PerspectivePlane& p, const Run& run, Hiding hiding) {
         const auto room = size_t(KnotRoom(run.Count));
-        std::vector<double> knotQ(room);
         std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), rowFirst(room), rowEnd(room),
             left(size_t(run.Count));
         std::vector<uint32_t> guarded(size_t(run.Count) + 2 * Guard, 1u);
@@ -141,7 +140,7 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
         job.Stored = hiding == Hiding::OddRuns ? stored.data() : hiding == Hiding::KnotRuns ? aligned.data() : nullptr;
         job.ConstantDepth = 1000;
         job.Left = left.data();
-        job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
+        job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
         job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
         r.Left.assign(left.begin(), left.begin() + FetchBilinearGroups(job));
         std::sort(r.Left.begin(), r.Left.end());
@@ -217,9 +216,8 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
         stored[i] = (i + 5) / 8 % 3 == 0 ? 0 : 60000, depths[i] = uint16_t(1000 + (i * 37) % 500);
     // More than the kernel takes at once, and an odd count, so that the knots made two rows at a time leave one.
     constexpr int32_t Rows = 3 * int32_t(std::size(runs)) + 1;
-    std::vector<double> knotQ(KnotRoom(400));
-    std::vector<int32_t> knotS(knotQ.size()), knotT(knotQ.size()), knotSteps(knotQ.size()), rowFirst(knotQ.size()),
-        rowEnd(knotQ.size()), left(400);
+    const auto room = size_t(KnotRoom(400));
+    std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), rowFirst(room), rowEnd(room), left(400);
     for (const Kernel& kernel : kernels)
         for (const GroupAddress mode : modes)
             for (const PerspectivePlane& p : planes)
@@ -233,7 +231,7 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                     job.DS = p.DS, job.DT = p.DT, job.DQ = p.DQ;
                     job.ConstantDepth = 1200;
                     job.Left = left.data();
-                    job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data();
+                    job.KnotS = knotS.data(), job.KnotT = knotT.data();
                     job.KnotSteps = knotSteps.data();
                     job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
                     std::vector<std::vector<uint32_t>> batch(Rows), alone(Rows);

@@ -194,7 +194,6 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         ColumnWeights.resize(width);
         LeftPixels.resize(width);
         const auto knots = size_t(KnotRoom(int32_t(width)));
-        KnotQ.resize(knots);
         KnotS.resize(knots);
         KnotT.resize(knots);
         KnotSteps.resize(knots);
@@ -570,7 +569,6 @@ void Rasterizer::PrepareFetchJob() {
     job.Width = TexW;
     job.Height = TexH;
     job.Left = LeftPixels.data();
-    job.KnotQ = KnotQ.data();
     job.KnotS = KnotS.data();
     job.KnotT = KnotT.data();
     job.KnotSteps = KnotSteps.data();

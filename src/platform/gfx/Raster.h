@@ -175,7 +175,7 @@ private:
     std::vector<int32_t> Columns; // a rectangle's left texel columns, then from the clip width on its right ones
     std::vector<int32_t> ColumnWeights;
     std::vector<int32_t> LeftPixels; // the pixels the groups left to the single-pixel rules
-    std::vector<double> KnotQ;       // the groups' knots of a perspective span
+    // The groups' knots of a perspective span.
     std::vector<int32_t> KnotS, KnotT, KnotSteps, KnotRowFirst, KnotRowEnd;
     // The jobs of the current span, kept so that a span does not clear a fresh one.
     SpanJob ShadeJob;

@@ -35,7 +35,6 @@ struct BilinearSpanJob {
     // Receives the span positions (0 .. Count - 1) the kernel left to the single-pixel rules.
     int32_t* Left = nullptr;
     // Room for the knots of a perspective span: KnotRoom(Count) entries each.
-    double* KnotQ = nullptr;
     int32_t* KnotS = nullptr;
     int32_t* KnotT = nullptr;
     int32_t* KnotSteps = nullptr;
