@@ -304,9 +304,12 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) 
             if (whole) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
             } else {
-                alignas(32) uint32_t part[8];
-                _mm256_store_si256(reinterpret_cast<__m256i*>(part), texels);
-                std::copy(part + (from - knot), part + (to - knot), job.Out + k);
+                // Lanes from - knot .. to - knot - 1 go to Out from pixel `from` on.
+                const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+                const __m256i moved =
+                    _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(lanes, _mm256_set1_epi32(from - knot)));
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k),
+                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(to - from), lanes), moved);
             }
         }
     }
