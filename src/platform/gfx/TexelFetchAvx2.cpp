@@ -330,7 +330,10 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
     return FetchKnotGroups<U, V>(job, firstKnot);
 }
 
-// A batch of rows: first the knots of the rows of at most three groups (one set of four knots each), so that the
+// The most groups whose knots one set of four holds.
+constexpr int32_t FewGroups = 3;
+
+// A batch of rows: first the knots of the rows of at most FewGroups (one set of four knots each), so that the
 // rows' divisions overlap one another instead of each starting after the last row's groups; then the rows'
 // groups.
 template <GroupAddress U, GroupAddress V>
@@ -339,7 +342,9 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     constexpr int32_t Chunk = 32;
     Knots knots[Chunk];
     BilinearSpanJob job = shared;
-    const auto few = [](const BilinearRow& row) { return GroupsOf(FirstKnotOf(row.First), row.First + row.Count) < 4; };
+    const auto few = [](const BilinearRow& row) {
+        return GroupsOf(FirstKnotOf(row.First), row.First + row.Count) <= FewGroups;
+    };
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
@@ -404,13 +409,14 @@ template <GroupAddress U, GroupAddress V> int32_t FetchOf(const BilinearSpanJob&
     return job.Perspective ? FetchSteppedAs<U, V>(job) : FetchAffineAs<U, V>(job);
 }
 
-int32_t FetchWithAddress(const BilinearSpanJob& job) {
+// kernel.operator()<U, V>() for the job's address modes.
+template <class Kernel> auto WithAddresses(const BilinearSpanJob& job, Kernel kernel) {
     using A = GroupAddress;
     const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
-    if (wrapU && wrapV) return FetchOf<A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job);
-    if (wrapU) return FetchOf<A::WrapPowerOfTwo, A::Clamp>(job);
-    if (wrapV) return FetchOf<A::Clamp, A::WrapPowerOfTwo>(job);
-    return FetchOf<A::Clamp, A::Clamp>(job);
+    if (wrapU && wrapV) return kernel.template operator()<A::WrapPowerOfTwo, A::WrapPowerOfTwo>();
+    if (wrapU) return kernel.template operator()<A::WrapPowerOfTwo, A::Clamp>();
+    if (wrapV) return kernel.template operator()<A::Clamp, A::WrapPowerOfTwo>();
+    return kernel.template operator()<A::Clamp, A::Clamp>();
 }
 
 KV_FETCH_ENTRY void DepthRow(double z, double dz, int32_t count, uint16_t* out) {
@@ -526,16 +532,7 @@ bool TexelGroupsAvailable() {
 
 void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
                            void* context) {
-    using A = GroupAddress;
-    const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
-    if (wrapU && wrapV)
-        FetchRowsAs<A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job, rows, count, leftOf, context);
-    else if (wrapU)
-        FetchRowsAs<A::WrapPowerOfTwo, A::Clamp>(job, rows, count, leftOf, context);
-    else if (wrapV)
-        FetchRowsAs<A::Clamp, A::WrapPowerOfTwo>(job, rows, count, leftOf, context);
-    else
-        FetchRowsAs<A::Clamp, A::Clamp>(job, rows, count, leftOf, context);
+    WithAddresses(job, [&]<GroupAddress U, GroupAddress V>() { FetchRowsAs<U, V>(job, rows, count, leftOf, context); });
 }
 
 bool FetchesSteppedSixteen(int32_t width) {
@@ -544,7 +541,7 @@ bool FetchesSteppedSixteen(int32_t width) {
 
 int32_t FetchBilinearGroups(const BilinearSpanJob& job) {
     if (job.Perspective && FetchesSteppedSixteen(job.Width)) return FetchSteppedSixteen(job);
-    return FetchWithAddress(job);
+    return WithAddresses(job, [&]<GroupAddress U, GroupAddress V>() { return FetchOf<U, V>(job); });
 }
 
 void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out) {
