@@ -253,11 +253,10 @@ KV_FETCH void StoreKnots(const BilinearSpanJob& job, int32_t k, const Knots& nea
     _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), StepsOf(near, far));
 }
 
-// The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k) into KnotS and KnotT, and
-// KnotSteps[k] non-zero where group k may be stepped, four groups at a time, so that nothing is read back from
-// memory.
-KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
-    Knots near = KnotsFrom(job, first);
+// The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k; near: the first four) into
+// KnotS and KnotT, and KnotSteps[k] non-zero where group k may be stepped, four groups at a time, so that nothing
+// is read back from memory.
+KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count, Knots near) {
     for (int32_t k = 0;; k += 4) {
         if (k >= count) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), near.S);
@@ -326,30 +325,23 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
 
 template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(const BilinearSpanJob& job) {
     const int32_t firstKnot = FirstKnotOf(job.First);
-    MakeKnots(job, firstKnot, GroupsOf(firstKnot, job.First + job.Count));
+    MakeKnots(job, firstKnot, GroupsOf(firstKnot, job.First + job.Count), KnotsFrom(job, firstKnot));
     return FetchKnotGroups<U, V>(job, firstKnot);
 }
 
-// The most groups whose knots one set of four holds.
-constexpr int32_t FewGroups = 3;
-
-// A batch of rows: first the knots of the rows of at most FewGroups (one set of four knots each), so that the
-// rows' divisions overlap one another instead of each starting after the last row's groups; then the rows'
-// groups.
+// A batch of rows: first the first four knots of every row (all the knots of a row of up to three groups, most
+// of the terrain's), so that the rows' divisions overlap one another instead of each starting after the last
+// row's groups; then the rows' other knots and groups.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
                                 LeftPixelsOf leftOf, void* context) {
     constexpr int32_t Chunk = 32;
     Knots knots[Chunk];
     BilinearSpanJob job = shared;
-    const auto few = [](const BilinearRow& row) {
-        return GroupsOf(FirstKnotOf(row.First), row.First + row.Count) <= FewGroups;
-    };
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
             const BilinearRow& row = rows[done + r];
-            if (!few(row)) continue;
             job.S = row.S, job.T = row.T, job.Q = row.Q;
             knots[r] = KnotsFrom(job, FirstKnotOf(row.First));
         }
@@ -358,13 +350,9 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.S = row.S, job.T = row.T, job.Q = row.Q;
             job.First = row.First, job.Count = row.Count;
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
-            int32_t left;
-            if (few(row)) {
-                StoreKnots(job, 0, knots[r], knots[r]);
-                left = FetchKnotGroups<U, V>(job, FirstKnotOf(row.First));
-            } else {
-                left = FetchSteppedAs<U, V>(job);
-            }
+            const int32_t firstKnot = FirstKnotOf(row.First);
+            MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
+            const int32_t left = FetchKnotGroups<U, V>(job, firstKnot);
             if (left != 0) leftOf(context, row, job.Left, left);
         }
     }
