@@ -285,7 +285,6 @@ void BM_FetchSpans(benchmark::State& state) {
     std::vector<uint16_t> stored(256, 0xFFFF), depths(256, 0x4000);
     std::vector<int32_t> left(256), knotS(KnotRoom(256)), knotT(KnotRoom(256)), knotSteps(KnotRoom(256)),
         rowFirst(KnotRoom(256)), rowEnd(KnotRoom(256));
-    std::vector<double> knotQ(KnotRoom(256));
     BilinearSpanJob job;
     job.Pixels = pixels.data();
     job.Width = job.Height = 32;
@@ -295,7 +294,7 @@ void BM_FetchSpans(benchmark::State& state) {
     job.Stored = stored.data();
     job.Depths = depths.data();
     job.Left = left.data();
-    job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
+    job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
     job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
     int64_t count = 0;
     for (auto _ : state) {

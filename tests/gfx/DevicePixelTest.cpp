@@ -589,8 +589,12 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
         const Vertex2D acrossTheEdge[3] = {{1, 20, 0.15f, 0.7f, diffuse, 0, -0.3f, -0.2f},
                                            {95, 24, 0.15f, 0.5f, diffuse, 0, 0.6f, 0.1f},
                                            {30, 47, 0.15f, 0.6f, diffuse, 0, -0.1f, 0.5f}};
+        // One to three texels a pixel across the wrap: a group's columns reach either end of a window of texels.
+        const Vertex2D acrossTwoWindows[3] = {{0, 26, 0.12f, 0.8f, diffuse, 0, -0.9f, 0.3f},
+                                              {95, 30, 0.12f, 0.7f, diffuse, 0, 3.4f, 0.5f},
+                                              {12, 46, 0.12f, 0.75f, diffuse, 0, -0.7f, 0.9f}};
         d.SetFVF(FvfVertex2D);
-        for (const Vertex2D* t : {perspective, far, flat, horizon, minified, acrossTheEdge})
+        for (const Vertex2D* t : {perspective, far, flat, horizon, minified, acrossTheEdge, acrossTwoWindows})
             d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, t, sizeof(Vertex2D));
         Draw2D(d, Quad2D(10.5f, 3, 67, 40, 0.3f, diffuse, 0.1f, 0, 0.9f, 1));
         Draw2D(d, Quad2D(80, 4, 85, 45, 0.0f, diffuse, 0, 0, 1, 1));

@@ -127,7 +127,6 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
     enum class Hiding { None, OddRuns, KnotRuns };
     const auto fetch = [&](const Sheet& sheet, const PerspectivePlane& p, const Run& run, Hiding hiding) {
         const auto room = size_t(KnotRoom(run.Count));
-        std::vector<double> knotQ(room);
         std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), rowFirst(room), rowEnd(room),
             left(size_t(run.Count));
         std::vector<uint32_t> guarded(size_t(run.Count) + 2 * Guard, 1u);
@@ -141,7 +140,7 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
         job.Stored = hiding == Hiding::OddRuns ? stored.data() : hiding == Hiding::KnotRuns ? aligned.data() : nullptr;
         job.ConstantDepth = 1000;
         job.Left = left.data();
-        job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
+        job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
         job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
         r.Left.assign(left.begin(), left.begin() + FetchBilinearGroups(job));
         std::sort(r.Left.begin(), r.Left.end());
@@ -190,11 +189,17 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
 
 // A batch of a triangle's rows at once against each row alone: rows of every length the group kernel tells
 // apart (one group, a group and a step, many groups), each with its own plane and depths, more rows than the
-// kernel takes at once, take the texels and leave the pixels that the same span takes and leaves alone.
+// kernel takes at once, take the texels and leave the pixels that the same span takes and leaves alone; in
+// groups of eight and of sixteen, where the processor has them.
 TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlone) {
-    if (!ProcessorHasShadingWidth(ShadingWidth::Sixteen)) GTEST_SKIP() << "no AVX-512";
+    if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) GTEST_SKIP() << "no AVX2";
     const ShadingWidth before = CurrentShadingWidth();
-    ASSERT_EQ(SelectShadingWidth("avx512"), ShadingWidth::Sixteen);
+    struct Kernel {
+        ShadingWidth Width;
+        void (*Rows)(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*);
+    };
+    const Kernel kernels[] = {{ShadingWidth::Eight, &FetchSteppedEightRows},
+                              {ShadingWidth::Sixteen, &FetchSteppedSixteenRows}};
     struct Run {
         int32_t First, Count;
     };
@@ -211,61 +216,64 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
         stored[i] = (i + 5) / 8 % 3 == 0 ? 0 : 60000, depths[i] = uint16_t(1000 + (i * 37) % 500);
     // More than the kernel takes at once, and an odd count, so that the knots made two rows at a time leave one.
     constexpr int32_t Rows = 3 * int32_t(std::size(runs)) + 1;
-    std::vector<double> knotQ(KnotRoom(400));
-    std::vector<int32_t> knotS(knotQ.size()), knotT(knotQ.size()), knotSteps(knotQ.size()), rowFirst(knotQ.size()),
-        rowEnd(knotQ.size()), left(400);
-    for (const GroupAddress mode : modes)
-        for (const PerspectivePlane& p : planes)
-            for (const bool hiding : {false, true}) {
-                BilinearSpanJob job;
-                job.Pixels = pixels.data();
-                job.Width = 64, job.Height = 32, job.AddressU = mode, job.AddressV = mode;
-                job.Perspective = true;
-                job.DS = p.DS, job.DT = p.DT, job.DQ = p.DQ;
-                job.ConstantDepth = 1200;
-                job.Left = left.data();
-                job.KnotQ = knotQ.data(), job.KnotS = knotS.data(), job.KnotT = knotT.data();
-                job.KnotSteps = knotSteps.data();
-                job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
-                std::vector<std::vector<uint32_t>> batch(Rows), alone(Rows);
-                std::vector<std::vector<int32_t>> batchLeft(Rows), aloneLeft(Rows);
-                std::vector<BilinearRow> rows(Rows);
-                for (int32_t r = 0; r < Rows; ++r) {
-                    const Run& run = runs[size_t(r) % std::size(runs)];
-                    // Row r further down: its own coordinates and 1/w, and depths from another place.
-                    rows[size_t(r)] = {p.S + 2.7 * r,
-                                       p.T - 1.9 * r,
-                                       p.Q * (1.0 + 0.003 * r),
-                                       run.First,
-                                       run.Count,
-                                       nullptr,
-                                       hiding ? stored.data() + r % 7 : nullptr,
-                                       r % 2 == 0 ? depths.data() + r % 5 : nullptr};
-                    batch[size_t(r)].assign(size_t(run.Count), 1u), alone[size_t(r)].assign(size_t(run.Count), 1u);
-                    rows[size_t(r)].Out = batch[size_t(r)].data();
+    const auto room = size_t(KnotRoom(400));
+    std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), rowFirst(room), rowEnd(room), left(400);
+    for (const Kernel& kernel : kernels)
+        for (const GroupAddress mode : modes)
+            for (const PerspectivePlane& p : planes)
+                for (const bool hiding : {false, true}) {
+                    if (!ProcessorHasShadingWidth(kernel.Width)) continue;
+                    ASSERT_EQ(SelectShadingWidth(ShadingWidthName(kernel.Width)), kernel.Width);
+                    BilinearSpanJob job;
+                    job.Pixels = pixels.data();
+                    job.Width = 64, job.Height = 32, job.AddressU = mode, job.AddressV = mode;
+                    job.Perspective = true;
+                    job.DS = p.DS, job.DT = p.DT, job.DQ = p.DQ;
+                    job.ConstantDepth = 1200;
+                    job.Left = left.data();
+                    job.KnotS = knotS.data(), job.KnotT = knotT.data();
+                    job.KnotSteps = knotSteps.data();
+                    job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
+                    std::vector<std::vector<uint32_t>> batch(Rows), alone(Rows);
+                    std::vector<std::vector<int32_t>> batchLeft(Rows), aloneLeft(Rows);
+                    std::vector<BilinearRow> rows(Rows);
+                    for (int32_t r = 0; r < Rows; ++r) {
+                        const Run& run = runs[size_t(r) % std::size(runs)];
+                        // Row r further down: its own coordinates and 1/w, and depths from another place.
+                        rows[size_t(r)] = {p.S + 2.7 * r,
+                                           p.T - 1.9 * r,
+                                           p.Q * (1.0 + 0.003 * r),
+                                           run.First,
+                                           run.Count,
+                                           nullptr,
+                                           hiding ? stored.data() + r % 7 : nullptr,
+                                           r % 2 == 0 ? depths.data() + r % 5 : nullptr};
+                        batch[size_t(r)].assign(size_t(run.Count), 1u), alone[size_t(r)].assign(size_t(run.Count), 1u);
+                        rows[size_t(r)].Out = batch[size_t(r)].data();
+                    }
+                    struct Heard {
+                        const BilinearRow* Rows;
+                        std::vector<std::vector<int32_t>>* Left;
+                    } heard{rows.data(), &batchLeft};
+                    kernel.Rows(
+                        job, rows.data(), Rows,
+                        [](void* context, const BilinearRow& row, const int32_t* at, int32_t count) {
+                            auto& h = *static_cast<Heard*>(context);
+                            (*h.Left)[size_t(&row - h.Rows)].assign(at, at + count);
+                        },
+                        &heard);
+                    for (int32_t r = 0; r < Rows; ++r) {
+                        const BilinearRow& row = rows[size_t(r)];
+                        job.S = row.S, job.T = row.T, job.Q = row.Q, job.First = row.First, job.Count = row.Count;
+                        job.Out = alone[size_t(r)].data(), job.Stored = row.Stored, job.Depths = row.Depths;
+                        aloneLeft[size_t(r)].assign(left.begin(), left.begin() + FetchBilinearGroups(job));
+                        const auto where = ::testing::Message() << ShadingWidthName(kernel.Width) << ", plane " << p.S
+                                                                << ", row " << r << ", hiding " << hiding << ", wrap "
+                                                                << (mode == GroupAddress::WrapPowerOfTwo);
+                        EXPECT_EQ(batchLeft[size_t(r)], aloneLeft[size_t(r)]) << where;
+                        EXPECT_EQ(batch[size_t(r)], alone[size_t(r)]) << where;
+                    }
                 }
-                struct Heard {
-                    const BilinearRow* Rows;
-                    std::vector<std::vector<int32_t>>* Left;
-                } heard{rows.data(), &batchLeft};
-                FetchSteppedSixteenRows(
-                    job, rows.data(), Rows,
-                    [](void* context, const BilinearRow& row, const int32_t* at, int32_t count) {
-                        auto& h = *static_cast<Heard*>(context);
-                        (*h.Left)[size_t(&row - h.Rows)].assign(at, at + count);
-                    },
-                    &heard);
-                for (int32_t r = 0; r < Rows; ++r) {
-                    const BilinearRow& row = rows[size_t(r)];
-                    job.S = row.S, job.T = row.T, job.Q = row.Q, job.First = row.First, job.Count = row.Count;
-                    job.Out = alone[size_t(r)].data(), job.Stored = row.Stored, job.Depths = row.Depths;
-                    aloneLeft[size_t(r)].assign(left.begin(), left.begin() + FetchBilinearGroups(job));
-                    const auto where = ::testing::Message() << "plane " << p.S << ", row " << r << ", hiding " << hiding
-                                                            << ", wrap " << (mode == GroupAddress::WrapPowerOfTwo);
-                    EXPECT_EQ(batchLeft[size_t(r)], aloneLeft[size_t(r)]) << where;
-                    EXPECT_EQ(batch[size_t(r)], alone[size_t(r)]) << where;
-                }
-            }
     SelectShadingWidth(ShadingWidthName(before));
 }
 

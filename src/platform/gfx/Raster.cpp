@@ -194,7 +194,6 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         ColumnWeights.resize(width);
         LeftPixels.resize(width);
         const auto knots = size_t(KnotRoom(int32_t(width)));
-        KnotQ.resize(knots);
         KnotS.resize(knots);
         KnotT.resize(knots);
         KnotSteps.resize(knots);
@@ -570,13 +569,15 @@ void Rasterizer::PrepareFetchJob() {
     job.Width = TexW;
     job.Height = TexH;
     job.Left = LeftPixels.data();
-    job.KnotQ = KnotQ.data();
     job.KnotS = KnotS.data();
     job.KnotT = KnotT.data();
     job.KnotSteps = KnotSteps.data();
     job.KnotRowFirst = KnotRowFirst.data();
     job.KnotRowEnd = KnotRowEnd.data();
-    FetchRows = FetchGroups && FetchesSteppedSixteen(TexW);
+    FetchRows = !FetchGroups                                   ? nullptr
+                : FetchesSteppedSixteen(TexW)                  ? &FetchSteppedSixteenRows
+                : CurrentShadingWidth() == ShadingWidth::Eight ? &FetchSteppedEightRows
+                                                               : nullptr;
 }
 
 void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective,
@@ -649,9 +650,9 @@ void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0,
         to.Out = &BatchTexels[size_t(row.Offset + row.First)];
         to.Stored = row.LessEqual ? &S.Depth->At(row.Left + row.First, row.Y) : nullptr;
         to.Depths = perDepth ? &BatchDepths[size_t(row.Offset + row.First)] : nullptr;
-        if (n == RowsAtOnce) FetchSteppedSixteenRows(job, jobs, n, leftOf, this), n = 0;
+        if (n == RowsAtOnce) FetchRows(job, jobs, n, leftOf, this), n = 0;
     }
-    if (n != 0) FetchSteppedSixteenRows(job, jobs, n, leftOf, this);
+    if (n != 0) FetchRows(job, jobs, n, leftOf, this);
 }
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse,

@@ -161,8 +161,9 @@ private:
     LayerRowShader Layered = nullptr; // null: layers go one by one through the pixel stage
     bool Groups = false;              // the span work of TexelFetch.h is available
     bool FetchGroups = false;         // ... and addresses the draw's texture
-    bool FetchRows = false;           // ... and takes a batch's perspective rows at once
-    bool LessEqualTest = false;       // the depth test passes less and equal depths only
+    // ... and takes a batch's perspective rows at once through this (null: span by span).
+    void (*FetchRows)(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*) = nullptr;
+    bool LessEqualTest = false; // the depth test passes less and equal depths only
     // A triangle's depth rows and narrowing with constant depths as DepthRow.h's sixteen-pixel groups do them,
     // called directly where those serve the draw (null: through DepthRowToDepthPass and NarrowToDepthPass).
     void (*DepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
@@ -174,7 +175,7 @@ private:
     std::vector<int32_t> Columns; // a rectangle's left texel columns, then from the clip width on its right ones
     std::vector<int32_t> ColumnWeights;
     std::vector<int32_t> LeftPixels; // the pixels the groups left to the single-pixel rules
-    std::vector<double> KnotQ;       // the groups' knots of a perspective span
+    // The groups' knots of a perspective span.
     std::vector<int32_t> KnotS, KnotT, KnotSteps, KnotRowFirst, KnotRowEnd;
     // The jobs of the current span, kept so that a span does not clear a fresh one.
     SpanJob ShadeJob;

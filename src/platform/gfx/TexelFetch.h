@@ -35,7 +35,6 @@ struct BilinearSpanJob {
     // Receives the span positions (0 .. Count - 1) the kernel left to the single-pixel rules.
     int32_t* Left = nullptr;
     // Room for the knots of a perspective span: KnotRoom(Count) entries each.
-    double* KnotQ = nullptr;
     int32_t* KnotS = nullptr;
     int32_t* KnotT = nullptr;
     int32_t* KnotSteps = nullptr;
@@ -68,6 +67,11 @@ struct BilinearRow {
 
 // Receives the positions (0 .. row.Count - 1) a row left to the single-pixel rules.
 using LeftPixelsOf = void (*)(void* context, const BilinearRow& row, const int32_t* left, int32_t count);
+
+// FetchSteppedSixteenRows in groups of eight pixels (AVX2), over a texture of any width, for the shading width
+// Eight.
+void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
+                           void* context);
 
 // Whether FetchBilinearGroups takes a perspective span over a texture `width` texels wide in groups of sixteen.
 bool FetchesSteppedSixteen(int32_t width);

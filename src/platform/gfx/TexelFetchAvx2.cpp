@@ -23,42 +23,39 @@ namespace {
 // group's int32 lanes hold them.
 constexpr double GroupLimit = 67108864.0; // 2^26
 
-// One of 8 x 32-bit lanes spread over the four 16-bit channel lanes of its pixel, in the order unpacking
-// bytes gives: Low for pixels 0, 1, 4, 5 and High for 2, 3, 6, 7.
-struct Spread {
-    __m256i Low, High;
-};
-KV_FETCH Spread SpreadWeights(__m256i w) {
-    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-    return {_mm256_unpacklo_epi32(both, both), _mm256_unpackhi_epi32(both, both)};
-}
-
 // c0 (256 - fy) + c1 fy in 16-bit lanes: at most 255 x 256, exact.
 KV_FETCH __m256i Vertical(__m256i c0, __m256i c1, __m256i inv, __m256i w) {
     return _mm256_add_epi16(_mm256_mullo_epi16(c0, inv), _mm256_mullo_epi16(c1, w));
 }
 
-// (v0 (256 - fx) + v1 fx + 32768) >> 16 in 16-bit lanes without a wider product: with v = 256 h + l,
-// the sum is 256 H + L for H and L of the high and low bytes (each at most 255 x 256), and the result is
-// (H + (L >> 8) + 128) >> 8, the last step a rounding average so that nothing passes 16 bits.
+// (v0 (256 - fx) + v1 fx + 32768) >> 16 in 16-bit lanes: the products' high halves plus the carry of their low
+// halves a, b and the rounding, (a + b + 32768) >> 16, taken as ((floor((a + b) / 2) >> 14) + 1) >> 1.
 KV_FETCH __m256i Horizontal(__m256i v0, __m256i v1, __m256i inv, __m256i w) {
-    const __m256i low = _mm256_set1_epi16(0xFF);
-    const __m256i h = Vertical(_mm256_srli_epi16(v0, 8), _mm256_srli_epi16(v1, 8), inv, w);
-    const __m256i l = Vertical(_mm256_and_si256(v0, low), _mm256_and_si256(v1, low), inv, w);
-    const __m256i x = _mm256_add_epi16(h, _mm256_srli_epi16(l, 8));
-    return _mm256_avg_epu16(_mm256_srli_epi16(x, 7), _mm256_setzero_si256());
+    const __m256i high = _mm256_add_epi16(_mm256_mulhi_epu16(v0, inv), _mm256_mulhi_epu16(v1, w));
+    const __m256i a = _mm256_mullo_epi16(v0, inv), b = _mm256_mullo_epi16(v1, w);
+    // avg rounds (a + b) / 2 up; an odd sum's lost half comes off again.
+    const __m256i odd = _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi16(1));
+    const __m256i half = _mm256_sub_epi16(_mm256_avg_epu16(a, b), odd);
+    const __m256i carry = _mm256_avg_epu16(_mm256_srli_epi16(half, 14), _mm256_setzero_si256());
+    return _mm256_add_epi16(high, carry);
 }
 
 // The single-pixel Bilerp of eight pixels: c00, c10 of the upper row, c01, c11 of the lower, weights fx, fy.
+// The channels go through in two sets, blue and red in the 16-bit halves of each pixel's lane and green and alpha
+// in the other, so that splitting and joining them are masks and shifts and a weight serves both halves of its
+// lane.
 KV_FETCH __m256i Bilerp8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx, __m256i fy) {
-    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(256);
-    const Spread wx = SpreadWeights(fx), wy = SpreadWeights(fy);
-    const Spread ix = SpreadWeights(_mm256_sub_epi32(full, fx)), iy = SpreadWeights(_mm256_sub_epi32(full, fy));
-    const __m256i left0 = Vertical(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c01, zero), iy.Low, wy.Low);
-    const __m256i left1 = Vertical(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c01, zero), iy.High, wy.High);
-    const __m256i right0 = Vertical(_mm256_unpacklo_epi8(c10, zero), _mm256_unpacklo_epi8(c11, zero), iy.Low, wy.Low);
-    const __m256i right1 = Vertical(_mm256_unpackhi_epi8(c10, zero), _mm256_unpackhi_epi8(c11, zero), iy.High, wy.High);
-    return _mm256_packus_epi16(Horizontal(left0, right0, ix.Low, wx.Low), Horizontal(left1, right1, ix.High, wx.High));
+    const __m256i full = _mm256_set1_epi16(256), even = _mm256_set1_epi16(0xFF);
+    const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16)), ix = _mm256_sub_epi16(full, wx);
+    const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16)), iy = _mm256_sub_epi16(full, wy);
+    const auto filter = [&](__m256i d00, __m256i d10, __m256i d01, __m256i d11) KV_FETCH_ENTRY {
+        return Horizontal(Vertical(d00, d01, iy, wy), Vertical(d10, d11, iy, wy), ix, wx);
+    };
+    const __m256i low = filter(_mm256_and_si256(c00, even), _mm256_and_si256(c10, even), _mm256_and_si256(c01, even),
+                               _mm256_and_si256(c11, even));
+    const __m256i high = filter(_mm256_srli_epi16(c00, 8), _mm256_srli_epi16(c10, 8), _mm256_srli_epi16(c01, 8),
+                                _mm256_srli_epi16(c11, 8));
+    return _mm256_or_si256(low, _mm256_slli_epi16(high, 8));
 }
 
 KV_FETCH __m256i Gather(const uint32_t* pixels, __m256i index) {
@@ -110,25 +107,56 @@ KV_FETCH __m256i FilterAt(const BilinearSpanJob& job, __m256i fixedS, __m256i fi
                    _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
 }
 
-// The first texel column of the window of eight that holds the columns lo .. hi (before addressing, hi - lo at
-// most 7) of a row of `size` texels (at least eight) once addressed; -1 when a wrap splits them.
-template <GroupAddress Mode> inline int32_t WindowStart(int32_t lo, int32_t hi, int32_t size) {
-    int32_t first;
-    if constexpr (Mode == GroupAddress::WrapPowerOfTwo) {
-        first = lo & (size - 1);
-        if (first + (hi - lo) >= size) return -1;
-    } else {
-        first = std::clamp(lo, 0, size - 1);
-    }
-    return std::min(first, size - 8);
-}
-
 inline int32_t Addressed(int32_t i, int32_t size, GroupAddress mode) {
     return mode == GroupAddress::WrapPowerOfTwo ? i & (size - 1) : std::clamp(i, 0, size - 1);
 }
 
-// The filtered texels of a stepped group whose columns fit one window of eight texels and which meets at most
-// four rows, from a load of each row's window and permutes, instead of gathers. The stepped coordinates run
+// The most rows a group reads through windows of texels before it gathers instead.
+constexpr int32_t WindowRows = 8;
+
+// A window of sixteen texels of a row: two loads of eight, from columns Low and High (High = Low + 8 but for a
+// wrap, which may take it from the row's start; both at Low in a row narrower than sixteen, whose window is
+// eight). A column's place in it is (column - Low) addressed, bit 3 choosing the load.
+struct RowWindow {
+    int32_t Low, High;
+};
+
+// The window that holds the columns lo .. hi (before addressing) of a row of `size` texels (at least eight) once
+// addressed; false when they do not fit one. A wrap's window starts at a multiple of eight, so that its loads
+// never cross the row's end.
+template <GroupAddress Mode> inline bool RowWindowOf(int32_t lo, int32_t hi, int32_t size, RowWindow& window) {
+    if constexpr (Mode == GroupAddress::WrapPowerOfTwo) {
+        const int32_t low = lo & (size - 1) & ~7;
+        if ((lo & 7) + (hi - lo) > 15) return false;
+        window = {low, (low + 8) & (size - 1)};
+    } else {
+        const int32_t a = std::clamp(lo, 0, size - 1), b = std::clamp(hi, 0, size - 1);
+        const int32_t reach = size >= 16 ? 16 : 8;
+        if (b - a >= reach) return false;
+        const int32_t low = std::min(a, size - reach);
+        window = {low, reach == 16 ? low + 8 : low};
+    }
+    return true;
+}
+
+// The places in a window of columns x.
+template <GroupAddress Mode> KV_FETCH __m256i PlacesOf(__m256i x, __m256i last, __m256i low) {
+    if constexpr (Mode == GroupAddress::WrapPowerOfTwo)
+        return _mm256_and_si256(_mm256_sub_epi32(x, low), last);
+    else
+        return _mm256_sub_epi32(AddressAxis<Mode>(x, last), low);
+}
+
+// The texels at the places of a window whose two loads are low and high; upper: the places shifted so that
+// bit 3 is the lane's sign.
+KV_FETCH __m256i FromRowWindow(__m256i low, __m256i high, __m256i places, __m256i upper) {
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, places)),
+                                                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, places)),
+                                                _mm256_castsi256_ps(upper)));
+}
+
+// The filtered texels of a stepped group whose columns fit one window of sixteen texels and which meets at most
+// WindowRows rows, from loads of each row's window and permutes, instead of gathers. The stepped coordinates run
 // straight from knot a, so the group's first and last pixels bound its columns and rows. False (leaving texels
 // alone) for a group beyond that.
 template <GroupAddress U, GroupAddress V>
@@ -139,38 +167,45 @@ KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i
     const auto ya = (aT - 128) >> 8, yb = int32_t((Stepped(aT, bT, last) - 128) >> 8);
     const int32_t xlo = std::min(xa, xb), xhi = std::max(xa, xb) + 1, ylo = std::min(ya, yb),
                   yhi = std::max(ya, yb) + 1;
-    if (job.Width < 8 || xhi - xlo > 7 || yhi - ylo > 3) return false;
-    const int32_t start = WindowStart<U>(xlo, xhi, job.Width);
-    if (start < 0) return false;
+    RowWindow window;
+    if (job.Width < 8 || yhi - ylo >= WindowRows || !RowWindowOf<U>(xlo, xhi, job.Width, window)) return false;
     const __m256i half = _mm256_set1_epi32(128), next = _mm256_set1_epi32(1);
     const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
     const __m256i xs = _mm256_srai_epi32(fs, 8), ys = _mm256_srai_epi32(ft, 8);
-    const __m256i lastU = _mm256_set1_epi32(job.Width - 1), origin = _mm256_set1_epi32(start);
-    const __m256i at0 = _mm256_sub_epi32(AddressAxis<U>(xs, lastU), origin);
-    const __m256i at1 = _mm256_sub_epi32(AddressAxis<U>(_mm256_add_epi32(xs, next), lastU), origin);
-    __m256i c00 = _mm256_setzero_si256(), c10 = c00, c01 = c00, c11 = c00;
-    for (int32_t y = ylo; y <= yhi; ++y) {
-        const uint32_t* row = job.Pixels + ptrdiff_t(Addressed(y, job.Height, V)) * job.Width + start;
-        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
-        const __m256i left = _mm256_permutevar8x32_epi32(window, at0);
-        const __m256i right = _mm256_permutevar8x32_epi32(window, at1);
-        const __m256i upper = _mm256_cmpeq_epi32(ys, _mm256_set1_epi32(y));
-        const __m256i lower = _mm256_cmpeq_epi32(ys, _mm256_set1_epi32(y - 1));
-        c00 = _mm256_blendv_epi8(c00, left, upper), c10 = _mm256_blendv_epi8(c10, right, upper);
-        c01 = _mm256_blendv_epi8(c01, left, lower), c11 = _mm256_blendv_epi8(c11, right, lower);
+    const __m256i lastU = _mm256_set1_epi32(job.Width - 1), low = _mm256_set1_epi32(window.Low);
+    const __m256i at0 = PlacesOf<U>(xs, lastU, low), at1 = PlacesOf<U>(_mm256_add_epi32(xs, next), lastU, low);
+    const __m256i upper0 = _mm256_slli_epi32(at0, 28), upper1 = _mm256_slli_epi32(at1, 28);
+    // The texels of the lanes' left and right columns in row y.
+    const auto texelsOf = [&](int32_t y, __m256i& l, __m256i& r) KV_FETCH_ENTRY {
+        const uint32_t* row = job.Pixels + ptrdiff_t(Addressed(y, job.Height, V)) * job.Width;
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + window.Low));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + window.High));
+        l = FromRowWindow(a, b, at0, upper0), r = FromRowWindow(a, b, at1, upper1);
+    };
+    // Every lane's rows start at ylo and ylo + 1; each further row y moves the lanes from row y - 1 on.
+    __m256i c00, c10, c01, c11;
+    texelsOf(ylo, c00, c10);
+    texelsOf(ylo + 1, c01, c11);
+    __m256i l = c01, r = c11;
+    for (int32_t y = ylo + 2; y <= yhi; ++y) {
+        const __m256i on = _mm256_cmpgt_epi32(ys, _mm256_set1_epi32(y - 2));
+        c00 = _mm256_blendv_epi8(c00, l, on), c10 = _mm256_blendv_epi8(c10, r, on);
+        texelsOf(y, l, r);
+        c01 = _mm256_blendv_epi8(c01, l, on), c11 = _mm256_blendv_epi8(c11, r, on);
     }
     const __m256i bits = _mm256_set1_epi32(255);
     texels = Bilerp8(c00, c10, c01, c11, _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
     return true;
 }
 
-// The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k), four at a time as KnotAt
-// makes them: KnotQ the 1/w, KnotS and KnotT the fixed-point coordinates where they lie inside the step limit,
-// and KnotSteps[k] all ones where group k may be stepped (Steppable of knots k and k + 1).
-KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count) {
-    const __m256d q0 = _mm256_set1_pd(job.Q), dq = _mm256_set1_pd(job.DQ), s0 = _mm256_set1_pd(job.S),
-                  ds = _mm256_set1_pd(job.DS), t0 = _mm256_set1_pd(job.T), dt = _mm256_set1_pd(job.DT);
-    const __m256d apart = _mm256_setr_pd(0, 8, 16, 24), far = _mm256_set1_pd(1e12), nearLimit = _mm256_set1_pd(-1e12);
+// Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
+// and t where it lies inside the step limit (0 elsewhere), with 1 in the lanes of knots inside on both axes.
+struct Knots {
+    __m256d Q;
+    __m128i S, T, Inside;
+};
+KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
+    const __m256d far = _mm256_set1_pd(1e12), nearLimit = _mm256_set1_pd(-1e12);
     const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
                   negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
     // TexelFixed of four coordinates in doubles (0 beyond 1e12 texels or not a number), and whether each lies
@@ -183,55 +218,66 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
         inside = _mm256_and_pd(_mm256_cmp_pd(f, negativeLimit, _CMP_GT_OQ), _mm256_cmp_pd(f, limit, _CMP_LT_OQ));
         return _mm256_cvttpd_epi32(_mm256_and_pd(f, inside));
     };
-    // The knots' own flags: inside the limit on both axes.
-    alignas(32) int32_t inside[4];
-    const int32_t knots = count + 1;
-    for (int32_t k = 0; k < knots; k += 4) {
-        const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first + PerspectiveStep * k)), apart);
-        const __m256d q = _mm256_add_pd(q0, _mm256_mul_pd(dq, i));
-        __m256d insideS, insideT;
-        const __m128i fs = fixedOf(_mm256_div_pd(_mm256_add_pd(s0, _mm256_mul_pd(ds, i)), q), insideS);
-        const __m128i ft = fixedOf(_mm256_div_pd(_mm256_add_pd(t0, _mm256_mul_pd(dt, i)), q), insideT);
-        _mm256_storeu_pd(job.KnotQ + k, q);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), fs);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), ft);
-        _mm_store_si128(reinterpret_cast<__m128i*>(inside),
-                        _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0))));
-        for (int32_t j = 0; j < 4; ++j)
-            job.KnotSteps[k + j] = inside[j];
-    }
-    // Steppable for four groups at a time, in the same double arithmetic.
-    const __m256d zero = _mm256_setzero_pd(), tolerance = _mm256_set1_pd(PerspectiveStepTolerance);
-    const __m256d sign = _mm256_set1_pd(-0.0);
-    for (int32_t k = 0; k < count; k += 4) {
-        const __m256d qa = _mm256_loadu_pd(job.KnotQ + k), qb = _mm256_loadu_pd(job.KnotQ + k + 1);
-        const __m128i insideA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.KnotSteps + k));
-        const __m128i insideB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.KnotSteps + k + 1));
-        const auto gap = [&](const int32_t* v) KV_FETCH_ENTRY {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k + 1));
-            return _mm_abs_epi32(_mm_sub_epi32(b, a));
-        };
-        const __m256d reach = _mm256_cvtepi32_pd(_mm_max_epi32(gap(job.KnotS), gap(job.KnotT)));
-        const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(qb, qa)),
-                                           _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, qa)));
-        const __m256d ok =
-            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(qa, zero, _CMP_GT_OQ), _mm256_cmp_pd(qb, zero, _CMP_GT_OQ)),
-                          _mm256_cmp_pd(_mm256_mul_pd(reach, bend), tolerance, _CMP_LE_OQ));
-        const __m128i okLanes = _mm256_cvtpd_epi32(_mm256_and_pd(ok, _mm256_set1_pd(1.0)));
-        const __m128i steps = _mm_and_si128(_mm_and_si128(okLanes, insideA), insideB);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), steps);
+    const __m256d i = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0, 8, 16, 24));
+    const __m256d q = _mm256_add_pd(_mm256_set1_pd(job.Q), _mm256_mul_pd(_mm256_set1_pd(job.DQ), i));
+    __m256d insideS, insideT;
+    const __m128i s = fixedOf(
+        _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.S), _mm256_mul_pd(_mm256_set1_pd(job.DS), i)), q), insideS);
+    const __m128i t = fixedOf(
+        _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.T), _mm256_mul_pd(_mm256_set1_pd(job.DT), i)), q), insideT);
+    return {q, s, t, _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0)))};
+}
+
+// Non-zero in lane k where the group from knot k of near may be stepped (Steppable of it and the next knot, in
+// the same double arithmetic); each knot's next one is the next lane, the last one's the first of far.
+KV_FETCH __m128i StepsOf(const Knots& near, const Knots& far) {
+    const __m256d qa = near.Q, qb = _mm256_shuffle_pd(qa, _mm256_permute2f128_pd(qa, far.Q, 0x21), 0b0101);
+    const __m128i bS = _mm_alignr_epi8(far.S, near.S, 4), bT = _mm_alignr_epi8(far.T, near.T, 4);
+    const __m128i reach =
+        _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, near.S)), _mm_abs_epi32(_mm_sub_epi32(bT, near.T)));
+    const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(qb, qa)),
+                                       _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, qa)));
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d ok =
+        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(qa, zero, _CMP_GT_OQ), _mm256_cmp_pd(qb, zero, _CMP_GT_OQ)),
+                      _mm256_cmp_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend),
+                                    _mm256_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ));
+    const __m128i okLanes = _mm256_cvtpd_epi32(_mm256_and_pd(ok, _mm256_set1_pd(1.0)));
+    return _mm_and_si128(_mm_and_si128(okLanes, near.Inside), _mm_alignr_epi8(far.Inside, near.Inside, 4));
+}
+
+// Four knots into KnotS and KnotT from entry k on, and the steps of the groups from them into KnotSteps.
+KV_FETCH void StoreKnots(const BilinearSpanJob& job, int32_t k, const Knots& near, const Knots& far) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), near.S);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), near.T);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), StepsOf(near, far));
+}
+
+// The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k; near: the first four) into
+// KnotS and KnotT, and KnotSteps[k] non-zero where group k may be stepped, four groups at a time, so that nothing
+// is read back from memory.
+KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count, Knots near) {
+    for (int32_t k = 0;; k += 4) {
+        if (k >= count) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), near.S);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), near.T);
+            break;
+        }
+        const bool more = k + 4 <= count;
+        const Knots far = more ? KnotsFrom(job, first + PerspectiveStep * (k + 4)) : near;
+        StoreKnots(job, k, near, far);
+        if (!more) break;
+        near = far;
     }
 }
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
 // next. Groups that may not take steps go to the single-pixel rules whole.
-template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(const BilinearSpanJob& job) {
+template <GroupAddress U, GroupAddress V>
+KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
-    const int32_t firstKnot = job.First / PerspectiveStep * PerspectiveStep;
-    MakeKnots(job, firstKnot, (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep);
     int32_t left = 0;
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
         const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
@@ -257,13 +303,59 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
             if (whole) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
             } else {
-                alignas(32) uint32_t part[8];
-                _mm256_store_si256(reinterpret_cast<__m256i*>(part), texels);
-                std::copy(part + (from - knot), part + (to - knot), job.Out + k);
+                // Lanes from - knot .. to - knot - 1 go to Out from pixel `from` on.
+                const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+                const __m256i moved =
+                    _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(lanes, _mm256_set1_epi32(from - knot)));
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k),
+                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(to - from), lanes), moved);
             }
         }
     }
     return left;
+}
+
+inline int32_t FirstKnotOf(int32_t first) {
+    return first / PerspectiveStep * PerspectiveStep;
+}
+
+inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
+    return (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
+}
+
+template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(const BilinearSpanJob& job) {
+    const int32_t firstKnot = FirstKnotOf(job.First);
+    MakeKnots(job, firstKnot, GroupsOf(firstKnot, job.First + job.Count), KnotsFrom(job, firstKnot));
+    return FetchKnotGroups<U, V>(job, firstKnot);
+}
+
+// A batch of rows: first the first four knots of every row (all the knots of a row of up to three groups, most
+// of the terrain's), so that the rows' divisions overlap one another instead of each starting after the last
+// row's groups; then the rows' other knots and groups.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
+                                LeftPixelsOf leftOf, void* context) {
+    constexpr int32_t Chunk = 32;
+    Knots knots[Chunk];
+    BilinearSpanJob job = shared;
+    for (int32_t done = 0; done < count; done += Chunk) {
+        const int32_t n = std::min(Chunk, count - done);
+        for (int32_t r = 0; r < n; ++r) {
+            const BilinearRow& row = rows[done + r];
+            job.S = row.S, job.T = row.T, job.Q = row.Q;
+            knots[r] = KnotsFrom(job, FirstKnotOf(row.First));
+        }
+        for (int32_t r = 0; r < n; ++r) {
+            const BilinearRow& row = rows[done + r];
+            job.S = row.S, job.T = row.T, job.Q = row.Q;
+            job.First = row.First, job.Count = row.Count;
+            job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
+            const int32_t firstKnot = FirstKnotOf(row.First);
+            MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
+            const int32_t left = FetchKnotGroups<U, V>(job, firstKnot);
+            if (left != 0) leftOf(context, row, job.Left, left);
+        }
+    }
 }
 
 // An affine span: the coordinates value + step x i in doubles as the single-pixel rule has them, floored by
@@ -305,13 +397,14 @@ template <GroupAddress U, GroupAddress V> int32_t FetchOf(const BilinearSpanJob&
     return job.Perspective ? FetchSteppedAs<U, V>(job) : FetchAffineAs<U, V>(job);
 }
 
-int32_t FetchWithAddress(const BilinearSpanJob& job) {
+// kernel.operator()<U, V>() for the job's address modes.
+template <class Kernel> auto WithAddresses(const BilinearSpanJob& job, Kernel kernel) {
     using A = GroupAddress;
     const bool wrapU = job.AddressU == A::WrapPowerOfTwo, wrapV = job.AddressV == A::WrapPowerOfTwo;
-    if (wrapU && wrapV) return FetchOf<A::WrapPowerOfTwo, A::WrapPowerOfTwo>(job);
-    if (wrapU) return FetchOf<A::WrapPowerOfTwo, A::Clamp>(job);
-    if (wrapV) return FetchOf<A::Clamp, A::WrapPowerOfTwo>(job);
-    return FetchOf<A::Clamp, A::Clamp>(job);
+    if (wrapU && wrapV) return kernel.template operator()<A::WrapPowerOfTwo, A::WrapPowerOfTwo>();
+    if (wrapU) return kernel.template operator()<A::WrapPowerOfTwo, A::Clamp>();
+    if (wrapV) return kernel.template operator()<A::Clamp, A::WrapPowerOfTwo>();
+    return kernel.template operator()<A::Clamp, A::Clamp>();
 }
 
 KV_FETCH_ENTRY void DepthRow(double z, double dz, int32_t count, uint16_t* out) {
@@ -425,13 +518,18 @@ bool TexelGroupsAvailable() {
     return (w == ShadingWidth::Eight || w == ShadingWidth::Sixteen) && ProcessorHasShadingWidth(ShadingWidth::Eight);
 }
 
+void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
+                           void* context) {
+    WithAddresses(job, [&]<GroupAddress U, GroupAddress V>() { FetchRowsAs<U, V>(job, rows, count, leftOf, context); });
+}
+
 bool FetchesSteppedSixteen(int32_t width) {
     return width >= 32 && CurrentShadingWidth() == ShadingWidth::Sixteen;
 }
 
 int32_t FetchBilinearGroups(const BilinearSpanJob& job) {
     if (job.Perspective && FetchesSteppedSixteen(job.Width)) return FetchSteppedSixteen(job);
-    return FetchWithAddress(job);
+    return WithAddresses(job, [&]<GroupAddress U, GroupAddress V>() { return FetchOf<U, V>(job); });
 }
 
 void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out) {
@@ -476,6 +574,7 @@ bool TexelGroupsAvailable() {
 bool FetchesSteppedSixteen(int32_t) {
     return false;
 }
+void FetchSteppedEightRows(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*) {}
 int32_t FetchBilinearGroups(const BilinearSpanJob&) {
     return 0;
 }
