@@ -335,11 +335,14 @@ void BM_DepthRows(benchmark::State& state) {
         random = random * 1103515245u + 12345u;
         return double(random >> 8) / double(1u << 24);
     };
+    // The stored rows repeat after a few hundred, so that they stay in cache as the rasteriser's prefetched ones.
+    constexpr int32_t StoredRows = 512;
     for (int32_t i = 0; i < 24000; ++i) {
         const int32_t count = unit() < 0.78 ? 1 + int32_t(16 * unit()) : 17 + int32_t(28 * unit());
         const double z = 0.2 + 0.6 * unit(), dz = (unit() - 0.5) * 1e-3;
         const auto from = int32_t(unit() * unit() * count), to = count - int32_t(unit() * unit() * (count - from));
-        rows.push_back({z, dz, count, int32_t(stored.size())});
+        rows.push_back({z, dz, count, i % StoredRows * Stride});
+        if (i >= StoredRows) continue;
         for (int32_t k = 0; k < Stride; ++k)
             stored.push_back(k >= from && k < to ? 0xFFFF : 0);
     }

@@ -175,10 +175,11 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     Tests.DepthLess = always || f == CmpLess || f == CmpLessEqual || f == CmpNotEqual;
     Tests.DepthEqual = always || f == CmpEqual || f == CmpLessEqual || f == CmpGreaterEqual;
     Tests.DepthGreater = always || f == CmpGreater || f == CmpNotEqual || f == CmpGreaterEqual;
-    // What DepthRowToDepthPass and NarrowToDepthPass come to with sixteen-pixel groups, without their choices.
-    const bool sixteen = Groups && shading == ShadingWidth::Sixteen && NarrowsToDepthPass();
-    DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : nullptr;
-    NarrowConstant = sixteen ? &NarrowSixteen : nullptr;
+    // What DepthRowToDepthPass and NarrowToDepthPass come to with the groups, without their choices.
+    const bool narrows = Groups && NarrowsToDepthPass();
+    const bool sixteen = narrows && shading == ShadingWidth::Sixteen, eight = narrows && shading == ShadingWidth::Eight;
+    DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : eight ? &DepthRowNarrowedEight : nullptr;
+    NarrowConstant = sixteen ? &NarrowSixteen : eight ? &NarrowEight : nullptr;
 
     TexPixels = nullptr;
     TexW = TexH = 0;

@@ -1,0 +1,186 @@
+// The per-row depth work in groups of eight pixels for processors with AVX2 (see DepthRow.h).
+#include "platform/gfx/DepthRow.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+#include <immintrin.h>
+
+#define KV_DEPTH8 __attribute__((target("avx2"), always_inline)) inline
+#define KV_DEPTH8_ENTRY __attribute__((target("avx2")))
+
+namespace platform::gfx {
+
+namespace {
+
+// The depths of pixels i .. i + 7 by the single-pixel rule: float(z + dz i) in double arithmetic, clamped to
+// [0, 1] with NaN to 0, times 65535 in float, plus 0.5, truncated.
+KV_DEPTH8 __m128i DepthsAt(__m256d z, __m256d dz, int32_t i) {
+    const __m256d low = _mm256_add_pd(_mm256_set1_pd(double(i)), _mm256_setr_pd(0, 1, 2, 3));
+    const __m256d high = _mm256_add_pd(low, _mm256_set1_pd(4));
+    const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(z, _mm256_mul_pd(dz, high))),
+                                     _mm256_cvtpd_ps(_mm256_add_pd(z, _mm256_mul_pd(dz, low))));
+    // max(f, 0) takes 0 for NaN (its second operand) as the clamp does; then at most 1.
+    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(clamped, _mm256_set1_ps(65535.0f)), _mm256_set1_ps(0.5f));
+    const __m256i u = _mm256_cvttps_epi32(scaled);
+    return _mm_packus_epi32(_mm256_castsi256_si128(u), _mm256_extracti128_si256(u, 1));
+}
+
+KV_DEPTH8 __m128i Load(const uint16_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+KV_DEPTH8 void Store(uint16_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// The first n (below eight) values at p in the low lanes, the others 0; nothing past them is read.
+KV_DEPTH8 __m128i LoadFirst(const uint16_t* p, int32_t n) {
+    const int32_t pair = n & 4, one = pair + (n & 2);
+    __m128i v = (n & 1) != 0 ? _mm_cvtsi32_si128(p[one]) : _mm_setzero_si128();
+    if ((n & 2) != 0) v = _mm_or_si128(_mm_slli_si128(v, 4), _mm_loadu_si32(p + pair));
+    if ((n & 4) != 0) v = _mm_or_si128(_mm_slli_si128(v, 8), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    return v;
+}
+
+// The first n (below eight) lanes of v to p; nothing past them is written.
+KV_DEPTH8 void StoreFirst(uint16_t* p, __m128i v, int32_t n) {
+    if ((n & 4) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+        v = _mm_srli_si128(v, 8), p += 4;
+    }
+    if ((n & 2) != 0) {
+        _mm_storeu_si32(p, v);
+        v = _mm_srli_si128(v, 4), p += 2;
+    }
+    if ((n & 1) != 0) *p = uint16_t(_mm_cvtsi128_si32(v));
+}
+
+// Two bits per pixel, set where depth <= stored.
+KV_DEPTH8 uint32_t PassBits(__m128i depths, __m128i stored) {
+    return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_max_epu16(depths, stored), stored)));
+}
+
+// The two bits of each of the first n pixels.
+inline uint32_t FirstPixels(int32_t n) {
+    return (1u << (2 * n)) - 1u;
+}
+
+inline int32_t HighestPixel(uint32_t bits) {
+    return (31 - int32_t(__builtin_clz(bits))) / 2;
+}
+
+// The pass bits of pixels at .. at + n - 1 (n at most eight) of the narrowed range [from, to), reading nowhere
+// else: a range of at least a group reads the group that ends with it where the pixels reach past its end.
+KV_DEPTH8 uint32_t PassBitsOf(const uint16_t* stored, const uint16_t* depths, __m128i constant, int32_t at, int32_t n,
+                              int32_t from, int32_t to) {
+    if (n == 8) return PassBits(depths ? Load(depths + at) : constant, Load(stored + at));
+    if (to - from >= 8) {
+        const int32_t group = to - 8 < at ? to - 8 : at;
+        const uint32_t bits = PassBits(depths ? Load(depths + group) : constant, Load(stored + group));
+        return (bits >> (2 * (at - group))) & FirstPixels(n);
+    }
+    return PassBits(depths ? LoadFirst(depths + at, n) : constant, LoadFirst(stored + at, n)) & FirstPixels(n);
+}
+
+} // namespace
+
+KV_DEPTH8_ENTRY void DepthRowEight(double z, double dz, int32_t count, uint16_t* out) {
+    const __m256d z0 = _mm256_set1_pd(z), step = _mm256_set1_pd(dz);
+    if (count < 8) {
+        StoreFirst(out, DepthsAt(z0, step, 0), count);
+        return;
+    }
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store(out + i, DepthsAt(z0, step, i));
+    // The last group ends with the row, writing again the same depths of the pixels it shares with the one before.
+    if (i < count) Store(out + count - 8, DepthsAt(z0, step, count - 8));
+}
+
+KV_DEPTH8_ENTRY void NarrowEight(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
+                                 int32_t& end) {
+    const __m128i c = _mm_set1_epi16(int16_t(constant));
+    const int32_t from = first, to = end;
+    for (;;) {
+        if (first >= end) return;
+        const int32_t n = end - first < 8 ? end - first : 8;
+        if (const uint32_t bits = PassBitsOf(stored, depths, c, first, n, from, to)) {
+            first += int32_t(__builtin_ctz(bits)) / 2;
+            break;
+        }
+        first += n;
+    }
+    // The pixel at first passes, so this ends at the latest in the group that holds it.
+    for (;;) {
+        const int32_t n = end - first < 8 ? end - first : 8, at = end - n;
+        if (const uint32_t bits = PassBitsOf(stored, depths, c, at, n, from, to)) {
+            end = at + HighestPixel(bits) + 1;
+            return;
+        }
+        end = at;
+    }
+}
+
+namespace {
+
+// DepthRowNarrowedEight over rows of more than one group, apart so that a one-group row saves its state.
+__attribute__((target("avx2"), noinline)) void DepthRowsNarrowedInGroups(double z, double dz, int32_t count,
+                                                                         const uint16_t* stored, uint16_t* out,
+                                                                         int32_t& first, int32_t& end) {
+    const __m256d z0 = _mm256_set1_pd(z), step = _mm256_set1_pd(dz);
+    int32_t low = -1, high = -1;
+    const auto take = [&](int32_t at, uint32_t bits) {
+        if (bits == 0) return;
+        if (low < 0) low = at + int32_t(__builtin_ctz(bits)) / 2;
+        high = at + HighestPixel(bits);
+    };
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i d = DepthsAt(z0, step, i);
+        Store(out + i, d);
+        take(i, PassBits(d, Load(stored + i)));
+    }
+    if (i < count) {
+        // The group that ends with the row, of which the pixels from i on are new.
+        const __m128i d = DepthsAt(z0, step, count - 8);
+        Store(out + count - 8, d);
+        take(i, PassBits(d, Load(stored + count - 8)) >> (2 * (8 - (count - i))));
+    }
+    first = low < 0 ? count : low;
+    end = low < 0 ? count : high + 1;
+}
+
+} // namespace
+
+KV_DEPTH8_ENTRY void DepthRowNarrowedEight(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out,
+                                           int32_t& first, int32_t& end) {
+    if (count > 8) {
+        DepthRowsNarrowedInGroups(z, dz, count, stored, out, first, end);
+        return;
+    }
+    // A small triangle's rows mostly: one group.
+    const __m128i d = DepthsAt(_mm256_set1_pd(z), _mm256_set1_pd(dz), 0);
+    uint32_t bits;
+    if (count == 8) {
+        Store(out, d);
+        bits = PassBits(d, Load(stored));
+    } else {
+        StoreFirst(out, d, count);
+        bits = PassBits(d, LoadFirst(stored, count)) & FirstPixels(count);
+    }
+    first = bits == 0 ? count : int32_t(__builtin_ctz(bits)) / 2;
+    end = bits == 0 ? count : HighestPixel(bits) + 1;
+}
+
+} // namespace platform::gfx
+
+#else
+
+namespace platform::gfx {
+void DepthRowEight(double, double, int32_t, uint16_t*) {}
+void NarrowEight(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) {}
+void DepthRowNarrowedEight(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) {}
+} // namespace platform::gfx
+
+#endif
