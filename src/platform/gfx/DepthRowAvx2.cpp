@@ -83,6 +83,18 @@ KV_DEPTH8 uint32_t PassBitsOf(const uint16_t* stored, const uint16_t* depths, __
     return PassBits(depths ? LoadFirst(depths + at, n) : constant, LoadFirst(stored + at, n)) & FirstPixels(n);
 }
 
+// One past the last passing pixel of [first, end) in the narrowed range [from, to), the pixel at first passing:
+// the search ends at the latest in the group that holds it.
+KV_DEPTH8 int32_t LastPassing(const uint16_t* stored, const uint16_t* depths, __m128i constant, int32_t first,
+                              int32_t end, int32_t from, int32_t to) {
+    for (;;) {
+        const int32_t n = end - first < 8 ? end - first : 8, at = end - n;
+        if (const uint32_t bits = PassBitsOf(stored, depths, constant, at, n, from, to))
+            return at + HighestPixel(bits) + 1;
+        end = at;
+    }
+}
+
 } // namespace
 
 KV_DEPTH8_ENTRY void DepthRowEight(double z, double dz, int32_t count, uint16_t* out) {
@@ -102,6 +114,12 @@ KV_DEPTH8_ENTRY void NarrowEight(const uint16_t* stored, const uint16_t* depths,
                                  int32_t& end) {
     const __m128i c = _mm_set1_epi16(int16_t(constant));
     const int32_t from = first, to = end;
+    // Mostly a row's end pixels pass already: each is then one comparison.
+    const auto passes = [&](int32_t i) { return (depths ? depths[i] : constant) <= stored[i]; };
+    if (first < end && passes(first)) {
+        if (!passes(end - 1)) end = LastPassing(stored, depths, c, first, end, from, to);
+        return;
+    }
     for (;;) {
         if (first >= end) return;
         const int32_t n = end - first < 8 ? end - first : 8;
@@ -111,15 +129,7 @@ KV_DEPTH8_ENTRY void NarrowEight(const uint16_t* stored, const uint16_t* depths,
         }
         first += n;
     }
-    // The pixel at first passes, so this ends at the latest in the group that holds it.
-    for (;;) {
-        const int32_t n = end - first < 8 ? end - first : 8, at = end - n;
-        if (const uint32_t bits = PassBitsOf(stored, depths, c, at, n, from, to)) {
-            end = at + HighestPixel(bits) + 1;
-            return;
-        }
-        end = at;
-    }
+    end = LastPassing(stored, depths, c, first, end, from, to);
 }
 
 namespace {
@@ -130,10 +140,12 @@ __attribute__((target("avx2"), noinline)) void DepthRowsNarrowedInGroups(double 
                                                                          int32_t& first, int32_t& end) {
     const __m256d z0 = _mm256_set1_pd(z), step = _mm256_set1_pd(dz);
     int32_t low = -1, high = -1;
+    // Without branches: whether a group has passing pixels follows the stored depths, which the processor
+    // cannot foresee.
     const auto take = [&](int32_t at, uint32_t bits) {
-        if (bits == 0) return;
-        if (low < 0) low = at + int32_t(__builtin_ctz(bits)) / 2;
-        high = at + HighestPixel(bits);
+        const int32_t lowest = at + int32_t(__builtin_ctz(bits | 0x10000u)) / 2, highest = at + HighestPixel(bits | 1u);
+        low = bits != 0 && low < 0 ? lowest : low;
+        high = bits != 0 ? highest : high;
     };
     int32_t i = 0;
     for (; i + 8 <= count; i += 8) {

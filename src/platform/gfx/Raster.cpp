@@ -30,7 +30,8 @@ void PrefetchForWriting(const void* at, size_t bytes) {
 // Vertex positions are snapped to 1/256 pixel, as the hardware's fixed-point set-up does.
 constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
-// How far past a row's last pixel the depth and pixel stages' groups of sixteen may load.
+// How far past a row's last pixel the depth and pixel stages' groups of sixteen may load; those of eight end
+// their last group with the row.
 constexpr int32_t GroupReach = 15;
 
 inline int64_t Snap(float v) {
@@ -121,6 +122,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     Wide = WideShader(shading);
     Layered = WideLayerShader(shading);
     Groups = TexelGroupsAvailable();
+    RowReach = shading == ShadingWidth::Eight ? 0 : GroupReach;
     struct NamedPair {
         uint32_t Src, Dest;
         BlendKind Kind;
@@ -798,7 +800,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 // whole groups from the row's start (or its narrowed start): a group's masked lanes past the row's
                 // end still wait on a line that is not in cache, so the lines up to the last group's end are asked
                 // for too.
-                const auto reach = size_t(count) + size_t(GroupReach);
+                const auto reach = size_t(count) + size_t(RowReach);
                 const size_t at = size_t(py) * targetStride + size_t(left);
                 PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
                 if (depthPixels)

@@ -160,6 +160,7 @@ private:
     SpanShader Wide = nullptr;        // null: the single-pixel stage
     LayerRowShader Layered = nullptr; // null: layers go one by one through the pixel stage
     bool Groups = false;              // the span work of TexelFetch.h is available
+    int32_t RowReach = 0;             // how far past a row's end its stages may load
     bool FetchGroups = false;         // ... and addresses the draw's texture
     bool FetchRows = false;           // ... and takes a batch's perspective rows at once
     bool LessEqualTest = false;       // the depth test passes less and equal depths only
