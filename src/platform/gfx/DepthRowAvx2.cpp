@@ -134,33 +134,41 @@ KV_DEPTH8_ENTRY void NarrowEight(const uint16_t* stored, const uint16_t* depths,
 
 namespace {
 
-// DepthRowNarrowedEight over rows of more than one group, apart so that a one-group row saves its state.
+// DepthRowNarrowedEight over rows of more than one group, apart so that a one-group row saves its state. The
+// groups start at 0, 8, ... and the last ends with the row. The depths are compared only up to the first
+// passing pixel and from the row's end back to the last one, their depths made again there: both are mostly
+// found in the first group each search meets.
 __attribute__((target("avx2"), noinline)) void DepthRowsNarrowedInGroups(double z, double dz, int32_t count,
                                                                          const uint16_t* stored, uint16_t* out,
                                                                          int32_t& first, int32_t& end) {
     const __m256d z0 = _mm256_set1_pd(z), step = _mm256_set1_pd(dz);
-    int32_t low = -1, high = -1;
-    // Without branches: whether a group has passing pixels follows the stored depths, which the processor
-    // cannot foresee.
-    const auto take = [&](int32_t at, uint32_t bits) {
-        const int32_t lowest = at + int32_t(__builtin_ctz(bits | 0x10000u)) / 2, highest = at + HighestPixel(bits | 1u);
-        low = bits != 0 && low < 0 ? lowest : low;
-        high = bits != 0 ? highest : high;
-    };
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m128i d = DepthsAt(z0, step, i);
-        Store(out + i, d);
-        take(i, PassBits(d, Load(stored + i)));
+    int32_t i = 0, low = count;
+    for (; i < count; i += 8) {
+        const int32_t at = i + 8 <= count ? i : count - 8;
+        const __m128i d = DepthsAt(z0, step, at);
+        Store(out + at, d);
+        // The last group's pixels before i are those of the group before it.
+        if (const uint32_t bits = PassBits(d, Load(stored + at)) >> (2 * (i - at))) {
+            low = i + int32_t(__builtin_ctz(bits)) / 2;
+            i += 8;
+            break;
+        }
     }
-    if (i < count) {
-        // The group that ends with the row, of which the pixels from i on are new.
-        const __m128i d = DepthsAt(z0, step, count - 8);
-        Store(out + count - 8, d);
-        take(i, PassBits(d, Load(stored + count - 8)) >> (2 * (8 - (count - i))));
+    first = end = low;
+    if (low == count) return;
+    for (; i < count; i += 8) {
+        const int32_t at = i + 8 <= count ? i : count - 8;
+        Store(out + at, DepthsAt(z0, step, at));
     }
-    first = low < 0 ? count : low;
-    end = low < 0 ? count : high + 1;
+    // The pixel at low passes, so this ends at the latest in the group that holds it.
+    for (int32_t at = count - 8;; at = at > 8 ? at - 8 : 0) {
+        uint32_t bits = PassBits(DepthsAt(z0, step, at), Load(stored + at));
+        if (at < low) bits &= ~FirstPixels(low - at);
+        if (bits != 0) {
+            end = at + HighestPixel(bits) + 1;
+            return;
+        }
+    }
 }
 
 } // namespace

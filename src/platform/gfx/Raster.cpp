@@ -30,8 +30,7 @@ void PrefetchForWriting(const void* at, size_t bytes) {
 // Vertex positions are snapped to 1/256 pixel, as the hardware's fixed-point set-up does.
 constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
-// How far past a row's last pixel the depth and pixel stages' groups of sixteen may load; those of eight end
-// their last group with the row.
+// How far past a row's last pixel the depth and pixel stages' groups of sixteen may load.
 constexpr int32_t GroupReach = 15;
 
 inline int64_t Snap(float v) {
@@ -122,7 +121,9 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     Wide = WideShader(shading);
     Layered = WideLayerShader(shading);
     Groups = TexelGroupsAvailable();
-    RowReach = shading == ShadingWidth::Eight ? 0 : GroupReach;
+    // The Eight width's stages load nothing past a row's end, and on the processors measured with it (Zen 3)
+    // the asking for a row's lines costs more than the waits it saves.
+    AsksForRowLines = shading != ShadingWidth::Eight;
     struct NamedPair {
         uint32_t Src, Dest;
         BlendKind Kind;
@@ -800,12 +801,14 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 // whole groups from the row's start (or its narrowed start): a group's masked lanes past the row's
                 // end still wait on a line that is not in cache, so the lines up to the last group's end are asked
                 // for too.
-                const auto reach = size_t(count) + size_t(RowReach);
-                const size_t at = size_t(py) * targetStride + size_t(left);
-                PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
-                if (depthPixels)
-                    PrefetchForWriting(depthPixels + (size_t(py) * depthStride + size_t(left)),
-                                       reach * sizeof(uint16_t));
+                if (AsksForRowLines) {
+                    const auto reach = size_t(count) + size_t(GroupReach);
+                    const size_t at = size_t(py) * targetStride + size_t(left);
+                    PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
+                    if (depthPixels)
+                        PrefetchForWriting(depthPixels + (size_t(py) * depthStride + size_t(left)),
+                                           reach * sizeof(uint16_t));
+                }
                 BatchRows[size_t(rows++)] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
                 pixels += count;
             }

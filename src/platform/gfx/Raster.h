@@ -160,10 +160,10 @@ private:
     SpanShader Wide = nullptr;        // null: the single-pixel stage
     LayerRowShader Layered = nullptr; // null: layers go one by one through the pixel stage
     bool Groups = false;              // the span work of TexelFetch.h is available
-    int32_t RowReach = 0;             // how far past a row's end its stages may load
     bool FetchGroups = false;         // ... and addresses the draw's texture
     bool FetchRows = false;           // ... and takes a batch's perspective rows at once
     bool LessEqualTest = false;       // the depth test passes less and equal depths only
+    bool AsksForRowLines = true;      // a triangle's rows prefetch their target and depth lines
     // A triangle's depth rows and narrowing with constant depths as DepthRow.h's groups of the shading width do
     // them, called directly where those serve the draw (null: through DepthRowToDepthPass and NarrowToDepthPass).
     void (*DepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
