@@ -160,15 +160,12 @@ __attribute__((target("avx2"), noinline)) void DepthRowsNarrowedInGroups(double 
         const int32_t at = i + 8 <= count ? i : count - 8;
         Store(out + at, DepthsAt(z0, step, at));
     }
-    // The pixel at low passes, so this ends at the latest in the group that holds it.
-    for (int32_t at = count - 8;; at = at > 8 ? at - 8 : 0) {
-        uint32_t bits = PassBits(DepthsAt(z0, step, at), Load(stored + at));
-        if (at < low) bits &= ~FirstPixels(low - at);
-        if (bits != 0) {
+    // The pixel at low passes and none before it, so this ends at the latest in the group that holds it.
+    for (int32_t at = count - 8;; at = at > 8 ? at - 8 : 0)
+        if (const uint32_t bits = PassBits(DepthsAt(z0, step, at), Load(stored + at))) {
             end = at + HighestPixel(bits) + 1;
             return;
         }
-    }
 }
 
 } // namespace
