@@ -12,18 +12,27 @@ namespace platform::gfx {
 
 namespace {
 
-// The depths of pixels i .. i + 7 by the single-pixel rule: float(z + dz i) in double arithmetic, clamped to
+// The depths of the eight pixels from the one whose index (exact in a double) low's first lane holds, low's
+// lanes those of the first four, by the single-pixel rule: float(z + dz i) in double arithmetic, clamped to
 // [0, 1] with NaN to 0, times 65535 in float, plus 0.5, truncated.
-KV_DEPTH8 __m128i DepthsAt(__m256d z, __m256d dz, int32_t i) {
-    const __m256d low = _mm256_add_pd(_mm256_set1_pd(double(i)), _mm256_setr_pd(0, 1, 2, 3));
+KV_DEPTH8 __m128i DepthsOf(__m256d z, __m256d dz, __m256d low) {
     const __m256d high = _mm256_add_pd(low, _mm256_set1_pd(4));
     const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(z, _mm256_mul_pd(dz, high))),
                                      _mm256_cvtpd_ps(_mm256_add_pd(z, _mm256_mul_pd(dz, low))));
-    // max(f, 0) takes 0 for NaN (its second operand) as the clamp does; then at most 1.
-    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    // Only the upper clamp is made: min(1, f) keeps NaN (its second operand), and NaN, depths below 0 (whose
+    // scaled value truncates to 0 or below, or is out of range) all come to 0 as the packing saturates.
+    const __m256 clamped = _mm256_min_ps(_mm256_set1_ps(1.0f), f);
     const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(clamped, _mm256_set1_ps(65535.0f)), _mm256_set1_ps(0.5f));
     const __m256i u = _mm256_cvttps_epi32(scaled);
     return _mm_packus_epi32(_mm256_castsi256_si128(u), _mm256_extracti128_si256(u, 1));
+}
+
+KV_DEPTH8 __m256d FirstIndices(int32_t i) {
+    return _mm256_add_pd(_mm256_set1_pd(double(i)), _mm256_setr_pd(0, 1, 2, 3));
+}
+
+KV_DEPTH8 __m128i DepthsAt(__m256d z, __m256d dz, int32_t i) {
+    return DepthsOf(z, dz, FirstIndices(i));
 }
 
 KV_DEPTH8 __m128i Load(const uint16_t* p) {
@@ -156,10 +165,13 @@ __attribute__((target("avx2"), noinline)) void DepthRowsNarrowedInGroups(double 
     }
     first = end = low;
     if (low == count) return;
-    for (; i < count; i += 8) {
-        const int32_t at = i + 8 <= count ? i : count - 8;
-        Store(out + at, DepthsAt(z0, step, at));
+    // The indices counted in a vector, exactly.
+    __m256d indices = FirstIndices(i);
+    for (; i + 8 <= count; i += 8) {
+        Store(out + i, DepthsOf(z0, step, indices));
+        indices = _mm256_add_pd(indices, _mm256_set1_pd(8));
     }
+    if (i < count) Store(out + count - 8, DepthsAt(z0, step, count - 8));
     // The pixel at low passes and none before it, so this ends at the latest in the group that holds it.
     for (int32_t at = count - 8;; at = at > 8 ? at - 8 : 0)
         if (const uint32_t bits = PassBits(DepthsAt(z0, step, at), Load(stored + at))) {
