@@ -43,26 +43,29 @@ KV_DEPTH8 void Store(uint16_t* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
-// The first n (below eight) values at p in the low lanes, the others 0; nothing past them is read.
-KV_DEPTH8 __m128i LoadFirst(const uint16_t* p, int32_t n) {
-    const int32_t pair = n & 4, one = pair + (n & 2);
-    __m128i v = (n & 1) != 0 ? _mm_cvtsi32_si128(p[one]) : _mm_setzero_si128();
-    if ((n & 2) != 0) v = _mm_or_si128(_mm_slli_si128(v, 4), _mm_loadu_si32(p + pair));
-    if ((n & 4) != 0) v = _mm_or_si128(_mm_slli_si128(v, 8), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-    return v;
+// Masks of the first k lanes of 16 bits, k from 0 to 8: eight from Window + 8 - k.
+alignas(16) constexpr int16_t Window[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Of the first n lanes (1 to 7) at p, the pairs as 32-bit lanes under a mask: those beyond are neither read nor
+// written. The last lane, alone where n is odd, goes on its own.
+KV_DEPTH8 __m128i PairMask(int32_t n) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Window + 8 - (n & ~1)));
 }
 
-// The first n (below eight) lanes of v to p; nothing past them is written.
+// The first n (1 to 7) values at p in the low lanes, the others 0; nothing past them is read.
+KV_DEPTH8 __m128i LoadFirst(const uint16_t* p, int32_t n) {
+    const __m128i pairs = _mm_maskload_epi32(reinterpret_cast<const int*>(p), PairMask(n));
+    const __m128i lastLane = _mm_andnot_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Window + 9 - n)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(Window + 8 - n)));
+    return _mm_or_si128(pairs, _mm_and_si128(_mm_set1_epi16(int16_t(p[n - 1])), lastLane));
+}
+
+// The first n (1 to 7) lanes of v to p; nothing past them is written.
 KV_DEPTH8 void StoreFirst(uint16_t* p, __m128i v, int32_t n) {
-    if ((n & 4) != 0) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
-        v = _mm_srli_si128(v, 8), p += 4;
-    }
-    if ((n & 2) != 0) {
-        _mm_storeu_si32(p, v);
-        v = _mm_srli_si128(v, 4), p += 2;
-    }
-    if ((n & 1) != 0) *p = uint16_t(_mm_cvtsi128_si32(v));
+    _mm_maskstore_epi32(reinterpret_cast<int*>(p), PairMask(n), v);
+    // Lane n - 1 to lane 0: bytes 2 (n - 1) and 2 (n - 1) + 1.
+    const __m128i last = _mm_shuffle_epi8(v, _mm_set1_epi16(int16_t(0x0100 + 0x0202 * (n - 1))));
+    p[n - 1] = uint16_t(_mm_cvtsi128_si32(last));
 }
 
 // Two bits per pixel, set where depth <= stored.
@@ -109,7 +112,7 @@ KV_DEPTH8 int32_t LastPassing(const uint16_t* stored, const uint16_t* depths, __
 KV_DEPTH8_ENTRY void DepthRowEight(double z, double dz, int32_t count, uint16_t* out) {
     const __m256d z0 = _mm256_set1_pd(z), step = _mm256_set1_pd(dz);
     if (count < 8) {
-        StoreFirst(out, DepthsAt(z0, step, 0), count);
+        if (count > 0) StoreFirst(out, DepthsAt(z0, step, 0), count);
         return;
     }
     int32_t i = 0;
@@ -194,9 +197,11 @@ KV_DEPTH8_ENTRY void DepthRowNarrowedEight(double z, double dz, int32_t count, c
     if (count == 8) {
         Store(out, d);
         bits = PassBits(d, Load(stored));
-    } else {
+    } else if (count > 0) {
         StoreFirst(out, d, count);
         bits = PassBits(d, LoadFirst(stored, count)) & FirstPixels(count);
+    } else {
+        bits = 0;
     }
     first = bits == 0 ? count : int32_t(__builtin_ctz(bits)) / 2;
     end = bits == 0 ? count : HighestPixel(bits) + 1;
