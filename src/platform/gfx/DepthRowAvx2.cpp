@@ -12,9 +12,9 @@ namespace platform::gfx {
 
 namespace {
 
-// The depths of the eight pixels from the one whose index (exact in a double) low's first lane holds, low's
-// lanes those of the first four, by the single-pixel rule: float(z + dz i) in double arithmetic, clamped to
-// [0, 1] with NaN to 0, times 65535 in float, plus 0.5, truncated.
+// The depths of pixels i .. i + 7, low holding i .. i + 3 (exact in doubles), by the single-pixel rule:
+// float(z + dz i) in double arithmetic, clamped to [0, 1] with NaN to 0, times 65535 in float, plus 0.5,
+// truncated.
 KV_DEPTH8 __m128i DepthsOf(__m256d z, __m256d dz, __m256d low) {
     const __m256d high = _mm256_add_pd(low, _mm256_set1_pd(4));
     const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(z, _mm256_mul_pd(dz, high))),
@@ -46,7 +46,7 @@ KV_DEPTH8 void Store(uint16_t* p, __m128i v) {
 // Masks of the first k lanes of 16 bits, k from 0 to 8: eight from Window + 8 - k.
 alignas(16) constexpr int16_t Window[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
 
-// Of the first n lanes (1 to 7) at p, the pairs as 32-bit lanes under a mask: those beyond are neither read nor
+// The whole pairs of the first n lanes (1 to 7) as a mask of 32-bit lanes: no pair past them is read or
 // written. The last lane, alone where n is odd, goes on its own.
 KV_DEPTH8 __m128i PairMask(int32_t n) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Window + 8 - (n & ~1)));
