@@ -82,26 +82,22 @@ inline int32_t HighestPixel(uint32_t bits) {
     return (31 - int32_t(__builtin_clz(bits))) / 2;
 }
 
-// The pass bits of pixels at .. at + n - 1 (n at most eight) of the narrowed range [from, to), reading nowhere
-// else: a range of at least a group reads the group that ends with it where the pixels reach past its end.
+// The pass bits of pixels at .. at + n - 1 (n at most eight) of the narrowed range [from, to), at least a group
+// long, reading nowhere else: where the pixels reach past its end, the group that ends with it.
 KV_DEPTH8 uint32_t PassBitsOf(const uint16_t* stored, const uint16_t* depths, __m128i constant, int32_t at, int32_t n,
-                              int32_t from, int32_t to) {
-    if (n == 8) return PassBits(depths ? Load(depths + at) : constant, Load(stored + at));
-    if (to - from >= 8) {
-        const int32_t group = to - 8 < at ? to - 8 : at;
-        const uint32_t bits = PassBits(depths ? Load(depths + group) : constant, Load(stored + group));
-        return (bits >> (2 * (at - group))) & FirstPixels(n);
-    }
-    return PassBits(depths ? LoadFirst(depths + at, n) : constant, LoadFirst(stored + at, n)) & FirstPixels(n);
+                              int32_t to) {
+    const int32_t group = to - 8 < at ? to - 8 : at;
+    const uint32_t bits = PassBits(depths ? Load(depths + group) : constant, Load(stored + group));
+    return (bits >> (2 * (at - group))) & FirstPixels(n);
 }
 
-// One past the last passing pixel of [first, end) in the narrowed range [from, to), the pixel at first passing:
-// the search ends at the latest in the group that holds it.
+// One past the last passing pixel of [first, end) in the narrowed range ending at to, the pixel at first
+// passing: the search ends at the latest in the group that holds it.
 KV_DEPTH8 int32_t LastPassing(const uint16_t* stored, const uint16_t* depths, __m128i constant, int32_t first,
-                              int32_t end, int32_t from, int32_t to) {
+                              int32_t end, int32_t to) {
     for (;;) {
         const int32_t n = end - first < 8 ? end - first : 8, at = end - n;
-        if (const uint32_t bits = PassBitsOf(stored, depths, constant, at, n, from, to))
+        if (const uint32_t bits = PassBitsOf(stored, depths, constant, at, n, to))
             return at + HighestPixel(bits) + 1;
         end = at;
     }
@@ -125,23 +121,31 @@ KV_DEPTH8_ENTRY void DepthRowEight(double z, double dz, int32_t count, uint16_t*
 KV_DEPTH8_ENTRY void NarrowEight(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
                                  int32_t& end) {
     const __m128i c = _mm_set1_epi16(int16_t(constant));
-    const int32_t from = first, to = end;
-    // Mostly a row's end pixels pass already: each is then one comparison.
+    const int32_t to = end;
     const auto passes = [&](int32_t i) { return (depths ? depths[i] : constant) <= stored[i]; };
-    if (first < end && passes(first)) {
-        if (!passes(end - 1)) end = LastPassing(stored, depths, c, first, end, from, to);
+    // A range narrower than a group goes pixel by pixel, as fast here as a group under a mask.
+    if (end - first < 8) {
+        while (first < end && !passes(first))
+            ++first;
+        while (end > first && !passes(end - 1))
+            --end;
+        return;
+    }
+    // Mostly a row's end pixels pass already: each is then one comparison.
+    if (passes(first)) {
+        if (!passes(end - 1)) end = LastPassing(stored, depths, c, first, end, to);
         return;
     }
     for (;;) {
         if (first >= end) return;
         const int32_t n = end - first < 8 ? end - first : 8;
-        if (const uint32_t bits = PassBitsOf(stored, depths, c, first, n, from, to)) {
+        if (const uint32_t bits = PassBitsOf(stored, depths, c, first, n, to)) {
             first += int32_t(__builtin_ctz(bits)) / 2;
             break;
         }
         first += n;
     }
-    end = LastPassing(stored, depths, c, first, end, from, to);
+    end = LastPassing(stored, depths, c, first, end, to);
 }
 
 namespace {
