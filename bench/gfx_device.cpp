@@ -1,5 +1,6 @@
 // Fill rate of the software device: a clear, a full-screen textured quad, and a heavy frame of sprites.
 #include "../tests/gfx/GfxTestUtil.h"
+#include "platform/gfx/DepthRow.h"
 #include "platform/gfx/RasterWide.h"
 #include "platform/gfx/TexelFetch.h"
 
@@ -310,6 +311,59 @@ void BM_FetchSpans(benchmark::State& state) {
     state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
 }
 BENCHMARK(BM_FetchSpans)->ArgName("water")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The rasteriser's per-row depth work alone on rows as the world map's terrain has them (24000 rows of 1 to 44
+// pixels, four in five within 16) against stored depths that the row's depths pass in part, mostly in a run
+// from somewhere inside the row to somewhere inside it: the depths made and narrowed in one (argument 0), or a
+// constant depth narrowed (argument 1).
+void BM_DepthRows(benchmark::State& state) {
+    if (!TexelGroupsAvailable()) {
+        state.SkipWithError("no texel groups at this shading width");
+        return;
+    }
+    const bool constant = state.range(0) == 1;
+    struct Row {
+        double Z, Dz;
+        int32_t Count, Stored;
+    };
+    constexpr int32_t Stride = 64;
+    std::vector<Row> rows;
+    std::vector<uint16_t> stored;
+    uint32_t random = 2025;
+    const auto unit = [&random] { // in [0, 1)
+        random = random * 1103515245u + 12345u;
+        return double(random >> 8) / double(1u << 24);
+    };
+    // The stored rows repeat after a few hundred, so that they stay in cache as the rasteriser's prefetched ones.
+    constexpr int32_t StoredRows = 512;
+    for (int32_t i = 0; i < 24000; ++i) {
+        const int32_t count = unit() < 0.78 ? 1 + int32_t(16 * unit()) : 17 + int32_t(28 * unit());
+        const double z = 0.2 + 0.6 * unit(), dz = (unit() - 0.5) * 1e-3;
+        const auto from = int32_t(unit() * unit() * count), to = count - int32_t(unit() * unit() * (count - from));
+        rows.push_back({z, dz, count, i % StoredRows * Stride});
+        if (i >= StoredRows) continue;
+        for (int32_t k = 0; k < Stride; ++k)
+            stored.push_back(k >= from && k < to ? 0xFFFF : 0);
+    }
+    std::vector<uint16_t> out(Stride);
+    int64_t count = 0;
+    for (auto _ : state) {
+        for (const Row& r : rows) {
+            int32_t first = 0, end = r.Count;
+            if (constant)
+                NarrowToLessEqualGroups(&stored[size_t(r.Stored)], nullptr, 0x8000, first, end);
+            else
+                DepthRowNarrowedGroups(r.Z, r.Dz, r.Count, &stored[size_t(r.Stored)], out.data(), first, end);
+            benchmark::DoNotOptimize(first);
+            benchmark::DoNotOptimize(end);
+            count += r.Count;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(count);
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_DepthRows)->ArgName("constant")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Clear, a full-screen background, then 300 sprites of 64 x 64 at mixed depths in mixed blend modes.
 void BM_HeavyFrame(benchmark::State& state) {

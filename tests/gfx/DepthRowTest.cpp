@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +67,9 @@ constexpr PassCase PassCases[] = {
     {"all", [](int32_t, int32_t) { return true; }},
     {"the first", [](int32_t i, int32_t) { return i == 0; }},
     {"the last", [](int32_t i, int32_t count) { return i == count - 1; }},
+    {"the eighth", [](int32_t i, int32_t) { return i == 7; }},
+    {"the ninth", [](int32_t i, int32_t) { return i == 8; }},
+    {"the ninth from the end", [](int32_t i, int32_t count) { return i == count - 9; }},
     {"the seventeenth", [](int32_t i, int32_t) { return i == 16; }},
     {"the fifth and the one before last", [](int32_t i, int32_t count) { return i == 4 || i == count - 2; }},
     {"every third", [](int32_t i, int32_t) { return i % 3 == 1; }},
@@ -95,12 +99,13 @@ TEST_P(DepthRowGroupsTest, RowsTakeTheSinglePixelDepths) {
         }
 }
 
-// Stored depths equal to a passing pixel's depth (equal passes) and one below a failing one's.
+// Stored depths equal to a passing pixel's depth (equal passes) and one below a failing one's; the narrowed range
+// starts and ends inside the row as well, where pixels outside it that pass must not count.
 TEST_P(DepthRowGroupsTest, NarrowingFindsTheFirstAndLastPassingPixel) {
     for (const PassCase& p : PassCases)
         for (int32_t count = 0; count <= LongestRow; ++count)
             for (const bool perPixel : {true, false})
-                for (const int32_t start : {0, 3}) {
+                for (const auto& [start, cut] : {std::pair{0, 0}, {3, 0}, {9, 0}, {0, 5}, {3, 2}}) {
                     const auto n = size_t(count);
                     std::vector<uint16_t> stored(n), depths(n);
                     for (int32_t i = 0; i < count; ++i) {
@@ -108,12 +113,13 @@ TEST_P(DepthRowGroupsTest, NarrowingFindsTheFirstAndLastPassingPixel) {
                         stored[size_t(i)] = uint16_t(depths[size_t(i)] - (p.Passes(i, count) ? 0 : 1));
                     }
                     const uint16_t* const d = perPixel ? depths.data() : nullptr;
-                    int32_t first = std::min(start, count), end = count, ruleFirst = first, ruleEnd = end;
+                    int32_t end = std::max(count - cut, 0), first = std::min(start, end), ruleFirst = first,
+                            ruleEnd = end;
                     NarrowToLessEqualGroups(stored.data(), d, 0x8000, first, end);
                     RuleNarrow(stored.data(), d, 0x8000, ruleFirst, ruleEnd);
                     const std::string what = std::string(p.Name) + " pass of " + std::to_string(count) +
                                              (perPixel ? ", per-pixel depths" : ", one depth") + ", from " +
-                                             std::to_string(start);
+                                             std::to_string(start) + " to " + std::to_string(end);
                     ASSERT_EQ(first, ruleFirst) << what;
                     if (ruleFirst < ruleEnd) {
                         ASSERT_EQ(end, ruleEnd) << what; // else only first == end counts

@@ -19,6 +19,12 @@ void NarrowSixteen(const uint16_t* stored, const uint16_t* depths, uint16_t cons
 void DepthRowNarrowedSixteen(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
                              int32_t& end);
 
+// The same three in groups of eight pixels (AVX2).
+void DepthRowEight(double z, double dz, int32_t count, uint16_t* out);
+void NarrowEight(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first, int32_t& end);
+void DepthRowNarrowedEight(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
+                           int32_t& end);
+
 // The same with whatever groups the processor has (AVX2 or AVX-512, as TexelGroupsAvailable allows).
 void DepthRowNarrowedGroups(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
                             int32_t& end);

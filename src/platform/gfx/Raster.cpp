@@ -121,6 +121,9 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     Wide = WideShader(shading);
     Layered = WideLayerShader(shading);
     Groups = TexelGroupsAvailable();
+    // The Eight width's stages load nothing past a row's end, and on the processors measured with it (Zen 3)
+    // the asking for a row's lines costs more than the waits it saves.
+    AsksForRowLines = shading != ShadingWidth::Eight;
     struct NamedPair {
         uint32_t Src, Dest;
         BlendKind Kind;
@@ -175,10 +178,11 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     Tests.DepthLess = always || f == CmpLess || f == CmpLessEqual || f == CmpNotEqual;
     Tests.DepthEqual = always || f == CmpEqual || f == CmpLessEqual || f == CmpGreaterEqual;
     Tests.DepthGreater = always || f == CmpGreater || f == CmpNotEqual || f == CmpGreaterEqual;
-    // What DepthRowToDepthPass and NarrowToDepthPass come to with sixteen-pixel groups, without their choices.
-    const bool sixteen = Groups && shading == ShadingWidth::Sixteen && NarrowsToDepthPass();
-    DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : nullptr;
-    NarrowConstant = sixteen ? &NarrowSixteen : nullptr;
+    // What DepthRowToDepthPass and NarrowToDepthPass come to with the groups, without their choices.
+    const bool narrows = Groups && NarrowsToDepthPass();
+    const bool sixteen = narrows && shading == ShadingWidth::Sixteen, eight = narrows && shading == ShadingWidth::Eight;
+    DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : eight ? &DepthRowNarrowedEight : nullptr;
+    NarrowConstant = sixteen ? &NarrowSixteen : eight ? &NarrowEight : nullptr;
 
     TexPixels = nullptr;
     TexW = TexH = 0;
@@ -798,12 +802,14 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 // whole groups from the row's start (or its narrowed start): a group's masked lanes past the row's
                 // end still wait on a line that is not in cache, so the lines up to the last group's end are asked
                 // for too.
-                const auto reach = size_t(count) + size_t(GroupReach);
-                const size_t at = size_t(py) * targetStride + size_t(left);
-                PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
-                if (depthPixels)
-                    PrefetchForWriting(depthPixels + (size_t(py) * depthStride + size_t(left)),
-                                       reach * sizeof(uint16_t));
+                if (AsksForRowLines) {
+                    const auto reach = size_t(count) + size_t(GroupReach);
+                    const size_t at = size_t(py) * targetStride + size_t(left);
+                    PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
+                    if (depthPixels)
+                        PrefetchForWriting(depthPixels + (size_t(py) * depthStride + size_t(left)),
+                                           reach * sizeof(uint16_t));
+                }
                 BatchRows[size_t(rows++)] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
                 pixels += count;
             }

@@ -165,9 +165,11 @@ private:
     void (*FetchRows)(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*) = nullptr;
     bool LessEqualTest = false; // the depth test passes less and equal depths only
     // A triangle's depth rows and narrowing with constant depths as DepthRow.h's sixteen-pixel groups do them,
-    // called directly where those serve the draw (null: through DepthRowToDepthPass and NarrowToDepthPass).
+    // or its eight-pixel ones, called directly where those serve the draw (null: through DepthRowToDepthPass and
+    // NarrowToDepthPass).
     void (*DepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
     void (*NarrowConstant)(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) = nullptr;
+    bool AsksForRowLines = true; // a triangle's rows prefetch their target and depth lines
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
     // Scratch rows, grown to the widest span seen and never shrunk, so draws allocate nothing.

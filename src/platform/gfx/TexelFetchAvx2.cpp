@@ -407,56 +407,6 @@ template <class Kernel> auto WithAddresses(const BilinearSpanJob& job, Kernel ke
     return kernel.template operator()<A::Clamp, A::Clamp>();
 }
 
-KV_FETCH_ENTRY void DepthRow(double z, double dz, int32_t count, uint16_t* out) {
-    const __m256d z0 = _mm256_set1_pd(z), step = _mm256_set1_pd(dz), steps = _mm256_setr_pd(0, 1, 2, 3);
-    const __m256d four = _mm256_set1_pd(4);
-    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(65535.0f),
-                 half = _mm256_set1_ps(0.5f);
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256d ia = _mm256_add_pd(_mm256_set1_pd(double(i)), steps), ib = _mm256_add_pd(ia, four);
-        const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(z0, _mm256_mul_pd(step, ib))),
-                                         _mm256_cvtpd_ps(_mm256_add_pd(z0, _mm256_mul_pd(step, ia))));
-        // max(f, 0) takes 0 for NaN as the clamp does; then at most 1.
-        const __m256 clamped = _mm256_min_ps(_mm256_max_ps(f, zero), one);
-        const __m256i u = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(clamped, scale), half));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packus_epi32(_mm256_castsi256_si128(u), _mm256_extracti128_si256(u, 1)));
-    }
-    for (; i < count; ++i)
-        out[i] = DepthToU16(float(z + dz * i));
-}
-
-// Two bits per position of sixteen, set where depth <= stored.
-KV_FETCH uint32_t PassBits(const uint16_t* stored, const uint16_t* depths, __m256i constant) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stored));
-    const __m256i d = depths ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depths)) : constant;
-    return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(d, s), s)));
-}
-
-KV_FETCH_ENTRY void Narrow(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
-                           int32_t& end) {
-    const __m256i c = _mm256_set1_epi16(int16_t(constant));
-    const auto passes = [&](int32_t i) { return (depths ? depths[i] : constant) <= stored[i]; };
-    bool found = false;
-    for (; first + 16 <= end; first += 16)
-        if (const uint32_t bits = PassBits(stored + first, depths ? depths + first : nullptr, c)) {
-            first += int32_t(__builtin_ctz(bits)) / 2;
-            found = true;
-            break;
-        }
-    if (!found)
-        while (first < end && !passes(first))
-            ++first;
-    for (; end - 16 >= first; end -= 16)
-        if (const uint32_t bits = PassBits(stored + end - 16, depths ? depths + end - 16 : nullptr, c)) {
-            end += (31 - int32_t(__builtin_clz(bits))) / 2 - 15;
-            return;
-        }
-    while (end > first && !passes(end - 1))
-        --end;
-}
-
 // Where eight columns of a row of `width` texels (at least eight) all lie in one window of eight texels, the
 // window's first column: the window is then one load and its texels permutes of it. -1 when they do not.
 KV_FETCH int32_t WindowOf(__m256i columns, int32_t first, int32_t last, int32_t width) {
@@ -536,7 +486,7 @@ void DepthRowGroups(double z, double dz, int32_t count, uint16_t* out) {
     if (CurrentShadingWidth() == ShadingWidth::Sixteen)
         DepthRowSixteen(z, dz, count, out);
     else
-        DepthRow(z, dz, count, out);
+        DepthRowEight(z, dz, count, out);
 }
 
 void NarrowToLessEqualGroups(const uint16_t* stored, const uint16_t* depths, uint16_t constant, int32_t& first,
@@ -544,18 +494,15 @@ void NarrowToLessEqualGroups(const uint16_t* stored, const uint16_t* depths, uin
     if (CurrentShadingWidth() == ShadingWidth::Sixteen)
         NarrowSixteen(stored, depths, constant, first, end);
     else
-        Narrow(stored, depths, constant, first, end);
+        NarrowEight(stored, depths, constant, first, end);
 }
 
 void DepthRowNarrowedGroups(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
                             int32_t& end) {
-    if (CurrentShadingWidth() == ShadingWidth::Sixteen) {
+    if (CurrentShadingWidth() == ShadingWidth::Sixteen)
         DepthRowNarrowedSixteen(z, dz, count, stored, out, first, end);
-        return;
-    }
-    DepthRow(z, dz, count, out);
-    first = 0, end = count;
-    Narrow(stored, out, 0, first, end);
+    else
+        DepthRowNarrowedEight(z, dz, count, stored, out, first, end);
 }
 
 void BilerpRowGroups(const uint32_t* r0, const uint32_t* r1, int32_t width, uint32_t fy, const int32_t* left,
