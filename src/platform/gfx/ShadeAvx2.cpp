@@ -68,16 +68,6 @@ struct Avx2Lanes {
         return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     }
     KV_SHADE static Z SetZ(uint16_t z) { return _mm256_set1_epi32(z); }
-    // The first count pixels (or depths) at p, the other lanes 0, reading nothing past them.
-    KV_SHADE static V LoadFirst(const uint32_t* p, int32_t count) {
-        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstLanes(count));
-    }
-    KV_SHADE static Z LoadFirstZ(const uint16_t* p, int32_t count) {
-        uint64_t low = 0, high = 0;
-        for (int32_t k = 0; k < count; ++k)
-            (k < 4 ? low : high) |= uint64_t(p[k]) << (k % 4 * 16);
-        return _mm256_cvtepu16_epi32(_mm_set_epi64x(int64_t(high), int64_t(low)));
-    }
     KV_SHADE static M DepthLessEqual(Z z, Z stored, M pass) {
         return _mm256_andnot_si256(_mm256_cmpgt_epi32(z, stored), pass);
     }

@@ -440,25 +440,6 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
         const GroupInputs<L> whole = read(groups - n), last = read(count - n);
         groupAhead(std::true_type{}, count - n, L::LastLanes(tail), last);
         groupAhead(std::false_type{}, groups - n, L::MaskOf(true), whole);
-    } else if constexpr (requires { L::LoadFirst(dst, count); }) {
-        // A span narrower than a group: its pixels are read into a group's first lanes, and the group works on
-        // whole copies of the target and the stored depths, of which only the span's pixels are written back.
-        // (Copies filled a pixel at a time would be read back only once every write of them has landed.)
-        GroupInputs<L> in{};
-        in.Target = L::LoadFirst(dst, count);
-        if (withTexels) in.Texels = L::LoadFirst(texels, count);
-        if (withDepth) in.Stored = L::LoadFirstZ(depth, count);
-        if (depths) in.Depths = L::LoadFirstZ(depths, count);
-        alignas(64) uint32_t partDst[n];
-        alignas(32) uint16_t partDepth[n];
-        L::Store(partDst, in.Target);
-        if (withDepth) L::StoreZ(partDepth, in.Stored, in.Stored, L::MaskOf(true));
-        Group<L, Kind, From, Depth, F, true, true>(job, c, partDst, partDepth, texels, depths, L::FirstLanes(count),
-                                                   &in);
-        for (int32_t k = 0; k < count; ++k) {
-            dst[k] = partDst[k];
-            if (withDepth) depth[k] = partDepth[k];
-        }
     } else {
         // A span narrower than a group goes through a group of copies; only its pixels are written back.
         alignas(64) uint32_t partDst[n] = {}, partTexels[n] = {};
