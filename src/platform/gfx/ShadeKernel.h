@@ -426,7 +426,7 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
                                                                     depths ? depths + at : nullptr, lanes, &in);
     };
     // Where stores cannot be masked, a span that does not end on a group's end ends with a group that overlaps
-    // the last whole one (below), which takes that one over.
+    // the last whole one; the two are done together below.
     const bool overlapping = !L::MaskedLanes && tail != 0 && count >= n;
     for (int32_t i = 0, whole = overlapping ? groups - n : groups; i < whole; i += n)
         group(std::false_type{}, i, L::MaskOf(true));
