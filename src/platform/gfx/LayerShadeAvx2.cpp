@@ -4,6 +4,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
+#include <algorithm>
 #include <immintrin.h>
 
 #define KV_LAYER_ISA __attribute__((target("avx2")))
@@ -20,7 +21,8 @@ KV_LAYER_INLINE __m256i Mul8Lanes(__m256i a, __m256i b, __m256i rounding) {
 // Group for eight texels t of alpha 255, so that each layer has one alpha for all of them (see OpaquePair in
 // LayerShadeAvx512.cpp): products by rounding multiplies, the colours split through the layers, and from the row's
 // last replacing layer on where it covers the group.
-KV_LAYER_INLINE void OpaqueGroup(const LayerRowJob& job, uint32_t* dst, __m256i t, __m128i depths, int32_t lastOpaque) {
+KV_LAYER_INLINE void OpaqueGroup(const LayerRowJob& job, const uint32_t* dst, uint32_t* out, __m256i t, __m128i depths,
+                                 int32_t lastOpaque) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
     const __m256i trb = _mm256_and_si256(t, pairs), tag = _mm256_srli_epi16(t, 8);
     const auto nearOf = [&](uint16_t depth) KV_LAYER_INLINE_LAMBDA {
@@ -52,12 +54,13 @@ KV_LAYER_INLINE void OpaqueGroup(const LayerRowJob& job, uint32_t* dst, __m256i 
         drb = _mm256_blendv_epi8(drb, rb, near);
         dag = _mm256_blendv_epi8(dag, ag, near);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_or_si256(drb, _mm256_slli_epi16(dag, 8)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(drb, _mm256_slli_epi16(dag, 8)));
 }
 
-// Eight pixels at dst, texels and stored (null: no depth test).
-KV_LAYER_INLINE void Group(const LayerRowJob& job, uint32_t* dst, const uint32_t* texels, const uint16_t* stored,
-                           int32_t lastOpaque) {
+// Eight pixels at dst, texels and stored (null: no depth test), written to out. Each pixel's colour depends on
+// its own inputs alone.
+KV_LAYER_INLINE void Group(const LayerRowJob& job, const uint32_t* dst, uint32_t* out, const uint32_t* texels,
+                           const uint16_t* stored, int32_t lastOpaque) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), half = _mm256_set1_epi16(128);
     const __m256i alphaBoth = _mm256_set_epi32(0x800E800E, 0x800A800A, 0x80068006, 0x80028002, 0x800E800E, 0x800A800A,
                                                0x80068006, 0x80028002);
@@ -66,7 +69,7 @@ KV_LAYER_INLINE void Group(const LayerRowJob& job, uint32_t* dst, const uint32_t
         stored ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored)) : _mm_set1_epi16(int16_t(-1));
     const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(t, opaque), opaque)) == -1)
-        return OpaqueGroup(job, dst, t, depths, lastOpaque);
+        return OpaqueGroup(job, dst, out, t, depths, lastOpaque);
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
     const __m256i trb = _mm256_and_si256(t, pairs), tag = _mm256_srli_epi16(t, 8);
     const __m256i alphaLowM1 = _mm256_set1_epi32(int32_t(job.AlphaLow - 1));
@@ -95,7 +98,7 @@ KV_LAYER_INLINE void Group(const LayerRowJob& job, uint32_t* dst, const uint32_t
         const __m256i ag = _mm256_add_epi16(Mul8Lanes(sag, a, half), Mul8Lanes(dag, inverse, half));
         d = _mm256_blendv_epi8(d, _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)), pass);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), d);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), d);
 }
 
 } // namespace
@@ -103,8 +106,22 @@ KV_LAYER_INLINE void Group(const LayerRowJob& job, uint32_t* dst, const uint32_t
 KV_LAYER_ISA void ShadeLayersEight(const LayerRowJob& job) {
     const int32_t groups = job.Count / 8 * 8, tail = job.Count - groups;
     const int32_t lastOpaque = LastReplacingLayer(job);
+    const auto group = [&](int32_t at, uint32_t* out) KV_LAYER_INLINE_LAMBDA {
+        Group(job, job.Dst + at, out, job.Texels + at, job.Stored ? job.Stored + at : nullptr, lastOpaque);
+    };
+    if (tail != 0 && groups != 0) {
+        // The row ends with a group over its last eight pixels, made first, from pixels no group has changed
+        // yet, and written last: the pixels it shares with the last whole group come out the same from both.
+        // (Made last, it would read pixels the whole group has just written and wait for those writes to land.)
+        alignas(32) uint32_t last[8];
+        group(job.Count - 8, last);
+        for (int32_t at = 0; at < groups; at += 8)
+            group(at, job.Dst + at);
+        std::copy(last, last + 8, job.Dst + job.Count - 8);
+        return;
+    }
     for (int32_t at = 0; at < groups; at += 8)
-        Group(job, job.Dst + at, job.Texels + at, job.Stored ? job.Stored + at : nullptr, lastOpaque);
+        group(at, job.Dst + at);
     if (tail == 0) return;
     // The last pixels go through a group of copies; only they are written back.
     uint32_t dst[8] = {}, texels[8] = {};
@@ -114,7 +131,7 @@ KV_LAYER_ISA void ShadeLayersEight(const LayerRowJob& job) {
         texels[i] = job.Texels[groups + i];
         if (job.Stored) stored[i] = job.Stored[groups + i];
     }
-    Group(job, dst, texels, job.Stored ? stored : nullptr, lastOpaque);
+    Group(job, dst, dst, texels, job.Stored ? stored : nullptr, lastOpaque);
     for (int32_t i = 0; i < tail; ++i)
         job.Dst[groups + i] = dst[i];
 }

@@ -33,6 +33,17 @@ constexpr uint32_t White = 0xFFFFFFFFu;
 // How far past a row's last pixel the depth and pixel stages' groups of sixteen may load.
 constexpr int32_t GroupReach = 15;
 
+// A double read on its own. Callers write their gradients a double at a time just before they pass them, and a
+// read of two neighbouring doubles at once (which the compiler makes of two reads) waits for both writes to
+// reach the cache before it can take them.
+inline double ReadAlone(const double& x) {
+    double v = x;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    asm("" : "+x"(v));
+#endif
+    return v;
+}
+
 inline int64_t Snap(float v) {
     return FloorToInt(double(v) * SubPixel + 0.5);
 }
@@ -589,8 +600,8 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
     BilinearSpanJob& job = FetchJob; // the draw's fields are set by PrepareFetchJob
     if (FetchGroups) {
         job.Perspective = perspective;
-        job.S = g[0].Value, job.DS = g[0].Dx, job.T = g[1].Value, job.DT = g[1].Dx, job.Q = g[2].Value,
-        job.DQ = g[2].Dx;
+        job.S = ReadAlone(g[0].Value), job.DS = ReadAlone(g[0].Dx), job.T = ReadAlone(g[1].Value),
+        job.DT = ReadAlone(g[1].Dx), job.Q = ReadAlone(g[2].Value), job.DQ = ReadAlone(g[2].Dx);
         job.First = first;
         job.Count = count;
         job.Out = out;

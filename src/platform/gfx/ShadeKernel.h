@@ -226,6 +226,42 @@ KV_SHADE typename L::Z LoadDepths(const uint16_t* p, [[maybe_unused]] typename L
         return L::LoadZ(p);
 }
 
+// A group's target, stored depths, texels and depths read ahead of its work (see ShadeRow's last groups); a
+// group without them reads each where it needs it.
+template <class L> struct GroupInputs {
+    typename L::V Target, Texels;
+    typename L::Z Stored, Depths;
+};
+
+template <class L>
+KV_SHADE GroupInputs<L> ReadGroup(const uint32_t* dst, const uint16_t* depth, const uint32_t* texels,
+                                  const uint16_t* depths) {
+    GroupInputs<L> in{};
+    in.Target = L::Load(dst);
+    if (texels) in.Texels = L::Load(texels);
+    if (depth) in.Stored = L::LoadZ(depth);
+    if (depths) in.Depths = L::LoadZ(depths);
+    return in;
+}
+
+// The target of a group at dst: as read ahead, else read now.
+template <class L, bool Part, bool Ahead>
+KV_SHADE typename L::V TargetOf(const uint32_t* dst, typename L::M lanes, const GroupInputs<L>* in) {
+    if constexpr (Ahead)
+        return in->Target;
+    else
+        return LoadPixels<L, Part>(dst, lanes);
+}
+
+// Stores out in the lanes of pass, the others keeping the target.
+template <class L, bool Ahead>
+KV_SHADE void StoreOver(uint32_t* dst, typename L::V out, typename L::M pass, const GroupInputs<L>* in) {
+    if constexpr (Ahead)
+        L::StoreSelect(dst, out, in->Target, pass);
+    else
+        L::StoreMasked(dst, out, pass);
+}
+
 // Which groups take FixedAlphaBlend, as a kernel's job gives them: none (the job is not ordinary transparency
 // on texels, or the lanes have no rounding multiply), those whose texels all have alpha 255, or all (the alpha
 // does not come from the texels). Chosen once a job, so that the groups test no more than they need.
@@ -242,9 +278,9 @@ KV_SHADE bool FixedAlphaIn([[maybe_unused]] typename L::V t, [[maybe_unused]] ty
 // Ordinary transparency of a group whose texels t all give the fixed alpha, for the pixels in pass: each product
 // by that alpha, by its inverse and (modulated) by the multiplier is one rounding multiply, and opaque texels
 // replace the target without reading it.
-template <class L, SpanSource From, bool Part>
+template <class L, SpanSource From, bool Part, bool Ahead>
 KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typename L::V t, typename L::M pass,
-                              [[maybe_unused]] typename L::M lanes) {
+                              [[maybe_unused]] typename L::M lanes, [[maybe_unused]] const GroupInputs<L>* in) {
     using V = typename L::V;
     if (c.FixedAlpha == 0) return; // the target stays
     V srb, sag;
@@ -257,21 +293,22 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
         sag = L::Add16(L::MulRound16(High<L>(t), c.ScaleAG), c.SourceAG);
     }
     if (c.FixedAlpha == 255u) {
-        L::StoreMasked(dst, Join<L>(srb, sag), pass);
+        StoreOver<L, Ahead>(dst, Join<L>(srb, sag), pass, in);
         return;
     }
-    const V d = LoadPixels<L, Part>(dst, lanes);
+    const V d = TargetOf<L, Part, Ahead>(dst, lanes, in);
     const V rb = L::Add16(L::MulRound16(srb, c.ScaleAlpha), L::MulRound16(Low<L>(d), c.ScaleInverse));
     const V ag = L::Add16(L::MulRound16(sag, c.ScaleAlpha), L::MulRound16(High<L>(d), c.ScaleInverse));
     L::StoreSelect(dst, Join<L>(rb, ag), d, pass);
 }
 
 // L::N pixels at dst: the texels (none for a constant source), the stored depths and the new depths (or the
-// constant depth). A part group changes only the pixels in lanes.
-template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F, bool Part>
+// constant depth). A part group changes only the pixels in lanes. Ahead: the group's inputs are in in, read
+// before, and a depth pointer tells only whether there are depths.
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F, bool Part, bool Ahead = false>
 KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* dst, [[maybe_unused]] uint16_t* depth,
                     [[maybe_unused]] const uint32_t* texels, [[maybe_unused]] const uint16_t* depths,
-                    [[maybe_unused]] typename L::M lanes) {
+                    [[maybe_unused]] typename L::M lanes, [[maybe_unused]] const GroupInputs<L>* in = nullptr) {
     using V = typename L::V;
     using M = typename L::M;
     V src{}, srb{}, sag{}, alpha{}, texel{}; // set on the paths that read them
@@ -281,7 +318,11 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
         srb = c.SourceRB, sag = c.SourceAG, alpha = c.SourceAlpha, src = c.Constant;
         pass = Part ? lanes : L::MaskOf(true); // the span's one alpha was tested before
     } else {
-        const V t = LoadPixels<L, Part>(texels, lanes);
+        V t;
+        if constexpr (Ahead)
+            t = in->Texels;
+        else
+            t = LoadPixels<L, Part>(texels, lanes);
         if (c.SkipClear && L::NoAlpha(t)) return;
         fixed = FixedAlphaIn<L, F>(t, lanes);
         if (fixed) {
@@ -304,29 +345,35 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
         }
     }
     if constexpr (Depth != SpanDepth::Off) {
-        const typename L::Z stored = LoadDepths<L, Part>(depth, lanes);
+        using Z = typename L::Z;
+        Z stored, z = c.ConstantDepth;
+        if constexpr (Ahead) {
+            stored = in->Stored;
+            if (depths) z = in->Depths;
+        } else {
+            stored = LoadDepths<L, Part>(depth, lanes);
+            if (depths) z = LoadDepths<L, Part>(depths, lanes);
+        }
         if constexpr (Depth == SpanDepth::Other) {
-            const typename L::Z z = depths ? LoadDepths<L, Part>(depths, lanes) : c.ConstantDepth;
             pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
             if (Rejects<L>(pass)) return;
             if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
         } else {
-            const typename L::Z z = depths ? LoadDepths<L, Part>(depths, lanes) : c.ConstantDepth;
             pass = L::DepthLessEqual(z, stored, pass);
             if (Rejects<L>(pass)) return;
             if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, z, stored, pass);
         }
     }
     if constexpr (Kind == BlendKind::Replace) {
-        L::StoreMasked(dst, src, pass);
+        StoreOver<L, Ahead>(dst, src, pass, in);
     } else if (fixed) {
-        if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, Part>(c, dst, texel, pass, lanes);
+        if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, Part, Ahead>(c, dst, texel, pass, lanes, in);
     } else {
         if (Kind == BlendKind::Alpha && c.MayBeOpaque && L::AllOpaque(alpha)) {
-            L::StoreMasked(dst, src, pass); // opaque texels of ordinary transparency need no arithmetic
+            StoreOver<L, Ahead>(dst, src, pass, in); // opaque texels of ordinary transparency need no arithmetic
             return;
         }
-        const V d = LoadPixels<L, Part>(dst, lanes);
+        const V d = TargetOf<L, Part, Ahead>(dst, lanes, in);
         const V dag = High<L>(d), a = L::AlphaBoth(sag), ad = L::AlphaBoth(dag);
         const V out = Join<L>(BlendHalf<L, Kind, false>(srb, Low<L>(d), a, ad, job, c),
                               BlendHalf<L, Kind, true>(sag, dag, a, ad, job, c));
@@ -369,14 +416,30 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
                                                               withTexels ? texels + at : nullptr,
                                                               depths ? depths + at : nullptr, lanes);
     };
-    for (int32_t i = 0; i < groups; i += n)
+    auto read = [&](int32_t at) KV_SHADE_LAMBDA {
+        return ReadGroup<L>(dst + at, withDepth ? depth + at : nullptr, withTexels ? texels + at : nullptr,
+                            depths ? depths + at : nullptr);
+    };
+    auto groupAhead = [&](auto part, int32_t at, typename L::M lanes, const GroupInputs<L>& in) KV_SHADE_LAMBDA {
+        Group<L, Kind, From, Depth, F, decltype(part)::value, true>(job, c, dst + at, withDepth ? depth + at : nullptr,
+                                                                    withTexels ? texels + at : nullptr,
+                                                                    depths ? depths + at : nullptr, lanes, &in);
+    };
+    // Where stores cannot be masked, a span that does not end on a group's end ends with a group that overlaps
+    // the last whole one; the two are done together below.
+    const bool overlapping = !L::MaskedLanes && tail != 0 && count >= n;
+    for (int32_t i = 0, whole = overlapping ? groups - n : groups; i < whole; i += n)
         group(std::false_type{}, i, L::MaskOf(true));
     if (tail == 0) return;
     if constexpr (L::MaskedLanes) {
         group(std::true_type{}, groups, L::FirstLanes(tail));
     } else if (count >= n) {
-        // The last group ends with the span and changes only the pixels no group had.
-        group(std::true_type{}, count - n, L::LastLanes(tail));
+        // The last group ends with the span and changes only the pixels no group had. A read that overlaps a
+        // store still on its way waits for it to land, so both it and the last whole group read before either
+        // stores; it stores first, and the whole group then writes the pixels the two share over it.
+        const GroupInputs<L> whole = read(groups - n), last = read(count - n);
+        groupAhead(std::true_type{}, count - n, L::LastLanes(tail), last);
+        groupAhead(std::false_type{}, groups - n, L::MaskOf(true), whole);
     } else {
         // A span narrower than a group goes through a group of copies; only its pixels are written back.
         alignas(64) uint32_t partDst[n] = {}, partTexels[n] = {};
