@@ -1,5 +1,6 @@
 // The pixel stage: blend factors, alpha test, texture stage 0, sampling, lighting.
 #include "GfxTestUtil.h"
+#include "platform/gfx/PixelOps.h"
 #include "platform/gfx/RasterWide.h"
 
 #include <gtest/gtest.h>
@@ -699,6 +700,54 @@ TEST_P(ShadingWidths, TexelsOfOneAlphaBlendAsSinglePixels) {
                 ASSERT_EQ(wide.Depths, one.Depths) << "diffuse " << std::hex << diffuse;
             }
     }
+}
+
+// Depths that change by a few steps of the 16-bit buffer along a row, as a level camera sees the ground: most
+// short rows take one depth from end to end and long rows cross from one to the next, some only at their last
+// pixel; over stored depths one step either side of the triangle's, every width's colours and depths are the
+// single-pixel ones.
+TEST_P(ShadingWidths, RowsOfNearlyOneDepthTakeTheSinglePixelDepths) {
+    Texture texture(32, 32);
+    uint32_t random = 2024;
+    for (uint32_t& p : texture.GetSurface().Pixels)
+        p = random = random * 1103515245u + 12345u;
+    const auto draw = [&](bool write, bool textured) {
+        Device d(96, 48);
+        ApplyGameStates(d);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+        d.SetRenderState(RenderState::ZEnable, 1);
+        d.SetRenderState(RenderState::ZWriteEnable, write ? 1 : 0);
+        d.Clear(ClearTarget | ClearZBuffer, 0xFF304050u, 0.6f, 0);
+        const uint16_t level = DepthToU16(0.3f);
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 96; ++x)
+                d.AutoDepthSurface().At(x, y) = uint16_t(level + (x * 7 + y * 3) % 5 - 1);
+        d.SetTexture(0, textured ? &texture : nullptr);
+        const float step = 1.0f / 65535.0f;
+        const uint32_t diffuse = 0xC0FFC0A0u;
+        const Vertex2D rising[3] = {{0, 0, 0.3f, 1.0f, diffuse, 0, 0.0f, 0.0f},
+                                    {96, 0, 0.3f + 3.3f * step, 0.9f, 0xFF2040FFu, 0, 3.0f, 0.2f},
+                                    {0, 48, 0.3f + 2.6f * step, 0.8f, diffuse, 0, 0.1f, 2.0f}};
+        const Vertex2D falling[3] = {{95, 4, 0.3f + 3.1f * step, 1.0f, diffuse, 0, 0.0f, 0.0f},
+                                     {2, 20, 0.3f - 0.7f * step, 0.9f, 0xFF80FF20u, 0, 2.5f, 0.5f},
+                                     {90, 47, 0.3f + 1.2f * step, 0.95f, diffuse, 0, 0.4f, 1.5f}};
+        d.SetFVF(FvfVertex2D);
+        for (const Vertex2D* t : {rising, falling})
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, t, sizeof(Vertex2D));
+        return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+    };
+    const char* const name = ShadingWidthName(GetParam());
+    for (bool write : {true, false})
+        for (bool textured : {false, true}) {
+            ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+            const Frame one = draw(write, textured);
+            ASSERT_EQ(SelectShadingWidth(name), GetParam());
+            const Frame wide = draw(write, textured);
+            ASSERT_EQ(wide.Colours, one.Colours) << "depth write " << write << ", textured " << textured;
+            ASSERT_EQ(wide.Depths, one.Depths) << "depth write " << write << ", textured " << textured;
+        }
 }
 
 TEST(ShadingWidthChoice, UnknownOrEmptyNamesTakeTheWidestTheProcessorHas) {
