@@ -1,5 +1,6 @@
 // The pixel stage: blend factors, alpha test, texture stage 0, sampling, lighting.
 #include "GfxTestUtil.h"
+#include "platform/gfx/PixelOps.h"
 #include "platform/gfx/RasterWide.h"
 
 #include <gtest/gtest.h>
@@ -703,6 +704,69 @@ TEST_P(ShadingWidths, TexelsOfOneAlphaBlendAsSinglePixels) {
                 ASSERT_EQ(wide.Depths, one.Depths) << "diffuse " << std::hex << diffuse;
             }
     }
+}
+
+// Rows whose depths change by less than a step of the 16-bit buffer, as a level camera sees the ground: a row
+// crossing to the next depth only at its last pixel or its second, or rising or falling within one depth. Over
+// stored depths that pass the whole row or only its pixels of the lower depth, every width's colours and depths
+// are the single-pixel ones.
+TEST_P(ShadingWidths, RowsOfNearlyOneDepthTakeTheSinglePixelDepths) {
+    struct RowCase {
+        int32_t Length;
+        float Slope;    // depth steps a pixel
+        int32_t Across; // the first pixel of the next depth (or beyond the row: none)
+    };
+    const RowCase cases[] = {{9, 0.2f, 8},   {40, 0.02f, 39}, {70, 0.01f, 69}, {9, -0.2f, 8},   {40, -0.02f, 39},
+                             {70, -0.01f, 69}, {17, 0.3f, 1}, {33, -0.3f, 1},  {8, 0.1f, 12},   {64, 0.005f, 70},
+                             {64, -0.005f, 70}, {1, 0.5f, 3}, {23, 0.0f, 30}};
+    const uint16_t level = DepthToU16(0.3f);
+    const float step = 1.0f / 65535.0f, across = (float(level) + 0.5f) * step;
+    Texture texture(32, 32);
+    uint32_t random = 2024;
+    for (uint32_t& p : texture.GetSurface().Pixels)
+        p = random = random * 1103515245u + 12345u;
+    const auto draw = [&](bool write, bool textured) {
+        Device d(80, 2 * int32_t(std::size(cases)));
+        ApplyGameStates(d);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+        d.SetRenderState(RenderState::ZEnable, 1);
+        d.SetRenderState(RenderState::ZWriteEnable, write ? 1 : 0);
+        d.Clear(ClearTarget | ClearZBuffer, 0xFF304050u, 0.6f, 0);
+        // Each case's second row passes only the pixels of the lower depth.
+        for (int32_t y = 1; y < d.AutoDepthSurface().Height; y += 2)
+            for (int32_t x = 0; x < 80; ++x)
+                d.AutoDepthSurface().At(x, y) = level;
+        d.SetTexture(0, textured ? &texture : nullptr);
+        d.SetFVF(FvfVertex2D);
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const RowCase& c = cases[k];
+            // The next depth begins halfway between the centres of pixels Across - 1 and Across.
+            const auto depthAt = [&](float x) { return across + c.Slope * step * (x - float(c.Across)); };
+            const float top = float(2 * k), right = float(c.Length), rising = c.Slope < 0 ? -1.0f : 1.0f;
+            const uint32_t colour = 0xC000FF00u | uint32_t(k * 18) << 16 | uint32_t(255 - k * 18);
+            const float z0 = depthAt(rising > 0 ? 0.0f : right), z1 = depthAt(rising > 0 ? right : 0.0f);
+            const Vertex2D quad[6] = {{0, top, rising > 0 ? z0 : z1, 1.0f, colour, 0, 0.0f, 0.0f},
+                                      {right, top, rising > 0 ? z1 : z0, 0.9f, colour, 0, 3.0f, 0.2f},
+                                      {0, top + 2, rising > 0 ? z0 : z1, 0.8f, colour, 0, 0.1f, 2.0f},
+                                      {right, top, rising > 0 ? z1 : z0, 0.9f, colour, 0, 3.0f, 0.2f},
+                                      {right, top + 2, rising > 0 ? z1 : z0, 0.85f, colour, 0, 3.1f, 2.1f},
+                                      {0, top + 2, rising > 0 ? z0 : z1, 0.8f, colour, 0, 0.1f, 2.0f}};
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 2, quad, sizeof(Vertex2D));
+        }
+        return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+    };
+    const char* const name = ShadingWidthName(GetParam());
+    for (bool write : {true, false})
+        for (bool textured : {false, true}) {
+            ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+            const Frame one = draw(write, textured);
+            ASSERT_EQ(SelectShadingWidth(name), GetParam());
+            const Frame wide = draw(write, textured);
+            ASSERT_EQ(wide.Colours, one.Colours) << "depth write " << write << ", textured " << textured;
+            ASSERT_EQ(wide.Depths, one.Depths) << "depth write " << write << ", textured " << textured;
+        }
 }
 
 TEST(ShadingWidthChoice, UnknownOrEmptyNamesTakeTheWidestTheProcessorHas) {

@@ -27,6 +27,15 @@ void PrefetchForWriting(const void* at, size_t bytes) {
     }
 }
 
+// Whether the count pixels of a row, depth float(z + dz i) at pixel i, all take one 16-bit depth, and which:
+// with z and dz finite each step of that rule only grows or only falls with i, so a row whose first and last
+// pixels take one depth takes it everywhere. Most rows of a surface seen from a level camera do.
+bool RowOfOneDepth(double z, double dz, int32_t count, uint16_t& depth) {
+    if (!std::isfinite(z) || !std::isfinite(dz)) return false;
+    depth = DepthToU16(float(z));
+    return DepthToU16(float(z + dz * double(count - 1))) == depth;
+}
+
 // Vertex positions are snapped to 1/256 pixel, as the hardware's fixed-point set-up does.
 constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
@@ -842,7 +851,11 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             if (perPixelDepths) {
                 const double z = depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
                 uint16_t* const out = &BatchDepths[size_t(row.Offset)];
-                if (DepthRowNarrowed) {
+                if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
+                    std::fill_n(out, row.End, one);
+                    NarrowConstant(stored, nullptr, one, row.First, row.End);
+                    row.LessEqual = true;
+                } else if (DepthRowNarrowed) {
                     DepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
                     row.LessEqual = true;
                 } else {
