@@ -18,10 +18,10 @@ int64_t ExactFixed(double v, double q) {
     return TexelFixed(v / q);
 }
 
-std::vector<uint32_t> RandomTexels(size_t count, uint32_t seed) {
+std::vector<uint32_t> RandomTexels(size_t count, uint32_t random) {
     std::vector<uint32_t> texels(count);
     for (uint32_t& t : texels)
-        t = seed = seed * 1103515245u + 12345u;
+        t = random = random * 1103515245u + 12345u;
     return texels;
 }
 
