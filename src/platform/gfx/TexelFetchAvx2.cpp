@@ -7,6 +7,7 @@
 #include "platform/gfx/RasterWide.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
@@ -198,6 +199,89 @@ KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i
     return true;
 }
 
+// Texels in blocks of four: for each texel (x, y) of a texture wrapped on both axes, (x, y), (x + 1, y),
+// (x, y + 1) and (x + 1, y + 1) addressed, so that a pixel's four filter texels are one 16-byte load.
+constexpr int32_t BlockTexels = 1024;
+
+KV_FETCH void MakeBlocks(const BilinearSpanJob& job, uint32_t* blocks) {
+    const int32_t w = job.Width, h = job.Height;
+    const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* row = job.Pixels + ptrdiff_t(y) * w;
+        const uint32_t* below = job.Pixels + ptrdiff_t((y + 1) & (h - 1)) * w;
+        for (int32_t x = 0; x < w; x += 8) {
+            const auto load = [&](const uint32_t* p) KV_FETCH_ENTRY { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); };
+            const __m256i a = load(row + x), b = load(below + x);
+            const auto next = [&](const uint32_t* r, __m256i v) KV_FETCH_ENTRY {
+                return x + 8 < w ? load(r + x + 1)
+                                 : _mm256_blend_epi32(_mm256_permutevar8x32_epi32(v, rotate),
+                                                      _mm256_set1_epi32(int32_t(r[0])), 0x80);
+            };
+            const __m256i a1 = next(row, a), b1 = next(below, b);
+            const __m256i t0 = _mm256_unpacklo_epi32(a, a1), t1 = _mm256_unpackhi_epi32(a, a1);
+            const __m256i u0 = _mm256_unpacklo_epi32(b, b1), u1 = _mm256_unpackhi_epi32(b, b1);
+            const __m256i k0 = _mm256_unpacklo_epi64(t0, u0), k1 = _mm256_unpackhi_epi64(t0, u0);
+            const __m256i k2 = _mm256_unpacklo_epi64(t1, u1), k3 = _mm256_unpackhi_epi64(t1, u1);
+            auto* to = reinterpret_cast<__m256i*>(blocks + 4 * (ptrdiff_t(y) * w + x));
+            _mm256_store_si256(to + 0, _mm256_permute2x128_si256(k0, k1, 0x20));
+            _mm256_store_si256(to + 1, _mm256_permute2x128_si256(k2, k3, 0x20));
+            _mm256_store_si256(to + 2, _mm256_permute2x128_si256(k0, k1, 0x31));
+            _mm256_store_si256(to + 3, _mm256_permute2x128_si256(k2, k3, 0x31));
+        }
+    }
+}
+
+// The blocks of the texture this thread last made them for, and its texels, by which a batch over the same
+// texels finds them made: the water's sheets draw many batches over each of a few textures.
+struct BlockCache {
+    int32_t Width = 0, Height = 0;
+    alignas(32) uint32_t Texels[BlockTexels];
+    alignas(32) uint32_t Blocks[4 * BlockTexels];
+};
+
+KV_FETCH bool SameTexels(const uint32_t* a, const uint32_t* b, int32_t count) {
+    __m256i differ = _mm256_setzero_si256();
+    for (int32_t i = 0; i < count; i += 8) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i))));
+    }
+    return _mm256_testz_si256(differ, differ) != 0;
+}
+
+// The blocks of a texture wrapped on both axes of at least eight columns and at most BlockTexels texels.
+KV_FETCH const uint32_t* BlocksOf(const BilinearSpanJob& job) {
+    thread_local BlockCache cache;
+    const int32_t count = job.Width * job.Height;
+    if (cache.Width != job.Width || cache.Height != job.Height || !SameTexels(cache.Texels, job.Pixels, count)) {
+        std::copy(job.Pixels, job.Pixels + count, cache.Texels);
+        MakeBlocks(job, cache.Blocks);
+        cache.Width = job.Width, cache.Height = job.Height;
+    }
+    return cache.Blocks;
+}
+
+// The filtered texels of eight pixels from blocks.
+KV_FETCH __m256i FilterFromBlocks(const BilinearSpanJob& job, const uint32_t* blocks, __m256i fixedS, __m256i fixedT) {
+    const __m256i half = _mm256_set1_epi32(128), bits = _mm256_set1_epi32(255);
+    const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
+    const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), _mm256_set1_epi32(job.Width - 1));
+    const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), _mm256_set1_epi32(job.Height - 1));
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                       _mm256_slli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(job.Width)), x), 2));
+    // Read back from memory: cheaper than eight extracts.
+    asm("" : "+m"(at));
+    const auto pair = [&](int i) KV_FETCH_ENTRY {
+        const auto block = [&](int k) KV_FETCH_ENTRY { return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(at[k]))); };
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(block(i)), block(i + 4), 1);
+    };
+    const __m256i p0 = pair(0), p1 = pair(1), p2 = pair(2), p3 = pair(3);
+    const __m256i t0 = _mm256_unpacklo_epi32(p0, p1), t1 = _mm256_unpackhi_epi32(p0, p1);
+    const __m256i t2 = _mm256_unpacklo_epi32(p2, p3), t3 = _mm256_unpackhi_epi32(p2, p3);
+    return Bilerp8(_mm256_unpacklo_epi64(t0, t2), _mm256_unpackhi_epi64(t0, t2), _mm256_unpacklo_epi64(t1, t3),
+                   _mm256_unpackhi_epi64(t1, t3), _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
+}
+
 // Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
 // and t where it lies inside the step limit (0 elsewhere), with 1 in the lanes of knots inside on both axes.
 struct Knots {
@@ -275,7 +359,7 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
 // next. Groups that may not take steps go to the single-pixel rules whole.
 template <GroupAddress U, GroupAddress V>
-KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) {
+KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks = nullptr) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
     int32_t left = 0;
@@ -298,7 +382,9 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) 
             };
             const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
             __m256i texels;
-            if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
+            if (blocks)
+                texels = FilterFromBlocks(job, blocks, fixedS, fixedT);
+            else if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
                 texels = FilterAt<U, V>(job, fixedS, fixedT);
             if (whole) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
@@ -338,6 +424,9 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     constexpr int32_t Chunk = 32;
     Knots knots[Chunk];
     BilinearSpanJob job = shared;
+    const uint32_t* blocks = nullptr;
+    if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
+        if (job.Width >= 8 && job.Width * job.Height <= BlockTexels) blocks = BlocksOf(job);
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
@@ -352,7 +441,7 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
             MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
-            const int32_t left = FetchKnotGroups<U, V>(job, firstKnot);
+            const int32_t left = FetchKnotGroups<U, V>(job, firstKnot, blocks);
             if (left != 0) leftOf(context, row, job.Left, left);
         }
     }
