@@ -260,26 +260,59 @@ KV_FETCH const uint32_t* BlocksOf(const BilinearSpanJob& job) {
     return cache.Blocks;
 }
 
-// The filtered texels of eight pixels from blocks.
-KV_FETCH __m256i FilterFromBlocks(const BilinearSpanJob& job, const uint32_t* blocks, __m256i fixedS, __m256i fixedT) {
+// A stepped group whose texels come from blocks: its pixels' blocks (in texels from the first block) and
+// weights, written first and read back once the groups of a row are placed, so that the blocks' loads do not
+// wait on the coordinates; and where its texels go (Count lanes from lane Shift to Out + K).
+struct BlockGroup {
+    alignas(32) int32_t At[8];
+    alignas(32) int32_t Fx[8];
+    alignas(32) int32_t Fy[8];
+    int32_t K, Shift, Count;
+};
+
+KV_FETCH void PlaceInBlocks(const BilinearSpanJob& job, __m256i fixedS, __m256i fixedT, BlockGroup& group) {
     const __m256i half = _mm256_set1_epi32(128), bits = _mm256_set1_epi32(255);
     const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
     const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), _mm256_set1_epi32(job.Width - 1));
     const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), _mm256_set1_epi32(job.Height - 1));
-    alignas(32) int32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                       _mm256_slli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(job.Width)), x), 2));
-    // Read back from memory: cheaper than eight extracts.
-    asm("" : "+m"(at));
+    const __m256i rowShift = _mm256_set1_epi32(__builtin_ctz(uint32_t(job.Width)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At),
+                       _mm256_slli_epi32(_mm256_add_epi32(_mm256_sllv_epi32(y, rowShift), x), 2));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fx), _mm256_and_si256(fs, bits));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fy), _mm256_and_si256(ft, bits));
+}
+
+KV_FETCH __m256i TexelsOfBlocks(const uint32_t* blocks, const BlockGroup& group) {
     const auto pair = [&](int i) KV_FETCH_ENTRY {
-        const auto block = [&](int k) KV_FETCH_ENTRY { return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(at[k]))); };
+        const auto block = [&](int k) KV_FETCH_ENTRY {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(group.At[k])));
+        };
         return _mm256_inserti128_si256(_mm256_castsi128_si256(block(i)), block(i + 4), 1);
     };
     const __m256i p0 = pair(0), p1 = pair(1), p2 = pair(2), p3 = pair(3);
     const __m256i t0 = _mm256_unpacklo_epi32(p0, p1), t1 = _mm256_unpackhi_epi32(p0, p1);
     const __m256i t2 = _mm256_unpacklo_epi32(p2, p3), t3 = _mm256_unpackhi_epi32(p2, p3);
     return Bilerp8(_mm256_unpacklo_epi64(t0, t2), _mm256_unpackhi_epi64(t0, t2), _mm256_unpacklo_epi64(t1, t3),
-                   _mm256_unpackhi_epi64(t1, t3), _mm256_and_si256(fs, bits), _mm256_and_si256(ft, bits));
+                   _mm256_unpackhi_epi64(t1, t3), _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Fx)),
+                   _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Fy)));
+}
+
+// A group's texels to Out + k: Count lanes from lane Shift on.
+KV_FETCH void StoreGroup(const BilinearSpanJob& job, __m256i texels, int32_t k, int32_t shift, int32_t count) {
+    if (count == PerspectiveStep) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
+    } else {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i moved = _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k), _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes),
+                               moved);
+    }
+}
+
+KV_FETCH void FlushBlockGroups(const BilinearSpanJob& job, const uint32_t* blocks, const BlockGroup* groups,
+                               int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        StoreGroup(job, TexelsOfBlocks(blocks, groups[i]), groups[i].K, groups[i].Shift, groups[i].Count);
 }
 
 // Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
@@ -363,6 +396,9 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, 
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
     int32_t left = 0;
+    constexpr int32_t Queue = 16;
+    BlockGroup queue[Queue];
+    int32_t queued = 0;
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
         const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
         const int32_t k = from - job.First;
@@ -381,23 +417,20 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, 
                 return _mm256_add_epi32(_mm256_set1_epi32(from), _mm256_srai_epi32(towards, PerspectiveStepShift));
             };
             const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
-            __m256i texels;
-            if (blocks)
-                texels = FilterFromBlocks(job, blocks, fixedS, fixedT);
-            else if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
-                texels = FilterAt<U, V>(job, fixedS, fixedT);
-            if (whole) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
-            } else {
-                // Lanes from - knot .. to - knot - 1 go to Out from pixel `from` on.
-                const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-                const __m256i moved =
-                    _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(lanes, _mm256_set1_epi32(from - knot)));
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k),
-                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(to - from), lanes), moved);
+            if (blocks) {
+                BlockGroup& group = queue[queued++];
+                PlaceInBlocks(job, fixedS, fixedT, group);
+                group.K = k, group.Shift = from - knot, group.Count = to - from;
+                if (queued == Queue) FlushBlockGroups(job, blocks, queue, queued), queued = 0;
+                continue;
             }
+            __m256i texels;
+            if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
+                texels = FilterAt<U, V>(job, fixedS, fixedT);
+            StoreGroup(job, texels, k, from - knot, to - from);
         }
     }
+    if (queued != 0) FlushBlockGroups(job, blocks, queue, queued);
     return left;
 }
 
