@@ -270,14 +270,23 @@ struct BlockGroup {
     int32_t K, Shift, Count;
 };
 
-KV_FETCH void PlaceInBlocks(const BilinearSpanJob& job, __m256i fixedS, __m256i fixedT, BlockGroup& group) {
-    const __m256i half = _mm256_set1_epi32(128), bits = _mm256_set1_epi32(255);
-    const __m256i fs = _mm256_sub_epi32(fixedS, half), ft = _mm256_sub_epi32(fixedT, half);
-    const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), _mm256_set1_epi32(job.Width - 1));
-    const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), _mm256_set1_epi32(job.Height - 1));
-    const __m256i rowShift = _mm256_set1_epi32(__builtin_ctz(uint32_t(job.Width)));
+// A texture's address masks and row shift, made once for its groups.
+struct BlockAddress {
+    __m256i LastX, LastY, RowShift;
+};
+
+KV_FETCH BlockAddress BlockAddressOf(const BilinearSpanJob& job) {
+    return {_mm256_set1_epi32(job.Width - 1), _mm256_set1_epi32(job.Height - 1),
+            _mm256_set1_epi32(__builtin_ctz(uint32_t(job.Width)))};
+}
+
+// The group's blocks and weights at fixed-point coordinates less half a texel.
+KV_FETCH void PlaceInBlocks(const BlockAddress& address, __m256i fs, __m256i ft, BlockGroup& group) {
+    const __m256i bits = _mm256_set1_epi32(255);
+    const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), address.LastX);
+    const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), address.LastY);
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.At),
-                       _mm256_slli_epi32(_mm256_add_epi32(_mm256_sllv_epi32(y, rowShift), x), 2));
+                       _mm256_slli_epi32(_mm256_add_epi32(_mm256_sllv_epi32(y, address.RowShift), x), 2));
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fx), _mm256_and_si256(fs, bits));
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fy), _mm256_and_si256(ft, bits));
 }
@@ -399,6 +408,7 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, 
     constexpr int32_t Queue = 16;
     BlockGroup queue[Queue];
     int32_t queued = 0;
+    const BlockAddress address = BlockAddressOf(job);
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
         const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
         const int32_t k = from - job.First;
@@ -416,14 +426,14 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, 
                 const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(to - from), steps);
                 return _mm256_add_epi32(_mm256_set1_epi32(from), _mm256_srai_epi32(towards, PerspectiveStepShift));
             };
-            const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
             if (blocks) {
                 BlockGroup& group = queue[queued++];
-                PlaceInBlocks(job, fixedS, fixedT, group);
+                PlaceInBlocks(address, stepsOf(aS - 128, bS - 128), stepsOf(aT - 128, bT - 128), group);
                 group.K = k, group.Shift = from - knot, group.Count = to - from;
                 if (queued == Queue) FlushBlockGroups(job, blocks, queue, queued), queued = 0;
                 continue;
             }
+            const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
             __m256i texels;
             if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
                 texels = FilterAt<U, V>(job, fixedS, fixedT);
