@@ -291,19 +291,35 @@ KV_FETCH void PlaceInBlocks(const BlockAddress& address, __m256i fs, __m256i ft,
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fy), _mm256_and_si256(ft, bits));
 }
 
+// The single-pixel Bilerp of eight pixels from their blocks, without turning them into rows of texels: each
+// register holds the blocks of pixels i and i + 4, so that an in-lane shuffle hands each its weights. The
+// vertical pass is a multiply-add of 16-bit texel pairs; the horizontal, 256 v0 + (v1 - v0) fx in 32 bits,
+// equals v0 (256 - fx) + v1 fx.
 KV_FETCH __m256i TexelsOfBlocks(const uint32_t* blocks, const BlockGroup& group) {
-    const auto pair = [&](int i) KV_FETCH_ENTRY {
-        const auto block = [&](int k) KV_FETCH_ENTRY {
-            return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(group.At[k])));
-        };
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(block(i)), block(i + 4), 1);
+    const auto block = [&](int k) KV_FETCH_ENTRY {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(group.At[k])));
     };
-    const __m256i p0 = pair(0), p1 = pair(1), p2 = pair(2), p3 = pair(3);
-    const __m256i t0 = _mm256_unpacklo_epi32(p0, p1), t1 = _mm256_unpackhi_epi32(p0, p1);
-    const __m256i t2 = _mm256_unpacklo_epi32(p2, p3), t3 = _mm256_unpackhi_epi32(p2, p3);
-    return Bilerp8(_mm256_unpacklo_epi64(t0, t2), _mm256_unpackhi_epi64(t0, t2), _mm256_unpacklo_epi64(t1, t3),
-                   _mm256_unpackhi_epi64(t1, t3), _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Fx)),
-                   _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Fy)));
+    const __m256i fx = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Fx));
+    const __m256i fy = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Fy));
+    const __m256i wy = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fy), _mm256_slli_epi32(fy, 16));
+    // The channels of texels (x, y) and (x, y + 1), and of (x + 1, y) and (x + 1, y + 1), as 16-bit pairs.
+    constexpr char Z = char(0x80);
+    const __m256i left = _mm256_setr_epi8(0, Z, 8, Z, 1, Z, 9, Z, 2, Z, 10, Z, 3, Z, 11, Z, 0, Z, 8, Z, 1, Z, 9, Z, 2,
+                                          Z, 10, Z, 3, Z, 11, Z);
+    const __m256i right = _mm256_setr_epi8(4, Z, 12, Z, 5, Z, 13, Z, 6, Z, 14, Z, 7, Z, 15, Z, 4, Z, 12, Z, 5, Z, 13,
+                                           Z, 6, Z, 14, Z, 7, Z, 15, Z);
+    const __m256i round = _mm256_set1_epi32(32768);
+    const auto filter = [&]<int I>() KV_FETCH_ENTRY {
+        const __m256i pair = _mm256_inserti128_si256(_mm256_castsi128_si256(block(I)), block(I + 4), 1);
+        const __m256i wyI = _mm256_shuffle_epi32(wy, I * 0x55), fxI = _mm256_shuffle_epi32(fx, I * 0x55);
+        const __m256i v0 = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, left), wyI);
+        const __m256i v1 = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, right), wyI);
+        const __m256i h = _mm256_add_epi32(_mm256_slli_epi32(v0, 8), _mm256_mullo_epi32(_mm256_sub_epi32(v1, v0), fxI));
+        return _mm256_srli_epi32(_mm256_add_epi32(h, round), 16);
+    };
+    // Lanes hold pixels 0, 1, 2, 3 and 4, 5, 6, 7 once packed.
+    return _mm256_packus_epi16(_mm256_packus_epi32(filter.template operator()<0>(), filter.template operator()<1>()),
+                               _mm256_packus_epi32(filter.template operator()<2>(), filter.template operator()<3>()));
 }
 
 // A group's texels to Out + k: Count lanes from lane Shift on.
