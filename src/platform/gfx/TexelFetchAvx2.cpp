@@ -203,6 +203,10 @@ KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i
 // (x, y + 1) and (x + 1, y + 1) addressed, so that a pixel's four filter texels are one 16-byte load.
 constexpr int32_t BlockTexels = 1024;
 
+KV_FETCH __m256i LoadEight(const uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 KV_FETCH void MakeBlocks(const BilinearSpanJob& job, uint32_t* blocks) {
     const int32_t w = job.Width, h = job.Height;
     const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
@@ -210,10 +214,9 @@ KV_FETCH void MakeBlocks(const BilinearSpanJob& job, uint32_t* blocks) {
         const uint32_t* row = job.Pixels + ptrdiff_t(y) * w;
         const uint32_t* below = job.Pixels + ptrdiff_t((y + 1) & (h - 1)) * w;
         for (int32_t x = 0; x < w; x += 8) {
-            const auto load = [&](const uint32_t* p) KV_FETCH_ENTRY { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); };
-            const __m256i a = load(row + x), b = load(below + x);
+            const __m256i a = LoadEight(row + x), b = LoadEight(below + x);
             const auto next = [&](const uint32_t* r, __m256i v) KV_FETCH_ENTRY {
-                return x + 8 < w ? load(r + x + 1)
+                return x + 8 < w ? LoadEight(r + x + 1)
                                  : _mm256_blend_epi32(_mm256_permutevar8x32_epi32(v, rotate),
                                                       _mm256_set1_epi32(int32_t(r[0])), 0x80);
             };
@@ -242,8 +245,7 @@ struct BlockCache {
 KV_FETCH bool SameTexels(const uint32_t* a, const uint32_t* b, int32_t count) {
     __m256i differ = _mm256_setzero_si256();
     for (int32_t i = 0; i < count; i += 8) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-        differ = _mm256_or_si256(differ, _mm256_xor_si256(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i))));
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(LoadEight(a + i), LoadEight(b + i)));
     }
     return _mm256_testz_si256(differ, differ) != 0;
 }
@@ -306,8 +308,8 @@ KV_FETCH __m256i TexelsOfBlocks(const uint32_t* blocks, const BlockGroup& group)
     constexpr char Z = char(0x80);
     const __m256i left = _mm256_setr_epi8(0, Z, 8, Z, 1, Z, 9, Z, 2, Z, 10, Z, 3, Z, 11, Z, 0, Z, 8, Z, 1, Z, 9, Z, 2,
                                           Z, 10, Z, 3, Z, 11, Z);
-    const __m256i right = _mm256_setr_epi8(4, Z, 12, Z, 5, Z, 13, Z, 6, Z, 14, Z, 7, Z, 15, Z, 4, Z, 12, Z, 5, Z, 13,
-                                           Z, 6, Z, 14, Z, 7, Z, 15, Z);
+    const __m256i right = _mm256_setr_epi8(4, Z, 12, Z, 5, Z, 13, Z, 6, Z, 14, Z, 7, Z, 15, Z, 4, Z, 12, Z, 5, Z, 13, Z,
+                                           6, Z, 14, Z, 7, Z, 15, Z);
     const __m256i round = _mm256_set1_epi32(32768);
     const auto filter = [&]<int I>() KV_FETCH_ENTRY {
         const __m256i pair = _mm256_inserti128_si256(_mm256_castsi128_si256(block(I)), block(I + 4), 1);
