@@ -7,7 +7,6 @@
 #include "platform/gfx/RasterWide.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
@@ -200,7 +199,8 @@ KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i
 }
 
 // Texels in blocks of four: for each texel (x, y) of a texture wrapped on both axes, (x, y), (x + 1, y),
-// (x, y + 1) and (x + 1, y + 1) addressed, so that a pixel's four filter texels are one 16-byte load.
+// (x, y + 1) and (x + 1, y + 1) addressed, so that a pixel's four filter texels are one 16-byte load. Up to
+// 1024 texels (the water's 32 x 32 tiles): 16 KB of blocks, which stay in the first-level cache.
 constexpr int32_t BlockTexels = 1024;
 
 KV_FETCH __m256i LoadEight(const uint32_t* p) {
@@ -215,6 +215,7 @@ KV_FETCH void MakeBlocks(const BilinearSpanJob& job, uint32_t* blocks) {
         const uint32_t* below = job.Pixels + ptrdiff_t((y + 1) & (h - 1)) * w;
         for (int32_t x = 0; x < w; x += 8) {
             const __m256i a = LoadEight(row + x), b = LoadEight(below + x);
+            // Columns x + 1 .. x + 8: the last eight columns' right neighbours wrap to the row's first texel.
             const auto next = [&](const uint32_t* r, __m256i v) KV_FETCH_ENTRY {
                 return x + 8 < w ? LoadEight(r + x + 1)
                                  : _mm256_blend_epi32(_mm256_permutevar8x32_epi32(v, rotate),
@@ -262,7 +263,7 @@ KV_FETCH const uint32_t* BlocksOf(const BilinearSpanJob& job) {
     return cache.Blocks;
 }
 
-// A stepped group whose texels come from blocks: its pixels' blocks (in texels from the first block) and
+// A stepped group whose texels come from blocks: its pixels' blocks (as texel offsets from the first) and
 // weights, written first and read back once the groups of a row are placed, so that the blocks' loads do not
 // wait on the coordinates; and where its texels go (Count lanes from lane Shift to Out + K).
 struct BlockGroup {
@@ -417,7 +418,8 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
-// next. Groups that may not take steps go to the single-pixel rules whole.
+// next. Groups that may not take steps go to the single-pixel rules whole. Given a wrapped texture's blocks
+// (BlocksOf), the stepped groups are queued and take their texels from the blocks.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks = nullptr) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
