@@ -251,55 +251,67 @@ void BM_PerspectiveFilteredCells(benchmark::State& state) {
 }
 BENCHMARK(BM_PerspectiveFilteredCells)->Unit(benchmark::kMicrosecond);
 
-// The filtered perspective fetch alone on spans as the world map has them, their planes made up front: the
-// terrain's (argument 0: 24000 spans of 1 to 44 pixels, four in five within 16, over a 32 x 32 chip clamped, up
-// to three texels a pixel across and a few rows down) and the water's (argument 1: spans of 174 pixels over a
-// 32 x 32 tile wrapped, under a texel a pixel). The stored depths pass.
+// Spans as the world map has them, their planes made up front: the terrain's (24000 spans of 1 to 44 pixels,
+// four in five within 16, over a 32 x 32 chip clamped, up to three texels a pixel across and a few rows down) and
+// the water's (spans of 174 pixels over a 32 x 32 tile wrapped, under a texel a pixel), with the job that fetches
+// them. The stored depths pass.
+struct WorldSpans {
+    struct Plane {
+        double S, DS, T, DT, Q, DQ;
+        int32_t Count;
+    };
+    std::vector<Plane> Planes;
+    std::vector<uint32_t> Pixels, Out;
+    std::vector<uint16_t> Stored, Depths;
+    std::vector<int32_t> Left, KnotS, KnotT, KnotSteps, RowFirst, RowEnd;
+    BilinearSpanJob Job;
+
+    explicit WorldSpans(bool water, size_t outRows) {
+        uint32_t random = 2024;
+        const auto unit = [&random] { // in [0, 1)
+            random = random * 1103515245u + 12345u;
+            return double(random >> 8) / double(1u << 24);
+        };
+        for (int32_t i = 0; i < (water ? 5700 : 24000); ++i) {
+            const double q = 1.0 / (150.0 + 200.0 * unit()), dq = q * (unit() - 0.5) * 2e-3;
+            const double s = 32.0 * unit(), t = 32.0 * unit();
+            const double ds = water ? 0.3 + 0.5 * unit() : 0.5 + 2.5 * unit();
+            const double dt = water ? 0.4 * (unit() - 0.5) : 0.8 * (unit() - 0.5);
+            const int32_t count = water ? 174 : unit() < 0.78 ? 1 + int32_t(16 * unit()) : 17 + int32_t(28 * unit());
+            // The coordinates at pixel i are about s + ds i, t + dt i.
+            Planes.push_back({s * q, ds * q + s * dq, t * q, dt * q + t * dq, q, dq, count});
+        }
+        Pixels.resize(32 * 32);
+        for (uint32_t& p : Pixels)
+            p = random = random * 1103515245u + 12345u;
+        Out.resize(256 * outRows), Stored.assign(256, 0xFFFF), Depths.assign(256, 0x4000), Left.resize(256);
+        for (auto* knots : {&KnotS, &KnotT, &KnotSteps, &RowFirst, &RowEnd})
+            knots->resize(size_t(KnotRoom(256)));
+        Job.Pixels = Pixels.data();
+        Job.Width = Job.Height = 32;
+        Job.AddressU = Job.AddressV = water ? GroupAddress::WrapPowerOfTwo : GroupAddress::Clamp;
+        Job.Perspective = true;
+        Job.Out = Out.data();
+        Job.Stored = Stored.data();
+        Job.Depths = Depths.data();
+        Job.Left = Left.data();
+        Job.KnotS = KnotS.data(), Job.KnotT = KnotT.data(), Job.KnotSteps = KnotSteps.data();
+        Job.KnotRowFirst = RowFirst.data(), Job.KnotRowEnd = RowEnd.data();
+    }
+};
+
+// The filtered perspective fetch alone on the world's spans (argument 0: the terrain's, 1: the water's), span by
+// span.
 void BM_FetchSpans(benchmark::State& state) {
     if (!TexelGroupsAvailable()) {
         state.SkipWithError("no texel groups at this shading width");
         return;
     }
-    const bool water = state.range(0) == 1;
-    struct Plane {
-        double S, DS, T, DT, Q, DQ;
-        int32_t Count;
-    };
-    std::vector<Plane> planes;
-    uint32_t random = 2024;
-    const auto unit = [&random] { // in [0, 1)
-        random = random * 1103515245u + 12345u;
-        return double(random >> 8) / double(1u << 24);
-    };
-    for (int32_t i = 0; i < (water ? 5700 : 24000); ++i) {
-        const double q = 1.0 / (150.0 + 200.0 * unit()), dq = q * (unit() - 0.5) * 2e-3;
-        const double s = 32.0 * unit(), t = 32.0 * unit();
-        const double ds = water ? 0.3 + 0.5 * unit() : 0.5 + 2.5 * unit();
-        const double dt = water ? 0.4 * (unit() - 0.5) : 0.8 * (unit() - 0.5);
-        const int32_t count = water ? 174 : unit() < 0.78 ? 1 + int32_t(16 * unit()) : 17 + int32_t(28 * unit());
-        // The coordinates at pixel i are about s + ds i, t + dt i.
-        planes.push_back({s * q, ds * q + s * dq, t * q, dt * q + t * dq, q, dq, count});
-    }
-    std::vector<uint32_t> pixels(32 * 32), out(256);
-    for (uint32_t& p : pixels)
-        p = random = random * 1103515245u + 12345u;
-    std::vector<uint16_t> stored(256, 0xFFFF), depths(256, 0x4000);
-    std::vector<int32_t> left(256), knotS(KnotRoom(256)), knotT(KnotRoom(256)), knotSteps(KnotRoom(256)),
-        rowFirst(KnotRoom(256)), rowEnd(KnotRoom(256));
-    BilinearSpanJob job;
-    job.Pixels = pixels.data();
-    job.Width = job.Height = 32;
-    job.AddressU = job.AddressV = water ? GroupAddress::WrapPowerOfTwo : GroupAddress::Clamp;
-    job.Perspective = true;
-    job.Out = out.data();
-    job.Stored = stored.data();
-    job.Depths = depths.data();
-    job.Left = left.data();
-    job.KnotS = knotS.data(), job.KnotT = knotT.data(), job.KnotSteps = knotSteps.data();
-    job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
+    WorldSpans spans(state.range(0) == 1, 1);
+    BilinearSpanJob& job = spans.Job;
     int64_t count = 0;
     for (auto _ : state) {
-        for (const Plane& p : planes) {
+        for (const WorldSpans::Plane& p : spans.Planes) {
             job.S = p.S, job.DS = p.DS, job.T = p.T, job.DT = p.DT, job.Q = p.Q, job.DQ = p.DQ;
             job.Count = p.Count;
             benchmark::DoNotOptimize(FetchBilinearGroups(job));
@@ -311,6 +323,38 @@ void BM_FetchSpans(benchmark::State& state) {
     state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
 }
 BENCHMARK(BM_FetchSpans)->ArgName("water")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same spans through the eight-pixel rows kernel a dozen at a time, as a triangle's rows come (the dozen
+// under the steps of its first plane): the water's wrapped tile is kept in blocks.
+void BM_FetchRows(benchmark::State& state) {
+    if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    constexpr size_t Batch = 12;
+    WorldSpans spans(state.range(0) == 1, Batch);
+    BilinearSpanJob& job = spans.Job;
+    BilinearRow rows[Batch];
+    int64_t count = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < spans.Planes.size(); i += Batch) {
+            const size_t n = std::min(Batch, spans.Planes.size() - i);
+            const WorldSpans::Plane& first = spans.Planes[i];
+            job.DS = first.DS, job.DT = first.DT, job.DQ = first.DQ;
+            for (size_t r = 0; r < n; ++r) {
+                const WorldSpans::Plane& p = spans.Planes[i + r];
+                rows[r] = {
+                    p.S, p.T, p.Q, 0, p.Count, spans.Out.data() + 256 * r, spans.Stored.data(), spans.Depths.data()};
+                count += p.Count;
+            }
+            FetchSteppedEightRows(
+                job, rows, int32_t(n), [](void*, const BilinearRow&, const int32_t*, int32_t) {}, nullptr);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(count);
+}
+BENCHMARK(BM_FetchRows)->ArgName("water")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The rasteriser's per-row depth work alone on rows as the world map's terrain has them (24000 rows of 1 to 44
 // pixels, four in five within 16) against stored depths that the row's depths pass in part, mostly in a run

@@ -653,6 +653,46 @@ TEST_P(ShadingWidths, MagnifiedFilteringRoundsAsSinglePixels) {
     EXPECT_EQ(draw(), one);
 }
 
+// Wrapped textures of one size drawn one after the other, and one whose texels change between two draws, each
+// give their own filtered texels: the groups may keep what they made of the last texture's texels.
+TEST_P(ShadingWidths, WrappedTexturesOfOneSizeFilterTheirOwnTexels) {
+    Texture first(32, 32), second(32, 32);
+    uint32_t random = 515;
+    for (Texture* texture : {&first, &second})
+        for (uint32_t& p : texture->GetSurface().Pixels)
+            p = random = random * 1103515245u + 12345u;
+    const auto draw = [](Texture& texture) {
+        Device d(160, 64);
+        ApplyGameStates(d);
+        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::AddressU, AddressWrap);
+        d.SetSamplerState(0, SamplerState::AddressV, AddressWrap);
+        d.SetTexture(0, &texture);
+        d.SetFVF(FvfVertex2D);
+        // A sheet in perspective over the texture's edges, under a texel a pixel, in rows of up to twenty groups.
+        const Vertex2D sheet[3] = {{0, 0, 0.5f, 1.0f, 0xFFFFFFFFu, 0, -1.3f, -0.4f},
+                                   {160, 4, 0.5f, 0.7f, 0xFFFFFFFFu, 0, 2.2f, 0.1f},
+                                   {10, 64, 0.5f, 0.9f, 0xFFFFFFFFu, 0, -0.8f, 1.6f}};
+        d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, sheet, sizeof(Vertex2D));
+        return d.BackBuffer().Pixels;
+    };
+    struct Step {
+        Texture* Drawn;
+        bool Changed; // its texels change just before the draw
+    };
+    const Step steps[] = {{&first, false}, {&second, false}, {&first, false}, {&first, true}};
+    for (const Step& step : steps) {
+        if (step.Changed)
+            for (uint32_t& p : step.Drawn->GetSurface().Pixels)
+                p = p * 2654435761u + 1;
+        ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+        const auto one = draw(*step.Drawn);
+        ASSERT_EQ(SelectShadingWidth(ShadingWidthName(GetParam())), GetParam());
+        EXPECT_EQ(draw(*step.Drawn), one) << "step " << &step - steps;
+    }
+}
+
 // Under one diffuse, texels of alpha 255 give every pixel of a group the same alpha (as do texels whose alpha the
 // diffuse alone gives), and the wide stages then blend by rounding multiplies: every alpha, every multiplier of
 // each channel and every texel and target value must still give the single-pixel colours, in whole and part

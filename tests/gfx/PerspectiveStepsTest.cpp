@@ -210,6 +210,8 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                                        {-12.0, 3.9, 70.0, -2.7, 1.0, -0.0007},
                                        {5.0, 0.2, 5.0, 0.1, 1.0, -0.01}};
     const GroupAddress modes[] = {GroupAddress::WrapPowerOfTwo, GroupAddress::Clamp};
+    // The eight-pixel kernel keeps a wrapped texture of 32 x 32 texels in blocks of four.
+    const int32_t widths[] = {64, 32};
     const std::vector<uint32_t> pixels = RandomTexels(64 * 32, 7);
     std::vector<uint16_t> stored(400), depths(400);
     for (size_t i = 0; i < stored.size(); ++i)
@@ -219,61 +221,64 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
     const auto room = size_t(KnotRoom(400));
     std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), rowFirst(room), rowEnd(room), left(400);
     for (const Kernel& kernel : kernels)
-        for (const GroupAddress mode : modes)
-            for (const PerspectivePlane& p : planes)
-                for (const bool hiding : {false, true}) {
-                    if (!ProcessorHasShadingWidth(kernel.Width)) continue;
-                    ASSERT_EQ(SelectShadingWidth(ShadingWidthName(kernel.Width)), kernel.Width);
-                    BilinearSpanJob job;
-                    job.Pixels = pixels.data();
-                    job.Width = 64, job.Height = 32, job.AddressU = mode, job.AddressV = mode;
-                    job.Perspective = true;
-                    job.DS = p.DS, job.DT = p.DT, job.DQ = p.DQ;
-                    job.ConstantDepth = 1200;
-                    job.Left = left.data();
-                    job.KnotS = knotS.data(), job.KnotT = knotT.data();
-                    job.KnotSteps = knotSteps.data();
-                    job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
-                    std::vector<std::vector<uint32_t>> batch(Rows), alone(Rows);
-                    std::vector<std::vector<int32_t>> batchLeft(Rows), aloneLeft(Rows);
-                    std::vector<BilinearRow> rows(Rows);
-                    for (int32_t r = 0; r < Rows; ++r) {
-                        const Run& run = runs[size_t(r) % std::size(runs)];
-                        // Row r further down: its own coordinates and 1/w, and depths from another place.
-                        rows[size_t(r)] = {p.S + 2.7 * r,
-                                           p.T - 1.9 * r,
-                                           p.Q * (1.0 + 0.003 * r),
-                                           run.First,
-                                           run.Count,
-                                           nullptr,
-                                           hiding ? stored.data() + r % 7 : nullptr,
-                                           r % 2 == 0 ? depths.data() + r % 5 : nullptr};
-                        batch[size_t(r)].assign(size_t(run.Count), 1u), alone[size_t(r)].assign(size_t(run.Count), 1u);
-                        rows[size_t(r)].Out = batch[size_t(r)].data();
+        for (const int32_t width : widths)
+            for (const GroupAddress mode : modes)
+                for (const PerspectivePlane& p : planes)
+                    for (const bool hiding : {false, true}) {
+                        if (!ProcessorHasShadingWidth(kernel.Width)) continue;
+                        ASSERT_EQ(SelectShadingWidth(ShadingWidthName(kernel.Width)), kernel.Width);
+                        BilinearSpanJob job;
+                        job.Pixels = pixels.data();
+                        job.Width = width, job.Height = 32, job.AddressU = mode, job.AddressV = mode;
+                        job.Perspective = true;
+                        job.DS = p.DS, job.DT = p.DT, job.DQ = p.DQ;
+                        job.ConstantDepth = 1200;
+                        job.Left = left.data();
+                        job.KnotS = knotS.data(), job.KnotT = knotT.data();
+                        job.KnotSteps = knotSteps.data();
+                        job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
+                        std::vector<std::vector<uint32_t>> batch(Rows), alone(Rows);
+                        std::vector<std::vector<int32_t>> batchLeft(Rows), aloneLeft(Rows);
+                        std::vector<BilinearRow> rows(Rows);
+                        for (int32_t r = 0; r < Rows; ++r) {
+                            const Run& run = runs[size_t(r) % std::size(runs)];
+                            // Row r further down: its own coordinates and 1/w, and depths from another place.
+                            rows[size_t(r)] = {p.S + 2.7 * r,
+                                               p.T - 1.9 * r,
+                                               p.Q * (1.0 + 0.003 * r),
+                                               run.First,
+                                               run.Count,
+                                               nullptr,
+                                               hiding ? stored.data() + r % 7 : nullptr,
+                                               r % 2 == 0 ? depths.data() + r % 5 : nullptr};
+                            batch[size_t(r)].assign(size_t(run.Count), 1u),
+                                alone[size_t(r)].assign(size_t(run.Count), 1u);
+                            rows[size_t(r)].Out = batch[size_t(r)].data();
+                        }
+                        struct Heard {
+                            const BilinearRow* Rows;
+                            std::vector<std::vector<int32_t>>* Left;
+                        } heard{rows.data(), &batchLeft};
+                        kernel.Rows(
+                            job, rows.data(), Rows,
+                            [](void* context, const BilinearRow& row, const int32_t* at, int32_t count) {
+                                auto& h = *static_cast<Heard*>(context);
+                                (*h.Left)[size_t(&row - h.Rows)].assign(at, at + count);
+                            },
+                            &heard);
+                        for (int32_t r = 0; r < Rows; ++r) {
+                            const BilinearRow& row = rows[size_t(r)];
+                            job.S = row.S, job.T = row.T, job.Q = row.Q, job.First = row.First, job.Count = row.Count;
+                            job.Out = alone[size_t(r)].data(), job.Stored = row.Stored, job.Depths = row.Depths;
+                            aloneLeft[size_t(r)].assign(left.begin(), left.begin() + FetchBilinearGroups(job));
+                            const auto where = ::testing::Message()
+                                               << ShadingWidthName(kernel.Width) << ", plane " << p.S << ", " << width
+                                               << " wide, row " << r << ", hiding " << hiding << ", wrap "
+                                               << (mode == GroupAddress::WrapPowerOfTwo);
+                            EXPECT_EQ(batchLeft[size_t(r)], aloneLeft[size_t(r)]) << where;
+                            EXPECT_EQ(batch[size_t(r)], alone[size_t(r)]) << where;
+                        }
                     }
-                    struct Heard {
-                        const BilinearRow* Rows;
-                        std::vector<std::vector<int32_t>>* Left;
-                    } heard{rows.data(), &batchLeft};
-                    kernel.Rows(
-                        job, rows.data(), Rows,
-                        [](void* context, const BilinearRow& row, const int32_t* at, int32_t count) {
-                            auto& h = *static_cast<Heard*>(context);
-                            (*h.Left)[size_t(&row - h.Rows)].assign(at, at + count);
-                        },
-                        &heard);
-                    for (int32_t r = 0; r < Rows; ++r) {
-                        const BilinearRow& row = rows[size_t(r)];
-                        job.S = row.S, job.T = row.T, job.Q = row.Q, job.First = row.First, job.Count = row.Count;
-                        job.Out = alone[size_t(r)].data(), job.Stored = row.Stored, job.Depths = row.Depths;
-                        aloneLeft[size_t(r)].assign(left.begin(), left.begin() + FetchBilinearGroups(job));
-                        const auto where = ::testing::Message() << ShadingWidthName(kernel.Width) << ", plane " << p.S
-                                                                << ", row " << r << ", hiding " << hiding << ", wrap "
-                                                                << (mode == GroupAddress::WrapPowerOfTwo);
-                        EXPECT_EQ(batchLeft[size_t(r)], aloneLeft[size_t(r)]) << where;
-                        EXPECT_EQ(batch[size_t(r)], alone[size_t(r)]) << where;
-                    }
-                }
     SelectShadingWidth(ShadingWidthName(before));
 }
 

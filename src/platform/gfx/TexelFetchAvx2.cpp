@@ -198,6 +198,151 @@ KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i
     return true;
 }
 
+// Texels in blocks of four: for each texel (x, y) of a texture wrapped on both axes, (x, y), (x + 1, y),
+// (x, y + 1) and (x + 1, y + 1) addressed, so that a pixel's four filter texels are one 16-byte load. Up to
+// 1024 texels (the water's 32 x 32 tiles): 16 KB of blocks, which stay in the first-level cache.
+constexpr int32_t BlockTexels = 1024;
+
+KV_FETCH __m256i LoadEight(const uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+KV_FETCH void MakeBlocks(const BilinearSpanJob& job, uint32_t* blocks) {
+    const int32_t w = job.Width, h = job.Height;
+    const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* row = job.Pixels + ptrdiff_t(y) * w;
+        const uint32_t* below = job.Pixels + ptrdiff_t((y + 1) & (h - 1)) * w;
+        for (int32_t x = 0; x < w; x += 8) {
+            const __m256i a = LoadEight(row + x), b = LoadEight(below + x);
+            // Columns x + 1 .. x + 8: the last eight columns' right neighbours wrap to the row's first texel.
+            const auto next = [&](const uint32_t* r, __m256i v) KV_FETCH_ENTRY {
+                return x + 8 < w ? LoadEight(r + x + 1)
+                                 : _mm256_blend_epi32(_mm256_permutevar8x32_epi32(v, rotate),
+                                                      _mm256_set1_epi32(int32_t(r[0])), 0x80);
+            };
+            const __m256i a1 = next(row, a), b1 = next(below, b);
+            const __m256i t0 = _mm256_unpacklo_epi32(a, a1), t1 = _mm256_unpackhi_epi32(a, a1);
+            const __m256i u0 = _mm256_unpacklo_epi32(b, b1), u1 = _mm256_unpackhi_epi32(b, b1);
+            const __m256i k0 = _mm256_unpacklo_epi64(t0, u0), k1 = _mm256_unpackhi_epi64(t0, u0);
+            const __m256i k2 = _mm256_unpacklo_epi64(t1, u1), k3 = _mm256_unpackhi_epi64(t1, u1);
+            auto* to = reinterpret_cast<__m256i*>(blocks + 4 * (ptrdiff_t(y) * w + x));
+            _mm256_store_si256(to + 0, _mm256_permute2x128_si256(k0, k1, 0x20));
+            _mm256_store_si256(to + 1, _mm256_permute2x128_si256(k2, k3, 0x20));
+            _mm256_store_si256(to + 2, _mm256_permute2x128_si256(k0, k1, 0x31));
+            _mm256_store_si256(to + 3, _mm256_permute2x128_si256(k2, k3, 0x31));
+        }
+    }
+}
+
+// The blocks of the texture this thread last made them for, and its texels, by which a batch over the same
+// texels finds them made: the water's sheets draw many batches over each of a few textures.
+struct BlockCache {
+    int32_t Width = 0, Height = 0;
+    alignas(32) uint32_t Texels[BlockTexels];
+    alignas(32) uint32_t Blocks[4 * BlockTexels];
+};
+
+KV_FETCH bool SameTexels(const uint32_t* a, const uint32_t* b, int32_t count) {
+    __m256i differ = _mm256_setzero_si256();
+    for (int32_t i = 0; i < count; i += 8) {
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(LoadEight(a + i), LoadEight(b + i)));
+    }
+    return _mm256_testz_si256(differ, differ) != 0;
+}
+
+// The blocks of a texture wrapped on both axes of at least eight columns and at most BlockTexels texels.
+KV_FETCH const uint32_t* BlocksOf(const BilinearSpanJob& job) {
+    thread_local BlockCache cache;
+    const int32_t count = job.Width * job.Height;
+    if (cache.Width != job.Width || cache.Height != job.Height || !SameTexels(cache.Texels, job.Pixels, count)) {
+        std::copy(job.Pixels, job.Pixels + count, cache.Texels);
+        MakeBlocks(job, cache.Blocks);
+        cache.Width = job.Width, cache.Height = job.Height;
+    }
+    return cache.Blocks;
+}
+
+// A stepped group whose texels come from blocks: its pixels' blocks (as texel offsets from the first) and
+// weights, written first and read back once the groups of a row are placed, so that the blocks' loads do not
+// wait on the coordinates; and where its texels go (Count lanes from lane Shift to Out + K).
+struct BlockGroup {
+    alignas(32) int32_t At[8];
+    alignas(32) int32_t Fx[8];
+    alignas(32) int32_t Fy[8];
+    int32_t K, Shift, Count;
+};
+
+// A texture's address masks and row shift, made once for its groups.
+struct BlockAddress {
+    __m256i LastX, LastY, RowShift;
+};
+
+KV_FETCH BlockAddress BlockAddressOf(const BilinearSpanJob& job) {
+    return {_mm256_set1_epi32(job.Width - 1), _mm256_set1_epi32(job.Height - 1),
+            _mm256_set1_epi32(__builtin_ctz(uint32_t(job.Width)))};
+}
+
+// The group's blocks and weights at fixed-point coordinates less half a texel.
+KV_FETCH void PlaceInBlocks(const BlockAddress& address, __m256i fs, __m256i ft, BlockGroup& group) {
+    const __m256i bits = _mm256_set1_epi32(255);
+    const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), address.LastX);
+    const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), address.LastY);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At),
+                       _mm256_slli_epi32(_mm256_add_epi32(_mm256_sllv_epi32(y, address.RowShift), x), 2));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fx), _mm256_and_si256(fs, bits));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fy), _mm256_and_si256(ft, bits));
+}
+
+// The single-pixel Bilerp of eight pixels from their blocks, without turning them into rows of texels: each
+// register holds the blocks of pixels i and i + 4, so that an in-lane shuffle hands each its weights. The
+// vertical pass is a multiply-add of 16-bit texel pairs; the horizontal, 256 v0 + (v1 - v0) fx in 32 bits,
+// equals v0 (256 - fx) + v1 fx.
+KV_FETCH __m256i TexelsOfBlocks(const uint32_t* blocks, const BlockGroup& group) {
+    const auto block = [&](int k) KV_FETCH_ENTRY {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(group.At[k])));
+    };
+    const __m256i fx = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Fx));
+    const __m256i fy = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Fy));
+    const __m256i wy = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fy), _mm256_slli_epi32(fy, 16));
+    // The channels of texels (x, y) and (x, y + 1), and of (x + 1, y) and (x + 1, y + 1), as 16-bit pairs.
+    constexpr char Z = char(0x80);
+    const __m256i left = _mm256_setr_epi8(0, Z, 8, Z, 1, Z, 9, Z, 2, Z, 10, Z, 3, Z, 11, Z, 0, Z, 8, Z, 1, Z, 9, Z, 2,
+                                          Z, 10, Z, 3, Z, 11, Z);
+    const __m256i right = _mm256_setr_epi8(4, Z, 12, Z, 5, Z, 13, Z, 6, Z, 14, Z, 7, Z, 15, Z, 4, Z, 12, Z, 5, Z, 13, Z,
+                                           6, Z, 14, Z, 7, Z, 15, Z);
+    const __m256i round = _mm256_set1_epi32(32768);
+    const auto filter = [&]<int I>() KV_FETCH_ENTRY {
+        const __m256i pair = _mm256_inserti128_si256(_mm256_castsi128_si256(block(I)), block(I + 4), 1);
+        const __m256i wyI = _mm256_shuffle_epi32(wy, I * 0x55), fxI = _mm256_shuffle_epi32(fx, I * 0x55);
+        const __m256i v0 = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, left), wyI);
+        const __m256i v1 = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, right), wyI);
+        const __m256i h = _mm256_add_epi32(_mm256_slli_epi32(v0, 8), _mm256_mullo_epi32(_mm256_sub_epi32(v1, v0), fxI));
+        return _mm256_srli_epi32(_mm256_add_epi32(h, round), 16);
+    };
+    // Lanes hold pixels 0, 1, 2, 3 and 4, 5, 6, 7 once packed.
+    return _mm256_packus_epi16(_mm256_packus_epi32(filter.template operator()<0>(), filter.template operator()<1>()),
+                               _mm256_packus_epi32(filter.template operator()<2>(), filter.template operator()<3>()));
+}
+
+// A group's texels to Out + k: Count lanes from lane Shift on.
+KV_FETCH void StoreGroup(const BilinearSpanJob& job, __m256i texels, int32_t k, int32_t shift, int32_t count) {
+    if (count == PerspectiveStep) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
+    } else {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i moved = _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k), _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes),
+                               moved);
+    }
+}
+
+KV_FETCH void FlushBlockGroups(const BilinearSpanJob& job, const uint32_t* blocks, const BlockGroup* groups,
+                               int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        StoreGroup(job, TexelsOfBlocks(blocks, groups[i]), groups[i].K, groups[i].Shift, groups[i].Count);
+}
+
 // Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
 // and t where it lies inside the step limit (0 elsewhere), with 1 in the lanes of knots inside on both axes.
 struct Knots {
@@ -273,12 +418,17 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
-// next. Groups that may not take steps go to the single-pixel rules whole.
+// next. Groups that may not take steps go to the single-pixel rules whole. Given a wrapped texture's blocks
+// (BlocksOf), the stepped groups are queued and take their texels from the blocks.
 template <GroupAddress U, GroupAddress V>
-KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) {
+KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks = nullptr) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
     int32_t left = 0;
+    constexpr int32_t Queue = 16;
+    BlockGroup queue[Queue];
+    int32_t queued = 0;
+    const BlockAddress address = BlockAddressOf(job);
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
         const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
         const int32_t k = from - job.First;
@@ -296,22 +446,21 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) 
                 const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(to - from), steps);
                 return _mm256_add_epi32(_mm256_set1_epi32(from), _mm256_srai_epi32(towards, PerspectiveStepShift));
             };
+            if (blocks) {
+                BlockGroup& group = queue[queued++];
+                PlaceInBlocks(address, stepsOf(aS - 128, bS - 128), stepsOf(aT - 128, bT - 128), group);
+                group.K = k, group.Shift = from - knot, group.Count = to - from;
+                if (queued == Queue) FlushBlockGroups(job, blocks, queue, queued), queued = 0;
+                continue;
+            }
             const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
             __m256i texels;
             if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
                 texels = FilterAt<U, V>(job, fixedS, fixedT);
-            if (whole) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
-            } else {
-                // Lanes from - knot .. to - knot - 1 go to Out from pixel `from` on.
-                const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-                const __m256i moved =
-                    _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(lanes, _mm256_set1_epi32(from - knot)));
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k),
-                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(to - from), lanes), moved);
-            }
+            StoreGroup(job, texels, k, from - knot, to - from);
         }
     }
+    if (queued != 0) FlushBlockGroups(job, blocks, queue, queued);
     return left;
 }
 
@@ -338,6 +487,9 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     constexpr int32_t Chunk = 32;
     Knots knots[Chunk];
     BilinearSpanJob job = shared;
+    const uint32_t* blocks = nullptr;
+    if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
+        if (job.Width >= 8 && job.Width * job.Height <= BlockTexels) blocks = BlocksOf(job);
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
@@ -352,7 +504,7 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
             MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
-            const int32_t left = FetchKnotGroups<U, V>(job, firstKnot);
+            const int32_t left = FetchKnotGroups<U, V>(job, firstKnot, blocks);
             if (left != 0) leftOf(context, row, job.Left, left);
         }
     }
