@@ -522,7 +522,7 @@ void BM_ShadeSpanLists(benchmark::State& state) {
 }
 BENCHMARK(BM_ShadeSpanLists)
     ->ArgNames({"count", "rows", "alpha", "opaque"})
-    ->ArgsProduct({{174, 12}, {1, 6}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{174, 12, 5}, {1, 6}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
