@@ -502,6 +502,7 @@ void BM_ShadeSpanLists(benchmark::State& state) {
     if (alphaTest) job.AlphaLow = 1, job.AlphaSpan = 254;
     std::vector<SpanRow> spans(static_cast<size_t>(rows));
     job.Spans = spans.data();
+    job.SpansHaveRoom = true; // the texels and depths have sixteen spare values, the target rows end far off
     job.Rows = rows;
     int64_t pixels = 0;
     for (auto _ : state) {

@@ -226,10 +226,11 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
-    // A batch ends with the row that reaches BatchPixels, so it holds at most that and one row more.
-    if (BatchTexels.size() < size_t(BatchPixels) + width) {
-        BatchTexels.resize(size_t(BatchPixels) + width);
-        BatchDepths.resize(size_t(BatchPixels) + width);
+    // A batch ends with the row that reaches BatchPixels, so it holds at most that and one row more, and the
+    // pixel stage's room past the last one.
+    if (const size_t batch = size_t(BatchPixels) + width + size_t(SpanJob::SpanRoom); BatchTexels.size() < batch) {
+        BatchTexels.resize(batch);
+        BatchDepths.resize(batch);
     }
     if (BatchRows.size() < height) {
         BatchRows.resize(height);
@@ -467,11 +468,12 @@ void Rasterizer::ShadeWide(const Span& span, const StageForm& form, SpanSource f
     Wide(job);
 }
 
-void Rasterizer::ShadeBatchWide(int32_t spans, bool texels, bool perPixelDepths, uint16_t constantDepth,
+void Rasterizer::ShadeBatchWide(int32_t spans, bool roomy, bool texels, bool perPixelDepths, uint16_t constantDepth,
                                 const StageForm& form) {
     if (spans == 0) return;
     SpanJob& job = ShadeJob; // the draw's fields are set by PrepareShadeJob
     job.Spans = BatchSpans.data();
+    job.SpansHaveRoom = roomy;
     job.Rows = spans;
     job.ConstantDepth = constantDepth;
     SetShadeForm(form, WideSourceOf(texels, form), perPixelDepths);
@@ -792,6 +794,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const auto targetStride = size_t(S.Target->Width);
     uint16_t* const depthPixels = S.DepthTest ? S.Depth->Depth.data() : nullptr;
     const auto depthStride = S.DepthTest ? size_t(S.Depth->Width) : 0;
+    const size_t targetSize = S.Target->Pixels.size(), depthSize = S.DepthTest ? S.Depth->Depth.size() : 0;
     const bool wideBatch = Wide && !form.General, texels = sampling != Sampling::None;
     const bool perPixelDepths = S.DepthTest && !flatDepth;
     for (int64_t py = top; py <= bottom;) {
@@ -843,8 +846,10 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         else
             walk(One{}, One{});
 
-        // The wide stage's span list is made as the rows' depth tests leave their pixels.
+        // The wide stage's span list is made as the rows' depth tests leave their pixels. The batch's scratch rows
+        // have the stage's room past every span; the target and depth rows have it unless they end a surface.
         int32_t spans = 0;
+        bool roomy = true;
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];
             const uint16_t* stored = S.DepthTest ? &S.Depth->At(row.Left, row.Y) : nullptr;
@@ -870,10 +875,15 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             if (!wideBatch || row.First == row.End) continue;
             const int32_t x = row.Left + row.First;
             const size_t at = size_t(row.Offset + row.First);
-            BatchSpans[size_t(spans++)] = SpanRow{
-                targetPixels + (size_t(row.Y) * targetStride + size_t(x)),
-                depthPixels ? depthPixels + (size_t(row.Y) * depthStride + size_t(x)) : nullptr,
-                texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
+            const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
+            const size_t depthAt = size_t(row.Y) * depthStride + size_t(x);
+            BatchSpans[size_t(spans++)] =
+                SpanRow{targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
+                        texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr,
+                        row.End - row.First};
+            if (row.End - row.First < SpanJob::SpanRoom)
+                roomy = roomy && targetAt + SpanJob::SpanRoom <= targetSize &&
+                        (!depthPixels || depthAt + SpanJob::SpanRoom <= depthSize);
         }
 
         if (sampling == Sampling::Bilinear && perspective && FetchRows)
@@ -898,7 +908,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             }
 
         if (wideBatch) {
-            ShadeBatchWide(spans, texels, perPixelDepths, constantDepth, form);
+            ShadeBatchWide(spans, roomy, texels, perPixelDepths, constantDepth, form);
             continue;
         }
         for (int32_t r = 0; r < rows; ++r) {
