@@ -211,6 +211,15 @@ KV_DEPTH8_ENTRY void DepthRowNarrowedEight(double z, double dz, int32_t count, c
     end = bits == 0 ? count : HighestPixel(bits) + 1;
 }
 
+KV_DEPTH8_ENTRY void DepthGroupNarrowedEight(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out,
+                                             int32_t& first, int32_t& end) {
+    const __m128i d = DepthsAt(_mm256_set1_pd(z), _mm256_set1_pd(dz), 0);
+    Store(out, d);
+    const uint32_t bits = PassBits(d, Load(stored)) & FirstPixels(count);
+    first = bits == 0 ? count : int32_t(__builtin_ctz(bits)) / 2;
+    end = bits == 0 ? count : HighestPixel(bits) + 1;
+}
+
 } // namespace platform::gfx
 
 #else
@@ -219,6 +228,7 @@ namespace platform::gfx {
 void DepthRowEight(double, double, int32_t, uint16_t*) {}
 void NarrowEight(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) {}
 void DepthRowNarrowedEight(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) {}
+void DepthGroupNarrowedEight(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) {}
 } // namespace platform::gfx
 
 #endif

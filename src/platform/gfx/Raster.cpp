@@ -41,6 +41,7 @@ constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
 // How far past a row's last pixel the depth and pixel stages' groups of sixteen may load.
 constexpr int32_t GroupReach = 15;
+constexpr size_t GroupOfEight = 8;
 
 // A double read on its own. Callers write their gradients a double at a time just before they pass them, and a
 // read of two neighbouring doubles at once (which the compiler makes of two reads) waits for both writes to
@@ -203,6 +204,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     const bool sixteen = narrows && shading == ShadingWidth::Sixteen, eight = narrows && shading == ShadingWidth::Eight;
     DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : eight ? &DepthRowNarrowedEight : nullptr;
     NarrowConstant = sixteen ? &NarrowSixteen : eight ? &NarrowEight : nullptr;
+    DepthGroupNarrowed = eight ? &DepthGroupNarrowedEight : nullptr;
 
     TexPixels = nullptr;
     TexW = TexH = 0;
@@ -852,11 +854,16 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         bool roomy = true;
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];
-            const uint16_t* stored = S.DepthTest ? &S.Depth->At(row.Left, row.Y) : nullptr;
+            const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
+            const uint16_t* stored = S.DepthTest ? depthPixels + storedAt : nullptr;
             if (perPixelDepths) {
                 const double z = depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
                 uint16_t* const out = &BatchDepths[size_t(row.Offset)];
-                if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
+                if (DepthGroupNarrowed && row.End <= int32_t(GroupOfEight) && storedAt + GroupOfEight <= depthSize) {
+                    // The scratch rows have the room too (see Begin).
+                    DepthGroupNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
+                    row.LessEqual = true;
+                } else if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
                     std::fill_n(out, row.End, one);
                     NarrowConstant(stored, nullptr, one, row.First, row.End);
                     row.LessEqual = true;
