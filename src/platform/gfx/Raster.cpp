@@ -41,7 +41,6 @@ constexpr double SubPixel = 256.0;
 constexpr uint32_t White = 0xFFFFFFFFu;
 // How far past a row's last pixel the depth and pixel stages' groups of sixteen may load.
 constexpr int32_t GroupReach = 15;
-constexpr size_t GroupOfEight = 8;
 
 // A double read on its own. Callers write their gradients a double at a time just before they pass them, and a
 // read of two neighbouring doubles at once (which the compiler makes of two reads) waits for both writes to
@@ -204,7 +203,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     const bool sixteen = narrows && shading == ShadingWidth::Sixteen, eight = narrows && shading == ShadingWidth::Eight;
     DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : eight ? &DepthRowNarrowedEight : nullptr;
     NarrowConstant = sixteen ? &NarrowSixteen : eight ? &NarrowEight : nullptr;
-    DepthGroupNarrowed = eight ? &DepthGroupNarrowedEight : nullptr;
+    ShortDepthRowNarrowed = eight ? &ShortDepthRowNarrowedEight : nullptr;
 
     TexPixels = nullptr;
     TexW = TexH = 0;
@@ -229,7 +228,8 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
     // A batch ends with the row that reaches BatchPixels, so it holds at most that and one row more, and the
-    // pixel stage's room past the last one.
+    // pixel and depth stages' room past the last one.
+    static_assert(ShortDepthRow <= SpanJob::SpanRoom);
     if (const size_t batch = size_t(BatchPixels) + width + size_t(SpanJob::SpanRoom); BatchTexels.size() < batch) {
         BatchTexels.resize(batch);
         BatchDepths.resize(batch);
@@ -859,9 +859,9 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             if (perPixelDepths) {
                 const double z = depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
                 uint16_t* const out = &BatchDepths[size_t(row.Offset)];
-                if (DepthGroupNarrowed && row.End <= int32_t(GroupOfEight) && storedAt + GroupOfEight <= depthSize) {
+                if (ShortDepthRowNarrowed && row.End <= ShortDepthRow && storedAt + ShortDepthRow <= depthSize) {
                     // The scratch rows have the room too (see Begin).
-                    DepthGroupNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
+                    ShortDepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
                     row.LessEqual = true;
                 } else if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
                     std::fill_n(out, row.End, one);

@@ -171,8 +171,8 @@ private:
     // NarrowToDepthPass).
     void (*DepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
     void (*NarrowConstant)(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) = nullptr;
-    // ... and DepthRow.h's one group of eight for rows of at most eight pixels with a group's room (null: none).
-    void (*DepthGroupNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
+    // ... and DepthRow.h's short rows with room past them at the Eight width (null: none).
+    void (*ShortDepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
     bool AsksForRowLines = true; // a triangle's rows prefetch their target and depth lines
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
