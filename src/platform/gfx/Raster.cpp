@@ -967,8 +967,9 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
     return true;
 }
 
-void Rasterizer::RectangleLayers(const RectangleShape& shape, const ScreenVertex* v, const RectangleLayer* layers,
-                                 int32_t layerCount) {
+// On a cache line's start: the placement of its column loop within the line moves its time by several percent.
+__attribute__((aligned(64))) void Rasterizer::RectangleLayers(const RectangleShape& shape, const ScreenVertex* v,
+                                                              const RectangleLayer* layers, int32_t layerCount) {
     const int64_t* X = shape.X;
     const int64_t* Y = shape.Y;
     const int64_t left = shape.Left, right = shape.Right, top = shape.Top, bottom = shape.Bottom;
