@@ -783,7 +783,7 @@ TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
         {{0, 15, 0}, {0, 0, 13}, {0.3f, 0.5f, 0.4f}},         // rows of 15 down to 1 from the left edge
         {{17, 24.5f, 17.5f}, {1, 5, 9}, {0.2f, 0.2f, 0.2f}},  // one depth, rows of up to 7 inside
         {{48, 48, 38}, {0, 8, 8}, {0.6f, 0.1f, 0.4f}},        // rows of 1 to 10 ending at the right edge
-        {{48, 48, 34}, {9, 16, 16}, {0.3f, 0.3f, 0.3f}},      // the last rows' ends, one depth
+        {{48, 48, 41}, {9, 16, 16}, {0.3f, 0.35f, 0.32f}},    // the last rows' ends, each under a group
         {{21, 34, 34}, {16, 10, 16}, {0.7f, 0.2f, 0.1f}},     // the last rows of another width
         {{-3, 6, -3}, {12, 16, 16}, {0.1f, 0.9f, 0.5f}},      // the last rows' starts, cut at the left edge
         {{27, 40, 33}, {0.5f, 2, 8}, {0.4f, 0.45f, 0.5f}},    // rows of up to 12 inside
