@@ -546,6 +546,7 @@ void BM_ShadeSpanLists(benchmark::State& state) {
     if (alphaTest) job.AlphaLow = 1, job.AlphaSpan = 254;
     std::vector<SpanRow> spans(static_cast<size_t>(rows));
     job.Spans = spans.data();
+    job.SpansHaveRoom = true; // the texels and depths have sixteen spare values, the target rows end far off
     job.Rows = rows;
     int64_t pixels = 0;
     for (auto _ : state) {
@@ -566,7 +567,7 @@ void BM_ShadeSpanLists(benchmark::State& state) {
 }
 BENCHMARK(BM_ShadeSpanLists)
     ->ArgNames({"count", "rows", "alpha", "opaque"})
-    ->ArgsProduct({{174, 12}, {1, 6}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{174, 12, 5}, {1, 6}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -156,6 +156,35 @@ TEST_P(DepthRowGroupsTest, RowsNarrowedInOnePassGiveTheDepthsAndTheNarrowingOfBo
             }
 }
 
+// The short rows' groups of eight, whose stored and out rows hold ShortDepthRow values: the stored values past the
+// row pass everything, and must not count.
+TEST(ShortDepthRowsOfEight, GiveTheDepthsAndTheNarrowingOfTheRule) {
+    if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) GTEST_SKIP() << "this processor lacks avx2";
+    constexpr auto room = size_t(ShortDepthRow);
+    for (const RowCase& c : RowCases)
+        for (const PassCase& p : PassCases)
+            for (int32_t count = 1; count <= ShortDepthRow; ++count) {
+                const auto n = size_t(count);
+                std::vector<uint16_t> stored(room, 0xFFFF), out(room, Guard), rule(n);
+                for (int32_t i = 0; i < count; ++i) {
+                    rule[size_t(i)] = RuleDepth(c, i);
+                    const bool passes = p.Passes(i, count) || rule[size_t(i)] == 0;
+                    stored[size_t(i)] = uint16_t(rule[size_t(i)] - (passes ? 0 : 1));
+                }
+                int32_t first = 0, end = count, ruleFirst = 0, ruleEnd = count;
+                ShortDepthRowNarrowedEight(c.Z, c.Dz, count, stored.data(), out.data(), first, end);
+                RuleNarrow(stored.data(), rule.data(), 0, ruleFirst, ruleEnd);
+                const std::string what = std::string(c.Name) + ", " + p.Name + " pass of " + std::to_string(count);
+                for (int32_t i = 0; i < count; ++i)
+                    ASSERT_EQ(out[size_t(i)], rule[size_t(i)]) << what << ", pixel " << i;
+                ASSERT_EQ(first, ruleFirst) << what;
+                if (ruleFirst < ruleEnd) {
+                    ASSERT_EQ(end, ruleEnd) << what;
+                }
+                ASSERT_EQ(first == end, ruleFirst == ruleEnd) << what;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(GroupWidths, DepthRowGroupsTest, ::testing::Values(ShadingWidth::Eight, ShadingWidth::Sixteen),
                          [](const auto& info) { return std::string(ShadingWidthName(info.param)); });
 

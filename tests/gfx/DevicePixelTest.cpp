@@ -809,6 +809,70 @@ TEST_P(ShadingWidths, RowsOfNearlyOneDepthTakeTheSinglePixelDepths) {
         }
 }
 
+// Small triangles, as the world map's terrain has them: rows of one to fifteen pixels at the target's left and
+// right edges, inside it and in its last rows, down to the last pixel of the surfaces (where a group has no room past
+// a row), with depths along the rows and one depth, over a target and stored depths that differ at every pixel. The
+// wide stages' colours and depths are the single-pixel ones, and no pixel beside a row changes.
+TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
+    constexpr int32_t Width = 48, Height = 16;
+    struct Small {
+        float X[3], Y[3], Z[3];
+    };
+    // Apart from one another, so that each shows all its rows.
+    const Small triangles[] = {
+        {{0, 15, 0}, {0, 0, 13}, {0.3f, 0.5f, 0.4f}},         // rows of 15 down to 1 from the left edge
+        {{17, 24.5f, 17.5f}, {1, 5, 9}, {0.2f, 0.2f, 0.2f}},  // one depth, rows of up to 7 inside
+        {{48, 48, 38}, {0, 8, 8}, {0.6f, 0.1f, 0.4f}},        // rows of 1 to 10 ending at the right edge
+        {{48, 48, 41}, {9, 16, 16}, {0.3f, 0.35f, 0.32f}},    // the last rows' ends, each under a group
+        {{21, 34, 34}, {16, 10, 16}, {0.7f, 0.2f, 0.1f}},     // the last rows of another width
+        {{-3, 6, -3}, {12, 16, 16}, {0.1f, 0.9f, 0.5f}},      // the last rows' starts, cut at the left edge
+        {{27, 40, 33}, {0.5f, 2, 8}, {0.4f, 0.45f, 0.5f}},    // rows of up to 12 inside
+        {{41, 52, 44}, {9.5f, 9.5f, 8.2f}, {0.5f, 0.5f, 0.5f}}, // one row cut at the right edge
+    };
+    Texture texture(32, 32);
+    uint32_t random = 31;
+    for (uint32_t& p : texture.GetSurface().Pixels) {
+        p = random = random * 1103515245u + 12345u;
+        if (p % 3 != 0) p |= 0xFF000000u; // mostly opaque, as the terrain's chips
+    }
+    const auto draw = [&](bool write, bool textured) {
+        Device d(Width, Height);
+        ApplyGameStates(d);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+        d.SetRenderState(RenderState::ZEnable, 1);
+        d.SetRenderState(RenderState::ZWriteEnable, write ? 1 : 0);
+        d.SetRenderState(RenderState::CullMode, CullNone);
+        uint32_t noise = 5;
+        for (uint32_t& p : d.BackBuffer().Pixels)
+            p = noise = noise * 1103515245u + 12345u;
+        for (uint16_t& z : d.AutoDepthSurface().Depth)
+            z = uint16_t((noise = noise * 1103515245u + 12345u) >> 16 | 0x8000u);
+        for (size_t i = 0; i < d.AutoDepthSurface().Depth.size(); i += 5)
+            d.AutoDepthSurface().Depth[i] = 0; // hides a pixel in five
+        d.SetTexture(0, textured ? &texture : nullptr);
+        d.SetFVF(FvfVertex2D);
+        for (const Small& t : triangles) {
+            Vertex2D v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = {t.X[k], t.Y[k], t.Z[k], 1.0f - 0.2f * float(k), 0xFFE0C0A0u, 0, 0.1f * t.X[k], 0.07f * t.Y[k]};
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(Vertex2D));
+        }
+        return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+    };
+    const char* const name = ShadingWidthName(GetParam());
+    for (bool write : {true, false})
+        for (bool textured : {true, false}) {
+            ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+            const Frame one = draw(write, textured);
+            ASSERT_EQ(SelectShadingWidth(name), GetParam());
+            const Frame wide = draw(write, textured);
+            ASSERT_EQ(wide.Colours, one.Colours) << "depth write " << write << ", textured " << textured;
+            ASSERT_EQ(wide.Depths, one.Depths) << "depth write " << write << ", textured " << textured;
+        }
+}
+
 TEST(ShadingWidthChoice, UnknownOrEmptyNamesTakeTheWidestTheProcessorHas) {
     const ShadingWidth before = CurrentShadingWidth();
     ShadingWidth widest = ShadingWidth::One;

@@ -25,6 +25,13 @@ void NarrowEight(const uint16_t* stored, const uint16_t* depths, uint16_t consta
 void DepthRowNarrowedEight(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
                            int32_t& end);
 
+// DepthRowNarrowedEight for a row of 1 to ShortDepthRow pixels whose stored and out rows both hold ShortDepthRow
+// values: two groups, which read all those stored values and write all those depths (the ones past the row are of
+// no use), without a branch on the row's length.
+constexpr int32_t ShortDepthRow = 16;
+void ShortDepthRowNarrowedEight(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out,
+                                int32_t& first, int32_t& end);
+
 // The same with whatever groups the processor has (AVX2 or AVX-512, as TexelGroupsAvailable allows).
 void DepthRowNarrowedGroups(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
                             int32_t& end);

@@ -211,6 +211,22 @@ KV_DEPTH8_ENTRY void DepthRowNarrowedEight(double z, double dz, int32_t count, c
     end = bits == 0 ? count : HighestPixel(bits) + 1;
 }
 
+KV_DEPTH8_ENTRY void ShortDepthRowNarrowedEight(double z, double dz, int32_t count, const uint16_t* stored,
+                                                uint16_t* out, int32_t& first, int32_t& end) {
+    static_assert(ShortDepthRow == 16);
+    const __m256d z0 = _mm256_set1_pd(z), step = _mm256_set1_pd(dz);
+    const __m128i low = DepthsAt(z0, step, 0), high = DepthsAt(z0, step, 8);
+    Store(out, low);
+    Store(out + 8, high);
+    const __m128i sLow = Load(stored), sHigh = Load(stored + 8);
+    // A bit a pixel, set where depth <= stored.
+    const __m128i passes = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_max_epu16(low, sLow), sLow),
+                                           _mm_cmpeq_epi16(_mm_max_epu16(high, sHigh), sHigh));
+    const uint32_t bits = uint32_t(_mm_movemask_epi8(passes)) & ((1u << count) - 1u);
+    first = bits == 0 ? count : int32_t(__builtin_ctz(bits));
+    end = bits == 0 ? count : 32 - int32_t(__builtin_clz(bits));
+}
+
 } // namespace platform::gfx
 
 #else
@@ -219,6 +235,7 @@ namespace platform::gfx {
 void DepthRowEight(double, double, int32_t, uint16_t*) {}
 void NarrowEight(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) {}
 void DepthRowNarrowedEight(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) {}
+void ShortDepthRowNarrowedEight(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) {}
 } // namespace platform::gfx
 
 #endif

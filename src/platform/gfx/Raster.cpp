@@ -203,6 +203,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     const bool sixteen = narrows && shading == ShadingWidth::Sixteen, eight = narrows && shading == ShadingWidth::Eight;
     DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : eight ? &DepthRowNarrowedEight : nullptr;
     NarrowConstant = sixteen ? &NarrowSixteen : eight ? &NarrowEight : nullptr;
+    ShortDepthRowNarrowed = eight ? &ShortDepthRowNarrowedEight : nullptr;
 
     TexPixels = nullptr;
     TexW = TexH = 0;
@@ -226,10 +227,12 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
-    // A batch ends with the row that reaches BatchPixels, so it holds at most that and one row more.
-    if (BatchTexels.size() < size_t(BatchPixels) + width) {
-        BatchTexels.resize(size_t(BatchPixels) + width);
-        BatchDepths.resize(size_t(BatchPixels) + width);
+    // A batch ends with the row that reaches BatchPixels, so it holds at most that and one row more, and the
+    // pixel and depth stages' room past the last one.
+    static_assert(ShortDepthRow <= SpanJob::SpanRoom);
+    if (const size_t batch = size_t(BatchPixels) + width + size_t(SpanJob::SpanRoom); BatchTexels.size() < batch) {
+        BatchTexels.resize(batch);
+        BatchDepths.resize(batch);
     }
     if (BatchRows.size() < height) {
         BatchRows.resize(height);
@@ -467,11 +470,12 @@ void Rasterizer::ShadeWide(const Span& span, const StageForm& form, SpanSource f
     Wide(job);
 }
 
-void Rasterizer::ShadeBatchWide(int32_t spans, bool texels, bool perPixelDepths, uint16_t constantDepth,
+void Rasterizer::ShadeBatchWide(int32_t spans, bool roomy, bool texels, bool perPixelDepths, uint16_t constantDepth,
                                 const StageForm& form) {
     if (spans == 0) return;
     SpanJob& job = ShadeJob; // the draw's fields are set by PrepareShadeJob
     job.Spans = BatchSpans.data();
+    job.SpansHaveRoom = roomy;
     job.Rows = spans;
     job.ConstantDepth = constantDepth;
     SetShadeForm(form, WideSourceOf(texels, form), perPixelDepths);
@@ -792,6 +796,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const auto targetStride = size_t(S.Target->Width);
     uint16_t* const depthPixels = S.DepthTest ? S.Depth->Depth.data() : nullptr;
     const auto depthStride = S.DepthTest ? size_t(S.Depth->Width) : 0;
+    const size_t targetSize = S.Target->Pixels.size(), depthSize = S.DepthTest ? S.Depth->Depth.size() : 0;
     const bool wideBatch = Wide && !form.General, texels = sampling != Sampling::None;
     const bool perPixelDepths = S.DepthTest && !flatDepth;
     for (int64_t py = top; py <= bottom;) {
@@ -843,15 +848,22 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         else
             walk(One{}, One{});
 
-        // The wide stage's span list is made as the rows' depth tests leave their pixels.
+        // The wide stage's span list is made as the rows' depth tests leave their pixels. The batch's scratch rows
+        // have the stage's room past every span; the target and depth rows have it unless they end a surface.
         int32_t spans = 0;
+        bool roomy = true;
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];
-            const uint16_t* stored = S.DepthTest ? &S.Depth->At(row.Left, row.Y) : nullptr;
+            const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
+            const uint16_t* stored = S.DepthTest ? depthPixels + storedAt : nullptr;
             if (perPixelDepths) {
                 const double z = depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
                 uint16_t* const out = &BatchDepths[size_t(row.Offset)];
-                if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
+                if (ShortDepthRowNarrowed && row.End <= ShortDepthRow && storedAt + ShortDepthRow <= depthSize) {
+                    // The scratch rows have the room too (see Begin).
+                    ShortDepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
+                    row.LessEqual = true;
+                } else if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
                     std::fill_n(out, row.End, one);
                     NarrowConstant(stored, nullptr, one, row.First, row.End);
                     row.LessEqual = true;
@@ -870,10 +882,15 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             if (!wideBatch || row.First == row.End) continue;
             const int32_t x = row.Left + row.First;
             const size_t at = size_t(row.Offset + row.First);
-            BatchSpans[size_t(spans++)] = SpanRow{
-                targetPixels + (size_t(row.Y) * targetStride + size_t(x)),
-                depthPixels ? depthPixels + (size_t(row.Y) * depthStride + size_t(x)) : nullptr,
-                texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
+            const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
+            const size_t depthAt = size_t(row.Y) * depthStride + size_t(x);
+            BatchSpans[size_t(spans++)] =
+                SpanRow{targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
+                        texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr,
+                        row.End - row.First};
+            if (row.End - row.First < SpanJob::SpanRoom)
+                roomy = roomy && targetAt + SpanJob::SpanRoom <= targetSize &&
+                        (!depthPixels || depthAt + SpanJob::SpanRoom <= depthSize);
         }
 
         if (sampling == Sampling::Bilinear && perspective && FetchRows)
@@ -898,7 +915,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             }
 
         if (wideBatch) {
-            ShadeBatchWide(spans, texels, perPixelDepths, constantDepth, form);
+            ShadeBatchWide(spans, roomy, texels, perPixelDepths, constantDepth, form);
             continue;
         }
         for (int32_t r = 0; r < rows; ++r) {
@@ -950,8 +967,9 @@ bool Rasterizer::Rectangle(const ScreenVertex* v, uint32_t diffuse, Cull cull) {
     return true;
 }
 
-void Rasterizer::RectangleLayers(const RectangleShape& shape, const ScreenVertex* v, const RectangleLayer* layers,
-                                 int32_t layerCount) {
+// On a cache line's start: the placement of its column loop within the line moves its time by several percent.
+__attribute__((aligned(64))) void Rasterizer::RectangleLayers(const RectangleShape& shape, const ScreenVertex* v,
+                                                              const RectangleLayer* layers, int32_t layerCount) {
     const int64_t* X = shape.X;
     const int64_t* Y = shape.Y;
     const int64_t left = shape.Left, right = shape.Right, top = shape.Top, bottom = shape.Bottom;

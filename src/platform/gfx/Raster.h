@@ -128,8 +128,10 @@ private:
     void SetShadeForm(const StageForm& form, SpanSource from, bool perPixelDepths);
     // The wide stage's source form for spans with or without texels.
     SpanSource WideSourceOf(bool texels, const StageForm& form) const;
-    // A batch's rows (those the depth test leaves pixels), listed in BatchSpans, through the wide stage as one job.
-    void ShadeBatchWide(int32_t spans, bool texels, bool perPixelDepths, uint16_t constantDepth, const StageForm& form);
+    // A batch's rows (those the depth test leaves pixels), listed in BatchSpans, through the wide stage as one job;
+    // roomy: as SpanJob::SpansHaveRoom.
+    void ShadeBatchWide(int32_t spans, bool roomy, bool texels, bool perPixelDepths, uint16_t constantDepth,
+                        const StageForm& form);
     // The fields of the filtered fetch's job that are the draw's, and whether its groups serve the draw.
     void PrepareFetchJob();
     enum class Source { Constant, Texel, Modulated, General };
@@ -169,6 +171,8 @@ private:
     // NarrowToDepthPass).
     void (*DepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
     void (*NarrowConstant)(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) = nullptr;
+    // ... and DepthRow.h's short rows with room past them at the Eight width (null: none).
+    void (*ShortDepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
     bool AsksForRowLines = true; // a triangle's rows prefetch their target and depth lines
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;

@@ -75,6 +75,11 @@ struct SpanJob {
     // A triangle's rows as one job: when set, Rows spans each with its own Dst, Depth, Texels, Depths and
     // Count in place of the job's, so the job's fixed values are made once for all of them.
     const SpanRow* Spans = nullptr;
+    // Every span of Spans shorter than SpanRoom pixels has SpanRoom values from its start in its target, depth,
+    // texel and depth rows (the rasteriser's rows mostly do), so a group may read past its end and write back
+    // what it read there.
+    static constexpr int32_t SpanRoom = 16;
+    bool SpansHaveRoom = false;
     int32_t Count = 0, Rows = 1;
     int32_t DstStride = 0, DepthStride = 0, TexelStride = 0; // pixels from one row to the next
     uint16_t ConstantDepth = 0;

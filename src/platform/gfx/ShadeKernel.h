@@ -395,9 +395,11 @@ KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
 }
 
 // One row of count pixels at dst (depth, texels and depths likewise); the next row is most likely strides below.
+// Roomy: a row narrower than a group has a group's room (see SpanJob::SpansHaveRoom).
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
-                       const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
+                       const uint32_t* const texels, const uint16_t* const depths, const int32_t count,
+                       [[maybe_unused]] const bool roomy = false) {
     constexpr int32_t n = L::N;
     const int32_t groups = count / n * n, tail = count - groups;
     const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
@@ -440,6 +442,11 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
         const GroupInputs<L> whole = read(groups - n), last = read(count - n);
         groupAhead(std::true_type{}, count - n, L::LastLanes(tail), last);
         groupAhead(std::false_type{}, groups - n, L::MaskOf(true), whole);
+    } else if (roomy) {
+        static_assert(n <= SpanJob::SpanRoom);
+        // A group over the span and what follows it: the pixels past the span are stored as they were read.
+        // (Copies, filled a pixel at a time, would make the group's loads wait for those stores to land.)
+        group(std::true_type{}, 0, L::FirstLanes(count));
     } else {
         // A span narrower than a group goes through a group of copies; only its pixels are written back.
         alignas(64) uint32_t partDst[n] = {}, partTexels[n] = {};
@@ -467,7 +474,7 @@ KV_SHADE void ShadeRows(const SpanJob& job, const ShadeConstants<L>& c) {
             const SpanRow& span = job.Spans[row];
             ShadeRow<L, Kind, From, Depth, F>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
                                               withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
-                                              span.Count);
+                                              span.Count, job.SpansHaveRoom);
         }
         return;
     }
