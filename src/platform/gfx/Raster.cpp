@@ -655,8 +655,20 @@ void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0,
         const auto& self = *static_cast<const Rasterizer*>(context);
         const BilinearSpanJob& j = self.FetchJob;
         const Gradient g[3] = {{row.S, j.DS, 0}, {row.T, j.DT, 0}, {row.Q, j.DQ, 0}};
-        for (int32_t k = 0; k < count; ++k)
-            row.Out[left[k]] = self.BilinearTexel(row.First + left[k], g, true);
+        if (self.FetchRows != &FetchSteppedEightRows) {
+            for (int32_t k = 0; k < count; ++k)
+                row.Out[left[k]] = self.BilinearTexel(row.First + left[k], g, true);
+            return;
+        }
+        // At the width Eight the pixels the steps left take their exact coordinates eight at a time.
+        BilinearSpanJob exact = j;
+        exact.S = row.S, exact.T = row.T, exact.Q = row.Q, exact.First = row.First, exact.Out = row.Out;
+        for (int32_t k = 0; k < count; k += 8)
+            for (uint32_t rest = FetchExactTexels(exact, left + k, std::min(8, count - k)); rest != 0;
+                 rest &= rest - 1) {
+                const int32_t at = left[k + __builtin_ctz(rest)];
+                row.Out[at] = self.BilinearTexel(row.First + at, g, true);
+            }
     };
     // The rows go to the kernel RowsAtOnce at a time, so that their jobs stay on the stack.
     constexpr int32_t RowsAtOnce = 64;

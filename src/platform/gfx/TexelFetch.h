@@ -73,6 +73,11 @@ using LeftPixelsOf = void (*)(void* context, const BilinearRow& row, const int32
 void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
                            void* context);
 
+// The texels of up to eight pixels First + at[j] (j < count) of a perspective span at their exact coordinates, as
+// the single-pixel rules take them for pixels that may not be stepped, into Out[at[j]]; in groups of eight (AVX2).
+// Returns the bits j of the pixels it left to those rules.
+uint32_t FetchExactTexels(const BilinearSpanJob& job, const int32_t* at, int32_t count);
+
 // Whether FetchBilinearGroups takes a perspective span over a texture `width` texels wide in groups of sixteen.
 bool FetchesSteppedSixteen(int32_t width);
 

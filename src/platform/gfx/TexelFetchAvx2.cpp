@@ -393,6 +393,34 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchAffineAs(c
     return left;
 }
 
+// The exact perspective coordinates of up to eight pixels First + at[j] as the single-pixel rules make them, s / q
+// and t / q in doubles; only lanes whose fixed-point values lie beyond the group range stay with those rules.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH_ENTRY uint32_t FetchExactAs(const BilinearSpanJob& job, const int32_t* at, int32_t count) {
+    alignas(32) int32_t places[8];
+    for (int32_t j = 0; j < 8; ++j)
+        places[j] = at[std::min(j, count - 1)];
+    const __m256i i =
+        _mm256_add_epi32(_mm256_set1_epi32(job.First), _mm256_load_si256(reinterpret_cast<__m256i*>(places)));
+    const auto fixedOf = [&](double value, double step, __m256d q, __m256d i4) KV_FETCH_ENTRY {
+        return FixedOf(_mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(value), _mm256_mul_pd(_mm256_set1_pd(step), i4)), q));
+    };
+    __m128i fs[2], ft[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m256d i4 = _mm256_cvtepi32_pd(half == 0 ? _mm256_castsi256_si128(i) : _mm256_extracti128_si256(i, 1));
+        const __m256d q = _mm256_add_pd(_mm256_set1_pd(job.Q), _mm256_mul_pd(_mm256_set1_pd(job.DQ), i4));
+        fs[half] = fixedOf(job.S, job.DS, q, i4), ft[half] = fixedOf(job.T, job.DT, q, i4);
+    }
+    const __m256i fixedS = _mm256_set_m128i(fs[1], fs[0]), fixedT = _mm256_set_m128i(ft[1], ft[0]);
+    const auto inRange =
+        uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(InGroupRange(fixedS), InGroupRange(fixedT)))));
+    alignas(32) uint32_t texels[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(texels), FilterAt<U, V>(job, fixedS, fixedT));
+    for (int32_t j = 0; j < count; ++j)
+        if (inRange >> j & 1) job.Out[at[j]] = texels[j];
+    return ~inRange & ((1u << count) - 1);
+}
+
 template <GroupAddress U, GroupAddress V> int32_t FetchOf(const BilinearSpanJob& job) {
     return job.Perspective ? FetchSteppedAs<U, V>(job) : FetchAffineAs<U, V>(job);
 }
@@ -473,6 +501,10 @@ void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, 
     WithAddresses(job, [&]<GroupAddress U, GroupAddress V>() { FetchRowsAs<U, V>(job, rows, count, leftOf, context); });
 }
 
+uint32_t FetchExactTexels(const BilinearSpanJob& job, const int32_t* at, int32_t count) {
+    return WithAddresses(job, [&]<GroupAddress U, GroupAddress V>() { return FetchExactAs<U, V>(job, at, count); });
+}
+
 bool FetchesSteppedSixteen(int32_t width) {
     return width >= 32 && CurrentShadingWidth() == ShadingWidth::Sixteen;
 }
@@ -522,6 +554,9 @@ bool FetchesSteppedSixteen(int32_t) {
     return false;
 }
 void FetchSteppedEightRows(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*) {}
+uint32_t FetchExactTexels(const BilinearSpanJob&, const int32_t*, int32_t count) {
+    return (1u << count) - 1;
+}
 int32_t FetchBilinearGroups(const BilinearSpanJob&) {
     return 0;
 }
