@@ -273,8 +273,9 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
-// next. Groups that may not take steps go to the single-pixel rules whole.
-template <GroupAddress U, GroupAddress V>
+// next. Groups that may not take steps go to the single-pixel rules whole. With Spare, a group the span holds in
+// part writes all eight texels (up to seven past the span's end).
+template <GroupAddress U, GroupAddress V, bool Spare = false>
 KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
@@ -307,8 +308,11 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) 
                 const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
                 const __m256i moved =
                     _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(lanes, _mm256_set1_epi32(from - knot)));
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k),
-                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(to - from), lanes), moved);
+                if constexpr (Spare)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), moved);
+                else
+                    _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k),
+                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(to - from), lanes), moved);
             }
         }
     }
@@ -352,7 +356,7 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
             MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
-            const int32_t left = FetchKnotGroups<U, V>(job, firstKnot);
+            const int32_t left = FetchKnotGroups<U, V, true>(job, firstKnot);
             if (left != 0) leftOf(context, row, job.Left, left);
         }
     }
