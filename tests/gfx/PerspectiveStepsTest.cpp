@@ -236,8 +236,8 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                     job.KnotSteps = knotSteps.data();
                     job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
                     // The rows' texels one after another in one buffer, as a batch lays them out, then the
-                    // seven spare texels and a guard.
-                    constexpr size_t Spare = 7, Guard = 16;
+                    // spare texels and a guard.
+                    constexpr auto Spare = size_t(RowsSpareTexels), Guard = size_t(16);
                     std::vector<size_t> offsets(Rows + 1, 0);
                     for (int32_t r = 0; r < Rows; ++r)
                         offsets[size_t(r) + 1] = offsets[size_t(r)] + size_t(runs[size_t(r) % std::size(runs)].Count);

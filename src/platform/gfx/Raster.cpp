@@ -227,9 +227,9 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
     // A batch ends with the row that reaches BatchPixels, so it holds at most that and one row more; the eight-pixel
-    // rows kernel may write seven texels past the last row.
-    if (BatchTexels.size() < size_t(BatchPixels) + width + 7) {
-        BatchTexels.resize(size_t(BatchPixels) + width + 7);
+    // rows kernel may write past the last row.
+    if (BatchTexels.size() < size_t(BatchPixels) + width + RowsSpareTexels) {
+        BatchTexels.resize(size_t(BatchPixels) + width + RowsSpareTexels);
         BatchDepths.resize(size_t(BatchPixels) + width);
     }
     if (BatchRows.size() < height) {
