@@ -333,6 +333,9 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
     return FetchKnotGroups<U, V>(job, firstKnot);
 }
 
+// A row's part groups write up to PerspectiveStep - 1 texels past its end.
+static_assert(RowsSpareTexels >= PerspectiveStep - 1);
+
 // A batch of rows: first the first four knots of every row (all the knots of a row of up to three groups, most
 // of the terrain's), so that the rows' divisions overlap one another instead of each starting after the last
 // row's groups; then the rows' other knots and groups.
