@@ -594,8 +594,12 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
         const Vertex2D acrossTwoWindows[3] = {{0, 26, 0.12f, 0.8f, diffuse, 0, -0.9f, 0.3f},
                                               {95, 30, 0.12f, 0.7f, diffuse, 0, 3.4f, 0.5f},
                                               {12, 46, 0.12f, 0.75f, diffuse, 0, -0.7f, 0.9f}};
+        // Fixed-point coordinates beyond 32 bits on both axes, one of them negative.
+        const Vertex2D beyond[3] = {{3, 34, 0.25f, 0.8f, diffuse, 0, 300000.0f, -200000.0f},
+                                    {70, 38, 0.25f, 0.7f, diffuse, 0, 300002.0f, -200000.5f},
+                                    {20, 47, 0.25f, 0.75f, diffuse, 0, 300000.5f, -199998.0f}};
         d.SetFVF(FvfVertex2D);
-        for (const Vertex2D* t : {perspective, far, flat, horizon, minified, acrossTheEdge, acrossTwoWindows})
+        for (const Vertex2D* t : {perspective, far, flat, horizon, minified, acrossTheEdge, acrossTwoWindows, beyond})
             d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, t, sizeof(Vertex2D));
         Draw2D(d, Quad2D(10.5f, 3, 67, 40, 0.3f, diffuse, 0.1f, 0, 0.9f, 1));
         Draw2D(d, Quad2D(80, 4, 85, 45, 0.0f, diffuse, 0, 0, 1, 1));

@@ -189,8 +189,9 @@ TEST(PerspectiveSteps, GroupKernelsStepWhereTheKnotsAllowAndAgreeAcrossWidths) {
 
 // A batch of a triangle's rows at once against each row alone: rows of every length the group kernel tells
 // apart (one group, a group and a step, many groups), each with its own plane and depths, more rows than the
-// kernel takes at once, take the texels and leave the pixels that the same span takes and leaves alone; in
-// groups of eight and of sixteen, where the processor has them.
+// kernel takes at once, take the texels and leave the pixels that the same span takes and leaves alone, laid out
+// one after another in one buffer (whatever a row writes past its end, the next row overwrites); in groups of eight
+// and of sixteen, where the processor has them.
 TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlone) {
     if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) GTEST_SKIP() << "no AVX2";
     const ShadingWidth before = CurrentShadingWidth();
@@ -237,7 +238,15 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                         job.KnotS = knotS.data(), job.KnotT = knotT.data();
                         job.KnotSteps = knotSteps.data();
                         job.KnotRowFirst = rowFirst.data(), job.KnotRowEnd = rowEnd.data();
-                        std::vector<std::vector<uint32_t>> batch(Rows), alone(Rows);
+                        // The rows' texels one after another in one buffer, as a batch lays them out, then the
+                        // spare texels and a guard.
+                        constexpr auto Spare = size_t(RowsSpareTexels), Guard = size_t(16);
+                        std::vector<size_t> offsets(Rows + 1, 0);
+                        for (int32_t r = 0; r < Rows; ++r)
+                            offsets[size_t(r) + 1] =
+                                offsets[size_t(r)] + size_t(runs[size_t(r) % std::size(runs)].Count);
+                        std::vector<uint32_t> batch(offsets[Rows] + Spare + Guard, 1u);
+                        std::vector<std::vector<uint32_t>> alone(Rows);
                         std::vector<std::vector<int32_t>> batchLeft(Rows), aloneLeft(Rows);
                         std::vector<BilinearRow> rows(Rows);
                         for (int32_t r = 0; r < Rows; ++r) {
@@ -251,9 +260,8 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                                                nullptr,
                                                hiding ? stored.data() + r % 7 : nullptr,
                                                r % 2 == 0 ? depths.data() + r % 5 : nullptr};
-                            batch[size_t(r)].assign(size_t(run.Count), 1u),
-                                alone[size_t(r)].assign(size_t(run.Count), 1u);
-                            rows[size_t(r)].Out = batch[size_t(r)].data();
+                            alone[size_t(r)].assign(size_t(run.Count), 1u);
+                            rows[size_t(r)].Out = batch.data() + offsets[size_t(r)];
                         }
                         struct Heard {
                             const BilinearRow* Rows;
@@ -264,6 +272,9 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                             [](void* context, const BilinearRow& row, const int32_t* at, int32_t count) {
                                 auto& h = *static_cast<Heard*>(context);
                                 (*h.Left)[size_t(&row - h.Rows)].assign(at, at + count);
+                                // As the single-pixel rules would, over whatever a group wrote there.
+                                for (int32_t k = 0; k < count; ++k)
+                                    row.Out[at[k]] = 1u;
                             },
                             &heard);
                         for (int32_t r = 0; r < Rows; ++r) {
@@ -276,8 +287,12 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                                                << " wide, row " << r << ", hiding " << hiding << ", wrap "
                                                << (mode == GroupAddress::WrapPowerOfTwo);
                             EXPECT_EQ(batchLeft[size_t(r)], aloneLeft[size_t(r)]) << where;
-                            EXPECT_EQ(batch[size_t(r)], alone[size_t(r)]) << where;
+                            const auto from = batch.begin() + ptrdiff_t(offsets[size_t(r)]);
+                            EXPECT_EQ(std::vector<uint32_t>(from, from + row.Count), alone[size_t(r)]) << where;
                         }
+                        EXPECT_TRUE(std::all_of(batch.end() - Guard, batch.end(), [](uint32_t t) { return t == 1u; }))
+                            << ShadingWidthName(kernel.Width) << ", plane " << p.S << ", " << width
+                            << " wide: written past the spare texels";
                     }
     SelectShadingWidth(ShadingWidthName(before));
 }

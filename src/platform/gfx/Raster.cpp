@@ -227,10 +227,11 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     }
     const size_t height = size_t(std::max(S.ClipY1 - S.ClipY0, 0));
     if (RowTexels.size() < height) RowTexels.resize(height);
-    // A batch ends with the row that reaches BatchPixels, so it holds at most that and one row more, and the
-    // pixel and depth stages' room past the last one.
+    // A batch ends with the row that reaches BatchPixels, so it holds at most that and one row more, and room past
+    // the last one: the pixel and depth stages' groups and the eight-pixel rows kernel's part groups reach into it.
     static_assert(ShortDepthRow <= SpanJob::SpanRoom);
-    if (const size_t batch = size_t(BatchPixels) + width + size_t(SpanJob::SpanRoom); BatchTexels.size() < batch) {
+    if (const size_t batch = size_t(BatchPixels) + width + size_t(std::max(SpanJob::SpanRoom, RowsSpareTexels));
+        BatchTexels.size() < batch) {
         BatchTexels.resize(batch);
         BatchDepths.resize(batch);
     }
@@ -659,8 +660,20 @@ void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0,
         const auto& self = *static_cast<const Rasterizer*>(context);
         const BilinearSpanJob& j = self.FetchJob;
         const Gradient g[3] = {{row.S, j.DS, 0}, {row.T, j.DT, 0}, {row.Q, j.DQ, 0}};
-        for (int32_t k = 0; k < count; ++k)
-            row.Out[left[k]] = self.BilinearTexel(row.First + left[k], g, true);
+        if (self.FetchRows != &FetchSteppedEightRows) {
+            for (int32_t k = 0; k < count; ++k)
+                row.Out[left[k]] = self.BilinearTexel(row.First + left[k], g, true);
+            return;
+        }
+        // At the width Eight the pixels the steps left take their exact coordinates eight at a time.
+        BilinearSpanJob exact = j;
+        exact.S = row.S, exact.T = row.T, exact.Q = row.Q, exact.First = row.First, exact.Out = row.Out;
+        for (int32_t k = 0; k < count; k += 8)
+            for (uint32_t rest = FetchExactTexels(exact, left + k, std::min(8, count - k)); rest != 0;
+                 rest &= rest - 1) {
+                const int32_t at = left[k + __builtin_ctz(rest)];
+                row.Out[at] = self.BilinearTexel(row.First + at, g, true);
+            }
     };
     // The rows go to the kernel RowsAtOnce at a time, so that their jobs stay on the stack.
     constexpr int32_t RowsAtOnce = 64;
@@ -884,10 +897,9 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             const size_t at = size_t(row.Offset + row.First);
             const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
             const size_t depthAt = size_t(row.Y) * depthStride + size_t(x);
-            BatchSpans[size_t(spans++)] =
-                SpanRow{targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
-                        texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr,
-                        row.End - row.First};
+            BatchSpans[size_t(spans++)] = SpanRow{
+                targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
+                texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
             if (row.End - row.First < SpanJob::SpanRoom)
                 roomy = roomy && targetAt + SpanJob::SpanRoom <= targetSize &&
                         (!depthPixels || depthAt + SpanJob::SpanRoom <= depthSize);

@@ -69,9 +69,17 @@ struct BilinearRow {
 using LeftPixelsOf = void (*)(void* context, const BilinearRow& row, const int32_t* left, int32_t count);
 
 // FetchSteppedSixteenRows in groups of eight pixels (AVX2), over a texture of any width, for the shading width
-// Eight.
+// Eight. A group that a row holds in part writes all its eight texels (up to RowsSpareTexels past the row's end)
+// before the next row's groups run, so the rows' Outs lie apart in one buffer in the batch's order, with
+// RowsSpareTexels spare texels after the last row's end.
+constexpr int32_t RowsSpareTexels = 7;
 void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
                            void* context);
+
+// The texels of up to eight pixels First + at[j] (j < count) of a perspective span at their exact coordinates, as
+// the single-pixel rules take them for pixels that may not be stepped, into Out[at[j]]; in groups of eight (AVX2).
+// Returns the bits j of the pixels it left to those rules.
+uint32_t FetchExactTexels(const BilinearSpanJob& job, const int32_t* at, int32_t count);
 
 // Whether FetchBilinearGroups takes a perspective span over a texture `width` texels wide in groups of sixteen.
 bool FetchesSteppedSixteen(int32_t width);

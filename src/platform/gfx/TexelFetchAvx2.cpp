@@ -325,22 +325,29 @@ KV_FETCH __m256i TexelsOfBlocks(const uint32_t* blocks, const BlockGroup& group)
                                _mm256_packus_epi32(filter.template operator()<2>(), filter.template operator()<3>()));
 }
 
-// A group's texels to Out + k: Count lanes from lane Shift on.
+// A group's texels to Out + k: Count lanes from lane Shift on. With Spare, the span's last group writes all eight
+// lanes (a masked store costs far more on some processors, and holds back the loads after it); a first group held
+// in part does not, as the groups queued for blocks are stored after the hidden groups' zeros beside them.
+template <bool Spare>
 KV_FETCH void StoreGroup(const BilinearSpanJob& job, __m256i texels, int32_t k, int32_t shift, int32_t count) {
     if (count == PerspectiveStep) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), texels);
-    } else {
-        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i moved = _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)));
+        return;
+    }
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i moved = _mm256_permutevar8x32_epi32(texels, _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)));
+    if (Spare && k + count == job.Count)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(job.Out + k), moved);
+    else
         _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k), _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes),
                                moved);
-    }
 }
 
+template <bool Spare>
 KV_FETCH void FlushBlockGroups(const BilinearSpanJob& job, const uint32_t* blocks, const BlockGroup* groups,
                                int32_t count) {
     for (int32_t i = 0; i < count; ++i)
-        StoreGroup(job, TexelsOfBlocks(blocks, groups[i]), groups[i].K, groups[i].Shift, groups[i].Count);
+        StoreGroup<Spare>(job, TexelsOfBlocks(blocks, groups[i]), groups[i].K, groups[i].Shift, groups[i].Count);
 }
 
 // Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
@@ -419,8 +426,9 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
 // next. Groups that may not take steps go to the single-pixel rules whole. Given a wrapped texture's blocks
-// (BlocksOf), the stepped groups are queued and take their texels from the blocks.
-template <GroupAddress U, GroupAddress V>
+// (BlocksOf), the stepped groups are queued and take their texels from the blocks. With Spare, a span's last
+// group, if the span holds it in part, writes all eight texels (up to seven past the span's end).
+template <GroupAddress U, GroupAddress V, bool Spare = false>
 KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks = nullptr) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
@@ -450,17 +458,17 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, 
                 BlockGroup& group = queue[queued++];
                 PlaceInBlocks(address, stepsOf(aS - 128, bS - 128), stepsOf(aT - 128, bT - 128), group);
                 group.K = k, group.Shift = from - knot, group.Count = to - from;
-                if (queued == Queue) FlushBlockGroups(job, blocks, queue, queued), queued = 0;
+                if (queued == Queue) FlushBlockGroups<Spare>(job, blocks, queue, queued), queued = 0;
                 continue;
             }
             const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
             __m256i texels;
             if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
                 texels = FilterAt<U, V>(job, fixedS, fixedT);
-            StoreGroup(job, texels, k, from - knot, to - from);
+            StoreGroup<Spare>(job, texels, k, from - knot, to - from);
         }
     }
-    if (queued != 0) FlushBlockGroups(job, blocks, queue, queued);
+    if (queued != 0) FlushBlockGroups<Spare>(job, blocks, queue, queued);
     return left;
 }
 
@@ -477,6 +485,9 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
     MakeKnots(job, firstKnot, GroupsOf(firstKnot, job.First + job.Count), KnotsFrom(job, firstKnot));
     return FetchKnotGroups<U, V>(job, firstKnot);
 }
+
+// A row's part groups write up to PerspectiveStep - 1 texels past its end.
+static_assert(RowsSpareTexels >= PerspectiveStep - 1);
 
 // A batch of rows: first the first four knots of every row (all the knots of a row of up to three groups, most
 // of the terrain's), so that the rows' divisions overlap one another instead of each starting after the last
@@ -504,7 +515,7 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
             MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
-            const int32_t left = FetchKnotGroups<U, V>(job, firstKnot, blocks);
+            const int32_t left = FetchKnotGroups<U, V, true>(job, firstKnot, blocks);
             if (left != 0) leftOf(context, row, job.Left, left);
         }
     }
@@ -543,6 +554,34 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchAffineAs(c
             job.Left[left++] = k + int32_t(__builtin_ctz(unsure));
     }
     return left;
+}
+
+// The exact perspective coordinates of up to eight pixels First + at[j] as the single-pixel rules make them, s / q
+// and t / q in doubles; only lanes whose fixed-point values lie beyond the group range stay with those rules.
+template <GroupAddress U, GroupAddress V>
+KV_FETCH_ENTRY uint32_t FetchExactAs(const BilinearSpanJob& job, const int32_t* at, int32_t count) {
+    alignas(32) int32_t places[8];
+    for (int32_t j = 0; j < 8; ++j)
+        places[j] = at[std::min(j, count - 1)];
+    const __m256i i =
+        _mm256_add_epi32(_mm256_set1_epi32(job.First), _mm256_load_si256(reinterpret_cast<__m256i*>(places)));
+    const auto fixedOf = [&](double value, double step, __m256d q, __m256d i4) KV_FETCH_ENTRY {
+        return FixedOf(_mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(value), _mm256_mul_pd(_mm256_set1_pd(step), i4)), q));
+    };
+    __m128i fs[2], ft[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m256d i4 = _mm256_cvtepi32_pd(half == 0 ? _mm256_castsi256_si128(i) : _mm256_extracti128_si256(i, 1));
+        const __m256d q = _mm256_add_pd(_mm256_set1_pd(job.Q), _mm256_mul_pd(_mm256_set1_pd(job.DQ), i4));
+        fs[half] = fixedOf(job.S, job.DS, q, i4), ft[half] = fixedOf(job.T, job.DT, q, i4);
+    }
+    const __m256i fixedS = _mm256_set_m128i(fs[1], fs[0]), fixedT = _mm256_set_m128i(ft[1], ft[0]);
+    const auto inRange =
+        uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(InGroupRange(fixedS), InGroupRange(fixedT)))));
+    alignas(32) uint32_t texels[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(texels), FilterAt<U, V>(job, fixedS, fixedT));
+    for (int32_t j = 0; j < count; ++j)
+        if (inRange >> j & 1) job.Out[at[j]] = texels[j];
+    return ~inRange & ((1u << count) - 1);
 }
 
 template <GroupAddress U, GroupAddress V> int32_t FetchOf(const BilinearSpanJob& job) {
@@ -625,6 +664,10 @@ void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, 
     WithAddresses(job, [&]<GroupAddress U, GroupAddress V>() { FetchRowsAs<U, V>(job, rows, count, leftOf, context); });
 }
 
+uint32_t FetchExactTexels(const BilinearSpanJob& job, const int32_t* at, int32_t count) {
+    return WithAddresses(job, [&]<GroupAddress U, GroupAddress V>() { return FetchExactAs<U, V>(job, at, count); });
+}
+
 bool FetchesSteppedSixteen(int32_t width) {
     return width >= 32 && CurrentShadingWidth() == ShadingWidth::Sixteen;
 }
@@ -674,6 +717,9 @@ bool FetchesSteppedSixteen(int32_t) {
     return false;
 }
 void FetchSteppedEightRows(const BilinearSpanJob&, const BilinearRow*, int32_t, LeftPixelsOf, void*) {}
+uint32_t FetchExactTexels(const BilinearSpanJob&, const int32_t*, int32_t count) {
+    return (1u << count) - 1;
+}
 int32_t FetchBilinearGroups(const BilinearSpanJob&) {
     return 0;
 }
