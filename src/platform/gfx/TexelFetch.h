@@ -69,9 +69,9 @@ struct BilinearRow {
 using LeftPixelsOf = void (*)(void* context, const BilinearRow& row, const int32_t* left, int32_t count);
 
 // FetchSteppedSixteenRows in groups of eight pixels (AVX2), over a texture of any width, for the shading width
-// Eight. A group that a row holds in part writes all its eight texels (up to RowsSpareTexels past the row's end)
-// before the next row's groups run, so the rows' Outs lie apart in one buffer in the batch's order, with
-// RowsSpareTexels spare texels after the last row's end.
+// Eight. A row's last group, where the row holds it in part, writes all its eight texels (up to RowsSpareTexels
+// past the row's end) before the next row's groups run, so the rows' Outs lie apart in one buffer in the batch's
+// order, with RowsSpareTexels spare texels after the last row's end.
 constexpr int32_t RowsSpareTexels = 7;
 void FetchSteppedEightRows(const BilinearSpanJob& job, const BilinearRow* rows, int32_t count, LeftPixelsOf leftOf,
                            void* context);
