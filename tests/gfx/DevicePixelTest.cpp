@@ -460,6 +460,30 @@ struct Frame {
     std::vector<uint16_t> Depths;
 };
 
+// The game's states with alpha blending, bilinear filtering and the depth test, depth write as given.
+void ApplyBlendedFilteredDepthStates(Device& d, bool write) {
+    ApplyGameStates(d);
+    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    d.SetRenderState(RenderState::ZEnable, 1);
+    d.SetRenderState(RenderState::ZWriteEnable, write ? 1 : 0);
+}
+
+// draw(write, textured) gives the same frame at `width` as with the single-pixel rules, with depth write on and
+// off, textured and not.
+template <class Draw> void ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(ShadingWidth width, const Draw& draw) {
+    for (bool write : {true, false})
+        for (bool textured : {false, true}) {
+            ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
+            const Frame one = draw(write, textured);
+            ASSERT_EQ(SelectShadingWidth(ShadingWidthName(width)), width);
+            const Frame wide = draw(write, textured);
+            ASSERT_EQ(wide.Colours, one.Colours) << "depth write " << write << ", textured " << textured;
+            ASSERT_EQ(wide.Depths, one.Depths) << "depth write " << write << ", textured " << textured;
+        }
+}
+
 // One frame of everything a span can be: a rectangle straight from the texture, mirrored triangles behind
 // it, a triangle whose depth varies along its span, and a constant colour at an equal depth.
 Frame DrawComparisonFrame(Texture& texture, const Surface& background, const ComparisonState& s) {
@@ -771,12 +795,7 @@ TEST_P(ShadingWidths, RowsOfNearlyOneDepthTakeTheSinglePixelDepths) {
         p = random = random * 1103515245u + 12345u;
     const auto draw = [&](bool write, bool textured) {
         Device d(80, 2 * int32_t(std::size(cases)));
-        ApplyGameStates(d);
-        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-        d.SetRenderState(RenderState::ZEnable, 1);
-        d.SetRenderState(RenderState::ZWriteEnable, write ? 1 : 0);
+        ApplyBlendedFilteredDepthStates(d, write);
         d.Clear(ClearTarget | ClearZBuffer, 0xFF304050u, 0.6f, 0);
         // Each case's second row passes only the pixels of the lower depth.
         for (int32_t y = 1; y < d.AutoDepthSurface().Height; y += 2)
@@ -801,16 +820,7 @@ TEST_P(ShadingWidths, RowsOfNearlyOneDepthTakeTheSinglePixelDepths) {
         }
         return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
     };
-    const char* const name = ShadingWidthName(GetParam());
-    for (bool write : {true, false})
-        for (bool textured : {false, true}) {
-            ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
-            const Frame one = draw(write, textured);
-            ASSERT_EQ(SelectShadingWidth(name), GetParam());
-            const Frame wide = draw(write, textured);
-            ASSERT_EQ(wide.Colours, one.Colours) << "depth write " << write << ", textured " << textured;
-            ASSERT_EQ(wide.Depths, one.Depths) << "depth write " << write << ", textured " << textured;
-        }
+    ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
 }
 
 // Small triangles, as the world map's terrain has them: rows of one to fifteen pixels at the target's left and
@@ -841,12 +851,7 @@ TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
     }
     const auto draw = [&](bool write, bool textured) {
         Device d(Width, Height);
-        ApplyGameStates(d);
-        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-        d.SetRenderState(RenderState::ZEnable, 1);
-        d.SetRenderState(RenderState::ZWriteEnable, write ? 1 : 0);
+        ApplyBlendedFilteredDepthStates(d, write);
         d.SetRenderState(RenderState::CullMode, CullNone);
         uint32_t noise = 5;
         for (uint32_t& p : d.BackBuffer().Pixels)
@@ -865,16 +870,7 @@ TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
         }
         return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
     };
-    const char* const name = ShadingWidthName(GetParam());
-    for (bool write : {true, false})
-        for (bool textured : {true, false}) {
-            ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
-            const Frame one = draw(write, textured);
-            ASSERT_EQ(SelectShadingWidth(name), GetParam());
-            const Frame wide = draw(write, textured);
-            ASSERT_EQ(wide.Colours, one.Colours) << "depth write " << write << ", textured " << textured;
-            ASSERT_EQ(wide.Depths, one.Depths) << "depth write " << write << ", textured " << textured;
-        }
+    ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
 }
 
 TEST(ShadingWidthChoice, UnknownOrEmptyNamesTakeTheWidestTheProcessorHas) {
