@@ -18,16 +18,17 @@ bool OutOfRange(long double v) {
 
 int64_t Round(long double value) {
     if (OutOfRange(value)) return kIndefinite;
-    long double whole = std::floor(value);
-    long double frac = value - whole;
-    if (frac > 0.5L || (frac == 0.5L && std::fmod(whole, 2.0L) != 0.0L)) whole += 1.0L;
+    // The nearest integer, halves to the even one: the processor's rounding in the mode the program never leaves.
+    // Floor and fmod on long doubles, and a cast that switches the rounding mode to truncate and back, made this a
+    // fifth of a battle frame.
+    const long double whole = std::rint(value);
     if (OutOfRange(whole)) return kIndefinite;
-    return static_cast<int64_t>(whole);
+    return std::llrint(whole);
 }
 
 int64_t Trunc(long double value) {
     if (OutOfRange(value)) return kIndefinite;
-    return static_cast<int64_t>(std::trunc(value));
+    return std::llrint(std::trunc(value)); // exact, without a switch of the rounding mode
 }
 
 int32_t Div(int32_t a, int32_t b) {

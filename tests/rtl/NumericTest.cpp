@@ -17,6 +17,22 @@ TEST(Round, HalvesGoToTheEvenNeighbour) {
         EXPECT_EQ(Round(c.in), c.out) << double(c.in);
 }
 
+// Halves and their long-double neighbours one unit in the last place away, small and large, beside odd and even
+// integers: the halves go to the even neighbour, the values beside them to the nearer one (rounded in double
+// precision, the large ones would become halves first).
+TEST(Round, ValuesBesideTheHalvesGoToTheNearerNeighbour) {
+    for (const long double whole : {0.0L, 1.0L, 6.0L, 7.0L, 1048576.0L, 1048577.0L, 4503599627370495.0L}) {
+        for (const long double sign : {1.0L, -1.0L}) {
+            const long double half = sign * (whole + 0.5L);
+            const auto even = int64_t(sign) * (int64_t(whole) % 2 == 0 ? int64_t(whole) : int64_t(whole) + 1);
+            EXPECT_EQ(Round(half), even) << double(half);
+            EXPECT_EQ(Round(std::nextafter(half, 0.0L)), int64_t(sign) * int64_t(whole)) << double(half);
+            EXPECT_EQ(Round(std::nextafter(half, sign * INFINITY)), int64_t(sign) * (int64_t(whole) + 1))
+                << double(half);
+        }
+    }
+}
+
 TEST(RoundAndTrunc, ValuesWithoutAnIntegerGiveOneDefinedValue) {
     const long double bad[] = {std::numeric_limits<long double>::quiet_NaN(), INFINITY, -INFINITY, 1e30L, -1e30L};
     for (auto v : bad) {
