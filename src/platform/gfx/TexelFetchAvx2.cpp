@@ -480,6 +480,51 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
     return (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
 }
 
+// A row over a wrapped texture's blocks (BlocksOf), as FetchKnotGroups<U, V, true> takes it, in passes over up
+// to BlockQueue groups: first every group's blocks and weights from its knots, with no branch, then the groups in
+// knot order, each taking its zeros (hidden), its place in the left pixels (not steppable) or its filtered texels.
+// Every group writes all eight lanes, from its first pixel on: a first group held in part takes its coordinates
+// from that pixel, and what it writes past its part the next group's texels or zeros or the single-pixel rules
+// replace, or it lies in the row's spare texels.
+constexpr int32_t BlockQueue = 16;
+
+KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
+                               const BlockAddress& address) {
+    const int32_t end = job.First + job.Count, groups = GroupsOf(firstKnot, end), shift = job.First - firstKnot;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    BlockGroup queue[BlockQueue];
+    int32_t left = 0;
+    for (int32_t pass = 0; pass < groups; pass += BlockQueue) {
+        const int32_t n = std::min(BlockQueue, groups - pass);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t g = pass + i;
+            const __m256i steps = g == 0 ? _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)) : lanes;
+            const auto stepsOf = [&](const int32_t* knots) KV_FETCH_ENTRY {
+                const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(knots[g + 1] - knots[g]), steps);
+                return _mm256_add_epi32(_mm256_set1_epi32(knots[g] - 128),
+                                        _mm256_srai_epi32(towards, PerspectiveStepShift));
+            };
+            PlaceInBlocks(address, stepsOf(job.KnotS), stepsOf(job.KnotT), queue[i]);
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t g = pass + i, knot = firstKnot + PerspectiveStep * g;
+            const int32_t from = std::max(knot, job.First), k = from - job.First;
+            const bool whole = from == knot && knot + PerspectiveStep <= end;
+            uint32_t* out = job.Out + k;
+            if (job.Stored && whole &&
+                AllHidden(job.Stored + k, job.Depths ? job.Depths + k : nullptr, job.ConstantDepth)) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+            } else if (job.KnotSteps[g] == 0) {
+                for (int32_t j = k, to = std::min(knot + PerspectiveStep, end) - job.First; j < to; ++j)
+                    job.Left[left++] = j;
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfBlocks(blocks, queue[i]));
+            }
+        }
+    }
+    return left;
+}
+
 template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(const BilinearSpanJob& job) {
     const int32_t firstKnot = FirstKnotOf(job.First);
     MakeKnots(job, firstKnot, GroupsOf(firstKnot, job.First + job.Count), KnotsFrom(job, firstKnot));
@@ -501,6 +546,7 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     const uint32_t* blocks = nullptr;
     if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
         if (job.Width >= 8 && job.Width * job.Height <= BlockTexels) blocks = BlocksOf(job);
+    const BlockAddress address = BlockAddressOf(job);
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
@@ -515,7 +561,8 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
             MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
-            const int32_t left = FetchKnotGroups<U, V, true>(job, firstKnot, blocks);
+            const int32_t left =
+                blocks ? FetchBlockRow(job, firstKnot, blocks, address) : FetchKnotGroups<U, V, true>(job, firstKnot);
             if (left != 0) leftOf(context, row, job.Left, left);
         }
     }
