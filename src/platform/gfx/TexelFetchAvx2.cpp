@@ -494,17 +494,27 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     BlockGroup queue[BlockQueue];
     int32_t left = 0;
+    // The pass's knots less half a texel and their differences to the next knots, eight groups at a time, so
+    // that each group takes them by broadcasts from memory.
+    alignas(32) int32_t fromS[BlockQueue], towardsS[BlockQueue], fromT[BlockQueue], towardsT[BlockQueue];
+    const auto knotsOf = [&](const int32_t* knots, int32_t g, int32_t* from, int32_t* towards) KV_FETCH_ENTRY {
+        const __m256i a = LoadEight(reinterpret_cast<const uint32_t*>(knots + g));
+        const __m256i b = LoadEight(reinterpret_cast<const uint32_t*>(knots + g + 1));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(from), _mm256_sub_epi32(a, _mm256_set1_epi32(128)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(towards), _mm256_sub_epi32(b, a));
+    };
     for (int32_t pass = 0; pass < groups; pass += BlockQueue) {
         const int32_t n = std::min(BlockQueue, groups - pass);
+        // Knots up to the last group's next one, within KnotRoom.
+        for (int32_t i = 0; i < n; i += 8)
+            knotsOf(job.KnotS, pass + i, fromS + i, towardsS + i), knotsOf(job.KnotT, pass + i, fromT + i, towardsT + i);
         for (int32_t i = 0; i < n; ++i) {
-            const int32_t g = pass + i;
-            const __m256i steps = g == 0 ? _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)) : lanes;
-            const auto stepsOf = [&](const int32_t* knots) KV_FETCH_ENTRY {
-                const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(knots[g + 1] - knots[g]), steps);
-                return _mm256_add_epi32(_mm256_set1_epi32(knots[g] - 128),
-                                        _mm256_srai_epi32(towards, PerspectiveStepShift));
+            const __m256i steps = pass + i == 0 ? _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)) : lanes;
+            const auto stepsOf = [&](const int32_t* from, const int32_t* towards) KV_FETCH_ENTRY {
+                const __m256i on = _mm256_mullo_epi32(_mm256_set1_epi32(towards[i]), steps);
+                return _mm256_add_epi32(_mm256_set1_epi32(from[i]), _mm256_srai_epi32(on, PerspectiveStepShift));
             };
-            PlaceInBlocks(address, stepsOf(job.KnotS), stepsOf(job.KnotT), queue[i]);
+            PlaceInBlocks(address, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
         }
         for (int32_t i = 0; i < n; ++i) {
             const int32_t g = pass + i, knot = firstKnot + PerspectiveStep * g;
