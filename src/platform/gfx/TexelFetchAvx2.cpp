@@ -491,6 +491,8 @@ constexpr int32_t BlockQueue = 16;
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
                                const BlockAddress& address) {
     const int32_t end = job.First + job.Count, groups = GroupsOf(firstKnot, end), shift = job.First - firstKnot;
+    // The whole groups are firstWhole .. wholeEnd - 1.
+    const int32_t firstWhole = shift == 0 ? 0 : 1, wholeEnd = (end - firstKnot) / PerspectiveStep;
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     BlockGroup queue[BlockQueue];
     int32_t left = 0;
@@ -516,21 +518,28 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
             };
             PlaceInBlocks(address, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
         }
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t g = pass + i, knot = firstKnot + PerspectiveStep * g;
-            const int32_t from = std::max(knot, job.First), k = from - job.First;
-            const bool whole = from == knot && knot + PerspectiveStep <= end;
-            uint32_t* out = job.Out + k;
-            if (job.Stored && whole &&
-                AllHidden(job.Stored + k, job.Depths ? job.Depths + k : nullptr, job.ConstantDepth)) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
-            } else if (job.KnotSteps[g] == 0) {
-                for (int32_t j = k, to = std::min(knot + PerspectiveStep, end) - job.First; j < to; ++j)
-                    job.Left[left++] = j;
-            } else {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfBlocks(blocks, queue[i]));
+        // Depth-tested with per-pixel depths, with the constant depth, or not at all.
+        const auto filter = [&]<bool Tested, bool PerPixel>() KV_FETCH_ENTRY {
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t g = pass + i, k = std::max(PerspectiveStep * g - shift, 0);
+                uint32_t* out = job.Out + k;
+                if (Tested && uint32_t(g - firstWhole) < uint32_t(wholeEnd - firstWhole) &&
+                    AllHidden(job.Stored + k, PerPixel ? job.Depths + k : nullptr, job.ConstantDepth)) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+                } else if (job.KnotSteps[g] == 0) {
+                    for (int32_t j = k, to = std::min(PerspectiveStep * (g + 1) - shift, job.Count); j < to; ++j)
+                        job.Left[left++] = j;
+                } else {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfBlocks(blocks, queue[i]));
+                }
             }
-        }
+        };
+        if (!job.Stored)
+            filter.template operator()<false, false>();
+        else if (job.Depths)
+            filter.template operator()<true, true>();
+        else
+            filter.template operator()<true, false>();
     }
     return left;
 }
