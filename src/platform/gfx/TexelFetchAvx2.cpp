@@ -265,12 +265,11 @@ KV_FETCH const uint32_t* BlocksOf(const BilinearSpanJob& job) {
 
 // A stepped group whose texels come from blocks: its pixels' blocks (as texel offsets from the first) and
 // weights, written first and read back once the groups of a row are placed, so that the blocks' loads do not
-// wait on the coordinates; and where its texels go (Count lanes from lane Shift to Out + K).
+// wait on the coordinates.
 struct BlockGroup {
     alignas(32) int32_t At[8];
     alignas(32) int32_t Fx[8];
     alignas(32) int32_t Fy[8];
-    int32_t K, Shift, Count;
 };
 
 // A texture's address masks and row shift, made once for its groups.
@@ -327,7 +326,7 @@ KV_FETCH __m256i TexelsOfBlocks(const uint32_t* blocks, const BlockGroup& group)
 
 // A group's texels to Out + k: Count lanes from lane Shift on. With Spare, the span's last group writes all eight
 // lanes (a masked store costs far more on some processors, and holds back the loads after it); a first group held
-// in part does not, as the groups queued for blocks are stored after the hidden groups' zeros beside them.
+// in part keeps to its lanes.
 template <bool Spare>
 KV_FETCH void StoreGroup(const BilinearSpanJob& job, __m256i texels, int32_t k, int32_t shift, int32_t count) {
     if (count == PerspectiveStep) {
@@ -341,13 +340,6 @@ KV_FETCH void StoreGroup(const BilinearSpanJob& job, __m256i texels, int32_t k, 
     else
         _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k), _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes),
                                moved);
-}
-
-template <bool Spare>
-KV_FETCH void FlushBlockGroups(const BilinearSpanJob& job, const uint32_t* blocks, const BlockGroup* groups,
-                               int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-        StoreGroup<Spare>(job, TexelsOfBlocks(blocks, groups[i]), groups[i].K, groups[i].Shift, groups[i].Count);
 }
 
 // Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
@@ -425,18 +417,13 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
-// next. Groups that may not take steps go to the single-pixel rules whole. Given a wrapped texture's blocks
-// (BlocksOf), the stepped groups are queued and take their texels from the blocks. With Spare, a span's last
-// group, if the span holds it in part, writes all eight texels (up to seven past the span's end).
+// next. Groups that may not take steps go to the single-pixel rules whole. With Spare, a span's last group, if
+// the span holds it in part, writes all eight texels (up to seven past the span's end).
 template <GroupAddress U, GroupAddress V, bool Spare = false>
-KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks = nullptr) {
+KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
     int32_t left = 0;
-    constexpr int32_t Queue = 16;
-    BlockGroup queue[Queue];
-    int32_t queued = 0;
-    const BlockAddress address = BlockAddressOf(job);
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
         const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
         const int32_t k = from - job.First;
@@ -454,13 +441,6 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, 
                 const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(to - from), steps);
                 return _mm256_add_epi32(_mm256_set1_epi32(from), _mm256_srai_epi32(towards, PerspectiveStepShift));
             };
-            if (blocks) {
-                BlockGroup& group = queue[queued++];
-                PlaceInBlocks(address, stepsOf(aS - 128, bS - 128), stepsOf(aT - 128, bT - 128), group);
-                group.K = k, group.Shift = from - knot, group.Count = to - from;
-                if (queued == Queue) FlushBlockGroups<Spare>(job, blocks, queue, queued), queued = 0;
-                continue;
-            }
             const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
             __m256i texels;
             if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
@@ -468,7 +448,6 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, 
             StoreGroup<Spare>(job, texels, k, from - knot, to - from);
         }
     }
-    if (queued != 0) FlushBlockGroups<Spare>(job, blocks, queue, queued);
     return left;
 }
 
