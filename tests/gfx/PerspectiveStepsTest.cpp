@@ -220,7 +220,11 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
         stored[i] = (i + 5) / 8 % 3 == 0 ? 0 : 60000, depths[i] = uint16_t(1000 + (i * 37) % 500);
     // More than the kernel takes at once, and an odd count, so that the knots made two rows at a time leave one.
     constexpr int32_t Rows = 3 * int32_t(std::size(runs)) + 1;
-    const auto room = size_t(KnotRoom(400));
+    // Knot room for the longest row and no more, as the rasteriser gives it for its widest rows.
+    const auto longest = std::max_element(std::begin(runs), std::end(runs), [](const Run& a, const Run& b) {
+                             return a.Count < b.Count;
+                         })->Count;
+    const auto room = size_t(KnotRoom(longest));
     std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), rowFirst(room), rowEnd(room), left(400);
     for (const Kernel& kernel : kernels)
         for (const int32_t width : widths)

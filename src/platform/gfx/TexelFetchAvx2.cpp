@@ -459,12 +459,12 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
     return (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
 }
 
-// A row over a wrapped texture's blocks (BlocksOf), as FetchKnotGroups<U, V, true> takes it, in passes over up
-// to BlockQueue groups: first every group's blocks and weights from its knots, with no branch, then the groups in
-// knot order, each taking its zeros (hidden), its place in the left pixels (not steppable) or its filtered texels.
-// Every group writes all eight lanes, from its first pixel on: a first group held in part takes its coordinates
-// from that pixel, and what it writes past its part the next group's texels or zeros or the single-pixel rules
-// replace, or it lies in the row's spare texels.
+// A row over a wrapped texture's blocks (BlocksOf), with the results of FetchKnotGroups<U, V, true>, in passes
+// over up to BlockQueue groups: first every group's blocks and weights from its knots, with no branch, then the
+// groups in knot order, each taking its zeros (hidden), its place in the left pixels (not steppable) or its
+// filtered texels. Every group writes all eight lanes, from its first pixel on: a first group held in part takes
+// its coordinates from that pixel, and what it writes past its part the next group's texels or zeros or the
+// single-pixel rules replace, or it lies in the row's spare texels.
 constexpr int32_t BlockQueue = 16;
 
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
