@@ -204,8 +204,9 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
     struct Run {
         int32_t First, Count;
     };
-    const Run runs[] = {{0, 12}, {3, 9}, {5, 20}, {13, 12}, {7, 60}, {0, 24}, {1, 127}, {16, 16},
-                        {8, 8},  {2, 1}, {0, 17}, {21, 3},  {6, 18}, {9, 15}, {0, 300}, {4, 28}};
+    // The last four reach the wrapped rows' passes of sixteen groups: sixteen and seventeen, on a knot and not.
+    const Run runs[] = {{0, 12}, {3, 9}, {5, 20},  {13, 12}, {7, 60}, {0, 24},  {1, 127}, {16, 16}, {8, 8},   {2, 1},
+                        {0, 17}, {21, 3}, {6, 18}, {9, 15},  {0, 300}, {4, 28}, {0, 128}, {0, 129}, {5, 123}, {5, 124}};
     const PerspectivePlane planes[] = {{310.0, 0.41, -95.0, 0.13, 0.92, -0.0004},
                                        {40.0, 0.6, 12.0, -0.3, 1.0, -0.00155},
                                        {-12.0, 3.9, 70.0, -2.7, 1.0, -0.0007},
@@ -219,7 +220,11 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
         stored[i] = (i + 5) / 8 % 3 == 0 ? 0 : 60000, depths[i] = uint16_t(1000 + (i * 37) % 500);
     // More than the kernel takes at once, and an odd count, so that the knots made two rows at a time leave one.
     constexpr int32_t Rows = 3 * int32_t(std::size(runs)) + 1;
-    const auto room = size_t(KnotRoom(400));
+    // Knot room for the longest row and no more, as the rasteriser gives it for its widest rows.
+    const auto longest = std::max_element(std::begin(runs), std::end(runs), [](const Run& a, const Run& b) {
+                             return a.Count < b.Count;
+                         })->Count;
+    const auto room = size_t(KnotRoom(longest));
     std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), rowFirst(room), rowEnd(room), left(400);
     for (const Kernel& kernel : kernels)
         for (const int32_t width : widths)
