@@ -607,6 +607,13 @@ void Rasterizer::PrepareFetchJob() {
                 : FetchesSteppedSixteen(TexW)                  ? &FetchSteppedSixteenRows
                 : CurrentShadingWidth() == ShadingWidth::Eight ? &FetchSteppedEightRows
                                                                : nullptr;
+    // The eight-pixel rows kernel reads a texture clamped on both axes from its blocks.
+    const bool clamped = FetchGroups && job.AddressU == GroupAddress::Clamp && job.AddressV == GroupAddress::Clamp;
+    const bool filtered = S.MagFilter >= FilterLinear || S.MinFilter >= FilterLinear;
+    job.Blocks = FetchRows == &FetchSteppedEightRows && clamped && filtered && S.Blocks &&
+                         ClampedTexelBlocks::Takes(TexW, TexH)
+                     ? S.Blocks->Of(*S.Texture)
+                     : nullptr;
 }
 
 void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective,

@@ -5,6 +5,7 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/LayerShade.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelBlocks.h"
 #include "platform/gfx/TexelFetch.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ struct DrawSetup {
     bool Blend = false;
     uint32_t SrcBlend = 0, DestBlend = 0, BlendFactor = 0;
     const Surface* Texture = nullptr; // null: the stage samples opaque white
+    ClampedTexelBlocks* Blocks = nullptr; // the texture's; null where its texels may change unseen
     uint32_t MagFilter = 0, MinFilter = 0, AddressU = 0, AddressV = 0;
     uint32_t ColorOp = 0, ColorArg1 = 0, ColorArg2 = 0, AlphaOp = 0, AlphaArg1 = 0, AlphaArg2 = 0;
     bool operator==(const DrawSetup&) const = default;

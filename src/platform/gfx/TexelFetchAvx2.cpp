@@ -273,23 +273,35 @@ struct BlockGroup {
     int32_t K, Shift, Count;
 };
 
-// A texture's address masks and row shift, made once for its groups.
+// A texture's last column and row and how its blocks make rows, made once for its groups: the row shift of
+// wrapped blocks, the blocks of a row of clamped ones (ClampedTexelBlocks).
 struct BlockAddress {
-    __m256i LastX, LastY, RowShift;
+    __m256i LastX, LastY, Row;
 };
 
-KV_FETCH BlockAddress BlockAddressOf(const BilinearSpanJob& job) {
-    return {_mm256_set1_epi32(job.Width - 1), _mm256_set1_epi32(job.Height - 1),
-            _mm256_set1_epi32(__builtin_ctz(uint32_t(job.Width)))};
+template <GroupAddress U, GroupAddress V> KV_FETCH BlockAddress BlockAddressOf(const BilinearSpanJob& job) {
+    const int32_t row = U == GroupAddress::Clamp ? job.Width + 1 : __builtin_ctz(uint32_t(job.Width));
+    return {_mm256_set1_epi32(job.Width - 1), _mm256_set1_epi32(job.Height - 1), _mm256_set1_epi32(row)};
 }
 
 // The group's blocks and weights at fixed-point coordinates less half a texel.
+template <GroupAddress U, GroupAddress V>
 KV_FETCH void PlaceInBlocks(const BlockAddress& address, __m256i fs, __m256i ft, BlockGroup& group) {
     const __m256i bits = _mm256_set1_epi32(255);
-    const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), address.LastX);
-    const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), address.LastY);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At),
-                       _mm256_slli_epi32(_mm256_add_epi32(_mm256_sllv_epi32(y, address.RowShift), x), 2));
+    __m256i at;
+    if constexpr (U == GroupAddress::Clamp) {
+        // Block (x0 + 1, y0 + 1) for the upper left texel (x0, y0), both clamped into -1 .. last.
+        const __m256i before = _mm256_set1_epi32(-1);
+        const __m256i x = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fs, 8), before), address.LastX);
+        const __m256i y = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(ft, 8), before), address.LastY);
+        const __m256i first = _mm256_add_epi32(address.Row, _mm256_set1_epi32(1));
+        at = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(y, address.Row), x), first);
+    } else {
+        const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), address.LastX);
+        const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), address.LastY);
+        at = _mm256_add_epi32(_mm256_sllv_epi32(y, address.Row), x);
+    }
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), _mm256_slli_epi32(at, 2));
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fx), _mm256_and_si256(fs, bits));
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fy), _mm256_and_si256(ft, bits));
 }
@@ -425,8 +437,9 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
-// next. Groups that may not take steps go to the single-pixel rules whole. Given a wrapped texture's blocks
-// (BlocksOf), the stepped groups are queued and take their texels from the blocks. With Spare, a span's last
+// next. Groups that may not take steps go to the single-pixel rules whole. Given blocks (a wrapped texture's
+// from BlocksOf, a clamped one's from its ClampedTexelBlocks), the stepped groups are queued and take their
+// texels from the blocks. With Spare, a span's last
 // group, if the span holds it in part, writes all eight texels (up to seven past the span's end).
 template <GroupAddress U, GroupAddress V, bool Spare = false>
 KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks = nullptr) {
@@ -436,7 +449,7 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, 
     constexpr int32_t Queue = 16;
     BlockGroup queue[Queue];
     int32_t queued = 0;
-    const BlockAddress address = BlockAddressOf(job);
+    const BlockAddress address = BlockAddressOf<U, V>(job);
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
         const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
         const int32_t k = from - job.First;
@@ -456,7 +469,7 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, 
             };
             if (blocks) {
                 BlockGroup& group = queue[queued++];
-                PlaceInBlocks(address, stepsOf(aS - 128, bS - 128), stepsOf(aT - 128, bT - 128), group);
+                PlaceInBlocks<U, V>(address, stepsOf(aS - 128, bS - 128), stepsOf(aT - 128, bT - 128), group);
                 group.K = k, group.Shift = from - knot, group.Count = to - from;
                 if (queued == Queue) FlushBlockGroups<Spare>(job, blocks, queue, queued), queued = 0;
                 continue;
@@ -501,6 +514,7 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     const uint32_t* blocks = nullptr;
     if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
         if (job.Width >= 8 && job.Width * job.Height <= BlockTexels) blocks = BlocksOf(job);
+    if constexpr (U == GroupAddress::Clamp && V == GroupAddress::Clamp) blocks = job.Blocks;
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
