@@ -188,6 +188,8 @@ private:
     // The jobs of the current span, kept so that a span does not clear a fresh one.
     SpanJob ShadeJob;
     BilinearSpanJob FetchJob;
+    // The texture's blocks for FetchJob, until the draw's first filtered perspective rows make them.
+    ClampedTexelBlocks* BlocksToMake = nullptr;
     std::vector<const uint32_t*> RowTexels;
     // A triangle's rows in batches of about BatchPixels pixels (see Triangle): each row's pixels, depths and
     // texels from its Offset in the batch's scratch rows, and the part First .. End of it that the depth test
