@@ -31,10 +31,7 @@ std::vector<uint32_t> DrawClamped(Texture& texture) {
     Device d(96, 64);
     ApplyGameStates(d);
     SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::AddressU, AddressClamp);
-    d.SetSamplerState(0, SamplerState::AddressV, AddressClamp);
+    SetBilinear(d, AddressClamp, AddressClamp);
     d.SetRenderState(RenderState::ZEnable, 1);
     d.SetRenderState(RenderState::ZWriteEnable, 1);
     d.Clear(ClearTarget | ClearZBuffer, 0xFF304050u, 0.6f, 0);
