@@ -439,8 +439,8 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
 // next. Groups that may not take steps go to the single-pixel rules whole. Given blocks (a wrapped texture's
 // from BlocksOf, a clamped one's from its ClampedTexelBlocks), the stepped groups are queued and take their
-// texels from the blocks. With Spare, a span's last
-// group, if the span holds it in part, writes all eight texels (up to seven past the span's end).
+// texels from the blocks. With Spare, a span's last group, if the span holds it in part, writes all eight
+// texels (up to seven past the span's end).
 template <GroupAddress U, GroupAddress V, bool Spare = false>
 KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks = nullptr) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
