@@ -2,6 +2,7 @@
 #include "../tests/gfx/GfxTestUtil.h"
 #include "platform/gfx/DepthRow.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelBlocks.h"
 #include "platform/gfx/TexelFetch.h"
 
 #include <benchmark/benchmark.h>
@@ -261,7 +262,9 @@ struct WorldSpans {
         int32_t Count;
     };
     std::vector<Plane> Planes;
-    std::vector<uint32_t> Pixels, Out;
+    Surface Texture{32, 32};
+    ClampedTexelBlocks Blocks;
+    std::vector<uint32_t> Out;
     std::vector<uint16_t> Stored, Depths;
     std::vector<int32_t> Left, KnotS, KnotT, KnotSteps, RowFirst, RowEnd;
     BilinearSpanJob Job;
@@ -281,13 +284,13 @@ struct WorldSpans {
             // The coordinates at pixel i are about s + ds i, t + dt i.
             Planes.push_back({s * q, ds * q + s * dq, t * q, dt * q + t * dq, q, dq, count});
         }
-        Pixels.resize(32 * 32);
-        for (uint32_t& p : Pixels)
+        for (uint32_t& p : Texture.Pixels)
             p = random = random * 1103515245u + 12345u;
         Out.resize(256 * outRows), Stored.assign(256, 0xFFFF), Depths.assign(256, 0x4000), Left.resize(256);
         for (auto* knots : {&KnotS, &KnotT, &KnotSteps, &RowFirst, &RowEnd})
             knots->resize(size_t(KnotRoom(256)));
-        Job.Pixels = Pixels.data();
+        Job.Pixels = Texture.Pixels.data();
+        if (!water) Job.Blocks = Blocks.Of(Texture);
         Job.Width = Job.Height = 32;
         Job.AddressU = Job.AddressV = water ? GroupAddress::WrapPowerOfTwo : GroupAddress::Clamp;
         Job.Perspective = true;
@@ -325,7 +328,7 @@ void BM_FetchSpans(benchmark::State& state) {
 BENCHMARK(BM_FetchSpans)->ArgName("water")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same spans through the eight-pixel rows kernel a dozen at a time, as a triangle's rows come (the dozen
-// under the steps of its first plane): the water's wrapped tile is kept in blocks.
+// under the steps of its first plane): both tiles are kept in blocks.
 void BM_FetchRows(benchmark::State& state) {
     if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) {
         state.SkipWithError("no AVX2");

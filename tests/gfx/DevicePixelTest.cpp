@@ -578,10 +578,7 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
         Device d(96, 48);
         ApplyGameStates(d);
         SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-        d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-        d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-        d.SetSamplerState(0, SamplerState::AddressU, addressU);
-        d.SetSamplerState(0, SamplerState::AddressV, addressV);
+        SetBilinear(d, addressU, addressV);
         d.SetRenderState(RenderState::ZEnable, 1);
         d.SetRenderState(RenderState::ZWriteEnable, depth.Write ? 1 : 0);
         d.SetRenderState(RenderState::ZFunc, depth.Func);

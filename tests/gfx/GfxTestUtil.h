@@ -26,6 +26,14 @@ inline void SetBlend(Device& d, uint32_t src, uint32_t dst) {
     d.SetRenderState(RenderState::DestBlend, dst);
 }
 
+// Bilinear filtering, addressed on each axis as given.
+inline void SetBilinear(Device& d, uint32_t addressU, uint32_t addressV) {
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::AddressU, addressU);
+    d.SetSamplerState(0, SamplerState::AddressV, addressV);
+}
+
 // Strip TL, TR, BL, BR of a pre-transformed rectangle (left, top)-(right, bottom).
 inline std::array<Vertex2D, 4> Quad2D(float left, float top, float right, float bottom, float z, uint32_t diffuse,
                                       float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {

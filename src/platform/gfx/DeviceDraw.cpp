@@ -171,6 +171,7 @@ bool Device::MakeDrawSetup(DrawSetup& setup) const {
     setup.DestBlend = RenderStates[size_t(RenderState::DestBlend)];
     setup.BlendFactor = RenderStates[size_t(RenderState::BlendFactor)];
     setup.Texture = StageTexture ? &std::as_const(*StageTexture).GetSurface() : nullptr;
+    setup.Blocks = StageTexture ? StageTexture->ClampedBlocks() : nullptr;
     setup.MagFilter = SamplerStates[size_t(SamplerState::MagFilter)];
     setup.MinFilter = SamplerStates[size_t(SamplerState::MinFilter)];
     setup.AddressU = SamplerStates[size_t(SamplerState::AddressU)];

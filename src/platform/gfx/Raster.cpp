@@ -607,6 +607,12 @@ void Rasterizer::PrepareFetchJob() {
                 : FetchesSteppedSixteen(TexW)                  ? &FetchSteppedSixteenRows
                 : CurrentShadingWidth() == ShadingWidth::Eight ? &FetchSteppedEightRows
                                                                : nullptr;
+    // The eight-pixel rows kernel reads a texture clamped on both axes from its blocks.
+    const bool clamped = FetchGroups && job.AddressU == GroupAddress::Clamp && job.AddressV == GroupAddress::Clamp;
+    job.Blocks = nullptr;
+    BlocksToMake = FetchRows == &FetchSteppedEightRows && clamped && ClampedTexelBlocks::Takes(TexW, TexH)
+                       ? S.Blocks
+                       : nullptr;
 }
 
 void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective,
@@ -653,6 +659,7 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
 void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0, double y0, bool perDepth,
                                    uint16_t constant) {
     BilinearSpanJob& job = FetchJob;
+    if (BlocksToMake) job.Blocks = std::exchange(BlocksToMake, nullptr)->Of(*S.Texture);
     job.Perspective = true;
     job.DS = tex[0].Dx, job.DT = tex[1].Dx, job.DQ = tex[2].Dx;
     job.ConstantDepth = constant;

@@ -5,6 +5,7 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/LayerShade.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelBlocks.h"
 #include "platform/gfx/TexelFetch.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ struct DrawSetup {
     bool Blend = false;
     uint32_t SrcBlend = 0, DestBlend = 0, BlendFactor = 0;
     const Surface* Texture = nullptr; // null: the stage samples opaque white
+    ClampedTexelBlocks* Blocks = nullptr; // the texture's; null where its texels may change unseen
     uint32_t MagFilter = 0, MinFilter = 0, AddressU = 0, AddressV = 0;
     uint32_t ColorOp = 0, ColorArg1 = 0, ColorArg2 = 0, AlphaOp = 0, AlphaArg1 = 0, AlphaArg2 = 0;
     bool operator==(const DrawSetup&) const = default;
@@ -186,6 +188,8 @@ private:
     // The jobs of the current span, kept so that a span does not clear a fresh one.
     SpanJob ShadeJob;
     BilinearSpanJob FetchJob;
+    // The texture's blocks for FetchJob, until the draw's first filtered perspective rows make them.
+    ClampedTexelBlocks* BlocksToMake = nullptr;
     std::vector<const uint32_t*> RowTexels;
     // A triangle's rows in batches of about BatchPixels pixels (see Triangle): each row's pixels, depths and
     // texels from its Offset in the batch's scratch rows, and the part First .. End of it that the depth test

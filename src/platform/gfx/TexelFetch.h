@@ -23,6 +23,9 @@ struct BilinearSpanJob {
     const uint32_t* Pixels = nullptr;
     int32_t Width = 0, Height = 0;
     GroupAddress AddressU = GroupAddress::Clamp, AddressV = GroupAddress::Clamp;
+    // With both axes clamped, the texels as ClampedTexelBlocks (TexelBlocks.h) keeps them, or null; only the
+    // eight-pixel rows kernel reads them.
+    const uint32_t* Blocks = nullptr;
     bool Perspective = false;
     double S = 0, DS = 0, T = 0, DT = 0, Q = 0, DQ = 0;
     int32_t First = 0, Count = 0;

@@ -265,30 +265,43 @@ KV_FETCH const uint32_t* BlocksOf(const BilinearSpanJob& job) {
 
 // A stepped group whose texels come from blocks: its pixels' blocks (as texel offsets from the first) and
 // weights, written first and read back once the groups of a row are placed, so that the blocks' loads do not
-// wait on the coordinates.
+// wait on the coordinates; and where its texels go (Count lanes from lane Shift to Out + K).
 struct BlockGroup {
     alignas(32) int32_t At[8];
     alignas(32) int32_t Fx[8];
     alignas(32) int32_t Fy[8];
+    int32_t K, Shift, Count;
 };
 
-// A texture's address masks and row shift, made once for its groups.
+// A texture's last column and row and how its blocks make rows, made once for its groups: the row shift of
+// wrapped blocks, the blocks of a row of clamped ones (ClampedTexelBlocks).
 struct BlockAddress {
-    __m256i LastX, LastY, RowShift;
+    __m256i LastX, LastY, Row;
 };
 
-KV_FETCH BlockAddress BlockAddressOf(const BilinearSpanJob& job) {
-    return {_mm256_set1_epi32(job.Width - 1), _mm256_set1_epi32(job.Height - 1),
-            _mm256_set1_epi32(__builtin_ctz(uint32_t(job.Width)))};
+template <GroupAddress U, GroupAddress V> KV_FETCH BlockAddress BlockAddressOf(const BilinearSpanJob& job) {
+    const int32_t row = U == GroupAddress::Clamp ? job.Width + 1 : __builtin_ctz(uint32_t(job.Width));
+    return {_mm256_set1_epi32(job.Width - 1), _mm256_set1_epi32(job.Height - 1), _mm256_set1_epi32(row)};
 }
 
 // The group's blocks and weights at fixed-point coordinates less half a texel.
+template <GroupAddress U, GroupAddress V>
 KV_FETCH void PlaceInBlocks(const BlockAddress& address, __m256i fs, __m256i ft, BlockGroup& group) {
     const __m256i bits = _mm256_set1_epi32(255);
-    const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), address.LastX);
-    const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), address.LastY);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At),
-                       _mm256_slli_epi32(_mm256_add_epi32(_mm256_sllv_epi32(y, address.RowShift), x), 2));
+    __m256i at;
+    if constexpr (U == GroupAddress::Clamp) {
+        // Block (x0 + 1, y0 + 1) for the upper left texel (x0, y0), both clamped into -1 .. last.
+        const __m256i before = _mm256_set1_epi32(-1);
+        const __m256i x = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fs, 8), before), address.LastX);
+        const __m256i y = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(ft, 8), before), address.LastY);
+        const __m256i first = _mm256_add_epi32(address.Row, _mm256_set1_epi32(1));
+        at = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(y, address.Row), x), first);
+    } else {
+        const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), address.LastX);
+        const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), address.LastY);
+        at = _mm256_add_epi32(_mm256_sllv_epi32(y, address.Row), x);
+    }
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), _mm256_slli_epi32(at, 2));
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fx), _mm256_and_si256(fs, bits));
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fy), _mm256_and_si256(ft, bits));
 }
@@ -326,7 +339,7 @@ KV_FETCH __m256i TexelsOfBlocks(const uint32_t* blocks, const BlockGroup& group)
 
 // A group's texels to Out + k: Count lanes from lane Shift on. With Spare, the span's last group writes all eight
 // lanes (a masked store costs far more on some processors, and holds back the loads after it); a first group held
-// in part keeps to its lanes.
+// in part does not, as the groups queued for blocks are stored after the hidden groups' zeros beside them.
 template <bool Spare>
 KV_FETCH void StoreGroup(const BilinearSpanJob& job, __m256i texels, int32_t k, int32_t shift, int32_t count) {
     if (count == PerspectiveStep) {
@@ -340,6 +353,13 @@ KV_FETCH void StoreGroup(const BilinearSpanJob& job, __m256i texels, int32_t k, 
     else
         _mm256_maskstore_epi32(reinterpret_cast<int*>(job.Out + k), _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes),
                                moved);
+}
+
+template <bool Spare>
+KV_FETCH void FlushBlockGroups(const BilinearSpanJob& job, const uint32_t* blocks, const BlockGroup* groups,
+                               int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        StoreGroup<Spare>(job, TexelsOfBlocks(blocks, groups[i]), groups[i].K, groups[i].Shift, groups[i].Count);
 }
 
 // Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
@@ -417,13 +437,19 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
 // from pixel 0), so that a group's eight coordinates are its first knot plus the floored steps towards the
-// next. Groups that may not take steps go to the single-pixel rules whole. With Spare, a span's last group, if
-// the span holds it in part, writes all eight texels (up to seven past the span's end).
+// next. Groups that may not take steps go to the single-pixel rules whole. Given blocks (a wrapped texture's
+// from BlocksOf, a clamped one's from its ClampedTexelBlocks), the stepped groups are queued and take their
+// texels from the blocks. With Spare, a span's last group, if the span holds it in part, writes all eight
+// texels (up to seven past the span's end).
 template <GroupAddress U, GroupAddress V, bool Spare = false>
-KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) {
+KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks = nullptr) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t end = job.First + job.Count;
     int32_t left = 0;
+    constexpr int32_t Queue = 16;
+    BlockGroup queue[Queue];
+    int32_t queued = 0;
+    const BlockAddress address = BlockAddressOf<U, V>(job);
     for (int32_t knot = firstKnot, g = 0; knot < end; knot += PerspectiveStep, ++g) {
         const int32_t from = std::max(knot, job.First), to = std::min(knot + PerspectiveStep, end);
         const int32_t k = from - job.First;
@@ -441,6 +467,13 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) 
                 const __m256i towards = _mm256_mullo_epi32(_mm256_set1_epi32(to - from), steps);
                 return _mm256_add_epi32(_mm256_set1_epi32(from), _mm256_srai_epi32(towards, PerspectiveStepShift));
             };
+            if (blocks) {
+                BlockGroup& group = queue[queued++];
+                PlaceInBlocks<U, V>(address, stepsOf(aS - 128, bS - 128), stepsOf(aT - 128, bT - 128), group);
+                group.K = k, group.Shift = from - knot, group.Count = to - from;
+                if (queued == Queue) FlushBlockGroups<Spare>(job, blocks, queue, queued), queued = 0;
+                continue;
+            }
             const __m256i fixedS = stepsOf(aS, bS), fixedT = stepsOf(aT, bT);
             __m256i texels;
             if (!FilterFromRows<U, V>(job, fixedS, fixedT, aS, bS, aT, bT, texels))
@@ -448,6 +481,7 @@ KV_FETCH int32_t FetchKnotGroups(const BilinearSpanJob& job, int32_t firstKnot) 
             StoreGroup<Spare>(job, texels, k, from - knot, to - from);
         }
     }
+    if (queued != 0) FlushBlockGroups<Spare>(job, blocks, queue, queued);
     return left;
 }
 
@@ -464,7 +498,8 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
 // groups in knot order, each taking its zeros (hidden), its place in the left pixels (not steppable) or its
 // filtered texels. Every group writes all eight lanes, from its first pixel on: a first group held in part takes
 // its coordinates from that pixel, and what it writes past its part the next group's texels or zeros or the
-// single-pixel rules replace, or it lies in the row's spare texels.
+// single-pixel rules replace, or it lies in the row's spare texels. (The clamped textures' rows, mostly of one or
+// two groups, are faster through FetchKnotGroups' queue.)
 constexpr int32_t BlockQueue = 16;
 
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
@@ -487,15 +522,18 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
     for (int32_t pass = 0; pass < groups; pass += BlockQueue) {
         const int32_t n = std::min(BlockQueue, groups - pass);
         // Knots up to the last group's next one, within KnotRoom.
-        for (int32_t i = 0; i < n; i += 8)
-            knotsOf(job.KnotS, pass + i, fromS + i, towardsS + i), knotsOf(job.KnotT, pass + i, fromT + i, towardsT + i);
+        for (int32_t i = 0; i < n; i += 8) {
+            knotsOf(job.KnotS, pass + i, fromS + i, towardsS + i);
+            knotsOf(job.KnotT, pass + i, fromT + i, towardsT + i);
+        }
         for (int32_t i = 0; i < n; ++i) {
             const __m256i steps = pass + i == 0 ? _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)) : lanes;
             const auto stepsOf = [&](const int32_t* from, const int32_t* towards) KV_FETCH_ENTRY {
                 const __m256i on = _mm256_mullo_epi32(_mm256_set1_epi32(towards[i]), steps);
                 return _mm256_add_epi32(_mm256_set1_epi32(from[i]), _mm256_srai_epi32(on, PerspectiveStepShift));
             };
-            PlaceInBlocks(address, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
+            PlaceInBlocks<GroupAddress::WrapPowerOfTwo, GroupAddress::WrapPowerOfTwo>(
+                address, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
         }
         // Depth-tested with per-pixel depths, with the constant depth, or not at all.
         const auto filter = [&]<bool Tested, bool PerPixel>() KV_FETCH_ENTRY {
@@ -544,7 +582,8 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     const uint32_t* blocks = nullptr;
     if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
         if (job.Width >= 8 && job.Width * job.Height <= BlockTexels) blocks = BlocksOf(job);
-    const BlockAddress address = BlockAddressOf(job);
+    if constexpr (U == GroupAddress::Clamp && V == GroupAddress::Clamp) blocks = job.Blocks;
+    const BlockAddress address = BlockAddressOf<U, V>(job);
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
@@ -559,8 +598,12 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
             MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
-            const int32_t left =
-                blocks ? FetchBlockRow(job, firstKnot, blocks, address) : FetchKnotGroups<U, V, true>(job, firstKnot);
+            int32_t left;
+            if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
+                left = blocks ? FetchBlockRow(job, firstKnot, blocks, address)
+                              : FetchKnotGroups<U, V, true>(job, firstKnot);
+            else
+                left = FetchKnotGroups<U, V, true>(job, firstKnot, blocks);
             if (left != 0) leftOf(context, row, job.Left, left);
         }
     }

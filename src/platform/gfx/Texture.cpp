@@ -50,7 +50,9 @@ bool Texture::Hold(TextureReader* reader) {
 }
 
 void Texture::TexelsChanging() {
+    // The reader draws what it holds first, which may make the blocks of the texels as they still are.
     if (TextureReader* reader = std::exchange(Reader, nullptr)) reader->TexelsChanging();
+    Clamped.Drop();
 }
 
 void Texture::SetSize(int32_t width, int32_t height) {

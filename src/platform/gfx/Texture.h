@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/TexelBlocks.h"
 
 #include <cstdint>
 #include <span>
@@ -55,6 +56,9 @@ public:
         return Pixels;
     }
     const Surface& GetSurface() const { return Pixels; }
+    // The texels' blocks for draws clamped on both axes, dropped whenever the texels change; null once the
+    // writable surface was handed out, as the texels may then change unseen.
+    ClampedTexelBlocks* ClampedBlocks() { return HandedOut ? nullptr : &Clamped; }
 
     // Lets reader keep the texels until it is told they change: false when the writable surface was handed out
     // or another reader holds them.
@@ -73,6 +77,7 @@ private:
     Surface Pixels;
     TextureReader* Reader = nullptr;
     bool HandedOut = false;
+    ClampedTexelBlocks Clamped; // a copy or move makes its own
 };
 
 } // namespace platform::gfx
