@@ -454,6 +454,24 @@ TEST(RasterRobustness, RandomDrawsStayInsideTheViewport) {
 
 namespace {
 
+// A lit material blended by its alpha over a cleared target, the texture filtered, 3D transforms the identity.
+void SetLitFilteredScene(Device& d, Texture& texture) {
+    ApplyGameStates(d);
+    d.SetTransform(TransformType::World, Matrix::Identity());
+    d.SetTransform(TransformType::View, Matrix::Identity());
+    Material m;
+    m.Diffuse = {0.9f, 0.7f, 0.5f, 0.8f};
+    m.Ambient = {0.3f, 0.3f, 0.3f, 1};
+    m.Power = 1;
+    d.SetMaterial(m);
+    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
+    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
+    d.SetTexture(0, &texture);
+    d.Clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
+}
+
 // A strip of two triangles must draw exactly what its two triangles draw as lists of one each, the second one
 // the other way round (so with the mirrored culling): whether the strip's corners go straight to the triangles
 // or through clipping, and over both windings and every cull mode.

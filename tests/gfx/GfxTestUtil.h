@@ -63,24 +63,6 @@ inline void SetMaterialColor(Device& d, uint32_t argb) {
     d.SetMaterial(m);
 }
 
-// A lit material blended by its alpha over a cleared target, the texture filtered, 3D transforms the identity.
-inline void SetLitFilteredScene(Device& d, Texture& texture) {
-    ApplyGameStates(d);
-    d.SetTransform(TransformType::World, Matrix::Identity());
-    d.SetTransform(TransformType::View, Matrix::Identity());
-    Material m;
-    m.Diffuse = {0.9f, 0.7f, 0.5f, 0.8f};
-    m.Ambient = {0.3f, 0.3f, 0.3f, 1};
-    m.Power = 1;
-    d.SetMaterial(m);
-    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
-    d.SetSamplerState(0, SamplerState::MagFilter, FilterLinear);
-    d.SetSamplerState(0, SamplerState::MinFilter, FilterLinear);
-    d.SetTexture(0, &texture);
-    d.Clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
-}
-
 // A quad of w x h screen pixels anchored at (x, y) with the given depth, through world, view and projection
 // so that it lands on the same pixels at every depth. Pixel offsets run 0 .. w - 0.5 (and h - 0.5);
 // rotationX tilts it about its anchor (degrees).

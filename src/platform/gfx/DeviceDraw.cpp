@@ -223,25 +223,16 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
             LightingChanged = false;
         }
         const Lighting& light = w.Light;
-        if (Work->Screen.size() < count) Work->Screen.resize(count);
-        ScreenVertex* screen = Work->Screen.data();
-        // The same bytes give the same results: a vertex whose position is that of the vertex two or three before
-        // it (the shared corners of a fan or of quads as lists) takes that one's transform and screen position,
-        // and a lit vertex whose normal is the last lit one's takes its colour.
-        const uint8_t* litNormal = nullptr;
-        uint32_t litColor = 0;
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* p = bytes + i * stride;
-            const float u = ReadFloat(p + 24), v = ReadFloat(p + 28);
-            const size_t same = i >= 2 && std::memcmp(p, p - 2 * stride, 12) == 0   ? i - 2
-                                : i >= 3 && std::memcmp(p, p - 3 * stride, 12) == 0 ? i - 3
-                                                                                     : i;
+            const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
+            float c[4];
+            for (int j = 0; j < 4; ++j)
+                c[j] = x * m.m[0][j] + y * m.m[1][j] + z * m.m[2][j] + m.m[3][j];
             uint32_t color = 0xFFFFFFFFu; // unlit vertices without a colour are white
             // Triangles are flat: only the first vertex of each one needs its light.
             const bool first = strip ? i < size_t(primitiveCount) : i % 3 == 0;
-            if (lit && first && litNormal && std::memcmp(p + 12, litNormal, 12) == 0) {
-                color = litColor;
-            } else if (lit && first) {
+            if (lit && first) {
                 const float n0 = ReadFloat(p + 12), n1 = ReadFloat(p + 16), n2 = ReadFloat(p + 20);
                 float n[3];
                 for (int j = 0; j < 3; ++j)
@@ -256,22 +247,8 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
                             rgb[j] += light.Diffuse[k][j] * dot;
                 }
                 color = ToByte(light.Alpha) << 24 | ToByte(rgb[0]) << 16 | ToByte(rgb[1]) << 8 | ToByte(rgb[2]);
-                litNormal = p + 12;
-                litColor = color;
             }
-            if (same != i) {
-                const ClipVertex& from = out[same];
-                out[i] = ClipVertex{from.X, from.Y, from.Z, from.W, u, v, color};
-                const ScreenVertex& at = screen[same];
-                screen[i] = ScreenVertex{at.X, at.Y, at.Z, at.Rhw, u, v};
-                continue;
-            }
-            const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
-            float c[4];
-            for (int j = 0; j < 4; ++j)
-                c[j] = x * m.m[0][j] + y * m.m[1][j] + z * m.m[2][j] + m.m[3][j];
-            out[i] = ClipVertex{c[0], c[1], c[2], c[3], u, v, color};
-            screen[i] = ToScreen(out[i], vp);
+            out[i] = ClipVertex{c[0], c[1], c[2], c[3], ReadFloat(p + 24), ReadFloat(p + 28), color};
         }
     }
 
@@ -282,16 +259,17 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
 
     // Vertices in front of the eye, inside the depth range and the guard band need no clipping: the triangles take
     // them as they are.
-    // (The transformed vertices have their screen positions already.)
     if (Work->Screen.size() < count) Work->Screen.resize(count);
     ScreenVertex* screen = Work->Screen.data();
     bool simple = true;
     for (size_t i = 0; i < count && simple; ++i) {
         const ClipVertex& v = out[i];
-        if (pretransformed)
+        if (pretransformed) {
             screen[i] = ScreenVertex{v.X, v.Y, v.Z, v.W, v.U, v.V};
-        else
+        } else {
             simple = v.Z >= 0 && v.Z <= v.W && v.W > 0;
+            screen[i] = ToScreen(v, vp);
+        }
         simple = simple && Finite(screen[i]) && InsideGuardBand(screen[i]);
     }
     // The common case, a screen-aligned rectangle of one depth, skips the triangle set-up.
