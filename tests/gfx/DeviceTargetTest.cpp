@@ -67,6 +67,48 @@ TEST(RenderTarget, OwnDepthSurfaceLargerThanTheTargetUsesItsTopLeft) {
     EXPECT_EQ(rt.GetSurface().At(50, 50), 0xFF00FF00u);
 }
 
+// A target or depth surface made over at another width and drawn to again in the same states and viewport takes
+// its new rows: the device keeps nothing of its old width. Compared with the same draw on surfaces of the new
+// width from the start.
+TEST(RenderTarget, SurfacesMadeOverAtAnotherWidthTakeTheirNewRows) {
+    struct Case {
+        const char* Name;
+        int32_t TargetWidth, DepthWidth, NewTargetWidth, NewDepthWidth;
+    };
+    const Case cases[] = {{"target", 64, 128, 96, 128}, {"depth surface", 64, 64, 64, 128}};
+    const auto clearAndDraw = [](Device& d) {
+        d.Clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+        Draw2D(d, Quad2D(3, 2, 40, 20, 0.25f, 0xFF40C080u));               // a rectangle's rows at once
+        Draw2DAsList(d, Quad2D(10, 6, 47, 23, 0.125f, 0xFF8040C0u)); // and row by row
+    };
+    const auto draw = [&](Device& d, Surface& target, DepthSurface& depth) {
+        d.SetRenderTarget(&target);
+        d.SetDepthStencilSurface(&depth);
+        d.SetViewport(ViewportRect{0, 0, 48, 24, 0, 1});
+        clearAndDraw(d);
+    };
+    for (const Case& c : cases) {
+        Device d(64, 32);
+        ApplyGameStates(d);
+        Surface target(c.TargetWidth, 32);
+        DepthSurface depth(c.DepthWidth, 32);
+        draw(d, target, depth);
+        target = Surface(c.NewTargetWidth, 32);
+        depth = DepthSurface(c.NewDepthWidth, 32);
+        clearAndDraw(d);
+
+        Device fresh(64, 32);
+        ApplyGameStates(fresh);
+        Surface freshTarget(c.NewTargetWidth, 32);
+        DepthSurface freshDepth(c.NewDepthWidth, 32);
+        draw(fresh, freshTarget, freshDepth);
+        EXPECT_EQ(target.Pixels, freshTarget.Pixels) << c.Name;
+        EXPECT_EQ(depth.Depth, freshDepth.Depth) << c.Name;
+        EXPECT_EQ(target.At(5, 4), 0xFF40C080u) << c.Name;
+        EXPECT_EQ(target.At(40, 20), 0xFF8040C0u) << c.Name;
+    }
+}
+
 TEST(DeviceRestart, ResetPutsEveryStateBackToTheDefaults) {
     Device fresh(64, 48), d(64, 48);
     ApplyGameStates(d);

@@ -223,8 +223,10 @@ KV_DEPTH8_ENTRY void ShortDepthRowNarrowedEight(double z, double dz, int32_t cou
     const __m128i passes = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_max_epu16(low, sLow), sLow),
                                            _mm_cmpeq_epi16(_mm_max_epu16(high, sHigh), sHigh));
     const uint32_t bits = uint32_t(_mm_movemask_epi8(passes)) & ((1u << count) - 1u);
-    first = bits == 0 ? count : int32_t(__builtin_ctz(bits));
-    end = bits == 0 ? count : 32 - int32_t(__builtin_clz(bits));
+    // Without a branch on a row the test empties (bits 0): first is then count, and end no less than first.
+    first = int32_t(__builtin_ctz(bits | 1u << count));
+    const int32_t last = 32 - int32_t(__builtin_clz(bits | 1u));
+    end = last > first ? last : first;
 }
 
 } // namespace platform::gfx

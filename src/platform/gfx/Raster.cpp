@@ -135,9 +135,24 @@ template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
 } // namespace
 
 void Rasterizer::Begin(const DrawSetup& setup) {
+    const ShadingWidth shading = CurrentShadingWidth();
+    // A draw in the last one's state but for its texture (the terrain's cells, a chip each) keeps what Begin made
+    // of that state, its surfaces' widths included.
+    DrawSetup state = setup;
+    state.AlphaRef &= 255u;
+    state.Texture = S.Texture;
+    if (Begun && shading == BegunWidth && state == S && S.Target->Width == BegunTargetWidth &&
+        (!S.DepthTest || S.Depth->Width == BegunDepthWidth)) {
+        S.Texture = setup.Texture;
+        BeginTexture();
+        return;
+    }
     S = setup;
     S.AlphaRef &= 255u;
-    const ShadingWidth shading = CurrentShadingWidth();
+    Begun = true;
+    BegunWidth = shading;
+    BegunTargetWidth = S.Target->Width;
+    BegunDepthWidth = S.DepthTest ? S.Depth->Width : 0;
     Wide = WideShader(shading);
     Layered = WideLayerShader(shading);
     Groups = TexelGroupsAvailable();
@@ -205,13 +220,6 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     NarrowConstant = sixteen ? &NarrowSixteen : eight ? &NarrowEight : nullptr;
     ShortDepthRowNarrowed = eight ? &ShortDepthRowNarrowedEight : nullptr;
 
-    TexPixels = nullptr;
-    TexW = TexH = 0;
-    if (S.Texture && S.Texture->Width > 0 && S.Texture->Height > 0) {
-        TexPixels = S.Texture->Pixels.data();
-        TexW = S.Texture->Width;
-        TexH = S.Texture->Height;
-    }
     const size_t width = size_t(std::max(S.ClipX1 - S.ClipX0, 0));
     if (SpanTexels.size() < width) {
         SpanTexels.resize(width);
@@ -240,6 +248,17 @@ void Rasterizer::Begin(const DrawSetup& setup) {
         BatchSpans.resize(height);
     }
     PrepareShadeJob();
+    BeginTexture();
+}
+
+void Rasterizer::BeginTexture() {
+    TexPixels = nullptr;
+    TexW = TexH = 0;
+    if (S.Texture && S.Texture->Width > 0 && S.Texture->Height > 0) {
+        TexPixels = S.Texture->Pixels.data();
+        TexW = S.Texture->Width;
+        TexH = S.Texture->Height;
+    }
     PrepareFetchJob();
     TriangleFormKnown = false;
 }

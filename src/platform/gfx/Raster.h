@@ -80,6 +80,8 @@ public:
     };
 
 private:
+    // Begin's part that follows from the texture.
+    void BeginTexture();
     struct Gradient {
         double Value, Dx, Dy;
     };
@@ -155,6 +157,10 @@ private:
     };
 
     DrawSetup S;
+    // The shading width and surface widths S was begun with (Begun: S holds a draw's state).
+    bool Begun = false;
+    ShadingWidth BegunWidth = ShadingWidth::One;
+    int32_t BegunTargetWidth = 0, BegunDepthWidth = 0;
     PixelTests Tests;
     // The stage form of the draw's last triangle and its colour.
     StageForm TriangleForm;
