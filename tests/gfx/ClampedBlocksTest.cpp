@@ -27,8 +27,9 @@ Texture NoisyTexture(int32_t width, int32_t height, uint32_t seed) {
 }
 
 // Triangles in perspective over the texture, clamped and filtered, blended and depth tested against runs of
-// hidden pixels, so that rows hold hidden, whole and part groups.
-std::vector<uint32_t> DrawClamped(Texture& texture) {
+// hidden pixels, so that rows hold hidden, whole and part groups. Given a second texture, the triangles take the
+// two in turn, in the same states otherwise (as the terrain's cells take their chips).
+std::vector<uint32_t> DrawClamped(Texture& texture, Texture* second = nullptr) {
     Device d(96, 64);
     ApplyGameStates(d);
     SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
@@ -40,7 +41,6 @@ std::vector<uint32_t> DrawClamped(Texture& texture) {
         for (int32_t x = y % 16; x < 96; x += 40)
             for (int32_t i = x; i < std::min(x + 16, 96); ++i)
                 d.AutoDepthSurface().At(i, y) = 0;
-    d.SetTexture(0, &texture);
     const uint32_t c = 0xF0FFE0C0u;
     // From far above and left of the texture to far below and right of it.
     const Vertex2D around[3] = {{0, 0, 0.2f, 1.0f, c, 0, -1.7f, -1.3f},
@@ -58,8 +58,11 @@ std::vector<uint32_t> DrawClamped(Texture& texture) {
     const Vertex2D far[3] = {{20, 8, 0.05f, 1.0f, c, 0, -40.0f, 30.0f}, {90, 40, 0.05f, 0.6f, c, 0, 45.0f, -35.0f},
                              {30, 62, 0.05f, 0.8f, c, 0, 20.0f, 50.0f}};
     d.SetFVF(FvfVertex2D);
-    for (const Vertex2D* t : {around, lastEdges, firstEdges, far})
+    int32_t drawn = 0;
+    for (const Vertex2D* t : {around, lastEdges, firstEdges, far}) {
+        d.SetTexture(0, second && drawn++ % 2 != 0 ? second : &texture);
         d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, t, sizeof(Vertex2D));
+    }
     d.SetTexture(0, nullptr);
     return d.BackBuffer().Pixels;
 }
@@ -72,11 +75,11 @@ protected:
     void TearDown() override { SelectShadingWidth(ShadingWidthName(Before)); }
 
     // The texture drawn at the Eight width gives the single-pixel frame.
-    static void ExpectSinglePixelFrame(Texture& texture, const std::string& what) {
+    static void ExpectSinglePixelFrame(Texture& texture, const std::string& what, Texture* second = nullptr) {
         ASSERT_EQ(SelectShadingWidth("scalar"), ShadingWidth::One);
-        const std::vector<uint32_t> one = DrawClamped(texture);
+        const std::vector<uint32_t> one = DrawClamped(texture, second);
         ASSERT_EQ(SelectShadingWidth("avx2"), ShadingWidth::Eight);
-        const std::vector<uint32_t> wide = DrawClamped(texture);
+        const std::vector<uint32_t> wide = DrawClamped(texture, second);
         ASSERT_EQ(wide.size(), one.size());
         for (size_t i = 0; i < one.size(); ++i)
             ASSERT_EQ(wide[i], one[i]) << what << ": pixel " << i % 96 << "," << i / 96;
@@ -97,6 +100,14 @@ TEST_F(ClampedBlocks, FilterAsTheSinglePixelRulesToEveryEdgeOfEverySize) {
         Texture texture = NoisyTexture(size.Width, size.Height, uint32_t(size.Width * 7919 + size.Height));
         ExpectSinglePixelFrame(texture, std::to_string(size.Width) + "x" + std::to_string(size.Height));
     }
+}
+
+// Draws one after another in the same states but for their textures each take their own texture's blocks.
+TEST_F(ClampedBlocks, DrawsThatDifferOnlyInTheirTexturesTakeTheirOwnBlocks) {
+    Texture first = NoisyTexture(32, 32, 3), second = NoisyTexture(32, 32, 4);
+    ExpectSinglePixelFrame(first, "two textures in turn", &second);
+    Texture small = NoisyTexture(7, 9, 5);
+    ExpectSinglePixelFrame(first, "a texture of another size in turn", &small);
 }
 
 // A picture of the given size for LoadBmp, its texels from seed.

@@ -136,14 +136,16 @@ template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
 
 void Rasterizer::Begin(const DrawSetup& setup) {
     const ShadingWidth shading = CurrentShadingWidth();
-    // A draw in the last one's state but for its texture (the terrain's cells, a chip each) keeps what Begin made
-    // of that state, its surfaces' widths included.
+    // A draw in the last one's state but for its texture and the texture's blocks (the terrain's cells, a chip
+    // each) keeps what Begin made of that state, its surfaces' widths included.
     DrawSetup state = setup;
     state.AlphaRef &= 255u;
     state.Texture = S.Texture;
+    state.Blocks = S.Blocks;
     if (Begun && shading == BegunWidth && state == S && S.Target->Width == BegunTargetWidth &&
         (!S.DepthTest || S.Depth->Width == BegunDepthWidth)) {
         S.Texture = setup.Texture;
+        S.Blocks = setup.Blocks;
         BeginTexture();
         return;
     }
