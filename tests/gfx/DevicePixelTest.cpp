@@ -470,6 +470,16 @@ void ApplyBlendedFilteredDepthStates(Device& d, bool write) {
     d.SetRenderState(RenderState::ZWriteEnable, write ? 1 : 0);
 }
 
+// A target and stored depths that differ at every pixel, the depths hiding a pixel in five.
+void FillNoisyTargetAndDepths(Device& d, uint32_t noise) {
+    for (uint32_t& p : d.BackBuffer().Pixels)
+        p = noise = noise * 1103515245u + 12345u;
+    for (uint16_t& z : d.AutoDepthSurface().Depth)
+        z = uint16_t((noise = noise * 1103515245u + 12345u) >> 16 | 0x8000u);
+    for (size_t i = 0; i < d.AutoDepthSurface().Depth.size(); i += 5)
+        d.AutoDepthSurface().Depth[i] = 0;
+}
+
 // draw(write, textured) gives the same frame at `width` as with the single-pixel rules, with depth write on and
 // off, textured and not.
 template <class Draw> void ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(ShadingWidth width, const Draw& draw) {
@@ -853,13 +863,7 @@ TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
         Device d(Width, Height);
         ApplyBlendedFilteredDepthStates(d, write);
         d.SetRenderState(RenderState::CullMode, CullNone);
-        uint32_t noise = 5;
-        for (uint32_t& p : d.BackBuffer().Pixels)
-            p = noise = noise * 1103515245u + 12345u;
-        for (uint16_t& z : d.AutoDepthSurface().Depth)
-            z = uint16_t((noise = noise * 1103515245u + 12345u) >> 16 | 0x8000u);
-        for (size_t i = 0; i < d.AutoDepthSurface().Depth.size(); i += 5)
-            d.AutoDepthSurface().Depth[i] = 0; // hides a pixel in five
+        FillNoisyTargetAndDepths(d, 5);
         d.SetTexture(0, textured ? &texture : nullptr);
         d.SetFVF(FvfVertex2D);
         for (const Small& t : triangles) {
@@ -903,13 +907,7 @@ TEST_P(ShadingWidths, ShortRowsOfEveryBlendKindDrawAsSinglePixels) {
                     d.SetRenderState(RenderState::AlphaTestEnable, alphaTest ? 1 : 0);
                     d.SetRenderState(RenderState::AlphaRef, 0x30);
                     d.SetRenderState(RenderState::CullMode, CullNone);
-                    uint32_t noise = 9;
-                    for (uint32_t& p : d.BackBuffer().Pixels)
-                        p = noise = noise * 1103515245u + 12345u;
-                    for (uint16_t& z : d.AutoDepthSurface().Depth)
-                        z = uint16_t((noise = noise * 1103515245u + 12345u) >> 16 | 0x8000u);
-                    for (size_t i = 0; i < d.AutoDepthSurface().Depth.size(); i += 5)
-                        d.AutoDepthSurface().Depth[i] = 0; // hides a pixel in five
+                    FillNoisyTargetAndDepths(d, 9);
                     d.SetTexture(0, textured ? &texture : nullptr);
                     d.SetFVF(FvfVertex2D);
                     // Rows of 1 to 19 pixels along a slope in depth, and of 1 to 19 at one depth.
