@@ -470,6 +470,16 @@ void ApplyBlendedFilteredDepthStates(Device& d, bool write) {
     d.SetRenderState(RenderState::ZWriteEnable, write ? 1 : 0);
 }
 
+// A target and stored depths that differ at every pixel, the depths hiding a pixel in five.
+void FillNoisyTargetAndDepths(Device& d, uint32_t noise) {
+    for (uint32_t& p : d.BackBuffer().Pixels)
+        p = noise = noise * 1103515245u + 12345u;
+    for (uint16_t& z : d.AutoDepthSurface().Depth)
+        z = uint16_t((noise = noise * 1103515245u + 12345u) >> 16 | 0x8000u);
+    for (size_t i = 0; i < d.AutoDepthSurface().Depth.size(); i += 5)
+        d.AutoDepthSurface().Depth[i] = 0;
+}
+
 // draw(write, textured) gives the same frame at `width` as with the single-pixel rules, with depth write on and
 // off, textured and not.
 template <class Draw> void ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(ShadingWidth width, const Draw& draw) {
@@ -850,13 +860,7 @@ TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
         Device d(Width, Height);
         ApplyBlendedFilteredDepthStates(d, write);
         d.SetRenderState(RenderState::CullMode, CullNone);
-        uint32_t noise = 5;
-        for (uint32_t& p : d.BackBuffer().Pixels)
-            p = noise = noise * 1103515245u + 12345u;
-        for (uint16_t& z : d.AutoDepthSurface().Depth)
-            z = uint16_t((noise = noise * 1103515245u + 12345u) >> 16 | 0x8000u);
-        for (size_t i = 0; i < d.AutoDepthSurface().Depth.size(); i += 5)
-            d.AutoDepthSurface().Depth[i] = 0; // hides a pixel in five
+        FillNoisyTargetAndDepths(d, 5);
         d.SetTexture(0, textured ? &texture : nullptr);
         d.SetFVF(FvfVertex2D);
         for (const Small& t : triangles) {
@@ -868,6 +872,57 @@ TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
         return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
     };
     ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
+}
+
+// Triangles whose rows grow from one pixel to past two groups, with depths along the rows and one depth, under every
+// blend kind, material alphas of 255 (opaque texels replace the target), 128 (the water's) and 0, and the alpha
+// test on and off, over texels of alpha 0, 255 and others and a target and stored depths that differ at every
+// pixel: the wide stages' colours and depths are the single-pixel ones, and no pixel beside a row changes.
+TEST_P(ShadingWidths, ShortRowsOfEveryBlendKindDrawAsSinglePixels) {
+    struct BlendPair {
+        uint32_t Src, Dst;
+    };
+    const BlendPair blends[] = {{BlendOne, BlendZero},         {BlendSrcAlpha, BlendInvSrcAlpha},
+                                {BlendSrcAlpha, BlendOne},     {BlendZero, BlendInvSrcAlpha},
+                                {BlendOne, BlendInvSrcAlpha},  {BlendZero, BlendSrcAlpha},
+                                {BlendZero, BlendSrcColor},    {BlendSrcAlpha, BlendInvSrcColor},
+                                {BlendDestColor, BlendInvDestAlpha}};
+    Texture texture(32, 32);
+    uint32_t random = 77;
+    for (uint32_t& p : texture.GetSurface().Pixels) {
+        p = random = random * 1103515245u + 12345u;
+        if (p % 4 == 0) p &= 0x00FFFFFFu; // clear
+        else if (p % 4 != 1) p |= 0xFF000000u; // opaque, else any alpha
+    }
+    for (const BlendPair& blend : blends)
+        for (uint32_t diffuse : {0xFFE0C0A0u, 0x80FFFFFFu, 0x00C0FFE0u})
+            for (bool alphaTest : {false, true}) {
+                const auto draw = [&](bool write, bool textured) {
+                    Device d(40, 24);
+                    ApplyBlendedFilteredDepthStates(d, write);
+                    SetBlend(d, blend.Src, blend.Dst);
+                    d.SetRenderState(RenderState::AlphaTestEnable, alphaTest ? 1 : 0);
+                    d.SetRenderState(RenderState::AlphaRef, 0x30);
+                    d.SetRenderState(RenderState::CullMode, CullNone);
+                    FillNoisyTargetAndDepths(d, 9);
+                    d.SetTexture(0, textured ? &texture : nullptr);
+                    d.SetFVF(FvfVertex2D);
+                    // Rows of 1 to 19 pixels along a slope in depth, and of 1 to 19 at one depth.
+                    const float corners[2][3][3] = {{{1, 1, 20}, {0, 20, 20}, {0.2f, 0.6f, 0.4f}},
+                                                    {{39, 39, 20}, {2, 21, 21}, {0.3f, 0.3f, 0.3f}}};
+                    for (const auto& t : corners) {
+                        Vertex2D v[3];
+                        for (int k = 0; k < 3; ++k)
+                            v[k] = {t[0][k], t[1][k], t[2][k], 1.0f - 0.2f * float(k), diffuse, 0, 0.09f * t[0][k],
+                                    0.05f * t[1][k]};
+                        d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(Vertex2D));
+                    }
+                    return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+                };
+                SCOPED_TRACE(testing::Message() << "blend " << blend.Src << "/" << blend.Dst << ", diffuse "
+                                                << std::hex << diffuse << ", alpha test " << alphaTest);
+                ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
+            }
 }
 
 TEST(ShadingWidthChoice, UnknownOrEmptyNamesTakeTheWidestTheProcessorHas) {

@@ -395,11 +395,9 @@ KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
 }
 
 // One row of count pixels at dst (depth, texels and depths likewise); the next row is most likely strides below.
-// Roomy: a row narrower than a group has a group's room (see SpanJob::SpansHaveRoom).
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
-                       const uint32_t* const texels, const uint16_t* const depths, const int32_t count,
-                       [[maybe_unused]] const bool roomy = false) {
+                       const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
     constexpr int32_t n = L::N;
     const int32_t groups = count / n * n, tail = count - groups;
     const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
@@ -442,11 +440,6 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
         const GroupInputs<L> whole = read(groups - n), last = read(count - n);
         groupAhead(std::true_type{}, count - n, L::LastLanes(tail), last);
         groupAhead(std::false_type{}, groups - n, L::MaskOf(true), whole);
-    } else if (roomy) {
-        static_assert(n <= SpanJob::SpanRoom);
-        // A group over the span and what follows it: the pixels past the span are stored as they were read.
-        // (Copies, filled a pixel at a time, would make the group's loads wait for those stores to land.)
-        group(std::true_type{}, 0, L::FirstLanes(count));
     } else {
         // A span narrower than a group goes through a group of copies; only its pixels are written back.
         alignas(64) uint32_t partDst[n] = {}, partTexels[n] = {};
@@ -466,15 +459,47 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
     }
 }
 
+// The spans of a list with room (see SpanJob::SpansHaveRoom). Those shorter than two groups, as most of a
+// triangle's short rows are, take one or two part groups from the span's start, each storing back what it read
+// past the span (copies, filled a pixel at a time, would make the groups' loads wait for those stores to land);
+// the two do not overlap, so neither reads what the other stores. Tested first and kept apart from ShadeRow's
+// cases, these rows take fewer branches and instructions. Longer spans go through ShadeRow.
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
+KV_SHADE void ShadeRoomySpans(const SpanJob& job, const ShadeConstants<L>& c) {
+    constexpr int32_t n = L::N;
+    static_assert(2 * n <= SpanJob::SpanRoom);
+    constexpr bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
+    for (int32_t row = 0; row < job.Rows; ++row) {
+        const SpanRow& span = job.Spans[row];
+        const auto count = uint32_t(span.Count);
+        if (count >= uint32_t(2 * n)) {
+            ShadeRow<L, Kind, From, Depth, F>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
+                                              withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
+                                              span.Count);
+            continue;
+        }
+        auto group = [&](int32_t at, uint32_t pixels) KV_SHADE_LAMBDA {
+            Group<L, Kind, From, Depth, F, true>(job, c, span.Dst + at, withDepth ? span.Depth + at : nullptr,
+                                                 withTexels ? span.Texels + at : nullptr,
+                                                 withDepth && span.Depths ? span.Depths + at : nullptr,
+                                                 L::FirstLanes(int32_t(pixels)));
+        };
+        group(0, count);
+        if (count > uint32_t(n)) group(n, count - n);
+    }
+}
+
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRows(const SpanJob& job, const ShadeConstants<L>& c) {
     const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
     if (job.Spans) {
+        if constexpr (!L::MaskedLanes)
+            if (job.SpansHaveRoom) return ShadeRoomySpans<L, Kind, From, Depth, F>(job, c);
         for (int32_t row = 0; row < job.Rows; ++row) {
             const SpanRow& span = job.Spans[row];
             ShadeRow<L, Kind, From, Depth, F>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
                                               withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
-                                              span.Count, job.SpansHaveRoom);
+                                              span.Count);
         }
         return;
     }
