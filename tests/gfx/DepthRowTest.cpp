@@ -128,12 +128,19 @@ TEST_P(DepthRowGroupsTest, NarrowingFindsTheFirstAndLastPassingPixel) {
                 }
 }
 
-TEST_P(DepthRowGroupsTest, RowsNarrowedInOnePassGiveTheDepthsAndTheNarrowingOfBoth) {
+using NarrowedDepthRow = void (*)(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out,
+                                  int32_t& first, int32_t& end);
+
+// Every row and pass case of 1 .. longest pixels through a kernel that makes a row's depths and narrows it in one
+// pass, against the rules. Its out rows have `room` values and so do its stored rows, the stored ones past the row
+// passing everything (they must not count); with guarded, nothing past the row may be read or written.
+void ExpectRowsNarrowedInOnePass(NarrowedDepthRow kernel, int32_t longest, size_t room, bool guarded) {
     for (const RowCase& c : RowCases)
         for (const PassCase& p : PassCases)
-            for (int32_t count = 1; count <= LongestRow; ++count) {
+            for (int32_t count = 1; count <= longest; ++count) {
                 const auto n = size_t(count);
-                std::vector<uint16_t> stored(n), out(LongestRow + 16, Guard), rule(n);
+                // A guarded kernel reads no stored value past the row either (which the sanitizers would see).
+                std::vector<uint16_t> stored(guarded ? n : room, 0xFFFF), out(room, Guard), rule(n);
                 for (int32_t i = 0; i < count; ++i) {
                     rule[size_t(i)] = RuleDepth(c, i);
                     // Nothing is stored below 0, so a pixel at depth 0 always passes.
@@ -141,12 +148,12 @@ TEST_P(DepthRowGroupsTest, RowsNarrowedInOnePassGiveTheDepthsAndTheNarrowingOfBo
                     stored[size_t(i)] = uint16_t(rule[size_t(i)] - (passes ? 0 : 1));
                 }
                 int32_t first = 0, end = count, ruleFirst = 0, ruleEnd = count;
-                DepthRowNarrowedGroups(c.Z, c.Dz, count, stored.data(), out.data(), first, end);
+                kernel(c.Z, c.Dz, count, stored.data(), out.data(), first, end);
                 RuleNarrow(stored.data(), rule.data(), 0, ruleFirst, ruleEnd);
                 const std::string what = std::string(c.Name) + ", " + p.Name + " pass of " + std::to_string(count);
                 for (int32_t i = 0; i < count; ++i)
                     ASSERT_EQ(out[size_t(i)], rule[size_t(i)]) << what << ", pixel " << i;
-                for (size_t i = size_t(count); i < out.size(); ++i)
+                for (size_t i = size_t(count); guarded && i < out.size(); ++i)
                     ASSERT_EQ(out[i], Guard) << what << ": written beyond the row at " << i;
                 ASSERT_EQ(first, ruleFirst) << what;
                 if (ruleFirst < ruleEnd) {
@@ -156,33 +163,14 @@ TEST_P(DepthRowGroupsTest, RowsNarrowedInOnePassGiveTheDepthsAndTheNarrowingOfBo
             }
 }
 
-// The short rows' groups of eight, whose stored and out rows hold ShortDepthRow values: the stored values past the
-// row pass everything, and must not count.
+TEST_P(DepthRowGroupsTest, RowsNarrowedInOnePassGiveTheDepthsAndTheNarrowingOfBoth) {
+    ExpectRowsNarrowedInOnePass(&DepthRowNarrowedGroups, LongestRow, LongestRow + 16, true);
+}
+
+// The short rows' groups of eight, whose stored and out rows hold ShortDepthRow values.
 TEST(ShortDepthRowsOfEight, GiveTheDepthsAndTheNarrowingOfTheRule) {
     if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) GTEST_SKIP() << "this processor lacks avx2";
-    constexpr auto room = size_t(ShortDepthRow);
-    for (const RowCase& c : RowCases)
-        for (const PassCase& p : PassCases)
-            for (int32_t count = 1; count <= ShortDepthRow; ++count) {
-                const auto n = size_t(count);
-                std::vector<uint16_t> stored(room, 0xFFFF), out(room, Guard), rule(n);
-                for (int32_t i = 0; i < count; ++i) {
-                    rule[size_t(i)] = RuleDepth(c, i);
-                    const bool passes = p.Passes(i, count) || rule[size_t(i)] == 0;
-                    stored[size_t(i)] = uint16_t(rule[size_t(i)] - (passes ? 0 : 1));
-                }
-                int32_t first = 0, end = count, ruleFirst = 0, ruleEnd = count;
-                ShortDepthRowNarrowedEight(c.Z, c.Dz, count, stored.data(), out.data(), first, end);
-                RuleNarrow(stored.data(), rule.data(), 0, ruleFirst, ruleEnd);
-                const std::string what = std::string(c.Name) + ", " + p.Name + " pass of " + std::to_string(count);
-                for (int32_t i = 0; i < count; ++i)
-                    ASSERT_EQ(out[size_t(i)], rule[size_t(i)]) << what << ", pixel " << i;
-                ASSERT_EQ(first, ruleFirst) << what;
-                if (ruleFirst < ruleEnd) {
-                    ASSERT_EQ(end, ruleEnd) << what;
-                }
-                ASSERT_EQ(first == end, ruleFirst == ruleEnd) << what;
-            }
+    ExpectRowsNarrowedInOnePass(&ShortDepthRowNarrowedEight, ShortDepthRow, size_t(ShortDepthRow), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(GroupWidths, DepthRowGroupsTest, ::testing::Values(ShadingWidth::Eight, ShadingWidth::Sixteen),
