@@ -570,6 +570,57 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
 // A row's part groups write up to PerspectiveStep - 1 texels past its end.
 static_assert(RowsSpareTexels >= PerspectiveStep - 1);
 
+// A row over a clamped texture's blocks that starts at a knot (almost every row of the terrain), with the results
+// of FetchKnotGroups<Clamp, Clamp, true>, four groups at a time with their knots in registers, as MakeKnots makes
+// them (near: the row's first four knots): each group broadcasts its knot and the difference to the next by a
+// permute, and every group, whole or the last in part, writes all eight lanes at its knot (the last one's spare
+// lanes lie past the row's end). The job holds the row's S, T and Q.
+KV_FETCH int32_t FetchClampedRowAtKnot(const BilinearSpanJob& job, const BilinearRow& row, Knots near,
+                                       const uint32_t* blocks, const BlockAddress& address) {
+    const __m128i half = _mm_set1_epi32(128);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int32_t groups = (row.Count + PerspectiveStep - 1) / PerspectiveStep, whole = row.Count / PerspectiveStep;
+    int32_t left = 0;
+    for (int32_t first = 0; first < groups; first += 4) {
+        const int32_t n = std::min(4, groups - first);
+        // The next four knots where the fourth group ends at the first of them.
+        const Knots far = n == 4 ? KnotsFrom(job, row.First + PerspectiveStep * (first + 4)) : near;
+        alignas(16) int32_t steppable[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(steppable), StepsOf(near, far));
+        const __m256i fromS = _mm256_zextsi128_si256(_mm_sub_epi32(near.S, half));
+        const __m256i fromT = _mm256_zextsi128_si256(_mm_sub_epi32(near.T, half));
+        const __m256i towardsS = _mm256_zextsi128_si256(_mm_sub_epi32(_mm_alignr_epi8(far.S, near.S, 4), near.S));
+        const __m256i towardsT = _mm256_zextsi128_si256(_mm_sub_epi32(_mm_alignr_epi8(far.T, near.T, 4), near.T));
+        // Every group's blocks first, so that their loads do not wait on the coordinates.
+        BlockGroup placed[4];
+        for (int32_t i = 0; i < n; ++i) {
+            const __m256i at = _mm256_set1_epi32(i);
+            const auto stepsOf = [&](__m256i from, __m256i towards) KV_FETCH_ENTRY {
+                const __m256i on = _mm256_mullo_epi32(_mm256_permutevar8x32_epi32(towards, at), lanes);
+                return _mm256_add_epi32(_mm256_permutevar8x32_epi32(from, at),
+                                        _mm256_srai_epi32(on, PerspectiveStepShift));
+            };
+            PlaceInBlocks<GroupAddress::Clamp, GroupAddress::Clamp>(address, stepsOf(fromS, towardsS),
+                                                                    stepsOf(fromT, towardsT), placed[i]);
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t g = first + i, k = PerspectiveStep * g;
+            uint32_t* out = row.Out + k;
+            if (row.Stored && g < whole &&
+                AllHidden(row.Stored + k, row.Depths ? row.Depths + k : nullptr, job.ConstantDepth)) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+            } else if (steppable[i] == 0) {
+                for (int32_t j = k, to = std::min(k + PerspectiveStep, row.Count); j < to; ++j)
+                    job.Left[left++] = j;
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfBlocks(blocks, placed[i]));
+            }
+        }
+        near = far;
+    }
+    return left;
+}
+
 // A batch of rows: first the first four knots of every row (all the knots of a row of up to three groups, most
 // of the terrain's), so that the rows' divisions overlap one another instead of each starting after the last
 // row's groups; then the rows' other knots and groups.
@@ -594,6 +645,12 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
         for (int32_t r = 0; r < n; ++r) {
             const BilinearRow& row = rows[done + r];
             job.S = row.S, job.T = row.T, job.Q = row.Q;
+            if constexpr (U == GroupAddress::Clamp && V == GroupAddress::Clamp)
+                if (blocks && row.First % PerspectiveStep == 0) {
+                    if (const int32_t left = FetchClampedRowAtKnot(job, row, knots[r], blocks, address); left != 0)
+                        leftOf(context, row, job.Left, left);
+                    continue;
+                }
             job.First = row.First, job.Count = row.Count;
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
