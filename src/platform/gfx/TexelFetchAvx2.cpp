@@ -499,7 +499,7 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
 // filtered texels. Every group writes all eight lanes, from its first pixel on: a first group held in part takes
 // its coordinates from that pixel, and what it writes past its part the next group's texels or zeros or the
 // single-pixel rules replace, or it lies in the row's spare texels. (The clamped textures' rows, mostly of one or
-// two groups, are faster through FetchKnotGroups' queue.)
+// two groups, take ClampedWindows.)
 constexpr int32_t BlockQueue = 16;
 
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
@@ -570,9 +570,9 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
 // A row's part groups write up to PerspectiveStep - 1 texels past its end.
 static_assert(RowsSpareTexels >= PerspectiveStep - 1);
 
-// Up to four groups of a clamped row that starts at a knot, from group `first` on, placed in its texture's blocks:
-// the groups' steps as MakeKnots makes them (near: their four knots, far: the next four) and each group's blocks
-// and weights, its knot and the difference to the next broadcast by a permute.
+// Up to four neighbouring groups of a clamped row that starts at a knot, placed in its texture's blocks: the
+// groups' steps as MakeKnots makes them (near: their four knots, far: the next four) and each group's blocks and
+// weights, its knot and the difference to the next broadcast by a permute.
 struct ClampedWindow {
     alignas(16) int32_t Steppable[4];
     BlockGroup Placed[4];
@@ -598,7 +598,7 @@ KV_FETCH void PlaceClampedWindow(const BlockAddress& address, const Knots& near,
     }
 }
 
-// The placed groups' results as FetchKnotGroups<Clamp, Clamp, true> has them: zeros (hidden), places in the left
+// The placed groups' results, from group `first` of the row on, as FetchKnotGroups<Clamp, Clamp, true> has them: zeros (hidden), places in the left
 // pixels (not steppable) or filtered texels. Every group, whole or the row's last in part, writes all eight lanes
 // at its knot (the last one's spare lanes lie past the row's end).
 KV_FETCH void TakeClampedWindow(const BilinearSpanJob& job, const BilinearRow& row, const uint32_t* blocks,
@@ -648,7 +648,8 @@ KV_FETCH int32_t FetchClampedRowAtKnot(const BilinearSpanJob& job, const Bilinea
 
 // A batch of rows: first the first four knots of every row (all the knots of a row of up to three groups, most
 // of the terrain's), so that the rows' divisions overlap one another instead of each starting after the last
-// row's groups; then the rows' other knots and groups.
+// row's groups; over a clamped texture's blocks, the windows of the rows of up to four groups from a knot; then,
+// in row order, the rows' other knots and groups.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
                                 LeftPixelsOf leftOf, void* context) {
