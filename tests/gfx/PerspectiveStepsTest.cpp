@@ -2,6 +2,7 @@
 // coordinate; where the line between two knots could stray, the knots say so.
 #include "platform/gfx/PerspectiveSteps.h"
 #include "platform/gfx/RasterWide.h"
+#include "platform/gfx/TexelBlocks.h"
 #include "platform/gfx/TexelFetch.h"
 
 #include <gtest/gtest.h>
@@ -205,13 +206,26 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
         int32_t First, Count;
     };
     // The last four reach the wrapped rows' passes of sixteen groups: sixteen and seventeen, on a knot and not.
-    const Run runs[] = {{0, 12}, {3, 9}, {5, 20},  {13, 12}, {7, 60}, {0, 24},  {1, 127}, {16, 16}, {8, 8},   {2, 1},
-                        {0, 17}, {21, 3}, {6, 18}, {9, 15},  {0, 300}, {4, 28}, {0, 128}, {0, 129}, {5, 123}, {5, 124}};
+    // The clamped rows from a knot take up to four groups at once and longer ones four at a time: the rows of one
+    // to five groups from a knot end in each window and on either side of a window's end.
+    const Run runs[] = {{0, 12}, {3, 9},  {5, 20},  {13, 12}, {7, 60},  {0, 24},  {1, 127}, {16, 16}, {8, 8},
+                        {2, 1},  {0, 17}, {21, 3},  {6, 18},  {9, 15},  {0, 300}, {4, 28},  {0, 128}, {0, 129},
+                        {0, 1},  {8, 7},  {0, 9},   {16, 23}, {0, 25},  {8, 31},  {0, 32},  {24, 33}, {0, 40},
+                        {0, 63}, {8, 65}, {5, 123}, {5, 124}};
     const PerspectivePlane planes[] = {{310.0, 0.41, -95.0, 0.13, 0.92, -0.0004},
                                        {40.0, 0.6, 12.0, -0.3, 1.0, -0.00155},
                                        {-12.0, 3.9, 70.0, -2.7, 1.0, -0.0007},
-                                       {5.0, 0.2, 5.0, 0.1, 1.0, -0.01}};
-    const GroupAddress modes[] = {GroupAddress::WrapPowerOfTwo, GroupAddress::Clamp};
+                                       {5.0, 0.2, 5.0, 0.1, 1.0, -0.01},
+                                       // The steps bend too much from about pixel 16 on: short rows leave groups.
+                                       {0.0, 0.47, 0.0, 0.1, 1.0, -0.01}};
+    // A texture clamped on both axes is also read from its blocks, as the rasteriser gives them to the eight-pixel
+    // kernel (the spans alone never read them).
+    struct Addressing {
+        GroupAddress Mode;
+        bool Blocks;
+    };
+    const Addressing addressings[] = {
+        {GroupAddress::WrapPowerOfTwo, false}, {GroupAddress::Clamp, false}, {GroupAddress::Clamp, true}};
     // The eight-pixel kernel keeps a wrapped texture of 32 x 32 texels in blocks of four.
     const int32_t widths[] = {64, 32};
     const std::vector<uint32_t> pixels = RandomTexels(64 * 32, 7);
@@ -228,14 +242,18 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
     std::vector<int32_t> knotS(room), knotT(room), knotSteps(room), rowFirst(room), rowEnd(room), left(400);
     for (const Kernel& kernel : kernels)
         for (const int32_t width : widths)
-            for (const GroupAddress mode : modes)
+            for (const auto [mode, inBlocks] : addressings)
                 for (const PerspectivePlane& p : planes)
                     for (const bool hiding : {false, true}) {
                         if (!ProcessorHasShadingWidth(kernel.Width)) continue;
                         ASSERT_EQ(SelectShadingWidth(ShadingWidthName(kernel.Width)), kernel.Width);
+                        Surface texture(width, 32);
+                        std::copy_n(pixels.begin(), texture.Pixels.size(), texture.Pixels.begin());
+                        ClampedTexelBlocks blocks;
                         BilinearSpanJob job;
                         job.Pixels = pixels.data();
                         job.Width = width, job.Height = 32, job.AddressU = mode, job.AddressV = mode;
+                        job.Blocks = inBlocks ? blocks.Of(texture) : nullptr;
                         job.Perspective = true;
                         job.DS = p.DS, job.DT = p.DT, job.DQ = p.DQ;
                         job.ConstantDepth = 1200;
@@ -290,7 +308,7 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                             const auto where = ::testing::Message()
                                                << ShadingWidthName(kernel.Width) << ", plane " << p.S << ", " << width
                                                << " wide, row " << r << ", hiding " << hiding << ", wrap "
-                                               << (mode == GroupAddress::WrapPowerOfTwo);
+                                               << (mode == GroupAddress::WrapPowerOfTwo) << ", blocks " << inBlocks;
                             EXPECT_EQ(batchLeft[size_t(r)], aloneLeft[size_t(r)]) << where;
                             const auto from = batch.begin() + ptrdiff_t(offsets[size_t(r)]);
                             EXPECT_EQ(std::vector<uint32_t>(from, from + row.Count), alone[size_t(r)]) << where;

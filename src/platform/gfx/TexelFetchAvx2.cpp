@@ -499,7 +499,7 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
 // filtered texels. Every group writes all eight lanes, from its first pixel on: a first group held in part takes
 // its coordinates from that pixel, and what it writes past its part the next group's texels or zeros or the
 // single-pixel rules replace, or it lies in the row's spare texels. (The clamped textures' rows, mostly of one or
-// two groups, are faster through FetchKnotGroups' queue.)
+// two groups, take ClampedWindows.)
 constexpr int32_t BlockQueue = 16;
 
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
@@ -570,14 +570,92 @@ template <GroupAddress U, GroupAddress V> KV_FETCH_ENTRY int32_t FetchSteppedAs(
 // A row's part groups write up to PerspectiveStep - 1 texels past its end.
 static_assert(RowsSpareTexels >= PerspectiveStep - 1);
 
+// Up to four neighbouring groups of a clamped row that starts at a knot, placed in its texture's blocks: the
+// groups' steps as MakeKnots makes them (near: their four knots, far: the next four) and each group's blocks and
+// weights, its knot and the difference to the next broadcast by a permute.
+struct ClampedWindow {
+    alignas(16) int32_t Steppable[4];
+    BlockGroup Placed[4];
+};
+
+KV_FETCH void PlaceClampedWindow(const BlockAddress& address, const Knots& near, const Knots& far, int32_t n,
+                                 ClampedWindow& window) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(window.Steppable), StepsOf(near, far));
+    const __m128i half = _mm_set1_epi32(128);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i fromS = _mm256_zextsi128_si256(_mm_sub_epi32(near.S, half));
+    const __m256i fromT = _mm256_zextsi128_si256(_mm_sub_epi32(near.T, half));
+    const __m256i towardsS = _mm256_zextsi128_si256(_mm_sub_epi32(_mm_alignr_epi8(far.S, near.S, 4), near.S));
+    const __m256i towardsT = _mm256_zextsi128_si256(_mm_sub_epi32(_mm_alignr_epi8(far.T, near.T, 4), near.T));
+    for (int32_t i = 0; i < n; ++i) {
+        const __m256i at = _mm256_set1_epi32(i);
+        const auto stepsOf = [&](__m256i from, __m256i towards) KV_FETCH_ENTRY {
+            const __m256i on = _mm256_mullo_epi32(_mm256_permutevar8x32_epi32(towards, at), lanes);
+            return _mm256_add_epi32(_mm256_permutevar8x32_epi32(from, at), _mm256_srai_epi32(on, PerspectiveStepShift));
+        };
+        PlaceInBlocks<GroupAddress::Clamp, GroupAddress::Clamp>(address, stepsOf(fromS, towardsS),
+                                                                stepsOf(fromT, towardsT), window.Placed[i]);
+    }
+}
+
+// The placed groups' results, from group `first` of the row on, as FetchKnotGroups<Clamp, Clamp, true> has them: zeros (hidden), places in the left
+// pixels (not steppable) or filtered texels. Every group, whole or the row's last in part, writes all eight lanes
+// at its knot (the last one's spare lanes lie past the row's end).
+KV_FETCH void TakeClampedWindow(const BilinearSpanJob& job, const BilinearRow& row, const uint32_t* blocks,
+                                const ClampedWindow& window, int32_t first, int32_t n, int32_t& left) {
+    const int32_t whole = row.Count / PerspectiveStep;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t g = first + i, k = PerspectiveStep * g;
+        uint32_t* out = row.Out + k;
+        if (row.Stored && g < whole &&
+            AllHidden(row.Stored + k, row.Depths ? row.Depths + k : nullptr, job.ConstantDepth)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+        } else if (window.Steppable[i] == 0) {
+            for (int32_t j = k, to = std::min(k + PerspectiveStep, row.Count); j < to; ++j)
+                job.Left[left++] = j;
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfBlocks(blocks, window.Placed[i]));
+        }
+    }
+}
+
+inline int32_t GroupsAtKnot(const BilinearRow& row) {
+    return (row.Count + PerspectiveStep - 1) / PerspectiveStep;
+}
+
+// The next four knots, where the fourth group of a window ends at the first of them.
+KV_FETCH Knots FarKnots(const BilinearSpanJob& job, const BilinearRow& row, const Knots& near, int32_t first,
+                        int32_t n) {
+    return n == 4 ? KnotsFrom(job, row.First + PerspectiveStep * (first + 4)) : near;
+}
+
+// A clamped row over its texture's blocks that starts at a knot, in windows of four groups (near: the row's first
+// four knots). The job holds the row's S, T and Q.
+KV_FETCH int32_t FetchClampedRowAtKnot(const BilinearSpanJob& job, const BilinearRow& row, Knots near,
+                                       const uint32_t* blocks, const BlockAddress& address) {
+    const int32_t groups = GroupsAtKnot(row);
+    int32_t left = 0;
+    ClampedWindow window;
+    for (int32_t first = 0; first < groups; first += 4) {
+        const int32_t n = std::min(4, groups - first);
+        const Knots far = FarKnots(job, row, near, first, n);
+        PlaceClampedWindow(address, near, far, n, window);
+        TakeClampedWindow(job, row, blocks, window, first, n, left);
+        near = far;
+    }
+    return left;
+}
+
 // A batch of rows: first the first four knots of every row (all the knots of a row of up to three groups, most
 // of the terrain's), so that the rows' divisions overlap one another instead of each starting after the last
-// row's groups; then the rows' other knots and groups.
+// row's groups; over a clamped texture's blocks, the windows of the rows of up to four groups from a knot; then,
+// in row order, the rows' other knots and groups.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
                                 LeftPixelsOf leftOf, void* context) {
     constexpr int32_t Chunk = 32;
     Knots knots[Chunk];
+    ClampedWindow windows[U == GroupAddress::Clamp && V == GroupAddress::Clamp ? Chunk : 1];
     BilinearSpanJob job = shared;
     const uint32_t* blocks = nullptr;
     if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
@@ -591,9 +669,32 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.S = row.S, job.T = row.T, job.Q = row.Q;
             knots[r] = KnotsFrom(job, FirstKnotOf(row.First));
         }
+        // A clamped row of up to four groups from a knot is placed before any row's blocks are loaded.
+        const auto placedAtOnce = [&](const BilinearRow& row) {
+            return U == GroupAddress::Clamp && V == GroupAddress::Clamp && blocks &&
+                   row.First % PerspectiveStep == 0 && row.Count <= 4 * PerspectiveStep;
+        };
+        if constexpr (U == GroupAddress::Clamp && V == GroupAddress::Clamp)
+            for (int32_t r = 0; r < n; ++r) {
+                const BilinearRow& row = rows[done + r];
+                if (!placedAtOnce(row)) continue;
+                job.S = row.S, job.T = row.T, job.Q = row.Q;
+                const int32_t groups = GroupsAtKnot(row);
+                PlaceClampedWindow(address, knots[r], FarKnots(job, row, knots[r], 0, groups), groups, windows[r]);
+            }
         for (int32_t r = 0; r < n; ++r) {
             const BilinearRow& row = rows[done + r];
             job.S = row.S, job.T = row.T, job.Q = row.Q;
+            if constexpr (U == GroupAddress::Clamp && V == GroupAddress::Clamp)
+                if (blocks && row.First % PerspectiveStep == 0) {
+                    int32_t left = 0;
+                    if (placedAtOnce(row))
+                        TakeClampedWindow(job, row, blocks, windows[r], 0, GroupsAtKnot(row), left);
+                    else
+                        left = FetchClampedRowAtKnot(job, row, knots[r], blocks, address);
+                    if (left != 0) leftOf(context, row, job.Left, left);
+                    continue;
+                }
             job.First = row.First, job.Count = row.Count;
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
