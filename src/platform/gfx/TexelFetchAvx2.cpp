@@ -493,6 +493,68 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
     return (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
 }
 
+// A wrapped row's group from blocks: its pixels' blocks (as texel offsets from the first) and their weights as
+// 16-bit pairs (256 - f) | f << 16, across and down, as the filter's multiply-adds take them.
+struct WeighedGroup {
+    alignas(32) int32_t At[8];
+    alignas(32) int32_t Across[8];
+    alignas(32) int32_t Down[8];
+};
+
+// The group's blocks and weights at fixed-point coordinates less half a texel.
+KV_FETCH void PlaceWeighed(const BlockAddress& address, __m256i fs, __m256i ft, WeighedGroup& group) {
+    const __m256i bits = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), pair = _mm256_set1_epi32(65535);
+    const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), address.LastX);
+    const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), address.LastY);
+    const __m256i at = _mm256_add_epi32(_mm256_sllv_epi32(y, address.Row), x);
+    // 256 + 65535 f is 256 - f in the low half and f in the high.
+    const auto weights = [&](__m256i f) KV_FETCH_ENTRY {
+        return _mm256_add_epi32(full, _mm256_mullo_epi32(_mm256_and_si256(f, bits), pair));
+    };
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), _mm256_slli_epi32(at, 2));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Across), weights(fs));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Down), weights(ft));
+}
+
+// The single-pixel Bilerp of eight pixels from their blocks. Each register holds the blocks of pixels i and
+// i + 4; the vertical pass multiplies-adds 16-bit texel pairs (rows y and y + 1) by the pixel's down weights, to
+// sums v of at most 255 x 256. Those of two pixels are packed to 16 bits less 32640, which a signed lane holds,
+// and multiplied-added by the across weights: the sum is v0 (256 - fx) + v1 fx + 32768 - 128 x 65536, whose
+// high half is the texel less 128, exactly as a signed byte. Channels 0 and 2 and channels 1 and 3 go through
+// apart, so that joining the high halves leaves each pixel's four channels in order.
+KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& group) {
+    const auto block = [&](int k) KV_FETCH_ENTRY {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(group.At[k])));
+    };
+    const __m256i across = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Across));
+    const __m256i down = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Down));
+    // Texels (x, y) and (x, y + 1) of a channel, column x then x + 1: channels 0 and 2, then 1 and 3.
+    constexpr char Z = char(0x80);
+    const __m256i even = _mm256_setr_epi8(0, Z, 8, Z, 4, Z, 12, Z, 2, Z, 10, Z, 6, Z, 14, Z, 0, Z, 8, Z, 4, Z, 12, Z,
+                                          2, Z, 10, Z, 6, Z, 14, Z);
+    const __m256i odd = _mm256_setr_epi8(1, Z, 9, Z, 5, Z, 13, Z, 3, Z, 11, Z, 7, Z, 15, Z, 1, Z, 9, Z, 5, Z, 13, Z, 3,
+                                         Z, 11, Z, 7, Z, 15, Z);
+    const __m256i less = _mm256_set1_epi16(-32640);
+    const auto vertical = [&]<int I>(__m256i& e, __m256i& o) KV_FETCH_ENTRY {
+        const __m256i pair = _mm256_inserti128_si256(_mm256_castsi128_si256(block(I)), block(I + 4), 1);
+        const __m256i w = _mm256_shuffle_epi32(down, I * 0x55);
+        e = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, even), w);
+        o = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, odd), w);
+    };
+    // Pixels I and I + 1 (and I + 4, I + 5) as eight 16-bit channels.
+    const auto horizontal = [&]<int I>() KV_FETCH_ENTRY {
+        __m256i e0, o0, e1, o1;
+        vertical.template operator()<I>(e0, o0);
+        vertical.template operator()<I + 1>(e1, o1);
+        const __m256i w = _mm256_shuffle_epi32(across, I == 0 ? 0x50 : 0xFA);
+        const __m256i he = _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(e0, e1), less), w);
+        const __m256i ho = _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(o0, o1), less), w);
+        return _mm256_blend_epi16(_mm256_srli_epi32(he, 16), ho, 0xAA);
+    };
+    return _mm256_xor_si256(_mm256_packs_epi16(horizontal.template operator()<0>(), horizontal.template operator()<2>()),
+                            _mm256_set1_epi8(char(0x80)));
+}
+
 // A row over a wrapped texture's blocks (BlocksOf), with the results of FetchKnotGroups<U, V, true>, in passes
 // over up to BlockQueue groups: first every group's blocks and weights from its knots, with no branch, then the
 // groups in knot order, each taking its zeros (hidden), its place in the left pixels (not steppable) or its
@@ -508,7 +570,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
     // The whole groups are firstWhole .. wholeEnd - 1.
     const int32_t firstWhole = shift == 0 ? 0 : 1, wholeEnd = (end - firstKnot) / PerspectiveStep;
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    BlockGroup queue[BlockQueue];
+    WeighedGroup queue[BlockQueue];
     int32_t left = 0;
     // The pass's knots less half a texel and their differences to the next knots, eight groups at a time, so
     // that each group takes them by broadcasts from memory.
@@ -532,8 +594,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
                 const __m256i on = _mm256_mullo_epi32(_mm256_set1_epi32(towards[i]), steps);
                 return _mm256_add_epi32(_mm256_set1_epi32(from[i]), _mm256_srai_epi32(on, PerspectiveStepShift));
             };
-            PlaceInBlocks<GroupAddress::WrapPowerOfTwo, GroupAddress::WrapPowerOfTwo>(
-                address, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
+            PlaceWeighed(address, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
         }
         // Depth-tested with per-pixel depths, with the constant depth, or not at all.
         const auto filter = [&]<bool Tested, bool PerPixel>() KV_FETCH_ENTRY {
@@ -547,7 +608,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
                     for (int32_t j = k, to = std::min(PerspectiveStep * (g + 1) - shift, job.Count); j < to; ++j)
                         job.Left[left++] = j;
                 } else {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfBlocks(blocks, queue[i]));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfWeighed(blocks, queue[i]));
                 }
             }
         };
