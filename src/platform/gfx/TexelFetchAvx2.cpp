@@ -501,17 +501,30 @@ struct WeighedGroup {
     alignas(32) int32_t Down[8];
 };
 
+// Where the blocks of a wrapped texture lie: texel (x, y)'s 4 (x + y width) texels in, which the fixed-point
+// coordinates (1/256 texel) give by one shift and one and an axis for widths up to WeighedWidth.
+constexpr int32_t WeighedWidth = 64;
+struct WeighedPlaces {
+    __m256i Columns, Rows;
+    __m128i RowShift;
+};
+
+KV_FETCH WeighedPlaces WeighedPlacesOf(const BilinearSpanJob& job) {
+    const int32_t row = __builtin_ctz(uint32_t(job.Width));
+    return {_mm256_set1_epi32((job.Width - 1) << 2), _mm256_set1_epi32((job.Height - 1) << (row + 2)),
+            _mm_cvtsi32_si128(6 - row)};
+}
+
 // The group's blocks and weights at fixed-point coordinates less half a texel.
-KV_FETCH void PlaceWeighed(const BlockAddress& address, __m256i fs, __m256i ft, WeighedGroup& group) {
+KV_FETCH void PlaceWeighed(const WeighedPlaces& places, __m256i fs, __m256i ft, WeighedGroup& group) {
     const __m256i bits = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), pair = _mm256_set1_epi32(65535);
-    const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), address.LastX);
-    const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), address.LastY);
-    const __m256i at = _mm256_add_epi32(_mm256_sllv_epi32(y, address.Row), x);
+    const __m256i at = _mm256_add_epi32(_mm256_and_si256(_mm256_srai_epi32(fs, 6), places.Columns),
+                                        _mm256_and_si256(_mm256_sra_epi32(ft, places.RowShift), places.Rows));
     // 256 + 65535 f is 256 - f in the low half and f in the high.
     const auto weights = [&](__m256i f) KV_FETCH_ENTRY {
         return _mm256_add_epi32(full, _mm256_mullo_epi32(_mm256_and_si256(f, bits), pair));
     };
-    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), _mm256_slli_epi32(at, 2));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), at);
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Across), weights(fs));
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Down), weights(ft));
 }
@@ -530,8 +543,8 @@ KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& gro
     const __m256i down = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Down));
     // Texels (x, y) and (x, y + 1) of a channel, column x then x + 1: channels 0 and 2, then 1 and 3.
     constexpr char Z = char(0x80);
-    const __m256i even = _mm256_setr_epi8(0, Z, 8, Z, 4, Z, 12, Z, 2, Z, 10, Z, 6, Z, 14, Z, 0, Z, 8, Z, 4, Z, 12, Z,
-                                          2, Z, 10, Z, 6, Z, 14, Z);
+    const __m256i even = _mm256_setr_epi8(0, Z, 8, Z, 4, Z, 12, Z, 2, Z, 10, Z, 6, Z, 14, Z, 0, Z, 8, Z, 4, Z, 12, Z, 2,
+                                          Z, 10, Z, 6, Z, 14, Z);
     const __m256i odd = _mm256_setr_epi8(1, Z, 9, Z, 5, Z, 13, Z, 3, Z, 11, Z, 7, Z, 15, Z, 1, Z, 9, Z, 5, Z, 13, Z, 3,
                                          Z, 11, Z, 7, Z, 15, Z);
     const __m256i less = _mm256_set1_epi16(-32640);
@@ -551,8 +564,9 @@ KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& gro
         const __m256i ho = _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(o0, o1), less), w);
         return _mm256_blend_epi16(_mm256_srli_epi32(he, 16), ho, 0xAA);
     };
-    return _mm256_xor_si256(_mm256_packs_epi16(horizontal.template operator()<0>(), horizontal.template operator()<2>()),
-                            _mm256_set1_epi8(char(0x80)));
+    return _mm256_xor_si256(
+        _mm256_packs_epi16(horizontal.template operator()<0>(), horizontal.template operator()<2>()),
+        _mm256_set1_epi8(char(0x80)));
 }
 
 // A row over a wrapped texture's blocks (BlocksOf), with the results of FetchKnotGroups<U, V, true>, in passes
@@ -565,7 +579,7 @@ KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& gro
 constexpr int32_t BlockQueue = 16;
 
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
-                               const BlockAddress& address) {
+                               const WeighedPlaces& places) {
     const int32_t end = job.First + job.Count, groups = GroupsOf(firstKnot, end), shift = job.First - firstKnot;
     // The whole groups are firstWhole .. wholeEnd - 1.
     const int32_t firstWhole = shift == 0 ? 0 : 1, wholeEnd = (end - firstKnot) / PerspectiveStep;
@@ -594,7 +608,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
                 const __m256i on = _mm256_mullo_epi32(_mm256_set1_epi32(towards[i]), steps);
                 return _mm256_add_epi32(_mm256_set1_epi32(from[i]), _mm256_srai_epi32(on, PerspectiveStepShift));
             };
-            PlaceWeighed(address, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
+            PlaceWeighed(places, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
         }
         // Depth-tested with per-pixel depths, with the constant depth, or not at all.
         const auto filter = [&]<bool Tested, bool PerPixel>() KV_FETCH_ENTRY {
@@ -641,10 +655,11 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     Knots knots[Chunk];
     BilinearSpanJob job = shared;
     const uint32_t* blocks = nullptr;
+    WeighedPlaces places{};
     if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
-        if (job.Width >= 8 && job.Width * job.Height <= BlockTexels) blocks = BlocksOf(job);
+        if (job.Width >= 8 && job.Width <= WeighedWidth && job.Width * job.Height <= BlockTexels)
+            blocks = BlocksOf(job), places = WeighedPlacesOf(job);
     if constexpr (U == GroupAddress::Clamp && V == GroupAddress::Clamp) blocks = job.Blocks;
-    const BlockAddress address = BlockAddressOf<U, V>(job);
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
@@ -661,7 +676,7 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
             int32_t left;
             if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
-                left = blocks ? FetchBlockRow(job, firstKnot, blocks, address)
+                left = blocks ? FetchBlockRow(job, firstKnot, blocks, places)
                               : FetchKnotGroups<U, V, true>(job, firstKnot);
             else
                 left = FetchKnotGroups<U, V, true>(job, firstKnot, blocks);
