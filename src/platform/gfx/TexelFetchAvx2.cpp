@@ -392,13 +392,27 @@ KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     return {q, s, t, _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0)))};
 }
 
-// Non-zero in lane k where the group from knot k of near may be stepped (Steppable of it and the next knot, in
-// the same double arithmetic); each knot's next one is the next lane, the last one's the first of far.
-KV_FETCH __m128i StepsOf(const Knots& near, const Knots& far) {
-    const __m256d qa = near.Q, qb = _mm256_shuffle_pd(qa, _mm256_permute2f128_pd(qa, far.Q, 0x21), 0b0101);
+// The 1/w of each knot's next one: the next lane, the last one's the first of far.
+KV_FETCH __m256d NextQ(const Knots& near, const Knots& far) {
+    return _mm256_shuffle_pd(near.Q, _mm256_permute2f128_pd(near.Q, far.Q, 0x21), 0b0101);
+}
+
+// Steppable's reach of the group from each knot to the next.
+KV_FETCH __m128i ReachOf(const Knots& near, const Knots& far) {
     const __m128i bS = _mm_alignr_epi8(far.S, near.S, 4), bT = _mm_alignr_epi8(far.T, near.T, 4);
-    const __m128i reach =
-        _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, near.S)), _mm_abs_epi32(_mm_sub_epi32(bT, near.T)));
+    return _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, near.S)), _mm_abs_epi32(_mm_sub_epi32(bT, near.T)));
+}
+
+// Non-zero in lane k where both knots of the group from knot k of near lie inside the step limit.
+KV_FETCH __m128i InsideSteps(const Knots& near, const Knots& far) {
+    return _mm_and_si128(near.Inside, _mm_alignr_epi8(far.Inside, near.Inside, 4));
+}
+
+// Non-zero in lane k where the group from knot k of near may be stepped (Steppable of it and the next knot, in
+// the same double arithmetic).
+KV_FETCH __m128i StepsOf(const Knots& near, const Knots& far) {
+    const __m256d qa = near.Q, qb = NextQ(near, far);
+    const __m128i reach = ReachOf(near, far);
     const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(qb, qa)),
                                        _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, qa)));
     const __m256d zero = _mm256_setzero_pd();
@@ -407,19 +421,22 @@ KV_FETCH __m128i StepsOf(const Knots& near, const Knots& far) {
                       _mm256_cmp_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend),
                                     _mm256_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ));
     const __m128i okLanes = _mm256_cvtpd_epi32(_mm256_and_pd(ok, _mm256_set1_pd(1.0)));
-    return _mm_and_si128(_mm_and_si128(okLanes, near.Inside), _mm_alignr_epi8(far.Inside, near.Inside, 4));
+    return _mm_and_si128(okLanes, InsideSteps(near, far));
 }
 
-// Four knots into KnotS and KnotT from entry k on, and the steps of the groups from them into KnotSteps.
+// Four knots into KnotS and KnotT from entry k on, and the steps of the groups from them into KnotSteps (without
+// Bent, only where their knots lie inside the step limit).
+template <bool Bent>
 KV_FETCH void StoreKnots(const BilinearSpanJob& job, int32_t k, const Knots& near, const Knots& far) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), near.S);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), near.T);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), StepsOf(near, far));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), Bent ? StepsOf(near, far) : InsideSteps(near, far));
 }
 
 // The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k; near: the first four) into
-// KnotS and KnotT, and KnotSteps[k] non-zero where group k may be stepped, four groups at a time, so that nothing
-// is read back from memory.
+// KnotS and KnotT, and KnotSteps[k] non-zero where group k may be stepped (without Bent, leaving out Steppable's
+// bend test), four groups at a time, so that nothing is read back from memory.
+template <bool Bent = true>
 KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count, Knots near) {
     for (int32_t k = 0;; k += 4) {
         if (k >= count) {
@@ -429,10 +446,42 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
         }
         const bool more = k + 4 <= count;
         const Knots far = more ? KnotsFrom(job, first + PerspectiveStep * (k + 4)) : near;
-        StoreKnots(job, k, near, far);
+        StoreKnots<Bent>(job, k, near, far);
         if (!more) break;
         near = far;
     }
+}
+
+// Whether every group of a row whose knots MakeKnots<false> made passes Steppable's bend test. 1/w runs
+// monotonically from knot to knot, so that its lowest lies at an end of the row, and the difference of
+// neighbouring knots' 1/w is at most 8 |DQ| and the two knots' roundings (taken with room to spare). Each group's
+// bend then is at most the row's steepest difference over 4 times the lowest 1/w, its reach at most the row's
+// largest, and so their product (rounding keeps the order of values). Along a row of such Q and DQ, 1/w is
+// finite.
+KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count) {
+    if (!(std::abs(job.Q) < 1e300 && std::abs(job.DQ) < 1e290)) return false;
+    const double from = first, to = first + PerspectiveStep * count;
+    const double qFrom = job.Q + job.DQ * from, qTo = job.Q + job.DQ * to;
+    const double lowest = std::min(qFrom, qTo) * (1 - 1e-14);
+    if (!(lowest > 0)) return false;
+    const double rounding = std::max(std::abs(from), std::abs(to)) * std::abs(job.DQ) + std::max(qFrom, qTo);
+    const double steepest = PerspectiveStep * std::abs(job.DQ) * (1 + 1e-14) + 1e-14 * rounding;
+    // The largest reach of the row's groups, eight at a time.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i reach = _mm256_setzero_si256();
+    for (int32_t g = 0; g < count; g += 8) {
+        const auto towards = [&](const int32_t* knots) KV_FETCH_ENTRY {
+            const __m256i a = LoadEight(reinterpret_cast<const uint32_t*>(knots + g));
+            return _mm256_abs_epi32(_mm256_sub_epi32(LoadEight(reinterpret_cast<const uint32_t*>(knots + g + 1)), a));
+        };
+        const __m256i groups = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - g), lanes);
+        reach =
+            _mm256_max_epi32(reach, _mm256_and_si256(_mm256_max_epi32(towards(job.KnotS), towards(job.KnotT)), groups));
+    }
+    const __m128i half = _mm_max_epi32(_mm256_castsi256_si128(reach), _mm256_extracti128_si256(reach, 1));
+    const __m128i quarter = _mm_max_epi32(half, _mm_shuffle_epi32(half, 0x4E));
+    const int32_t farthest = std::max(_mm_cvtsi128_si32(quarter), _mm_extract_epi32(quarter, 1));
+    return double(farthest) * (steepest / (4.0 * lowest)) <= PerspectiveStepTolerance;
 }
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
@@ -673,7 +722,14 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.First = row.First, job.Count = row.Count;
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
-            MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
+            const int32_t groups = GroupsOf(firstKnot, row.First + row.Count);
+            constexpr bool Wrapped = U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo;
+            if (Wrapped && blocks) {
+                MakeKnots<false>(job, firstKnot, groups, knots[r]);
+                if (!Unbent(job, firstKnot, groups)) MakeKnots(job, firstKnot, groups, knots[r]);
+            } else {
+                MakeKnots(job, firstKnot, groups, knots[r]);
+            }
             int32_t left;
             if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
                 left = blocks ? FetchBlockRow(job, firstKnot, blocks, places)
