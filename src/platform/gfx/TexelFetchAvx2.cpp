@@ -452,36 +452,31 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
     }
 }
 
-// Whether every group of a row whose knots MakeKnots<false> made passes Steppable's bend test. 1/w runs
-// monotonically from knot to knot, so that its lowest lies at an end of the row, and the difference of
-// neighbouring knots' 1/w is at most 8 |DQ| and the two knots' roundings (taken with room to spare). Each group's
-// bend then is at most the row's steepest difference over 4 times the lowest 1/w, its reach at most the row's
-// largest, and so their product (rounding keeps the order of values). Along a row of such Q and DQ, 1/w is
-// finite.
+// Whether every group of a row passes Steppable's bend test, shown from the row's plane alone, before its knots
+// are made (rounding keeps the order of values, so that a bound of every group's bend and one of its reach bound
+// their product as Steppable takes it; the bounds take the roundings with room to spare):
+// - 1/w runs monotonically from knot to knot, so that its lowest lies at an end of the row, and neighbouring
+//   knots' 1/w differ by at most 8 |DQ| and their roundings: the bend is at most that over 4 times the lowest;
+// - a coordinate (S + DS i) / (Q + DQ i) changes by at most |DS Q - S DQ| / q^2 a pixel, largest at the lowest q,
+//   and a knot's fixed-point value lies within half a unit and its roundings of 256 times it.
+// Along a row of such Q and DQ, 1/w is finite.
 KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count) {
     if (!(std::abs(job.Q) < 1e300 && std::abs(job.DQ) < 1e290)) return false;
-    const double from = first, to = first + PerspectiveStep * count;
+    const double from = first, to = first + PerspectiveStep * count, far = std::max(std::abs(from), std::abs(to));
     const double qFrom = job.Q + job.DQ * from, qTo = job.Q + job.DQ * to;
-    const double lowest = std::min(qFrom, qTo) * (1 - 1e-14);
+    const double lowest = std::min(qFrom, qTo) * (1 - 1e-12);
     if (!(lowest > 0)) return false;
-    const double rounding = std::max(std::abs(from), std::abs(to)) * std::abs(job.DQ) + std::max(qFrom, qTo);
-    const double steepest = PerspectiveStep * std::abs(job.DQ) * (1 + 1e-14) + 1e-14 * rounding;
-    // The largest reach of the row's groups, eight at a time.
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i reach = _mm256_setzero_si256();
-    for (int32_t g = 0; g < count; g += 8) {
-        const auto towards = [&](const int32_t* knots) KV_FETCH_ENTRY {
-            const __m256i a = LoadEight(reinterpret_cast<const uint32_t*>(knots + g));
-            return _mm256_abs_epi32(_mm256_sub_epi32(LoadEight(reinterpret_cast<const uint32_t*>(knots + g + 1)), a));
-        };
-        const __m256i groups = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - g), lanes);
-        reach =
-            _mm256_max_epi32(reach, _mm256_and_si256(_mm256_max_epi32(towards(job.KnotS), towards(job.KnotT)), groups));
-    }
-    const __m128i half = _mm_max_epi32(_mm256_castsi256_si128(reach), _mm256_extracti128_si256(reach, 1));
-    const __m128i quarter = _mm_max_epi32(half, _mm_shuffle_epi32(half, 0x4E));
-    const int32_t farthest = std::max(_mm_cvtsi128_si32(quarter), _mm_extract_epi32(quarter, 1));
-    return double(farthest) * (steepest / (4.0 * lowest)) <= PerspectiveStepTolerance;
+    // One division: the products by its reciprocal stay within the room the bounds leave for roundings.
+    const double q = std::abs(job.Q) + std::abs(job.DQ) * far, inverse = 1.0 / lowest;
+    const double bend = (PerspectiveStep * std::abs(job.DQ) * (1 + 1e-12) + 1e-12 * q) * inverse * (0.25 + 1e-12);
+    // The most a coordinate's fixed-point knot value changes from knot to knot.
+    const auto reachOf = [&](double c, double dc) {
+        const double change = std::abs(dc * job.Q - c * job.DQ) + 1e-12 * (std::abs(dc * job.Q) + std::abs(c * job.DQ));
+        const double size = (std::abs(c) + std::abs(dc) * far) * inverse;
+        return 256.0 * (2.0 * PerspectiveStep * change * inverse * inverse + 1e-9 * size * (2.0 + q * inverse)) + 4.0;
+    };
+    const double reach = std::max(reachOf(job.S, job.DS), reachOf(job.T, job.DT));
+    return reach < 1e15 && reach * bend <= PerspectiveStepTolerance;
 }
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
@@ -725,8 +720,10 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             const int32_t groups = GroupsOf(firstKnot, row.First + row.Count);
             constexpr bool Wrapped = U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo;
             if (Wrapped && blocks) {
-                MakeKnots<false>(job, firstKnot, groups, knots[r]);
-                if (!Unbent(job, firstKnot, groups)) MakeKnots(job, firstKnot, groups, knots[r]);
+                if (Unbent(job, firstKnot, groups))
+                    MakeKnots<false>(job, firstKnot, groups, knots[r]);
+                else
+                    MakeKnots(job, firstKnot, groups, knots[r]);
             } else {
                 MakeKnots(job, firstKnot, groups, knots[r]);
             }
