@@ -392,27 +392,18 @@ KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     return {q, s, t, _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0)))};
 }
 
-// The 1/w of each knot's next one: the next lane, the last one's the first of far.
-KV_FETCH __m256d NextQ(const Knots& near, const Knots& far) {
-    return _mm256_shuffle_pd(near.Q, _mm256_permute2f128_pd(near.Q, far.Q, 0x21), 0b0101);
-}
-
-// Steppable's reach of the group from each knot to the next.
-KV_FETCH __m128i ReachOf(const Knots& near, const Knots& far) {
-    const __m128i bS = _mm_alignr_epi8(far.S, near.S, 4), bT = _mm_alignr_epi8(far.T, near.T, 4);
-    return _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, near.S)), _mm_abs_epi32(_mm_sub_epi32(bT, near.T)));
-}
-
-// Non-zero in lane k where both knots of the group from knot k of near lie inside the step limit.
+// Non-zero in lane k where both knots of the group from knot k of near (and the next) lie inside the step limit.
 KV_FETCH __m128i InsideSteps(const Knots& near, const Knots& far) {
     return _mm_and_si128(near.Inside, _mm_alignr_epi8(far.Inside, near.Inside, 4));
 }
 
 // Non-zero in lane k where the group from knot k of near may be stepped (Steppable of it and the next knot, in
-// the same double arithmetic).
+// the same double arithmetic); each knot's next one is the next lane, the last one's the first of far.
 KV_FETCH __m128i StepsOf(const Knots& near, const Knots& far) {
-    const __m256d qa = near.Q, qb = NextQ(near, far);
-    const __m128i reach = ReachOf(near, far);
+    const __m256d qa = near.Q, qb = _mm256_shuffle_pd(qa, _mm256_permute2f128_pd(qa, far.Q, 0x21), 0b0101);
+    const __m128i bS = _mm_alignr_epi8(far.S, near.S, 4), bT = _mm_alignr_epi8(far.T, near.T, 4);
+    const __m128i reach =
+        _mm_max_epi32(_mm_abs_epi32(_mm_sub_epi32(bS, near.S)), _mm_abs_epi32(_mm_sub_epi32(bT, near.T)));
     const __m256d bend = _mm256_div_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(qb, qa)),
                                        _mm256_mul_pd(_mm256_set1_pd(4.0), _mm256_min_pd(qb, qa)));
     const __m256d zero = _mm256_setzero_pd();
@@ -459,15 +450,17 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 //   knots' 1/w differ by at most 8 |DQ| and their roundings: the bend is at most that over 4 times the lowest;
 // - a coordinate (S + DS i) / (Q + DQ i) changes by at most |DS Q - S DQ| / q^2 a pixel, largest at the lowest q,
 //   and a knot's fixed-point value lies within half a unit and its roundings of 256 times it.
-// Along a row of such Q and DQ, 1/w is finite.
+// Along a row of such Q and DQ, 1/w is finite; a coordinate's plane beyond any bound fails the test.
 KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count) {
     if (!(std::abs(job.Q) < 1e300 && std::abs(job.DQ) < 1e290)) return false;
     const double from = first, to = first + PerspectiveStep * count, far = std::max(std::abs(from), std::abs(to));
     const double qFrom = job.Q + job.DQ * from, qTo = job.Q + job.DQ * to;
-    const double lowest = std::min(qFrom, qTo) * (1 - 1e-12);
+    // At most the lowest 1/w, both as the knots make it and as it runs between them.
+    const double q = std::abs(job.Q) + std::abs(job.DQ) * far;
+    const double lowest = std::min(qFrom, qTo) * (1 - 1e-12) - 1e-15 * q;
     if (!(lowest > 0)) return false;
     // One division: the products by its reciprocal stay within the room the bounds leave for roundings.
-    const double q = std::abs(job.Q) + std::abs(job.DQ) * far, inverse = 1.0 / lowest;
+    const double inverse = 1.0 / lowest;
     const double bend = (PerspectiveStep * std::abs(job.DQ) * (1 + 1e-12) + 1e-12 * q) * inverse * (0.25 + 1e-12);
     // The most a coordinate's fixed-point knot value changes from knot to knot.
     const auto reachOf = [&](double c, double dc) {
@@ -476,7 +469,7 @@ KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count) {
         return 256.0 * (2.0 * PerspectiveStep * change * inverse * inverse + 1e-9 * size * (2.0 + q * inverse)) + 4.0;
     };
     const double reach = std::max(reachOf(job.S, job.DS), reachOf(job.T, job.DT));
-    return reach < 1e15 && reach * bend <= PerspectiveStepTolerance;
+    return reach * bend <= PerspectiveStepTolerance;
 }
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
