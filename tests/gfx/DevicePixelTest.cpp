@@ -689,13 +689,20 @@ TEST_P(ShadingWidths, MagnifiedFilteringRoundsAsSinglePixels) {
 }
 
 // Wrapped textures of one size drawn one after the other, and one whose texels change between two draws, each
-// give their own filtered texels: the groups may keep what they made of the last texture's texels.
+// give their own filtered texels: the groups may keep what they made of the last texture's texels. The last has
+// only channels of 0 and 255, whose neighbours give the filter's largest and smallest sums.
 TEST_P(ShadingWidths, WrappedTexturesOfOneSizeFilterTheirOwnTexels) {
-    Texture first(32, 32), second(32, 32);
+    Texture first(32, 32), second(32, 32), extremes(32, 32);
     uint32_t random = 515;
     for (Texture* texture : {&first, &second})
         for (uint32_t& p : texture->GetSurface().Pixels)
             p = random = random * 1103515245u + 12345u;
+    for (uint32_t& p : extremes.GetSurface().Pixels) {
+        random = random * 1103515245u + 12345u;
+        p = 0;
+        for (int channel = 0; channel < 4; ++channel)
+            p |= (random >> (20 + channel) & 1) * 0xFFu << (8 * channel);
+    }
     const auto draw = [](Texture& texture) {
         Device d(160, 64);
         ApplyGameStates(d);
@@ -716,7 +723,7 @@ TEST_P(ShadingWidths, WrappedTexturesOfOneSizeFilterTheirOwnTexels) {
         Texture* Drawn;
         bool Changed; // its texels change just before the draw
     };
-    const Step steps[] = {{&first, false}, {&second, false}, {&first, false}, {&first, true}};
+    const Step steps[] = {{&first, false}, {&second, false}, {&first, false}, {&first, true}, {&extremes, false}};
     for (const Step& step : steps) {
         if (step.Changed)
             for (uint32_t& p : step.Drawn->GetSurface().Pixels)

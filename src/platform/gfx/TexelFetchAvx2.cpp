@@ -392,6 +392,11 @@ KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     return {q, s, t, _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0)))};
 }
 
+// Non-zero in lane k where both knots of the group from knot k of near (and the next) lie inside the step limit.
+KV_FETCH __m128i InsideSteps(const Knots& near, const Knots& far) {
+    return _mm_and_si128(near.Inside, _mm_alignr_epi8(far.Inside, near.Inside, 4));
+}
+
 // Non-zero in lane k where the group from knot k of near may be stepped (Steppable of it and the next knot, in
 // the same double arithmetic); each knot's next one is the next lane, the last one's the first of far.
 KV_FETCH __m128i StepsOf(const Knots& near, const Knots& far) {
@@ -407,19 +412,22 @@ KV_FETCH __m128i StepsOf(const Knots& near, const Knots& far) {
                       _mm256_cmp_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(reach), bend),
                                     _mm256_set1_pd(PerspectiveStepTolerance), _CMP_LE_OQ));
     const __m128i okLanes = _mm256_cvtpd_epi32(_mm256_and_pd(ok, _mm256_set1_pd(1.0)));
-    return _mm_and_si128(_mm_and_si128(okLanes, near.Inside), _mm_alignr_epi8(far.Inside, near.Inside, 4));
+    return _mm_and_si128(okLanes, InsideSteps(near, far));
 }
 
-// Four knots into KnotS and KnotT from entry k on, and the steps of the groups from them into KnotSteps.
+// Four knots into KnotS and KnotT from entry k on, and the steps of the groups from them into KnotSteps (without
+// Bent, only where their knots lie inside the step limit).
+template <bool Bent>
 KV_FETCH void StoreKnots(const BilinearSpanJob& job, int32_t k, const Knots& near, const Knots& far) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotS + k), near.S);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotT + k), near.T);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), StepsOf(near, far));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(job.KnotSteps + k), Bent ? StepsOf(near, far) : InsideSteps(near, far));
 }
 
 // The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k; near: the first four) into
-// KnotS and KnotT, and KnotSteps[k] non-zero where group k may be stepped, four groups at a time, so that nothing
-// is read back from memory.
+// KnotS and KnotT, and KnotSteps[k] non-zero where group k may be stepped (without Bent, leaving out Steppable's
+// bend test), four groups at a time, so that nothing is read back from memory.
+template <bool Bent = true>
 KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count, Knots near) {
     for (int32_t k = 0;; k += 4) {
         if (k >= count) {
@@ -429,10 +437,39 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
         }
         const bool more = k + 4 <= count;
         const Knots far = more ? KnotsFrom(job, first + PerspectiveStep * (k + 4)) : near;
-        StoreKnots(job, k, near, far);
+        StoreKnots<Bent>(job, k, near, far);
         if (!more) break;
         near = far;
     }
+}
+
+// Whether every group of a row passes Steppable's bend test, shown from the row's plane alone, before its knots
+// are made (rounding keeps the order of values, so that a bound of every group's bend and one of its reach bound
+// their product as Steppable takes it; the bounds take the roundings with room to spare):
+// - 1/w runs monotonically from knot to knot, so that its lowest lies at an end of the row, and neighbouring
+//   knots' 1/w differ by at most 8 |DQ| and their roundings: the bend is at most that over 4 times the lowest;
+// - a coordinate (S + DS i) / (Q + DQ i) changes by at most |DS Q - S DQ| / q^2 a pixel, largest at the lowest q,
+//   and a knot's fixed-point value lies within half a unit and its roundings of 256 times it.
+// Along a row of such Q and DQ, 1/w is finite; a coordinate's plane beyond any bound fails the test.
+KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count) {
+    if (!(std::abs(job.Q) < 1e300 && std::abs(job.DQ) < 1e290)) return false;
+    const double from = first, to = first + PerspectiveStep * count, far = std::max(std::abs(from), std::abs(to));
+    const double qFrom = job.Q + job.DQ * from, qTo = job.Q + job.DQ * to;
+    // At most the lowest 1/w, both as the knots make it and as it runs between them.
+    const double q = std::abs(job.Q) + std::abs(job.DQ) * far;
+    const double lowest = std::min(qFrom, qTo) * (1 - 1e-12) - 1e-15 * q;
+    if (!(lowest > 0)) return false;
+    // One division: the products by its reciprocal stay within the room the bounds leave for roundings.
+    const double inverse = 1.0 / lowest;
+    const double bend = (PerspectiveStep * std::abs(job.DQ) * (1 + 1e-12) + 1e-12 * q) * inverse * (0.25 + 1e-12);
+    // The most a coordinate's fixed-point knot value changes from knot to knot.
+    const auto reachOf = [&](double c, double dc) {
+        const double change = std::abs(dc * job.Q - c * job.DQ) + 1e-12 * (std::abs(dc * job.Q) + std::abs(c * job.DQ));
+        const double size = (std::abs(c) + std::abs(dc) * far) * inverse;
+        return 256.0 * (2.0 * PerspectiveStep * change * inverse * inverse + 1e-9 * size * (2.0 + q * inverse)) + 4.0;
+    };
+    const double reach = std::max(reachOf(job.S, job.DS), reachOf(job.T, job.DT));
+    return reach * bend <= PerspectiveStepTolerance;
 }
 
 // A perspective span in the steps of PerspectiveSteps.h: the groups run from knot to knot (every eighth pixel
@@ -493,6 +530,82 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
     return (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
 }
 
+// A wrapped row's group from blocks: its pixels' blocks (as texel offsets from the first) and their weights as
+// 16-bit pairs (256 - f) | f << 16, across and down, as the filter's multiply-adds take them.
+struct WeighedGroup {
+    alignas(32) int32_t At[8];
+    alignas(32) int32_t Across[8];
+    alignas(32) int32_t Down[8];
+};
+
+// Where the blocks of a wrapped texture lie: texel (x, y)'s 4 (x + y width) texels in, which the fixed-point
+// coordinates (1/256 texel) give by one shift and one and an axis for widths up to WeighedWidth.
+constexpr int32_t WeighedWidth = 64;
+struct WeighedPlaces {
+    __m256i Columns, Rows;
+    __m128i RowShift;
+};
+
+KV_FETCH WeighedPlaces WeighedPlacesOf(const BilinearSpanJob& job) {
+    const int32_t row = __builtin_ctz(uint32_t(job.Width));
+    return {_mm256_set1_epi32((job.Width - 1) << 2), _mm256_set1_epi32((job.Height - 1) << (row + 2)),
+            _mm_cvtsi32_si128(6 - row)};
+}
+
+// The group's blocks and weights at fixed-point coordinates less half a texel.
+KV_FETCH void PlaceWeighed(const WeighedPlaces& places, __m256i fs, __m256i ft, WeighedGroup& group) {
+    const __m256i bits = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), pair = _mm256_set1_epi32(65535);
+    const __m256i at = _mm256_add_epi32(_mm256_and_si256(_mm256_srai_epi32(fs, 6), places.Columns),
+                                        _mm256_and_si256(_mm256_sra_epi32(ft, places.RowShift), places.Rows));
+    // 256 + 65535 f is 256 - f in the low half and f in the high.
+    const auto weights = [&](__m256i f) KV_FETCH_ENTRY {
+        return _mm256_add_epi32(full, _mm256_mullo_epi32(_mm256_and_si256(f, bits), pair));
+    };
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), at);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Across), weights(fs));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Down), weights(ft));
+}
+
+// The single-pixel Bilerp of eight pixels from their blocks. Each register holds the blocks of pixels i and
+// i + 4; the vertical pass multiplies-adds 16-bit texel pairs (rows y and y + 1) by the pixel's down weights, to
+// sums v of at most 255 x 256. Those of two pixels are packed to 16 bits less 32640, which a signed lane holds,
+// and multiplied-added by the across weights: the sum is v0 (256 - fx) + v1 fx + 32768 - 128 x 65536, whose
+// high half is the texel less 128, exactly as a signed byte. Channels 0 and 2 and channels 1 and 3 go through
+// apart, so that joining the high halves leaves each pixel's four channels in order.
+KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& group) {
+    const auto block = [&](int k) KV_FETCH_ENTRY {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(group.At[k])));
+    };
+    const __m256i across = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Across));
+    const __m256i down = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Down));
+    // Texels (x, y) and (x, y + 1) of a channel, column x then x + 1: channels 0 and 2, then 1 and 3.
+    constexpr char Z = char(0x80);
+    const __m256i even = _mm256_setr_epi8(0, Z, 8, Z, 4, Z, 12, Z, 2, Z, 10, Z, 6, Z, 14, Z, 0, Z, 8, Z, 4, Z, 12, Z, 2,
+                                          Z, 10, Z, 6, Z, 14, Z);
+    const __m256i odd = _mm256_setr_epi8(1, Z, 9, Z, 5, Z, 13, Z, 3, Z, 11, Z, 7, Z, 15, Z, 1, Z, 9, Z, 5, Z, 13, Z, 3,
+                                         Z, 11, Z, 7, Z, 15, Z);
+    const __m256i less = _mm256_set1_epi16(-32640);
+    const auto vertical = [&]<int I>(__m256i& e, __m256i& o) KV_FETCH_ENTRY {
+        const __m256i pair = _mm256_inserti128_si256(_mm256_castsi128_si256(block(I)), block(I + 4), 1);
+        const __m256i w = _mm256_shuffle_epi32(down, I * 0x55);
+        e = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, even), w);
+        o = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, odd), w);
+    };
+    // Pixels I and I + 1 (and I + 4, I + 5) as eight 16-bit channels.
+    const auto horizontal = [&]<int I>() KV_FETCH_ENTRY {
+        __m256i e0, o0, e1, o1;
+        vertical.template operator()<I>(e0, o0);
+        vertical.template operator()<I + 1>(e1, o1);
+        const __m256i w = _mm256_shuffle_epi32(across, I == 0 ? 0x50 : 0xFA);
+        const __m256i he = _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(e0, e1), less), w);
+        const __m256i ho = _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(o0, o1), less), w);
+        return _mm256_blend_epi16(_mm256_srli_epi32(he, 16), ho, 0xAA);
+    };
+    return _mm256_xor_si256(
+        _mm256_packs_epi16(horizontal.template operator()<0>(), horizontal.template operator()<2>()),
+        _mm256_set1_epi8(char(0x80)));
+}
+
 // A row over a wrapped texture's blocks (BlocksOf), with the results of FetchKnotGroups<U, V, true>, in passes
 // over up to BlockQueue groups: first every group's blocks and weights from its knots, with no branch, then the
 // groups in knot order, each taking its zeros (hidden), its place in the left pixels (not steppable) or its
@@ -503,12 +616,12 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
 constexpr int32_t BlockQueue = 16;
 
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
-                               const BlockAddress& address) {
+                               const WeighedPlaces& places) {
     const int32_t end = job.First + job.Count, groups = GroupsOf(firstKnot, end), shift = job.First - firstKnot;
     // The whole groups are firstWhole .. wholeEnd - 1.
     const int32_t firstWhole = shift == 0 ? 0 : 1, wholeEnd = (end - firstKnot) / PerspectiveStep;
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    BlockGroup queue[BlockQueue];
+    WeighedGroup queue[BlockQueue];
     int32_t left = 0;
     // The pass's knots less half a texel and their differences to the next knots, eight groups at a time, so
     // that each group takes them by broadcasts from memory.
@@ -532,8 +645,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
                 const __m256i on = _mm256_mullo_epi32(_mm256_set1_epi32(towards[i]), steps);
                 return _mm256_add_epi32(_mm256_set1_epi32(from[i]), _mm256_srai_epi32(on, PerspectiveStepShift));
             };
-            PlaceInBlocks<GroupAddress::WrapPowerOfTwo, GroupAddress::WrapPowerOfTwo>(
-                address, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
+            PlaceWeighed(places, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
         }
         // Depth-tested with per-pixel depths, with the constant depth, or not at all.
         const auto filter = [&]<bool Tested, bool PerPixel>() KV_FETCH_ENTRY {
@@ -547,7 +659,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
                     for (int32_t j = k, to = std::min(PerspectiveStep * (g + 1) - shift, job.Count); j < to; ++j)
                         job.Left[left++] = j;
                 } else {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfBlocks(blocks, queue[i]));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfWeighed(blocks, queue[i]));
                 }
             }
         };
@@ -658,10 +770,11 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     ClampedWindow windows[U == GroupAddress::Clamp && V == GroupAddress::Clamp ? Chunk : 1];
     BilinearSpanJob job = shared;
     const uint32_t* blocks = nullptr;
+    WeighedPlaces places{};
     if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
-        if (job.Width >= 8 && job.Width * job.Height <= BlockTexels) blocks = BlocksOf(job);
+        if (job.Width >= 8 && job.Width <= WeighedWidth && job.Width * job.Height <= BlockTexels)
+            blocks = BlocksOf(job), places = WeighedPlacesOf(job);
     if constexpr (U == GroupAddress::Clamp && V == GroupAddress::Clamp) blocks = job.Blocks;
-    const BlockAddress address = BlockAddressOf<U, V>(job);
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
@@ -698,10 +811,19 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.First = row.First, job.Count = row.Count;
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
-            MakeKnots(job, firstKnot, GroupsOf(firstKnot, row.First + row.Count), knots[r]);
+            const int32_t groups = GroupsOf(firstKnot, row.First + row.Count);
+            constexpr bool Wrapped = U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo;
+            if (Wrapped && blocks) {
+                if (Unbent(job, firstKnot, groups))
+                    MakeKnots<false>(job, firstKnot, groups, knots[r]);
+                else
+                    MakeKnots(job, firstKnot, groups, knots[r]);
+            } else {
+                MakeKnots(job, firstKnot, groups, knots[r]);
+            }
             int32_t left;
             if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
-                left = blocks ? FetchBlockRow(job, firstKnot, blocks, address)
+                left = blocks ? FetchBlockRow(job, firstKnot, blocks, places)
                               : FetchKnotGroups<U, V, true>(job, firstKnot);
             else
                 left = FetchKnotGroups<U, V, true>(job, firstKnot, blocks);
