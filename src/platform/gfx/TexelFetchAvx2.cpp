@@ -775,6 +775,7 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
         if (job.Width >= 8 && job.Width <= WeighedWidth && job.Width * job.Height <= BlockTexels)
             blocks = BlocksOf(job), places = WeighedPlacesOf(job);
     if constexpr (U == GroupAddress::Clamp && V == GroupAddress::Clamp) blocks = job.Blocks;
+    const BlockAddress address = BlockAddressOf<U, V>(job);
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
         for (int32_t r = 0; r < n; ++r) {
