@@ -220,7 +220,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     const bool sixteen = narrows && shading == ShadingWidth::Sixteen, eight = narrows && shading == ShadingWidth::Eight;
     DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : eight ? &DepthRowNarrowedEight : nullptr;
     NarrowConstant = sixteen ? &NarrowSixteen : eight ? &NarrowEight : nullptr;
-    ShortDepthRowNarrowed = eight ? &ShortDepthRowNarrowedEight : nullptr;
+    ShortDepthRowsNarrowed = eight ? &ShortDepthRowsNarrowedEight : nullptr;
 
     const size_t width = size_t(std::max(S.ClipX1 - S.ClipX0, 0));
     if (SpanTexels.size() < width) {
@@ -893,6 +893,11 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         // have the stage's room past every span; the target and depth rows have it unless they end a surface.
         int32_t spans = 0;
         bool roomy = true;
+        // The short per-pixel-depth rows go first, all in one call (the scratch rows have their room, see Begin);
+        // those it takes get LessEqual.
+        if (perPixelDepths && ShortDepthRowsNarrowed)
+            ShortDepthRowsNarrowed(DepthPlane{depth.Value, depth.Dx, depth.Dy, x0, y0}, depthPixels, depthStride,
+                                   depthSize, BatchDepths.data(), BatchRows.data(), rows);
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];
             const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
@@ -900,10 +905,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             if (perPixelDepths) {
                 const double z = depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
                 uint16_t* const out = &BatchDepths[size_t(row.Offset)];
-                if (ShortDepthRowNarrowed && row.End <= ShortDepthRow && storedAt + ShortDepthRow <= depthSize) {
-                    // The scratch rows have the room too (see Begin).
-                    ShortDepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
-                    row.LessEqual = true;
+                if (row.LessEqual) { // a short row, done
                 } else if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
                     std::fill_n(out, row.End, one);
                     NarrowConstant(stored, nullptr, one, row.First, row.End);
