@@ -149,40 +149,41 @@ void Device::MakeLighting(const Matrix& worldView, Lighting& out) const {
             out.NormalMatrix[i][j] = cof[i][j] / det;
 }
 
-// The pixel stage's view of the device state; false when the viewport leaves nothing of the target.
-bool Device::MakeDrawSetup(DrawSetup& setup) const {
-    setup.Target = RenderTarget;
+// Every field named, so that the set-up is made in place without first being cleared.
+DrawSetup Device::MakeDrawSetup() const {
     const bool zEnabled = RenderStates[size_t(RenderState::ZEnable)] != 0 && DepthTarget &&
                           DepthTarget->Width >= RenderTarget->Width && DepthTarget->Height >= RenderTarget->Height;
-    setup.Depth = zEnabled ? DepthTarget : nullptr;
-    setup.DepthTest = zEnabled;
-    setup.DepthWrite = zEnabled && RenderStates[size_t(RenderState::ZWriteEnable)] != 0;
-    setup.DepthFunc = RenderStates[size_t(RenderState::ZFunc)];
     const ViewportRect& vp = CurrentViewport;
-    setup.ClipX0 = std::max(vp.X, 0);
-    setup.ClipY0 = std::max(vp.Y, 0);
-    setup.ClipX1 = int32_t(std::min<int64_t>(int64_t(vp.X) + vp.Width, RenderTarget->Width));
-    setup.ClipY1 = int32_t(std::min<int64_t>(int64_t(vp.Y) + vp.Height, RenderTarget->Height));
-    setup.AlphaTest = RenderStates[size_t(RenderState::AlphaTestEnable)] != 0;
-    setup.AlphaRef = RenderStates[size_t(RenderState::AlphaRef)];
-    setup.AlphaFunc = RenderStates[size_t(RenderState::AlphaFunc)];
-    setup.Blend = RenderStates[size_t(RenderState::AlphaBlendEnable)] != 0;
-    setup.SrcBlend = RenderStates[size_t(RenderState::SrcBlend)];
-    setup.DestBlend = RenderStates[size_t(RenderState::DestBlend)];
-    setup.BlendFactor = RenderStates[size_t(RenderState::BlendFactor)];
-    setup.Texture = StageTexture ? &std::as_const(*StageTexture).GetSurface() : nullptr;
-    setup.Blocks = StageTexture ? StageTexture->ClampedBlocks() : nullptr;
-    setup.MagFilter = SamplerStates[size_t(SamplerState::MagFilter)];
-    setup.MinFilter = SamplerStates[size_t(SamplerState::MinFilter)];
-    setup.AddressU = SamplerStates[size_t(SamplerState::AddressU)];
-    setup.AddressV = SamplerStates[size_t(SamplerState::AddressV)];
-    setup.ColorOp = StageStates[size_t(TextureStageState::ColorOp)];
-    setup.ColorArg1 = StageStates[size_t(TextureStageState::ColorArg1)];
-    setup.ColorArg2 = StageStates[size_t(TextureStageState::ColorArg2)];
-    setup.AlphaOp = StageStates[size_t(TextureStageState::AlphaOp)];
-    setup.AlphaArg1 = StageStates[size_t(TextureStageState::AlphaArg1)];
-    setup.AlphaArg2 = StageStates[size_t(TextureStageState::AlphaArg2)];
-    return setup.ClipX0 < setup.ClipX1 && setup.ClipY0 < setup.ClipY1;
+    return DrawSetup{
+        .Target = RenderTarget,
+        .Depth = zEnabled ? DepthTarget : nullptr,
+        .ClipX0 = std::max(vp.X, 0),
+        .ClipY0 = std::max(vp.Y, 0),
+        .ClipX1 = int32_t(std::min<int64_t>(int64_t(vp.X) + vp.Width, RenderTarget->Width)),
+        .ClipY1 = int32_t(std::min<int64_t>(int64_t(vp.Y) + vp.Height, RenderTarget->Height)),
+        .DepthTest = zEnabled,
+        .DepthWrite = zEnabled && RenderStates[size_t(RenderState::ZWriteEnable)] != 0,
+        .DepthFunc = RenderStates[size_t(RenderState::ZFunc)],
+        .AlphaTest = RenderStates[size_t(RenderState::AlphaTestEnable)] != 0,
+        .AlphaRef = RenderStates[size_t(RenderState::AlphaRef)],
+        .AlphaFunc = RenderStates[size_t(RenderState::AlphaFunc)],
+        .Blend = RenderStates[size_t(RenderState::AlphaBlendEnable)] != 0,
+        .SrcBlend = RenderStates[size_t(RenderState::SrcBlend)],
+        .DestBlend = RenderStates[size_t(RenderState::DestBlend)],
+        .BlendFactor = RenderStates[size_t(RenderState::BlendFactor)],
+        .Texture = StageTexture ? &std::as_const(*StageTexture).GetSurface() : nullptr,
+        .Blocks = StageTexture ? StageTexture->ClampedBlocks() : nullptr,
+        .MagFilter = SamplerStates[size_t(SamplerState::MagFilter)],
+        .MinFilter = SamplerStates[size_t(SamplerState::MinFilter)],
+        .AddressU = SamplerStates[size_t(SamplerState::AddressU)],
+        .AddressV = SamplerStates[size_t(SamplerState::AddressV)],
+        .ColorOp = StageStates[size_t(TextureStageState::ColorOp)],
+        .ColorArg1 = StageStates[size_t(TextureStageState::ColorArg1)],
+        .ColorArg2 = StageStates[size_t(TextureStageState::ColorArg2)],
+        .AlphaOp = StageStates[size_t(TextureStageState::AlphaOp)],
+        .AlphaArg1 = StageStates[size_t(TextureStageState::AlphaArg1)],
+        .AlphaArg2 = StageStates[size_t(TextureStageState::AlphaArg2)],
+    };
 }
 
 void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
@@ -190,10 +191,11 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     if (DrawObserver) DrawObserver(*this, DrawCall{type, primitiveCount, vertices, stride});
     const bool pretransformed = CurrentFVF == FvfVertex2D;
     const bool strip = type == PrimitiveType::TriangleStrip;
-    DrawSetup setup;
-    if (!vertices || primitiveCount == 0 || primitiveCount > MaxPrimitives || stride < sizeof(Vertex2D) ||
-        (!pretransformed && CurrentFVF != FvfVertex3D) || (!strip && type != PrimitiveType::TriangleList) ||
-        !MakeDrawSetup(setup)) {
+    const bool drawable = vertices && primitiveCount != 0 && primitiveCount <= MaxPrimitives &&
+                          stride >= sizeof(Vertex2D) && (pretransformed || CurrentFVF == FvfVertex3D) &&
+                          (strip || type == PrimitiveType::TriangleList);
+    const DrawSetup setup = drawable ? MakeDrawSetup() : DrawSetup{};
+    if (setup.ClipX0 >= setup.ClipX1 || setup.ClipY0 >= setup.ClipY1) {
         DrawHeldLayers();
         return;
     }

@@ -707,18 +707,27 @@ void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0,
     constexpr int32_t RowsAtOnce = 64;
     BilinearRow jobs[RowsAtOnce];
     int32_t n = 0;
+    // In locals, so that the row loop does not read them again after each of its stores.
+    const Gradient s = tex[0], t = tex[1], q = tex[2];
+    const BatchRow* const batchRows = BatchRows.data();
+    uint32_t* const texels = BatchTexels.data();
+    const uint16_t* const depths = perDepth ? BatchDepths.data() : nullptr;
+    const uint16_t* const stored = S.DepthTest ? S.Depth->Depth.data() : nullptr;
+    const auto storedStride = S.DepthTest ? size_t(S.Depth->Width) : 0;
     for (int32_t r = 0; r < rows; ++r) {
-        const BatchRow& row = BatchRows[size_t(r)];
+        const BatchRow& row = batchRows[r];
         if (row.First == row.End) continue;
         const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
         BilinearRow& to = jobs[n++];
-        to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
-        to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
-        to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
+        to.S = s.Value + s.Dx * dx + s.Dy * dy;
+        to.T = t.Value + t.Dx * dx + t.Dy * dy;
+        to.Q = q.Value + q.Dx * dx + q.Dy * dy;
         to.First = row.First, to.Count = row.End - row.First;
-        to.Out = &BatchTexels[size_t(row.Offset + row.First)];
-        to.Stored = row.LessEqual ? &S.Depth->At(row.Left + row.First, row.Y) : nullptr;
-        to.Depths = perDepth ? &BatchDepths[size_t(row.Offset + row.First)] : nullptr;
+        const auto at = size_t(row.Offset + row.First);
+        to.Out = texels + at;
+        // A row narrowed by the less-or-equal test has the depth test on.
+        to.Stored = row.LessEqual ? stored + (size_t(row.Y) * storedStride + size_t(row.Left + row.First)) : nullptr;
+        to.Depths = depths ? depths + at : nullptr;
         if (n == RowsAtOnce) FetchRows(job, jobs, n, leftOf, this), n = 0;
     }
     if (n != 0) FetchRows(job, jobs, n, leftOf, this);
@@ -797,8 +806,11 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const double x10 = double(X[1] - X[0]) / SubPixel, y10 = double(Y[1] - Y[0]) / SubPixel;
     const double x20 = double(X[2] - X[0]) / SubPixel, y20 = double(Y[2] - Y[0]) / SubPixel;
     const double det = x10 * y20 - x20 * y10;
+    // A plane's two divisions as one operation on a pair (each lane the same IEEE division).
+    using Pair = double __attribute__((vector_size(16)));
     auto plane = [&](double a0, double a1, double a2) {
-        return Gradient{a0, ((a1 - a0) * y20 - (a2 - a0) * y10) / det, ((a2 - a0) * x10 - (a1 - a0) * x20) / det};
+        const Pair steps = Pair{(a1 - a0) * y20 - (a2 - a0) * y10, (a2 - a0) * x10 - (a1 - a0) * x20} / det;
+        return Gradient{a0, steps[0], steps[1]};
     };
 
     // The triangles of a draw mostly share their colour, and so their stage form.
@@ -903,18 +915,20 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
             const uint16_t* stored = S.DepthTest ? depthPixels + storedAt : nullptr;
             if (perPixelDepths) {
-                const double z = depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
-                uint16_t* const out = &BatchDepths[size_t(row.Offset)];
-                if (row.LessEqual) { // a short row, done
-                } else if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
-                    std::fill_n(out, row.End, one);
-                    NarrowConstant(stored, nullptr, one, row.First, row.End);
-                    row.LessEqual = true;
-                } else if (DepthRowNarrowed) {
-                    DepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
-                    row.LessEqual = true;
-                } else {
-                    row.LessEqual = DepthRowToDepthPass(z, depth.Dx, stored, out, row.First, row.End);
+                if (!row.LessEqual) { // not a short row done above
+                    const double z =
+                        depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
+                    uint16_t* const out = &BatchDepths[size_t(row.Offset)];
+                    if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
+                        std::fill_n(out, row.End, one);
+                        NarrowConstant(stored, nullptr, one, row.First, row.End);
+                        row.LessEqual = true;
+                    } else if (DepthRowNarrowed) {
+                        DepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
+                        row.LessEqual = true;
+                    } else {
+                        row.LessEqual = DepthRowToDepthPass(z, depth.Dx, stored, out, row.First, row.End);
+                    }
                 }
             } else if (NarrowConstant) {
                 NarrowConstant(stored, nullptr, constantDepth, row.First, row.End);
