@@ -33,9 +33,10 @@ struct TriangleRow {
     bool LessEqual;
 };
 
-// A triangle's depth at pixel (x, y): Value + Dx (x - X0) + Dy (y - Y0), in that order, in doubles.
+// A triangle's depth plane in doubles.
 struct DepthPlane {
     double Value, Dx, Dy, X0, Y0;
+    double At(int32_t x, int32_t y) const { return Value + Dx * (double(x) - X0) + Dy * (double(y) - Y0); }
 };
 
 // DepthRowNarrowedEight for the rows of a batch, each from First 0, that have 1 to ShortDepthRow pixels and whose

@@ -229,8 +229,7 @@ KV_DEPTH8_ENTRY void ShortDepthRowsNarrowedEight(const DepthPlane& plane, const 
         TriangleRow& row = rows[r];
         const size_t at = size_t(row.Y) * stride + size_t(row.Left);
         if (row.End > ShortDepthRow || at + ShortDepthRow > size) continue;
-        const __m256d z = _mm256_set1_pd(plane.Value + plane.Dx * (double(row.Left) - plane.X0) +
-                                         plane.Dy * (double(row.Y) - plane.Y0));
+        const __m256d z = _mm256_set1_pd(plane.At(row.Left, row.Y));
         const __m128i low = DepthsOfSteps(z, steps[0], steps[1]), high = DepthsOfSteps(z, steps[2], steps[3]);
         uint16_t* const to = out + row.Offset;
         Store(to, low);

@@ -842,6 +842,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const bool flatDepth = v[0]->Z == v[1]->Z && v[1]->Z == v[2]->Z;
     const uint16_t constantDepth = DepthToU16(v[0]->Z);
     const Gradient depth = plane(v[0]->Z, v[1]->Z, v[2]->Z);
+    const DepthPlane depthPlane{depth.Value, depth.Dx, depth.Dy, x0, y0};
 
     // The rows go in batches, each stage over all of a batch's rows before the next stage: a row's stages depend
     // on one another, but the rows do not, so the processor works on several rows' misses and chains at once.
@@ -908,16 +909,15 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         // The short per-pixel-depth rows go first, all in one call (the scratch rows have their room, see Begin);
         // those it takes get LessEqual.
         if (perPixelDepths && ShortDepthRowsNarrowed)
-            ShortDepthRowsNarrowed(DepthPlane{depth.Value, depth.Dx, depth.Dy, x0, y0}, depthPixels, depthStride,
-                                   depthSize, BatchDepths.data(), BatchRows.data(), rows);
+            ShortDepthRowsNarrowed(depthPlane, depthPixels, depthStride, depthSize, BatchDepths.data(),
+                                   BatchRows.data(), rows);
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];
             const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
             const uint16_t* stored = S.DepthTest ? depthPixels + storedAt : nullptr;
             if (perPixelDepths) {
                 if (!row.LessEqual) { // not a short row done above
-                    const double z =
-                        depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
+                    const double z = depthPlane.At(row.Left, row.Y);
                     uint16_t* const out = &BatchDepths[size_t(row.Offset)];
                     if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
                         std::fill_n(out, row.End, one);
