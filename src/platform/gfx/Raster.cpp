@@ -707,27 +707,18 @@ void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0,
     constexpr int32_t RowsAtOnce = 64;
     BilinearRow jobs[RowsAtOnce];
     int32_t n = 0;
-    // In locals, so that the row loop does not read them again after each of its stores.
-    const Gradient s = tex[0], t = tex[1], q = tex[2];
-    const BatchRow* const batchRows = BatchRows.data();
-    uint32_t* const texels = BatchTexels.data();
-    const uint16_t* const depths = perDepth ? BatchDepths.data() : nullptr;
-    const uint16_t* const stored = S.DepthTest ? S.Depth->Depth.data() : nullptr;
-    const auto storedStride = S.DepthTest ? size_t(S.Depth->Width) : 0;
     for (int32_t r = 0; r < rows; ++r) {
-        const BatchRow& row = batchRows[r];
+        const BatchRow& row = BatchRows[size_t(r)];
         if (row.First == row.End) continue;
         const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
         BilinearRow& to = jobs[n++];
-        to.S = s.Value + s.Dx * dx + s.Dy * dy;
-        to.T = t.Value + t.Dx * dx + t.Dy * dy;
-        to.Q = q.Value + q.Dx * dx + q.Dy * dy;
+        to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
+        to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
+        to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
         to.First = row.First, to.Count = row.End - row.First;
-        const auto at = size_t(row.Offset + row.First);
-        to.Out = texels + at;
-        // A row narrowed by the less-or-equal test has the depth test on.
-        to.Stored = row.LessEqual ? stored + (size_t(row.Y) * storedStride + size_t(row.Left + row.First)) : nullptr;
-        to.Depths = depths ? depths + at : nullptr;
+        to.Out = &BatchTexels[size_t(row.Offset + row.First)];
+        to.Stored = row.LessEqual ? &S.Depth->At(row.Left + row.First, row.Y) : nullptr;
+        to.Depths = perDepth ? &BatchDepths[size_t(row.Offset + row.First)] : nullptr;
         if (n == RowsAtOnce) FetchRows(job, jobs, n, leftOf, this), n = 0;
     }
     if (n != 0) FetchRows(job, jobs, n, leftOf, this);
