@@ -56,12 +56,21 @@ bool InsideGuardBand(const ScreenVertex& v) {
     return v.X >= -GuardBand && v.X <= GuardBand && v.Y >= -GuardBand && v.Y <= GuardBand;
 }
 
+// The viewport's numbers as ToScreen takes them, made once a draw: a local copy, which the stores of the screen
+// vertices' floats cannot change, so they are not read and converted again for every vertex.
+struct ScreenMapping {
+    explicit ScreenMapping(const ViewportRect& vp)
+        : X(float(vp.X)), Y(float(vp.Y)), Width(float(vp.Width)), Height(float(vp.Height)), MinZ(vp.MinZ),
+          DepthRange(vp.MaxZ - vp.MinZ) {}
+    float X, Y, Width, Height, MinZ, DepthRange;
+};
+
 // The viewport mapping: x and y over the viewport with pixel centres on whole numbers, z into its depth range.
-ScreenVertex ToScreen(const ClipVertex& v, const ViewportRect& vp) {
+ScreenVertex ToScreen(const ClipVertex& v, const ScreenMapping& m) {
     const float rhw = 1.0f / v.W;
-    return ScreenVertex{float(vp.X) + (1.0f + v.X * rhw) * float(vp.Width) * 0.5f,
-                        float(vp.Y) + (1.0f - v.Y * rhw) * float(vp.Height) * 0.5f,
-                        vp.MinZ + v.Z * rhw * (vp.MaxZ - vp.MinZ),
+    return ScreenVertex{m.X + (1.0f + v.X * rhw) * m.Width * 0.5f,
+                        m.Y + (1.0f - v.Y * rhw) * m.Height * 0.5f,
+                        m.MinZ + v.Z * rhw * m.DepthRange,
                         rhw,
                         v.U,
                         v.V};
@@ -265,13 +274,14 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     if (Work->Screen.size() < count) Work->Screen.resize(count);
     ScreenVertex* screen = Work->Screen.data();
     bool simple = true;
+    const ScreenMapping mapping(vp);
     for (size_t i = 0; i < count && simple; ++i) {
         const ClipVertex& v = out[i];
         if (pretransformed) {
             screen[i] = ScreenVertex{v.X, v.Y, v.Z, v.W, v.U, v.V};
         } else {
             simple = v.Z >= 0 && v.Z <= v.W && v.W > 0;
-            screen[i] = ToScreen(v, vp);
+            screen[i] = ToScreen(v, mapping);
         }
         simple = simple && Finite(screen[i]) && InsideGuardBand(screen[i]);
     }
@@ -385,12 +395,12 @@ void Device::DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const Cl
         }
         if (count < 3) return;
     }
-    const ViewportRect& vp = CurrentViewport;
+    const ScreenMapping mapping(CurrentViewport);
     ScreenVertex screen[8];
     for (int i = 0; i < count; ++i) {
         const ClipVertex& v = polygon[i];
         if (!(v.W > 0)) return;
-        screen[i] = ToScreen(v, vp);
+        screen[i] = ToScreen(v, mapping);
     }
     DrawScreenPolygon(screen, count, diffuse, cull);
 }
