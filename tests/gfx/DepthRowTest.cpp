@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -167,10 +168,89 @@ TEST_P(DepthRowGroupsTest, RowsNarrowedInOnePassGiveTheDepthsAndTheNarrowingOfBo
     ExpectRowsNarrowedInOnePass(&DepthRowNarrowedGroups, LongestRow, LongestRow + 16, true);
 }
 
+// A row alone through the short rows' kernel, at (0, 0) of a depth surface of one ShortDepthRow-value row, its
+// plane's depth z there: z + dz 0 + 0 0 is z wherever the rule's depths are not all NaN.
+void OneShortRow(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
+                 int32_t& end) {
+    TriangleRow row{0, 0, 0, count, 0, false};
+    ShortDepthRowsNarrowedEight(DepthPlane{z, dz, 0, 0, 0}, stored, size_t(ShortDepthRow), size_t(ShortDepthRow), out,
+                                &row, 1);
+    ASSERT_TRUE(row.LessEqual);
+    first = row.First;
+    end = row.End;
+}
+
 // The short rows' groups of eight, whose stored and out rows hold ShortDepthRow values.
 TEST(ShortDepthRowsOfEight, GiveTheDepthsAndTheNarrowingOfTheRule) {
     if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) GTEST_SKIP() << "this processor lacks avx2";
-    ExpectRowsNarrowedInOnePass(&ShortDepthRowNarrowedEight, ShortDepthRow, size_t(ShortDepthRow), false);
+    ExpectRowsNarrowedInOnePass(&OneShortRow, ShortDepthRow, size_t(ShortDepthRow), false);
+}
+
+// A batch's rows as a triangle has them, their depths packed one after another in the scratch row: each short row
+// with its room takes its own plane depth, place and narrowing (a row's depths past its end fall on the next row's,
+// which its own depths then replace); longer rows and those ending too near the surface's end are left as they are.
+TEST(ShortDepthRowsOfEight, EveryRowOfABatchTakesItsOwnPlaceAndPlaneDepth) {
+    if (!ProcessorHasShadingWidth(ShadingWidth::Eight)) GTEST_SKIP() << "this processor lacks avx2";
+    constexpr int32_t Width = 40, Height = 6;
+    std::vector<uint16_t> stored(size_t(Width * Height));
+    const DepthPlane plane{0.4, 3.1e-4, -2.3e-3, 7.25, 2.5};
+    const auto ruleDepth = [&](int32_t x, int32_t y, int32_t i) {
+        const double z = plane.Value + plane.Dx * (double(x) - plane.X0) + plane.Dy * (double(y) - plane.Y0);
+        return DepthToU16(float(z + plane.Dx * i));
+    };
+    // Stored depths passing about two pixels in three, in no pattern, at the rule's depth of a pixel at x on row y.
+    uint32_t random = 7;
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            random = random * 1103515245u + 12345u;
+            stored[size_t(y * Width + x)] = uint16_t(ruleDepth(x, y, 0) - ((random >> 16) % 3 == 0 ? 1 : -1));
+        }
+    struct Case {
+        int32_t Y, Left, Count;
+        bool Taken;
+    };
+    constexpr Case Cases[] = {
+        {0, 0, 1, true},    {0, 3, 9, true},    {0, 24, 16, true},  {1, 2, 17, false}, {1, 30, 2, true},
+        {2, 5, 8, true},    {2, 20, 15, true},  {3, 0, 16, true},   {3, 16, 3, true},  {4, 9, 30, false},
+        {4, 38, 2, true},   {5, 7, 11, true},   {5, 24, 16, true},  {5, 25, 15, false}, {5, 30, 7, false},
+        {5, 39, 1, false},
+    };
+    constexpr int32_t Rows = int32_t(std::size(Cases));
+    std::vector<TriangleRow> rows;
+    int32_t offset = 0;
+    for (const Case& c : Cases) {
+        rows.push_back(TriangleRow{c.Y, c.Left, 0, c.Count, offset, false});
+        offset += c.Count;
+    }
+    std::vector<uint16_t> out(size_t(offset + ShortDepthRow), Guard);
+    ShortDepthRowsNarrowedEight(plane, stored.data(), size_t(Width), stored.size(), out.data(), rows.data(), Rows);
+    for (int32_t r = 0, at = 0; r < Rows; at += Cases[r++].Count) {
+        const Case& c = Cases[r];
+        const TriangleRow& row = rows[size_t(r)];
+        const std::string what = "row " + std::to_string(r) + " (" + std::to_string(c.Count) + " pixels at " +
+                                 std::to_string(c.Left) + ", " + std::to_string(c.Y) + ")";
+        ASSERT_EQ(row.Y, c.Y) << what;
+        ASSERT_EQ(row.Left, c.Left) << what;
+        ASSERT_EQ(row.Offset, at) << what;
+        ASSERT_EQ(row.LessEqual, c.Taken) << what;
+        if (!c.Taken) {
+            ASSERT_EQ(row.First, 0) << what;
+            ASSERT_EQ(row.End, c.Count) << what;
+            continue;
+        }
+        std::vector<uint16_t> rule(size_t(c.Count));
+        for (int32_t i = 0; i < c.Count; ++i) {
+            rule[size_t(i)] = ruleDepth(c.Left, c.Y, i);
+            ASSERT_EQ(out[size_t(row.Offset + i)], rule[size_t(i)]) << what << ", pixel " << i;
+        }
+        int32_t first = 0, end = c.Count;
+        RuleNarrow(&stored[size_t(c.Y * Width + c.Left)], rule.data(), 0, first, end);
+        ASSERT_EQ(row.First, first) << what;
+        if (first < end) {
+            ASSERT_EQ(row.End, end) << what;
+        }
+        ASSERT_EQ(row.First == row.End, first == end) << what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GroupWidths, DepthRowGroupsTest, ::testing::Values(ShadingWidth::Eight, ShadingWidth::Sixteen),

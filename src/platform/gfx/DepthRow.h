@@ -3,6 +3,7 @@
 // bit for bit; TexelFetch.h's group functions choose these where the shading width Sixteen is in use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform::gfx {
@@ -25,12 +26,27 @@ void NarrowEight(const uint16_t* stored, const uint16_t* depths, uint16_t consta
 void DepthRowNarrowedEight(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,
                            int32_t& end);
 
-// DepthRowNarrowedEight for a row of 1 to ShortDepthRow pixels whose stored and out rows both hold ShortDepthRow
-// values: two groups, which read all those stored values and write all those depths (the ones past the row are of
-// no use), without a branch on the row's length.
+// A triangle's row: pixels Left .. Left + End - 1 of the surfaces' row Y, their depths from Offset in the batch's
+// scratch row; First .. End of it the depth test leaves (LessEqual: narrowed by a less-or-equal test).
+struct TriangleRow {
+    int32_t Y, Left, First, End, Offset;
+    bool LessEqual;
+};
+
+// A triangle's depth plane in doubles.
+struct DepthPlane {
+    double Value, Dx, Dy, X0, Y0;
+    double At(int32_t x, int32_t y) const { return Value + Dx * (double(x) - X0) + Dy * (double(y) - Y0); }
+};
+
+// DepthRowNarrowedEight for the rows of a batch, each from First 0, that have 1 to ShortDepthRow pixels and whose
+// stored row in the depth surface (stride values a row, size values in all) holds ShortDepthRow values: row z from
+// the plane at (Left, Y), its depths to out + Offset (which holds ShortDepthRow values), First and End narrowed and
+// LessEqual set. Two groups a row, which read all those stored values and write all those depths (the ones past
+// the row are of no use), without a branch on the row's length. Other rows are left as they are.
 constexpr int32_t ShortDepthRow = 16;
-void ShortDepthRowNarrowedEight(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out,
-                                int32_t& first, int32_t& end);
+void ShortDepthRowsNarrowedEight(const DepthPlane& plane, const uint16_t* stored, size_t stride, size_t size,
+                                 uint16_t* out, TriangleRow* rows, int32_t count);
 
 // The same with whatever groups the processor has (AVX2 or AVX-512, as TexelGroupsAvailable allows).
 void DepthRowNarrowedGroups(double z, double dz, int32_t count, const uint16_t* stored, uint16_t* out, int32_t& first,

@@ -12,19 +12,24 @@ namespace platform::gfx {
 
 namespace {
 
-// The depths of pixels i .. i + 7, low holding i .. i + 3 (exact in doubles), by the single-pixel rule:
-// float(z + dz i) in double arithmetic, clamped to [0, 1] with NaN to 0, times 65535 in float, plus 0.5,
-// truncated.
-KV_DEPTH8 __m128i DepthsOf(__m256d z, __m256d dz, __m256d low) {
-    const __m256d high = _mm256_add_pd(low, _mm256_set1_pd(4));
-    const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(z, _mm256_mul_pd(dz, high))),
-                                     _mm256_cvtpd_ps(_mm256_add_pd(z, _mm256_mul_pd(dz, low))));
+// The depths of pixels i .. i + 7 from dz i (low for i .. i + 3, high for the rest; i exact in doubles), by the
+// single-pixel rule: float(z + dz i) in double arithmetic, clamped to [0, 1] with NaN to 0, times 65535 in float,
+// plus 0.5, truncated.
+KV_DEPTH8 __m128i DepthsOfSteps(__m256d z, __m256d lowSteps, __m256d highSteps) {
+    const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(z, highSteps)),
+                                     _mm256_cvtpd_ps(_mm256_add_pd(z, lowSteps)));
     // Only the upper clamp is made: min(1, f) keeps NaN (its second operand), and NaN, depths below 0 (whose
     // scaled value truncates to 0 or below, or is out of range) all come to 0 as the packing saturates.
     const __m256 clamped = _mm256_min_ps(_mm256_set1_ps(1.0f), f);
     const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(clamped, _mm256_set1_ps(65535.0f)), _mm256_set1_ps(0.5f));
     const __m256i u = _mm256_cvttps_epi32(scaled);
     return _mm_packus_epi32(_mm256_castsi256_si128(u), _mm256_extracti128_si256(u, 1));
+}
+
+// The same from the indices of the low four pixels.
+KV_DEPTH8 __m128i DepthsOf(__m256d z, __m256d dz, __m256d low) {
+    const __m256d high = _mm256_add_pd(low, _mm256_set1_pd(4));
+    return DepthsOfSteps(z, _mm256_mul_pd(dz, low), _mm256_mul_pd(dz, high));
 }
 
 KV_DEPTH8 __m256d FirstIndices(int32_t i) {
@@ -211,22 +216,37 @@ KV_DEPTH8_ENTRY void DepthRowNarrowedEight(double z, double dz, int32_t count, c
     end = bits == 0 ? count : HighestPixel(bits) + 1;
 }
 
-KV_DEPTH8_ENTRY void ShortDepthRowNarrowedEight(double z, double dz, int32_t count, const uint16_t* stored,
-                                                uint16_t* out, int32_t& first, int32_t& end) {
+KV_DEPTH8_ENTRY void ShortDepthRowsNarrowedEight(const DepthPlane& plane, const uint16_t* stored, size_t stride,
+                                                 size_t size, uint16_t* out, TriangleRow* rows, int32_t count) {
     static_assert(ShortDepthRow == 16);
-    const __m256d z0 = _mm256_set1_pd(z), step = _mm256_set1_pd(dz);
-    const __m128i low = DepthsAt(z0, step, 0), high = DepthsAt(z0, step, 8);
-    Store(out, low);
-    Store(out + 8, high);
-    const __m128i sLow = Load(stored), sHigh = Load(stored + 8);
-    // A bit a pixel, set where depth <= stored.
-    const __m128i passes = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_max_epu16(low, sLow), sLow),
-                                           _mm_cmpeq_epi16(_mm_max_epu16(high, sHigh), sHigh));
-    const uint32_t bits = uint32_t(_mm_movemask_epi8(passes)) & ((1u << count) - 1u);
-    // Without a branch on a row the test empties (bits 0): first is then count, and end no less than first.
-    first = int32_t(__builtin_ctz(bits | 1u << count));
-    const int32_t last = 32 - int32_t(__builtin_clz(bits | 1u));
-    end = last > first ? last : first;
+    // dz i of the sixteen pixels, the same in every row. The rows go in one loop, so that the loads of several
+    // rows' stored depths are in flight at once.
+    const __m256d dz = _mm256_set1_pd(plane.Dx), first4 = _mm256_setr_pd(0, 1, 2, 3);
+    const __m256d steps[4] = {_mm256_mul_pd(dz, first4), _mm256_mul_pd(dz, _mm256_add_pd(first4, _mm256_set1_pd(4))),
+                              _mm256_mul_pd(dz, _mm256_add_pd(first4, _mm256_set1_pd(8))),
+                              _mm256_mul_pd(dz, _mm256_add_pd(first4, _mm256_set1_pd(12)))};
+    for (int32_t r = 0; r < count; ++r) {
+        TriangleRow& row = rows[r];
+        const size_t at = size_t(row.Y) * stride + size_t(row.Left);
+        if (row.End > ShortDepthRow || at + ShortDepthRow > size) continue;
+        const __m256d z = _mm256_set1_pd(plane.At(row.Left, row.Y));
+        const __m128i low = DepthsOfSteps(z, steps[0], steps[1]), high = DepthsOfSteps(z, steps[2], steps[3]);
+        uint16_t* const to = out + row.Offset;
+        Store(to, low);
+        Store(to + 8, high);
+        const __m128i sLow = Load(stored + at), sHigh = Load(stored + at + 8);
+        // A bit a pixel, set where depth <= stored.
+        const __m128i passes = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_max_epu16(low, sLow), sLow),
+                                               _mm_cmpeq_epi16(_mm_max_epu16(high, sHigh), sHigh));
+        const int32_t n = row.End;
+        const uint32_t bits = uint32_t(_mm_movemask_epi8(passes)) & ((1u << n) - 1u);
+        // Without a branch on a row the test empties (bits 0): first is then n, and end no less than first.
+        const int32_t first = int32_t(__builtin_ctz(bits | 1u << n));
+        const int32_t last = 32 - int32_t(__builtin_clz(bits | 1u));
+        row.First = first;
+        row.End = last > first ? last : first;
+        row.LessEqual = true;
+    }
 }
 
 } // namespace platform::gfx
@@ -237,7 +257,7 @@ namespace platform::gfx {
 void DepthRowEight(double, double, int32_t, uint16_t*) {}
 void NarrowEight(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) {}
 void DepthRowNarrowedEight(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) {}
-void ShortDepthRowNarrowedEight(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) {}
+void ShortDepthRowsNarrowedEight(const DepthPlane&, const uint16_t*, size_t, size_t, uint16_t*, TriangleRow*, int32_t) {}
 } // namespace platform::gfx
 
 #endif

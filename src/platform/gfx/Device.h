@@ -116,7 +116,8 @@ public:
 private:
     struct DrawWork;
     struct Lighting;
-    bool MakeDrawSetup(DrawSetup& setup) const;
+    // The pixel stage's view of the device state; its clip is empty when the viewport leaves nothing of the target.
+    DrawSetup MakeDrawSetup() const;
     void MakeLighting(const Matrix& worldView, Lighting& out) const;
     void DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse, int cull);
     void DrawScreenPolygon(const ScreenVertex* polygon, int count, uint32_t diffuse, int cull);

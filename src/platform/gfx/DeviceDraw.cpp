@@ -56,12 +56,21 @@ bool InsideGuardBand(const ScreenVertex& v) {
     return v.X >= -GuardBand && v.X <= GuardBand && v.Y >= -GuardBand && v.Y <= GuardBand;
 }
 
+// The viewport's numbers as ToScreen takes them, made once a draw: a local copy, which the stores of the screen
+// vertices' floats cannot change, so they are not read and converted again for every vertex.
+struct ScreenMapping {
+    explicit ScreenMapping(const ViewportRect& vp)
+        : X(float(vp.X)), Y(float(vp.Y)), Width(float(vp.Width)), Height(float(vp.Height)), MinZ(vp.MinZ),
+          DepthRange(vp.MaxZ - vp.MinZ) {}
+    float X, Y, Width, Height, MinZ, DepthRange;
+};
+
 // The viewport mapping: x and y over the viewport with pixel centres on whole numbers, z into its depth range.
-ScreenVertex ToScreen(const ClipVertex& v, const ViewportRect& vp) {
+ScreenVertex ToScreen(const ClipVertex& v, const ScreenMapping& m) {
     const float rhw = 1.0f / v.W;
-    return ScreenVertex{float(vp.X) + (1.0f + v.X * rhw) * float(vp.Width) * 0.5f,
-                        float(vp.Y) + (1.0f - v.Y * rhw) * float(vp.Height) * 0.5f,
-                        vp.MinZ + v.Z * rhw * (vp.MaxZ - vp.MinZ),
+    return ScreenVertex{m.X + (1.0f + v.X * rhw) * m.Width * 0.5f,
+                        m.Y + (1.0f - v.Y * rhw) * m.Height * 0.5f,
+                        m.MinZ + v.Z * rhw * m.DepthRange,
                         rhw,
                         v.U,
                         v.V};
@@ -149,40 +158,41 @@ void Device::MakeLighting(const Matrix& worldView, Lighting& out) const {
             out.NormalMatrix[i][j] = cof[i][j] / det;
 }
 
-// The pixel stage's view of the device state; false when the viewport leaves nothing of the target.
-bool Device::MakeDrawSetup(DrawSetup& setup) const {
-    setup.Target = RenderTarget;
+// Every field named, so that the set-up is made in place without first being cleared.
+DrawSetup Device::MakeDrawSetup() const {
     const bool zEnabled = RenderStates[size_t(RenderState::ZEnable)] != 0 && DepthTarget &&
                           DepthTarget->Width >= RenderTarget->Width && DepthTarget->Height >= RenderTarget->Height;
-    setup.Depth = zEnabled ? DepthTarget : nullptr;
-    setup.DepthTest = zEnabled;
-    setup.DepthWrite = zEnabled && RenderStates[size_t(RenderState::ZWriteEnable)] != 0;
-    setup.DepthFunc = RenderStates[size_t(RenderState::ZFunc)];
     const ViewportRect& vp = CurrentViewport;
-    setup.ClipX0 = std::max(vp.X, 0);
-    setup.ClipY0 = std::max(vp.Y, 0);
-    setup.ClipX1 = int32_t(std::min<int64_t>(int64_t(vp.X) + vp.Width, RenderTarget->Width));
-    setup.ClipY1 = int32_t(std::min<int64_t>(int64_t(vp.Y) + vp.Height, RenderTarget->Height));
-    setup.AlphaTest = RenderStates[size_t(RenderState::AlphaTestEnable)] != 0;
-    setup.AlphaRef = RenderStates[size_t(RenderState::AlphaRef)];
-    setup.AlphaFunc = RenderStates[size_t(RenderState::AlphaFunc)];
-    setup.Blend = RenderStates[size_t(RenderState::AlphaBlendEnable)] != 0;
-    setup.SrcBlend = RenderStates[size_t(RenderState::SrcBlend)];
-    setup.DestBlend = RenderStates[size_t(RenderState::DestBlend)];
-    setup.BlendFactor = RenderStates[size_t(RenderState::BlendFactor)];
-    setup.Texture = StageTexture ? &std::as_const(*StageTexture).GetSurface() : nullptr;
-    setup.Blocks = StageTexture ? StageTexture->ClampedBlocks() : nullptr;
-    setup.MagFilter = SamplerStates[size_t(SamplerState::MagFilter)];
-    setup.MinFilter = SamplerStates[size_t(SamplerState::MinFilter)];
-    setup.AddressU = SamplerStates[size_t(SamplerState::AddressU)];
-    setup.AddressV = SamplerStates[size_t(SamplerState::AddressV)];
-    setup.ColorOp = StageStates[size_t(TextureStageState::ColorOp)];
-    setup.ColorArg1 = StageStates[size_t(TextureStageState::ColorArg1)];
-    setup.ColorArg2 = StageStates[size_t(TextureStageState::ColorArg2)];
-    setup.AlphaOp = StageStates[size_t(TextureStageState::AlphaOp)];
-    setup.AlphaArg1 = StageStates[size_t(TextureStageState::AlphaArg1)];
-    setup.AlphaArg2 = StageStates[size_t(TextureStageState::AlphaArg2)];
-    return setup.ClipX0 < setup.ClipX1 && setup.ClipY0 < setup.ClipY1;
+    return DrawSetup{
+        .Target = RenderTarget,
+        .Depth = zEnabled ? DepthTarget : nullptr,
+        .ClipX0 = std::max(vp.X, 0),
+        .ClipY0 = std::max(vp.Y, 0),
+        .ClipX1 = int32_t(std::min<int64_t>(int64_t(vp.X) + vp.Width, RenderTarget->Width)),
+        .ClipY1 = int32_t(std::min<int64_t>(int64_t(vp.Y) + vp.Height, RenderTarget->Height)),
+        .DepthTest = zEnabled,
+        .DepthWrite = zEnabled && RenderStates[size_t(RenderState::ZWriteEnable)] != 0,
+        .DepthFunc = RenderStates[size_t(RenderState::ZFunc)],
+        .AlphaTest = RenderStates[size_t(RenderState::AlphaTestEnable)] != 0,
+        .AlphaRef = RenderStates[size_t(RenderState::AlphaRef)],
+        .AlphaFunc = RenderStates[size_t(RenderState::AlphaFunc)],
+        .Blend = RenderStates[size_t(RenderState::AlphaBlendEnable)] != 0,
+        .SrcBlend = RenderStates[size_t(RenderState::SrcBlend)],
+        .DestBlend = RenderStates[size_t(RenderState::DestBlend)],
+        .BlendFactor = RenderStates[size_t(RenderState::BlendFactor)],
+        .Texture = StageTexture ? &std::as_const(*StageTexture).GetSurface() : nullptr,
+        .Blocks = StageTexture ? StageTexture->ClampedBlocks() : nullptr,
+        .MagFilter = SamplerStates[size_t(SamplerState::MagFilter)],
+        .MinFilter = SamplerStates[size_t(SamplerState::MinFilter)],
+        .AddressU = SamplerStates[size_t(SamplerState::AddressU)],
+        .AddressV = SamplerStates[size_t(SamplerState::AddressV)],
+        .ColorOp = StageStates[size_t(TextureStageState::ColorOp)],
+        .ColorArg1 = StageStates[size_t(TextureStageState::ColorArg1)],
+        .ColorArg2 = StageStates[size_t(TextureStageState::ColorArg2)],
+        .AlphaOp = StageStates[size_t(TextureStageState::AlphaOp)],
+        .AlphaArg1 = StageStates[size_t(TextureStageState::AlphaArg1)],
+        .AlphaArg2 = StageStates[size_t(TextureStageState::AlphaArg2)],
+    };
 }
 
 void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
@@ -190,10 +200,11 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     if (DrawObserver) DrawObserver(*this, DrawCall{type, primitiveCount, vertices, stride});
     const bool pretransformed = CurrentFVF == FvfVertex2D;
     const bool strip = type == PrimitiveType::TriangleStrip;
-    DrawSetup setup;
-    if (!vertices || primitiveCount == 0 || primitiveCount > MaxPrimitives || stride < sizeof(Vertex2D) ||
-        (!pretransformed && CurrentFVF != FvfVertex3D) || (!strip && type != PrimitiveType::TriangleList) ||
-        !MakeDrawSetup(setup)) {
+    const bool drawable = vertices && primitiveCount != 0 && primitiveCount <= MaxPrimitives &&
+                          stride >= sizeof(Vertex2D) && (pretransformed || CurrentFVF == FvfVertex3D) &&
+                          (strip || type == PrimitiveType::TriangleList);
+    const DrawSetup setup = drawable ? MakeDrawSetup() : DrawSetup{};
+    if (setup.ClipX0 >= setup.ClipX1 || setup.ClipY0 >= setup.ClipY1) {
         DrawHeldLayers();
         return;
     }
@@ -263,13 +274,14 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     if (Work->Screen.size() < count) Work->Screen.resize(count);
     ScreenVertex* screen = Work->Screen.data();
     bool simple = true;
+    const ScreenMapping mapping(vp);
     for (size_t i = 0; i < count && simple; ++i) {
         const ClipVertex& v = out[i];
         if (pretransformed) {
             screen[i] = ScreenVertex{v.X, v.Y, v.Z, v.W, v.U, v.V};
         } else {
             simple = v.Z >= 0 && v.Z <= v.W && v.W > 0;
-            screen[i] = ToScreen(v, vp);
+            screen[i] = ToScreen(v, mapping);
         }
         simple = simple && Finite(screen[i]) && InsideGuardBand(screen[i]);
     }
@@ -383,12 +395,12 @@ void Device::DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const Cl
         }
         if (count < 3) return;
     }
-    const ViewportRect& vp = CurrentViewport;
+    const ScreenMapping mapping(CurrentViewport);
     ScreenVertex screen[8];
     for (int i = 0; i < count; ++i) {
         const ClipVertex& v = polygon[i];
         if (!(v.W > 0)) return;
-        screen[i] = ToScreen(v, vp);
+        screen[i] = ToScreen(v, mapping);
     }
     DrawScreenPolygon(screen, count, diffuse, cull);
 }

@@ -220,7 +220,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     const bool sixteen = narrows && shading == ShadingWidth::Sixteen, eight = narrows && shading == ShadingWidth::Eight;
     DepthRowNarrowed = sixteen ? &DepthRowNarrowedSixteen : eight ? &DepthRowNarrowedEight : nullptr;
     NarrowConstant = sixteen ? &NarrowSixteen : eight ? &NarrowEight : nullptr;
-    ShortDepthRowNarrowed = eight ? &ShortDepthRowNarrowedEight : nullptr;
+    ShortDepthRowsNarrowed = eight ? &ShortDepthRowsNarrowedEight : nullptr;
 
     const size_t width = size_t(std::max(S.ClipX1 - S.ClipX0, 0));
     if (SpanTexels.size() < width) {
@@ -797,8 +797,11 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const double x10 = double(X[1] - X[0]) / SubPixel, y10 = double(Y[1] - Y[0]) / SubPixel;
     const double x20 = double(X[2] - X[0]) / SubPixel, y20 = double(Y[2] - Y[0]) / SubPixel;
     const double det = x10 * y20 - x20 * y10;
+    // A plane's two divisions as one operation on a pair (each lane the same IEEE division).
+    using Pair = double __attribute__((vector_size(16)));
     auto plane = [&](double a0, double a1, double a2) {
-        return Gradient{a0, ((a1 - a0) * y20 - (a2 - a0) * y10) / det, ((a2 - a0) * x10 - (a1 - a0) * x20) / det};
+        const Pair steps = Pair{(a1 - a0) * y20 - (a2 - a0) * y10, (a2 - a0) * x10 - (a1 - a0) * x20} / det;
+        return Gradient{a0, steps[0], steps[1]};
     };
 
     // The triangles of a draw mostly share their colour, and so their stage form.
@@ -830,6 +833,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const bool flatDepth = v[0]->Z == v[1]->Z && v[1]->Z == v[2]->Z;
     const uint16_t constantDepth = DepthToU16(v[0]->Z);
     const Gradient depth = plane(v[0]->Z, v[1]->Z, v[2]->Z);
+    const DepthPlane depthPlane{depth.Value, depth.Dx, depth.Dy, x0, y0};
 
     // The rows go in batches, each stage over all of a batch's rows before the next stage: a row's stages depend
     // on one another, but the rows do not, so the processor works on several rows' misses and chains at once.
@@ -893,26 +897,29 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         // have the stage's room past every span; the target and depth rows have it unless they end a surface.
         int32_t spans = 0;
         bool roomy = true;
+        // The short per-pixel-depth rows go first, all in one call (the scratch rows have their room, see Begin);
+        // those it takes get LessEqual.
+        if (perPixelDepths && ShortDepthRowsNarrowed)
+            ShortDepthRowsNarrowed(depthPlane, depthPixels, depthStride, depthSize, BatchDepths.data(),
+                                   BatchRows.data(), rows);
         for (int32_t r = 0; r < rows; ++r) {
             BatchRow& row = BatchRows[size_t(r)];
             const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
             const uint16_t* stored = S.DepthTest ? depthPixels + storedAt : nullptr;
             if (perPixelDepths) {
-                const double z = depth.Value + depth.Dx * (double(row.Left) - x0) + depth.Dy * (double(row.Y) - y0);
-                uint16_t* const out = &BatchDepths[size_t(row.Offset)];
-                if (ShortDepthRowNarrowed && row.End <= ShortDepthRow && storedAt + ShortDepthRow <= depthSize) {
-                    // The scratch rows have the room too (see Begin).
-                    ShortDepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
-                    row.LessEqual = true;
-                } else if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
-                    std::fill_n(out, row.End, one);
-                    NarrowConstant(stored, nullptr, one, row.First, row.End);
-                    row.LessEqual = true;
-                } else if (DepthRowNarrowed) {
-                    DepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
-                    row.LessEqual = true;
-                } else {
-                    row.LessEqual = DepthRowToDepthPass(z, depth.Dx, stored, out, row.First, row.End);
+                if (!row.LessEqual) { // not a short row done above
+                    const double z = depthPlane.At(row.Left, row.Y);
+                    uint16_t* const out = &BatchDepths[size_t(row.Offset)];
+                    if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
+                        std::fill_n(out, row.End, one);
+                        NarrowConstant(stored, nullptr, one, row.First, row.End);
+                        row.LessEqual = true;
+                    } else if (DepthRowNarrowed) {
+                        DepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
+                        row.LessEqual = true;
+                    } else {
+                        row.LessEqual = DepthRowToDepthPass(z, depth.Dx, stored, out, row.First, row.End);
+                    }
                 }
             } else if (NarrowConstant) {
                 NarrowConstant(stored, nullptr, constantDepth, row.First, row.End);

@@ -2,6 +2,7 @@
 // (texture stage 0, alpha test, depth test and write, blending). Used by Device::DrawPrimitiveUP only.
 #pragma once
 
+#include "platform/gfx/DepthRow.h"
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/LayerShade.h"
 #include "platform/gfx/RasterWide.h"
@@ -179,8 +180,9 @@ private:
     // NarrowToDepthPass).
     void (*DepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
     void (*NarrowConstant)(const uint16_t*, const uint16_t*, uint16_t, int32_t&, int32_t&) = nullptr;
-    // ... and DepthRow.h's short rows with room past them at the Eight width (null: none).
-    void (*ShortDepthRowNarrowed)(double, double, int32_t, const uint16_t*, uint16_t*, int32_t&, int32_t&) = nullptr;
+    // ... and DepthRow.h's short rows of a batch with room past them at the Eight width (null: none).
+    void (*ShortDepthRowsNarrowed)(const DepthPlane&, const uint16_t*, size_t, size_t, uint16_t*, TriangleRow*,
+                                   int32_t) = nullptr;
     bool AsksForRowLines = true; // a triangle's rows prefetch their target and depth lines
     int32_t TexW = 0, TexH = 0;
     const uint32_t* TexPixels = nullptr;
@@ -198,13 +200,9 @@ private:
     ClampedTexelBlocks* BlocksToMake = nullptr;
     std::vector<const uint32_t*> RowTexels;
     // A triangle's rows in batches of about BatchPixels pixels (see Triangle): each row's pixels, depths and
-    // texels from its Offset in the batch's scratch rows, and the part First .. End of it that the depth test
-    // leaves (LessEqual: narrowed by a less-or-equal test).
+    // texels from its Offset in the batch's scratch rows.
     static constexpr int32_t BatchPixels = 2048;
-    struct BatchRow {
-        int32_t Y, Left, First, End, Offset;
-        bool LessEqual;
-    };
+    using BatchRow = TriangleRow;
     std::vector<BatchRow> BatchRows;
     std::vector<uint32_t> BatchTexels;
     std::vector<uint16_t> BatchDepths;
