@@ -143,10 +143,7 @@ KV_LAYER_INLINE void GroupPair(const LayerRowJob& job, int32_t at, int32_t lastO
     uint32_t* dst = job.Dst + at;
     if (AllOpaque(t[0]) && AllOpaque(t[1])) return OpaqueGroups<2>(job, dst, dst, t, depths, lastOpaque);
     for (int g = 0; g < 2; ++g)
-        if (AllOpaque(t[g]))
-            OpaqueGroups<1>(job, dst + 8 * g, dst + 8 * g, {t[g]}, {depths[g]}, lastOpaque);
-        else
-            MixedGroup(job, dst + 8 * g, dst + 8 * g, t[g], depths[g]);
+        Group(job, dst + 8 * g, dst + 8 * g, job.Texels + at + 8 * g, stored ? stored + 8 * g : nullptr, lastOpaque);
 }
 
 } // namespace
