@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 namespace field {
 
@@ -47,7 +48,7 @@ int32_t Wrapped(int32_t v, int32_t count) {
 // Calls draw(x, y, corners) for every cell in view on `plane`, rows from the far one, columns from the left, at
 // its unwrapped map position, with its four corner records taken wrapped by the full column and row counts.
 template <typename TDraw> void EachViewCell(const TFieldInfo& w, const TTerrainPlane& plane, TDraw draw) {
-    constexpr int32_t Side = 2 * ViewReach + 1;
+    constexpr int32_t Side = TFieldInfo::ViewSide;
     const int32_t columns = w.Width + 1, rows = w.Height + 1;
     const int32_t cx = rtl::Div(w.ScrollX, CellSize), cy = rtl::Div(w.ScrollY, CellSize);
     const int32_t x0 = cx - ViewReach;
@@ -59,23 +60,28 @@ template <typename TDraw> void EachViewCell(const TFieldInfo& w, const TTerrainP
     }
     // A row's cells lie one after the other from its column 0.
     const auto rowOf = [&](int32_t y) { return &plane.At(0, Wrapped(y, rows)); };
+    // The columns in view of the row j cells from the camera's.
+    const auto viewColumns = [&](int32_t j) {
+        const auto r = size_t(j + ViewReach);
+        const uint8_t* first = &w.ViewColumns[r * size_t(Side)];
+        return std::pair{first, first + w.ViewColumnCounts[r]};
+    };
     for (int32_t j = ViewReach; j >= -ViewReach; --j) {
         const int32_t y = cy + j;
         const render::TTerrainCell *top = rowOf(y), *bottom = rowOf(y + 1);
-        const bool* inView = &w.ViewCells[size_t((j + ViewReach) * Side)];
         if (j > -ViewReach) {
             // The next row's cells are far apart in the plane and seldom still cached from the frame before: they
             // are asked for while this row draws (its bottom corners are this row's top ones).
             const render::TTerrainCell* next = rowOf(y - 1);
-            for (int32_t i = 0; i < Side; ++i)
-                if (inView[i - Side]) {
-                    __builtin_prefetch(next + wrapped[size_t(i)]);
-                    __builtin_prefetch(reinterpret_cast<const char*>(next + wrapped[size_t(i)] + 1) - 1);
-                }
+            const auto [from, to] = viewColumns(j - 1);
+            for (const uint8_t* i = from; i != to; ++i) {
+                __builtin_prefetch(next + wrapped[*i]);
+                __builtin_prefetch(reinterpret_cast<const char*>(next + wrapped[*i] + 1) - 1);
+            }
         }
-        for (int32_t i = 0; i < Side; ++i) {
-            if (!inView[i]) continue;
-            const int32_t wx = wrapped[size_t(i)], rx = wrapped[size_t(i) + 1];
+        const auto [from, to] = viewColumns(j);
+        for (const uint8_t* c = from; c != to; ++c) {
+            const int32_t i = *c, wx = wrapped[size_t(i)], rx = wrapped[size_t(i) + 1];
             const render::TTerrainCell* k[4] = {top + wx, top + rx, bottom + wx, bottom + rx};
             draw(CellSize * (x0 + i), CellSize * y, k);
         }
@@ -156,17 +162,28 @@ void TFieldInfo::DrawStep(TDrawStep step) {
     }
 }
 
-void TFieldInfo::DrawTerrain() {
+void TFieldInfo::MakeViewCells(int64_t yaw) {
     // VisibleCell for every cell with one cosine and sine: turning (1, 0) gives them as they are.
     core::TPointF turn;
-    core::RotatePointF(core::TPointF{1.0f, 0.0f}, turn, float(rtl::Round(CameraRotation.Y)));
+    core::RotatePointF(core::TPointF{1.0f, 0.0f}, turn, float(yaw));
     const float c = turn.X, s = turn.Y;
-    for (int32_t j = -ViewReach; j <= ViewReach; ++j)
+    for (int32_t j = -ViewReach; j <= ViewReach; ++j) {
+        const auto row = size_t(j + ViewReach);
+        uint8_t count = 0;
         for (int32_t i = -ViewReach; i <= ViewReach; ++i) {
             const float x = float(i), y = float(j);
-            ViewCells[size_t((j + ViewReach) * (2 * ViewReach + 1) + i + ViewReach)] =
-                InView(core::TPointF{x * c - y * s, x * s + y * c});
+            const bool inView = InView(core::TPointF{x * c - y * s, x * s + y * c});
+            ViewCells[row * ViewSide + size_t(i + ViewReach)] = inView;
+            if (inView) ViewColumns[row * ViewSide + count++] = uint8_t(i + ViewReach);
         }
+        ViewColumnCounts[row] = count;
+    }
+    ViewYaw = yaw;
+}
+
+void TFieldInfo::DrawTerrain() {
+    // The cells in view follow the rounded yaw alone.
+    if (const int64_t yaw = rtl::Round(CameraRotation.Y); ViewYaw != yaw) MakeViewCells(yaw);
     const auto drawCell = [this](int32_t x, int32_t y, const render::TTerrainCell& cell,
                                  const render::TTerrainCell& right, const render::TTerrainCell& below,
                                  const render::TTerrainCell& belowRight, int32_t chip) {

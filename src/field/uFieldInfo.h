@@ -98,12 +98,19 @@ public:
     float BoardStep = 0;
 
     // VisibleCell of the cells -40..40 each way round the camera's cell, row by row, as this frame's Draw found.
-    static constexpr int32_t ViewReach = 40;
-    std::array<bool, (2 * ViewReach + 1) * (2 * ViewReach + 1)> ViewCells{};
+    static constexpr int32_t ViewReach = 40, ViewSide = 2 * ViewReach + 1;
+    std::array<bool, ViewSide * ViewSide> ViewCells{};
+    // The same cells by rows: row r's cells in view are the columns ViewColumns[r * ViewSide + n] (0 for -40) for
+    // n below ViewColumnCounts[r], from the left.
+    std::array<uint8_t, ViewSide * ViewSide> ViewColumns{};
+    std::array<uint8_t, ViewSide> ViewColumnCounts{};
 
 private:
     // Whether the point, rounded, lies in an event's trigger rectangle (edges included).
     bool InsideEventTrigger(float x, float y) const;
+    // ViewCells and the lists of them for the rounded yaw, and the yaw they were made for (none before the first).
+    void MakeViewCells(int64_t yaw);
+    std::optional<int64_t> ViewYaw;
 };
 
 // The world map while it exists.

@@ -135,22 +135,6 @@ TVertex3D MakeVertex3D(float x, float y, float z, float nx, float ny, float nz, 
     return TVertex3D{x, y, z, nx, ny, nz, u, v};
 }
 
-float ScreenXTo3D(double v) {
-    return float(v / 320.0 * 100.0);
-}
-float ScreenYTo3D(double v) {
-    return float(v / -240.0 * 100.0);
-}
-float ScreenZTo3D(double) {
-    return 0.0f;
-}
-float CameraXTo3D(double v) {
-    return float(v / -320.0 * 100.0);
-}
-float CameraYTo3D(double v) {
-    return float(v / 320.0 * 100.0);
-}
-
 void SinCosDegrees(float degrees, float& sine, float& cosine) {
     constexpr long double degToRad = 3.14159265358979323846264338327950288L / 180.0L;
     const float radians = float(degrees * degToRad);

@@ -95,12 +95,22 @@ TBlendColor ScaleColor(const TBlendColor& colour, float factor);
 TVertex2D MakeVertex2D(float x, float y, float z, float rhw, uint32_t diffuse, uint32_t specular, float u, float v);
 TVertex3D MakeVertex3D(float x, float y, float z, float nx, float ny, float nz, float u, float v);
 
-// Units of the 3D path.
-float ScreenXTo3D(double v);
-float ScreenYTo3D(double v);
-float ScreenZTo3D(double v);
-float CameraXTo3D(double v);
-float CameraYTo3D(double v);
+// Units of the 3D path (inline: the terrain takes five corners a cell through them).
+inline float ScreenXTo3D(double v) {
+    return float(v / 320.0 * 100.0);
+}
+inline float ScreenYTo3D(double v) {
+    return float(v / -240.0 * 100.0);
+}
+inline float ScreenZTo3D(double) {
+    return 0.0f;
+}
+inline float CameraXTo3D(double v) {
+    return float(v / -320.0 * 100.0);
+}
+inline float CameraYTo3D(double v) {
+    return float(v / 320.0 * 100.0);
+}
 
 // Sine and cosine of an angle in degrees, each rounded to a Single, as the rotations and SetWorldTransform take them.
 void SinCosDegrees(float degrees, float& sine, float& cosine);

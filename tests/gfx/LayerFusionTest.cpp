@@ -17,15 +17,16 @@ using namespace gfxtest;
 
 constexpr int32_t ScreenW = 61, ScreenH = 45;
 
-// Texels of every alpha class (clear, half, opaque; or all opaque) in a pattern that differs from texel to texel,
-// written through FillRect so that the texture is never handed out.
-void FillPattern(Texture& t, uint32_t seed, bool opaque) {
+// Texels of every alpha class (clear, half, opaque), all opaque left of column opaqueBelow and from column
+// opaqueFrom on, in a pattern that differs from texel to texel, written through FillRect so that the texture is
+// never handed out.
+void FillPattern(Texture& t, uint32_t seed, int32_t opaqueBelow, int32_t opaqueFrom) {
     uint32_t r = seed;
     for (int32_t y = 0; y < t.AllocatedHeight(); ++y)
         for (int32_t x = 0; x < t.AllocatedWidth(); ++x) {
             r = r * 1103515245u + 12345u;
             const uint32_t alphas[] = {0u, 0x80u, 0xFFu, 0xFFu, 0x30u};
-            const uint32_t argb = (opaque ? 0xFFu : alphas[(r >> 13) % 5]) << 24 | (r >> 8 & 0x00FFFFFFu);
+            const uint32_t argb = (x < opaqueBelow || x >= opaqueFrom ? 0xFFu : alphas[(r >> 13) % 5]) << 24 | (r >> 8 & 0x00FFFFFFu);
             t.FillRect(Rect{x, y, x + 1, y + 1}, argb);
         }
 }
@@ -58,6 +59,9 @@ struct Case {
     uint32_t Rgb = 0xFFFFFF;
     bool OpaqueTexels = false; // every texel of alpha 255, as the haze's background has them
     bool OpaqueLast = false;   // the last layer of alpha 255, as the haze's last is
+    // Texels of alpha 255 only in the three left and six right columns: over the whole screen's width, the row's
+    // first group is opaque and the second is not, its fifth is not and its sixth is.
+    bool OpaqueEnds = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) {
@@ -98,6 +102,7 @@ const Case Cases[] = {
     {.Name = "OpaqueTexelsAlphaTested", .Layers = 12, .AlphaTest = true, .OpaqueTexels = true},
     {.Name = "OpaqueTexelsTinted", .Layers = 9, .Rgb = 0x40C080, .OpaqueTexels = true},
     {.Name = "OpaqueTexelsEndingOpaque", .Layers = 21, .OpaqueTexels = true, .OpaqueLast = true},
+    {.Name = "OpaqueEndsEndingOpaque", .Layers = 21, .OpaqueLast = true, .OpaqueEnds = true},
     {.Name = "OpaqueTexelsTintedEndingOpaque", .Layers = 7, .Rgb = 0xC08040, .OpaqueTexels = true, .OpaqueLast = true},
     {.Name = "Additive", .Layers = 8, .Dst = BlendOne, .Rgb = 0x4080C0},
     {.Name = "GeneralBlend", .Layers = 6, .Src = BlendDestColor, .Dst = BlendSrcAlphaSat},
@@ -123,8 +128,9 @@ const Case Cases[] = {
 };
 
 // The stored depths: whole rows nearer than every layer, whole rows farther, rows farther up to a column and
-// nearer from it (a group behind every layer beside one that is not), and rows that mix from pixel to pixel, so
-// that a row sees all layers, none, or each pixel its own.
+// nearer from it (a group behind every layer beside one that is not), rows farther for their first group and
+// mixed after it, rows nearer but for one pixel, and rows that mix from pixel to pixel, so that a row sees all
+// layers, none, or each pixel its own.
 void FillDepths(DepthSurface& depth) {
     for (int32_t y = 0; y < depth.Height; ++y)
         for (int32_t x = 0; x < depth.Width; ++x) {
@@ -137,6 +143,10 @@ void FillDepths(DepthSurface& depth) {
                 z = DepthToU16(0.5f); // exactly the depth of one layer: equal passes less-or-equal
             else if (y % 9 == 3)
                 z = x < 21 ? 0xFFFF : 0;
+            else if (y % 9 == 4 && x < 8)
+                z = 0xFFFF;
+            else if (y % 9 == 5)
+                z = x == 8 * (y / 9) + 3 ? 0xFFFF : 0; // one pixel behind every layer, in another group each time
             else
                 z = uint16_t((x * 2654435761u + uint32_t(y) * 40503u) >> 16);
         }
@@ -163,9 +173,11 @@ Result RunScript(const Case& c, bool readEach) {
     d.DrawObserver = [&](const Device&, const DrawCall&) { ++result.Observed; };
 
     auto texture = std::make_unique<Texture>(c.TexW, c.TexH);
-    FillPattern(*texture, 5, c.OpaqueTexels);
+    const int32_t opaqueBelow = c.OpaqueTexels ? c.TexW : c.OpaqueEnds ? 3 : 0;
+    const int32_t opaqueFrom = c.OpaqueEnds ? c.TexW - 6 : c.TexW;
+    FillPattern(*texture, 5, opaqueBelow, opaqueFrom);
     Texture other(c.TexW, c.TexH);
-    FillPattern(other, 9, c.OpaqueTexels);
+    FillPattern(other, 9, opaqueBelow, opaqueFrom);
     Texture* bound = texture.get();
 
     d.SetRenderState(RenderState::ZEnable, c.ZEnable);

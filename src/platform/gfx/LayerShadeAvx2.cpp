@@ -18,58 +18,70 @@ KV_LAYER_INLINE __m256i Mul8Lanes(__m256i a, __m256i b, __m256i rounding) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a, b), rounding), _mm256_set1_epi16(257));
 }
 
-// Group for eight texels t of alpha 255, so that each layer has one alpha for all of them (see OpaquePair in
-// LayerShadeAvx512.cpp): products by rounding multiplies, the colours split through the layers, and from the row's
-// last replacing layer on where it covers the group.
-KV_LAYER_INLINE void OpaqueGroup(const LayerRowJob& job, const uint32_t* dst, uint32_t* out, __m256i t, __m128i depths,
-                                 int32_t lastOpaque) {
+// N groups for eight texels t[g] of alpha 255 each, group g at dst + 8 g and written to out + 8 g, so that each
+// layer has one alpha for all of them (see OpaquePair in LayerShadeAvx512.cpp): products by rounding multiplies, the
+// colours split through the layers, and from the row's last replacing layer on where it covers every group. The
+// groups go through each layer side by side: a layer's blend is a chain of products on the running colour, so one
+// group's chain hides another's latency, and they share the layer's tests and constants.
+template <int N>
+KV_LAYER_INLINE void OpaqueGroups(const LayerRowJob& job, const uint32_t* dst, uint32_t* out, const __m256i (&t)[N],
+                                  const __m128i (&depths)[N], int32_t lastOpaque) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i trb = _mm256_and_si256(t, pairs), tag = _mm256_srli_epi16(t, 8);
-    const auto nearOf = [&](uint16_t depth) KV_LAYER_INLINE_LAMBDA {
+    __m256i trb[N], tag[N], drb[N], dag[N];
+    for (int g = 0; g < N; ++g)
+        trb[g] = _mm256_and_si256(t[g], pairs), tag[g] = _mm256_srli_epi16(t[g], 8);
+    const auto nearOf = [&](uint16_t depth, int g) KV_LAYER_INLINE_LAMBDA {
         const __m128i z = _mm_set1_epi16(int16_t(depth));
-        return _mm_cmpeq_epi16(_mm_min_epu16(z, depths), z); // z <= stored, unsigned
+        return _mm_cmpeq_epi16(_mm_min_epu16(z, depths[g]), z); // z <= stored, unsigned
     };
     int32_t first = 0;
-    if (lastOpaque >= 0 && _mm_movemask_epi8(nearOf(job.Layers[lastOpaque].Depth)) == 0xFFFF) first = lastOpaque;
-    const __m256i d = first == 0 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst)) : _mm256_setzero_si256();
-    __m256i drb = _mm256_and_si256(d, pairs), dag = _mm256_srli_epi16(d, 8);
+    if (lastOpaque >= 0) {
+        bool covers = true;
+        for (int g = 0; g < N; ++g)
+            covers = covers && _mm_movemask_epi8(nearOf(job.Layers[lastOpaque].Depth, g)) == 0xFFFF;
+        if (covers) first = lastOpaque;
+    }
+    for (int g = 0; g < N; ++g) {
+        const __m256i d =
+            first == 0 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 8 * g)) : _mm256_setzero_si256();
+        drb[g] = _mm256_and_si256(d, pairs), dag[g] = _mm256_srli_epi16(d, 8);
+    }
     for (int32_t k = first; k < job.LayerCount; ++k) {
         const LayerShade& layer = job.Layers[k];
         if (layer.OpaqueAlpha == 0 || !AlphaShows(job, layer.OpaqueAlpha)) continue; // changes no pixel
-        const __m128i nearWords = nearOf(layer.Depth);
-        if (_mm_testz_si128(nearWords, nearWords)) continue;
-        const __m256i near = _mm256_cvtepi16_epi32(nearWords);
+        __m128i nearWords[N], any = _mm_setzero_si128();
+        for (int g = 0; g < N; ++g)
+            nearWords[g] = nearOf(layer.Depth, g), any = _mm_or_si128(any, nearWords[g]);
+        if (_mm_testz_si128(any, any)) continue;
         const bool keepsRB = layer.ScaleRB == ScaleFactorPair(0x00FF00FFu) && layer.ConstantRB == 0;
-        __m256i rb = keepsRB ? trb
-                             : _mm256_add_epi16(_mm256_mulhrs_epi16(trb, _mm256_set1_epi32(int32_t(layer.ScaleRB))),
-                                                _mm256_set1_epi32(int32_t(layer.ConstantRB)));
-        __m256i ag = _mm256_add_epi16(_mm256_mulhrs_epi16(tag, _mm256_set1_epi32(int32_t(layer.ScaleAG))),
-                                      _mm256_set1_epi32(int32_t(layer.ConstantAG)));
-        if (layer.OpaqueAlpha != 255) {
-            const __m256i alpha = _mm256_set1_epi16(int16_t(layer.ScaleAlpha));
-            const __m256i inverse = _mm256_set1_epi16(int16_t(layer.ScaleInverse));
-            rb = _mm256_add_epi16(_mm256_mulhrs_epi16(rb, alpha), _mm256_mulhrs_epi16(drb, inverse));
-            ag = _mm256_add_epi16(_mm256_mulhrs_epi16(ag, alpha), _mm256_mulhrs_epi16(dag, inverse));
+        const __m256i scaleRB = _mm256_set1_epi32(int32_t(layer.ScaleRB));
+        const __m256i constantRB = _mm256_set1_epi32(int32_t(layer.ConstantRB));
+        const __m256i scaleAG = _mm256_set1_epi32(int32_t(layer.ScaleAG));
+        const __m256i constantAG = _mm256_set1_epi32(int32_t(layer.ConstantAG));
+        const __m256i alpha = _mm256_set1_epi16(int16_t(layer.ScaleAlpha));
+        const __m256i inverse = _mm256_set1_epi16(int16_t(layer.ScaleInverse));
+        for (int g = 0; g < N; ++g) {
+            const __m256i near = _mm256_cvtepi16_epi32(nearWords[g]);
+            __m256i rb = keepsRB ? trb[g] : _mm256_add_epi16(_mm256_mulhrs_epi16(trb[g], scaleRB), constantRB);
+            __m256i ag = _mm256_add_epi16(_mm256_mulhrs_epi16(tag[g], scaleAG), constantAG);
+            if (layer.OpaqueAlpha != 255) {
+                rb = _mm256_add_epi16(_mm256_mulhrs_epi16(rb, alpha), _mm256_mulhrs_epi16(drb[g], inverse));
+                ag = _mm256_add_epi16(_mm256_mulhrs_epi16(ag, alpha), _mm256_mulhrs_epi16(dag[g], inverse));
+            }
+            drb[g] = _mm256_blendv_epi8(drb[g], rb, near);
+            dag[g] = _mm256_blendv_epi8(dag[g], ag, near);
         }
-        drb = _mm256_blendv_epi8(drb, rb, near);
-        dag = _mm256_blendv_epi8(dag, ag, near);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(drb, _mm256_slli_epi16(dag, 8)));
+    for (int g = 0; g < N; ++g)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g),
+                            _mm256_or_si256(drb[g], _mm256_slli_epi16(dag[g], 8)));
 }
 
-// Eight pixels at dst, texels and stored (null: no depth test), written to out. Each pixel's colour depends on
-// its own inputs alone.
-KV_LAYER_INLINE void Group(const LayerRowJob& job, const uint32_t* dst, uint32_t* out, const uint32_t* texels,
-                           const uint16_t* stored, int32_t lastOpaque) {
+// Eight pixels at dst with texels t of any alphas and the stored depths, written to out.
+KV_LAYER_INLINE void MixedGroup(const LayerRowJob& job, const uint32_t* dst, uint32_t* out, __m256i t, __m128i depths) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF), half = _mm256_set1_epi16(128);
     const __m256i alphaBoth = _mm256_set_epi32(0x800E800E, 0x800A800A, 0x80068006, 0x80028002, 0x800E800E, 0x800A800A,
                                                0x80068006, 0x80028002);
-    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
-    const __m128i depths =
-        stored ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored)) : _mm_set1_epi16(int16_t(-1));
-    const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(t, opaque), opaque)) == -1)
-        return OpaqueGroup(job, dst, out, t, depths, lastOpaque);
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
     const __m256i trb = _mm256_and_si256(t, pairs), tag = _mm256_srli_epi16(t, 8);
     const __m256i alphaLowM1 = _mm256_set1_epi32(int32_t(job.AlphaLow - 1));
@@ -101,6 +113,39 @@ KV_LAYER_INLINE void Group(const LayerRowJob& job, const uint32_t* dst, uint32_t
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), d);
 }
 
+KV_LAYER_INLINE __m128i DepthsOf(const uint16_t* stored) {
+    return stored ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored)) : _mm_set1_epi16(int16_t(-1));
+}
+
+KV_LAYER_INLINE bool AllOpaque(__m256i t) {
+    const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(t, opaque), opaque)) == -1;
+}
+
+// Eight pixels at dst, texels and stored (null: no depth test), written to out. Each pixel's colour depends on
+// its own inputs alone.
+KV_LAYER_INLINE void Group(const LayerRowJob& job, const uint32_t* dst, uint32_t* out, const uint32_t* texels,
+                           const uint16_t* stored, int32_t lastOpaque) {
+    const __m256i t[1] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels))};
+    const __m128i depths[1] = {DepthsOf(stored)};
+    if (AllOpaque(t[0]))
+        OpaqueGroups<1>(job, dst, out, t, depths, lastOpaque);
+    else
+        MixedGroup(job, dst, out, t[0], depths[0]);
+}
+
+// The two groups of the row from at, in place; side by side where both have opaque texels.
+KV_LAYER_INLINE void GroupPair(const LayerRowJob& job, int32_t at, int32_t lastOpaque) {
+    const __m256i t[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(job.Texels + at)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(job.Texels + at + 8))};
+    const uint16_t* stored = job.Stored ? job.Stored + at : nullptr;
+    const __m128i depths[2] = {DepthsOf(stored), DepthsOf(stored ? stored + 8 : nullptr)};
+    uint32_t* dst = job.Dst + at;
+    if (AllOpaque(t[0]) && AllOpaque(t[1])) return OpaqueGroups<2>(job, dst, dst, t, depths, lastOpaque);
+    for (int g = 0; g < 2; ++g)
+        Group(job, dst + 8 * g, dst + 8 * g, job.Texels + at + 8 * g, stored ? stored + 8 * g : nullptr, lastOpaque);
+}
+
 } // namespace
 
 KV_LAYER_ISA void ShadeLayersEight(const LayerRowJob& job) {
@@ -109,19 +154,23 @@ KV_LAYER_ISA void ShadeLayersEight(const LayerRowJob& job) {
     const auto group = [&](int32_t at, uint32_t* out) KV_LAYER_INLINE_LAMBDA {
         Group(job, job.Dst + at, out, job.Texels + at, job.Stored ? job.Stored + at : nullptr, lastOpaque);
     };
+    const auto wholeGroups = [&]() KV_LAYER_INLINE_LAMBDA {
+        int32_t at = 0;
+        for (; at + 16 <= groups; at += 16)
+            GroupPair(job, at, lastOpaque);
+        if (at < groups) group(at, job.Dst + at);
+    };
     if (tail != 0 && groups != 0) {
         // The row ends with a group over its last eight pixels, made first, from pixels no group has changed
         // yet, and written last: the pixels it shares with the last whole group come out the same from both.
         // (Made last, it would read pixels the whole group has just written and wait for those writes to land.)
         alignas(32) uint32_t last[8];
         group(job.Count - 8, last);
-        for (int32_t at = 0; at < groups; at += 8)
-            group(at, job.Dst + at);
+        wholeGroups();
         std::copy(last, last + 8, job.Dst + job.Count - 8);
         return;
     }
-    for (int32_t at = 0; at < groups; at += 8)
-        group(at, job.Dst + at);
+    wholeGroups();
     if (tail == 0) return;
     // The last pixels go through a group of copies; only they are written back.
     uint32_t dst[8] = {}, texels[8] = {};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -34,6 +35,29 @@ bool RowOfOneDepth(double z, double dz, int32_t count, uint16_t& depth) {
     if (!std::isfinite(z) || !std::isfinite(dz)) return false;
     depth = DepthToU16(float(z));
     return DepthToU16(float(z + dz * double(count - 1))) == depth;
+}
+
+// The farthest of count stored depths. The maxima run in four vectors apart, so that each vector maximum does
+// not wait on the one before it as a single running maximum's do.
+uint16_t FarthestDepth(const uint16_t* stored, int32_t count) {
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    constexpr int32_t Width = int32_t(sizeof(Lanes) / sizeof(uint16_t)), Runs = 4;
+    Lanes runs[Runs] = {};
+    int32_t i = 0;
+    for (; i + Width * Runs <= count; i += Width * Runs)
+        for (int32_t r = 0; r < Runs; ++r) {
+            Lanes z;
+            std::memcpy(&z, stored + i + Width * r, sizeof z);
+            runs[r] = z > runs[r] ? z : runs[r];
+        }
+    const auto larger = [](Lanes a, Lanes b) { return a > b ? a : b; };
+    const Lanes all = larger(larger(runs[0], runs[1]), larger(runs[2], runs[3]));
+    uint16_t farthest = 0;
+    for (int32_t k = 0; k < Width; ++k)
+        farthest = std::max(farthest, uint16_t(all[k]));
+    for (; i < count; ++i)
+        farthest = std::max(farthest, stored[i]);
+    return farthest;
 }
 
 // Vertex positions are snapped to 1/256 pixel, as the hardware's fixed-point set-up does.
@@ -1121,7 +1145,7 @@ __attribute__((aligned(64))) void Rasterizer::RectangleLayers(const RectangleSha
             for (int64_t y = top; y < bottom; ++y) {
                 const uint16_t* stored = S.DepthTest ? &S.Depth->At(int32_t(left), int32_t(y)) : nullptr;
                 // The row's layers that pass somewhere; their pixels lie inside those of the nearest of them.
-                const uint16_t farthest = stored ? *std::max_element(stored, stored + count) : uint16_t(0xFFFF);
+                const uint16_t farthest = stored ? FarthestDepth(stored, count) : uint16_t(0xFFFF);
                 int32_t active = 0;
                 uint16_t nearest = 0xFFFF;
                 for (int32_t k = 0; k < layerCount; ++k)
@@ -1155,7 +1179,7 @@ __attribute__((aligned(64))) void Rasterizer::RectangleLayers(const RectangleSha
             // Each layer's pixels of the row; the texels are made for all of them at once.
             const uint16_t* stored = S.DepthTest ? &S.Depth->At(int32_t(left), int32_t(y)) : nullptr;
             uint16_t farthest = 0xFFFF;
-            if (lessEqual && layerCount > 1) farthest = *std::max_element(stored, stored + count);
+            if (lessEqual && layerCount > 1) farthest = FarthestDepth(stored, count);
             int32_t first = count, end = 0;
             for (int32_t k = 0; k < layerCount; ++k) {
                 int32_t& f = LayerFirst[size_t(k)];
