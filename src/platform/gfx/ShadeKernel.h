@@ -264,12 +264,23 @@ KV_SHADE void StoreOver(uint32_t* dst, typename L::V out, typename L::M pass, co
 
 // Which groups take FixedAlphaBlend, as a kernel's job gives them: none (the job is not ordinary transparency
 // on texels, or the lanes have no rounding multiply), those whose texels all have alpha 255, or all (the alpha
-// does not come from the texels). Chosen once a job, so that the groups test no more than they need.
-enum class Fixing { Never, WhereOpaque, Always };
+// does not come from the texels). Chosen once a job, so that the groups test no more than they need. Where the
+// stores are not masked, jobs whose fixed alpha passes the alpha test and is 255 (the terrain's: opaque texels
+// replace the target) or another alpha but 0 (the water's) have their own forms of WhereOpaque, whose groups
+// then test neither.
+enum class Fixing { Never, WhereOpaque, Always, OpaqueReplace, OpaqueBlend };
+
+constexpr bool FixesOpaqueGroups(Fixing f) {
+    return f == Fixing::WhereOpaque || f == Fixing::OpaqueReplace || f == Fixing::OpaqueBlend;
+}
+// Whether the fixed groups are known to pass the alpha test and change the target.
+constexpr bool FixedAlphaKnown(Fixing f) {
+    return f == Fixing::OpaqueReplace || f == Fixing::OpaqueBlend;
+}
 
 template <class L, Fixing F>
 KV_SHADE bool FixedAlphaIn([[maybe_unused]] typename L::V t, [[maybe_unused]] typename L::M lanes) {
-    if constexpr (F == Fixing::WhereOpaque)
+    if constexpr (FixesOpaqueGroups(F))
         return L::OpaqueTexels(t, lanes);
     else
         return F == Fixing::Always;
@@ -278,11 +289,11 @@ KV_SHADE bool FixedAlphaIn([[maybe_unused]] typename L::V t, [[maybe_unused]] ty
 // Ordinary transparency of a group whose texels t all give the fixed alpha, for the pixels in pass: each product
 // by that alpha, by its inverse and (modulated) by the multiplier is one rounding multiply, and opaque texels
 // replace the target without reading it.
-template <class L, SpanSource From, bool Part, bool Ahead>
+template <class L, SpanSource From, Fixing F, bool Part, bool Ahead>
 KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typename L::V t, typename L::M pass,
                               [[maybe_unused]] typename L::M lanes, [[maybe_unused]] const GroupInputs<L>* in) {
     using V = typename L::V;
-    if (c.FixedAlpha == 0) return; // the target stays
+    if (!FixedAlphaKnown(F) && c.FixedAlpha == 0) return; // the target stays
     V srb, sag;
     if constexpr (From == SpanSource::Texel) {
         const V src = L::Or(L::And(t, c.Mask), c.Constant);
@@ -292,7 +303,7 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
         srb = L::Add16(L::MulRound16(Low<L>(t), c.ScaleRB), c.SourceRB);
         sag = L::Add16(L::MulRound16(High<L>(t), c.ScaleAG), c.SourceAG);
     }
-    if (c.FixedAlpha == 255u) {
+    if (F == Fixing::OpaqueReplace || (F != Fixing::OpaqueBlend && c.FixedAlpha == 255u)) {
         StoreOver<L, Ahead>(dst, Join<L>(srb, sag), pass, in);
         return;
     }
@@ -300,6 +311,46 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
     const V rb = L::Add16(L::MulRound16(srb, c.ScaleAlpha), L::MulRound16(Low<L>(d), c.ScaleInverse));
     const V ag = L::Add16(L::MulRound16(sag, c.ScaleAlpha), L::MulRound16(High<L>(d), c.ScaleInverse));
     L::StoreSelect(dst, Join<L>(rb, ag), d, pass);
+}
+
+// The depth test of a group's pixels in pass, which keeps those that pass, and the write of their depths; false
+// where a branch leaves the group because none passes.
+template <class L, SpanDepth Depth, bool Part, bool Ahead>
+KV_SHADE bool TestDepths(const SpanJob& job, const ShadeConstants<L>& c, [[maybe_unused]] uint16_t* depth,
+                         [[maybe_unused]] const uint16_t* depths, [[maybe_unused]] typename L::M lanes,
+                         [[maybe_unused]] const GroupInputs<L>* in, typename L::M& pass) {
+    if constexpr (Depth != SpanDepth::Off) {
+        using Z = typename L::Z;
+        Z stored, z = c.ConstantDepth;
+        if constexpr (Ahead) {
+            stored = in->Stored;
+            if (depths) z = in->Depths;
+        } else {
+            stored = LoadDepths<L, Part>(depth, lanes);
+            if (depths) z = LoadDepths<L, Part>(depths, lanes);
+        }
+        if constexpr (Depth == SpanDepth::Other) {
+            pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
+            if (Rejects<L>(pass)) return false;
+            if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
+        } else {
+            pass = L::DepthLessEqual(z, stored, pass);
+            if (Rejects<L>(pass)) return false;
+            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, z, stored, pass);
+        }
+    }
+    return true;
+}
+
+// A group whose texels t give the fixed alpha (see Fixing), apart from the others, so that its few steps are not
+// mixed with theirs.
+template <class L, SpanSource From, SpanDepth Depth, Fixing F, bool Part, bool Ahead>
+KV_SHADE void FixedGroup(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* dst, uint16_t* depth,
+                         const uint16_t* depths, typename L::V t, typename L::M lanes, const GroupInputs<L>* in) {
+    if (!FixedAlphaKnown(F) && !c.FixedAlphaPasses) return;
+    typename L::M pass = Part ? lanes : L::MaskOf(true);
+    if (!TestDepths<L, Depth, Part, Ahead>(job, c, depth, depths, lanes, in, pass)) return;
+    if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, F, Part, Ahead>(c, dst, t, pass, lanes, in);
 }
 
 // L::N pixels at dst: the texels (none for a constant source), the stored depths and the new depths (or the
@@ -324,7 +375,12 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
         else
             t = LoadPixels<L, Part>(texels, lanes);
         if (c.SkipClear && L::NoAlpha(t)) return;
-        fixed = FixedAlphaIn<L, F>(t, lanes);
+        if constexpr (!L::MaskedLanes) {
+            if (FixedAlphaIn<L, F>(t, lanes))
+                return FixedGroup<L, From, Depth, F, Part, Ahead>(job, c, dst, depth, depths, t, lanes, in);
+        } else {
+            fixed = FixedAlphaIn<L, F>(t, lanes);
+        }
         if (fixed) {
             if (!c.FixedAlphaPasses) return;
             pass = Part ? lanes : L::MaskOf(true);
@@ -344,30 +400,11 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
             if (Rejects<L>(pass)) return;
         }
     }
-    if constexpr (Depth != SpanDepth::Off) {
-        using Z = typename L::Z;
-        Z stored, z = c.ConstantDepth;
-        if constexpr (Ahead) {
-            stored = in->Stored;
-            if (depths) z = in->Depths;
-        } else {
-            stored = LoadDepths<L, Part>(depth, lanes);
-            if (depths) z = LoadDepths<L, Part>(depths, lanes);
-        }
-        if constexpr (Depth == SpanDepth::Other) {
-            pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
-            if (Rejects<L>(pass)) return;
-            if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
-        } else {
-            pass = L::DepthLessEqual(z, stored, pass);
-            if (Rejects<L>(pass)) return;
-            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, z, stored, pass);
-        }
-    }
+    if (!TestDepths<L, Depth, Part, Ahead>(job, c, depth, depths, lanes, in, pass)) return;
     if constexpr (Kind == BlendKind::Replace) {
         StoreOver<L, Ahead>(dst, src, pass, in);
     } else if (fixed) {
-        if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, Part, Ahead>(c, dst, texel, pass, lanes, in);
+        if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, F, Part, Ahead>(c, dst, texel, pass, lanes, in);
     } else {
         if (Kind == BlendKind::Alpha && c.MayBeOpaque && L::AllOpaque(alpha)) {
             StoreOver<L, Ahead>(dst, src, pass, in); // opaque texels of ordinary transparency need no arithmetic
@@ -519,8 +556,14 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
     if constexpr (Kind == BlendKind::Alpha && From != SpanSource::Constant && L::RoundingProducts) {
         if (c.AlphaFixed)
             ShadeRows<L, Kind, From, Depth, Fixing::Always>(job, c);
-        else
+        else if constexpr (L::MaskedLanes)
             ShadeRows<L, Kind, From, Depth, Fixing::WhereOpaque>(job, c);
+        else if (!c.FixedAlphaPasses || c.FixedAlpha == 0)
+            ShadeRows<L, Kind, From, Depth, Fixing::WhereOpaque>(job, c);
+        else if (c.FixedAlpha == 255u)
+            ShadeRows<L, Kind, From, Depth, Fixing::OpaqueReplace>(job, c);
+        else
+            ShadeRows<L, Kind, From, Depth, Fixing::OpaqueBlend>(job, c);
     } else {
         ShadeRows<L, Kind, From, Depth, Fixing::Never>(job, c);
     }
