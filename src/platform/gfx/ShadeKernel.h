@@ -433,7 +433,7 @@ KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
 
 // One row of count pixels at dst (depth, texels and depths likewise); the next row is most likely strides below.
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
-KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
+KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
                        const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
     constexpr int32_t n = L::N;
     const int32_t groups = count / n * n, tail = count - groups;
@@ -496,6 +496,16 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
     }
 }
 
+// ShadeRowOf, where the stores are not masked with rows of one depth and those with depths along them apart, so
+// that no group asks which it has.
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
+KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
+                       const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
+    if constexpr (!L::MaskedLanes)
+        if (!depths) return ShadeRowOf<L, Kind, From, Depth, F>(job, c, dst, depth, texels, nullptr, count);
+    ShadeRowOf<L, Kind, From, Depth, F>(job, c, dst, depth, texels, depths, count);
+}
+
 // The spans of a list with room (see SpanJob::SpansHaveRoom). Those shorter than two groups, as most of a
 // triangle's short rows are, take one or two part groups from the span's start, each storing back what it read
 // past the span (copies, filled a pixel at a time, would make the groups' loads wait for those stores to land);
@@ -506,23 +516,33 @@ KV_SHADE void ShadeRoomySpans(const SpanJob& job, const ShadeConstants<L>& c) {
     constexpr int32_t n = L::N;
     static_assert(2 * n <= SpanJob::SpanRoom);
     constexpr bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
-    for (int32_t row = 0; row < job.Rows; ++row) {
-        const SpanRow& span = job.Spans[row];
+    // Stores through the spans' pointers may change the job, as far as the compiler knows: read once.
+    const SpanRow* const spans = job.Spans;
+    const int32_t rows = job.Rows;
+    for (int32_t row = 0; row < rows; ++row) {
+        const SpanRow span = spans[row];
         const auto count = uint32_t(span.Count);
+        uint16_t* const depth = withDepth ? span.Depth : nullptr;
+        const uint32_t* const texels = withTexels ? span.Texels : nullptr;
+        const uint16_t* const depths = withDepth ? span.Depths : nullptr;
         if (count >= uint32_t(2 * n)) {
-            ShadeRow<L, Kind, From, Depth, F>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
-                                              withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
-                                              span.Count);
+            ShadeRow<L, Kind, From, Depth, F>(job, c, span.Dst, depth, texels, depths, span.Count);
             continue;
         }
-        auto group = [&](int32_t at, uint32_t pixels) KV_SHADE_LAMBDA {
-            Group<L, Kind, From, Depth, F, true>(job, c, span.Dst + at, withDepth ? span.Depth + at : nullptr,
-                                                 withTexels ? span.Texels + at : nullptr,
-                                                 withDepth && span.Depths ? span.Depths + at : nullptr,
-                                                 L::FirstLanes(int32_t(pixels)));
+        auto groups = [&](const uint16_t* const rowDepths) KV_SHADE_LAMBDA {
+            auto group = [&](int32_t at, uint32_t pixels) KV_SHADE_LAMBDA {
+                Group<L, Kind, From, Depth, F, true>(job, c, span.Dst + at, withDepth ? depth + at : nullptr,
+                                                     withTexels ? texels + at : nullptr,
+                                                     rowDepths ? rowDepths + at : nullptr,
+                                                     L::FirstLanes(int32_t(pixels)));
+            };
+            group(0, count);
+            if (count > uint32_t(n)) group(n, count - n);
         };
-        group(0, count);
-        if (count > uint32_t(n)) group(n, count - n);
+        if (depths)
+            groups(depths);
+        else
+            groups(nullptr);
     }
 }
 
