@@ -434,15 +434,26 @@ KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
 // One row of count pixels at dst (depth, texels and depths likewise); the next row is most likely strides below.
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
-                       const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
+                         const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
     constexpr int32_t n = L::N;
     const int32_t groups = count / n * n, tail = count - groups;
     const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
     // The rasteriser goes down a triangle a row at a time, so the next row most likely lies just below
     // this one: its target and depth lines, else first met in here and waited for, are asked for now and
     // arrive while that row's texels are fetched. The extra line on each side covers a sloping edge.
-    // Short spans (the terrain's) meet too few lines for the asking to pay.
-    if (count >= PrefetchingCount) {
+    // Short spans (the terrain's) meet too few lines for the asking to pay. Where stores are not masked, the
+    // row's last line and those beyond its ends are asked for here and each whole group but the last asks for
+    // those below its own pixels (a prefetch a group takes fewer instructions than a loop over the lines).
+    const bool ahead = !L::MaskedLanes && count >= PrefetchingCount;
+    const ptrdiff_t nextDst = job.DstStride, nextDepth = job.DepthStride;
+    if (ahead) {
+        constexpr int32_t lineOfPixels = 16, lineOfDepths = 32;
+        for (const ptrdiff_t at : {-lineOfPixels, count - 1, count + lineOfPixels})
+            __builtin_prefetch(dst + nextDst + at);
+        if (withDepth)
+            for (const ptrdiff_t at : {-lineOfDepths, count - 1, count + lineOfDepths})
+                __builtin_prefetch(depth + nextDepth + at);
+    } else if (count >= PrefetchingCount) {
         PrefetchLines(uintptr_t(dst) + uintptr_t(job.DstStride) * sizeof(uint32_t), size_t(count) * sizeof(uint32_t));
         if (withDepth)
             PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
@@ -465,8 +476,16 @@ KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_
     // Where stores cannot be masked, a span that does not end on a group's end ends with a group that overlaps
     // the last whole one; the two are done together below.
     const bool overlapping = !L::MaskedLanes && tail != 0 && count >= n;
-    for (int32_t i = 0, whole = overlapping ? groups - n : groups; i < whole; i += n)
-        group(std::false_type{}, i, L::MaskOf(true));
+    const int32_t wholeEnd = overlapping ? groups - n : groups;
+    if (ahead)
+        for (int32_t i = 0; i < wholeEnd; i += n) {
+            __builtin_prefetch(dst + nextDst + i);
+            if (withDepth) __builtin_prefetch(depth + nextDepth + i);
+            group(std::false_type{}, i, L::MaskOf(true));
+        }
+    else
+        for (int32_t i = 0; i < wholeEnd; i += n)
+            group(std::false_type{}, i, L::MaskOf(true));
     if (tail == 0) return;
     if constexpr (L::MaskedLanes) {
         group(std::true_type{}, groups, L::FirstLanes(tail));
