@@ -830,6 +830,16 @@ TEST_P(ShadingWidths, RowsOfNearlyOneDepthTakeTheSinglePixelDepths) {
     ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
 }
 
+// A triangle of corners x, y, z in the diffuse colour, in perspective (1/w from 1 down to 0.6), with texture
+// coordinates du x and dv y.
+void DrawCorners(Device& d, const float (&x)[3], const float (&y)[3], const float (&z)[3], uint32_t diffuse, float du,
+                 float dv) {
+    Vertex2D v[3];
+    for (int k = 0; k < 3; ++k)
+        v[k] = {x[k], y[k], z[k], 1.0f - 0.2f * float(k), diffuse, 0, du * x[k], dv * y[k]};
+    d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(Vertex2D));
+}
+
 // Small triangles, as the world map's terrain has them: rows of one to fifteen pixels at the target's left and
 // right edges, inside it and in its last rows, down to the last pixel of the surfaces (where a group has no room past
 // a row), with depths along the rows and one depth, over a target and stored depths that differ at every pixel. The
@@ -863,12 +873,8 @@ TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
         FillNoisyTargetAndDepths(d, 5);
         d.SetTexture(0, textured ? &texture : nullptr);
         d.SetFVF(FvfVertex2D);
-        for (const Small& t : triangles) {
-            Vertex2D v[3];
-            for (int k = 0; k < 3; ++k)
-                v[k] = {t.X[k], t.Y[k], t.Z[k], 1.0f - 0.2f * float(k), 0xFFE0C0A0u, 0, 0.1f * t.X[k], 0.07f * t.Y[k]};
-            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(Vertex2D));
-        }
+        for (const Small& t : triangles)
+            DrawCorners(d, t.X, t.Y, t.Z, 0xFFE0C0A0u, 0.1f, 0.07f);
         return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
     };
     ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
@@ -966,13 +972,8 @@ TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
                     FillNoisyTargetAndDepths(d, 21);
                     d.SetTexture(0, textured ? &texture : nullptr);
                     d.SetFVF(FvfVertex2D);
-                    for (const Corners& t : triangles) {
-                        Vertex2D v[3];
-                        for (int k = 0; k < 3; ++k)
-                            v[k] = {t.X[k], t.Y[k], t.Z[k], 1.0f - 0.2f * float(k), material, 0, 0.07f * t.X[k],
-                                    0.03f * t.Y[k]};
-                        d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(Vertex2D));
-                    }
+                    for (const Corners& t : triangles)
+                        DrawCorners(d, t.X, t.Y, t.Z, material, 0.07f, 0.03f);
                     return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
                 };
                 SCOPED_TRACE(testing::Message() << "texture " << &texture - textures.data() << ", material "
