@@ -515,8 +515,8 @@ KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_
     }
 }
 
-// ShadeRowOf, where the stores are not masked with rows of one depth and those with depths along them apart, so
-// that no group asks which it has.
+// ShadeRowOf; where the stores are not masked, rows of one depth and rows with depths along them take loops of
+// their own, so that no group asks which it has.
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
                        const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
