@@ -516,11 +516,14 @@ KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_
 }
 
 // ShadeRowOf; where the stores are not masked, rows of one depth and rows with depths along them take loops of
-// their own, so that no group asks which it has.
+// their own in the kernels of the world's terrain and water (those with fixed groups), so that no group asks
+// which it has. Elsewhere one loop keeps the code small.
+template <class L, Fixing F> constexpr bool LoopsByDepthForm = !L::MaskedLanes && F != Fixing::Never;
+
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
                        const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
-    if constexpr (!L::MaskedLanes)
+    if constexpr (LoopsByDepthForm<L, F>)
         if (!depths) return ShadeRowOf<L, Kind, From, Depth, F>(job, c, dst, depth, texels, nullptr, count);
     ShadeRowOf<L, Kind, From, Depth, F>(job, c, dst, depth, texels, depths, count);
 }
@@ -558,7 +561,7 @@ KV_SHADE void ShadeRoomySpans(const SpanJob& job, const ShadeConstants<L>& c) {
             group(0, count);
             if (count > uint32_t(n)) group(n, count - n);
         };
-        if (depths)
+        if (!LoopsByDepthForm<L, F> || depths)
             groups(depths);
         else
             groups(nullptr);
