@@ -837,6 +837,16 @@ TEST_P(ShadingWidths, RowsOfNearlyOneDepthTakeTheSinglePixelDepths) {
     ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
 }
 
+// A triangle of corners x, y, z in the diffuse colour, in perspective (1/w from 1 down to 0.6), with texture
+// coordinates du x and dv y.
+void DrawCorners(Device& d, const float (&x)[3], const float (&y)[3], const float (&z)[3], uint32_t diffuse, float du,
+                 float dv) {
+    Vertex2D v[3];
+    for (int k = 0; k < 3; ++k)
+        v[k] = {x[k], y[k], z[k], 1.0f - 0.2f * float(k), diffuse, 0, du * x[k], dv * y[k]};
+    d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(Vertex2D));
+}
+
 // Small triangles, as the world map's terrain has them: rows of one to fifteen pixels at the target's left and
 // right edges, inside it and in its last rows, down to the last pixel of the surfaces (where a group has no room past
 // a row), with depths along the rows and one depth, over a target and stored depths that differ at every pixel. The
@@ -870,12 +880,8 @@ TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
         FillNoisyTargetAndDepths(d, 5);
         d.SetTexture(0, textured ? &texture : nullptr);
         d.SetFVF(FvfVertex2D);
-        for (const Small& t : triangles) {
-            Vertex2D v[3];
-            for (int k = 0; k < 3; ++k)
-                v[k] = {t.X[k], t.Y[k], t.Z[k], 1.0f - 0.2f * float(k), 0xFFE0C0A0u, 0, 0.1f * t.X[k], 0.07f * t.Y[k]};
-            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(Vertex2D));
-        }
+        for (const Small& t : triangles)
+            DrawCorners(d, t.X, t.Y, t.Z, 0xFFE0C0A0u, 0.1f, 0.07f);
         return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
     };
     ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
@@ -928,6 +934,57 @@ TEST_P(ShadingWidths, ShortRowsOfEveryBlendKindDrawAsSinglePixels) {
                 };
                 SCOPED_TRACE(testing::Message() << "blend " << blend.Src << "/" << blend.Dst << ", diffuse "
                                                 << std::hex << diffuse << ", alpha test " << alphaTest);
+                ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
+            }
+}
+
+// Opaque texels as the world map's chips and water have them, so that whole groups of texels of alpha 255 take
+// the material's alpha: under material alphas that replace the target (255), blend with it (128, 1, 254) or keep it
+// (0), white (the texels as they are) and coloured, with an alpha test that every one of them passes, one that
+// rejects those under 0x30 and one that rejects 128. Triangles with rows of 1 to 19 pixels and long ones, at depths
+// along the rows and at one depth, over a noisy target and stored depths; the texture all opaque, or with patches
+// of clear and of half-transparent texels among the opaque ones. Every width's colours and depths are the
+// single-pixel ones.
+TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
+    std::vector<Texture> textures;
+    for (bool patches : {false, true}) {
+        Texture& t = textures.emplace_back(32, 32);
+        uint32_t random = 303;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x) {
+                const uint32_t rgb = (random = random * 1103515245u + 12345u) >> 8;
+                const uint32_t alpha = !patches || y < 20 ? 0xFFu : x < 10 ? 0x00u : x < 20 ? 0x80u : 0xFFu;
+                t.GetSurface().At(x, y) = alpha << 24 | rgb;
+            }
+    }
+    struct Corners {
+        float X[3], Y[3], Z[3];
+    };
+    const Corners triangles[] = {
+        {{1, 1, 20}, {0, 20, 20}, {0.2f, 0.6f, 0.4f}},       // rows of 1 to 19 along a slope in depth
+        {{39, 39, 20}, {2, 21, 21}, {0.3f, 0.3f, 0.3f}},     // rows of 1 to 19 at one depth
+        {{2, 118, 60}, {24, 26, 47}, {0.1f, 0.7f, 0.4f}},    // long rows along a slope
+        {{0, 120, 120}, {30, 30, 44}, {0.45f, 0.45f, 0.45f}}, // long rows at one depth, to the right edge
+    };
+    for (Texture& texture : textures)
+        for (uint32_t material : {0xFFE0C0A0u, 0xFFFFFFFFu, 0x80FFFFFFu, 0x80C0A0E0u, 0x01FFFFFFu, 0xFE80FF40u,
+                                  0x00FFFFFFu})
+            for (int32_t alphaTest : {0, 0x30, 0x90}) {
+                const auto draw = [&](bool write, bool textured) {
+                    Device d(120, 48);
+                    ApplyBlendedFilteredDepthStates(d, write);
+                    d.SetRenderState(RenderState::AlphaTestEnable, alphaTest != 0 ? 1 : 0);
+                    d.SetRenderState(RenderState::AlphaRef, uint32_t(alphaTest));
+                    d.SetRenderState(RenderState::CullMode, CullNone);
+                    FillNoisyTargetAndDepths(d, 21);
+                    d.SetTexture(0, textured ? &texture : nullptr);
+                    d.SetFVF(FvfVertex2D);
+                    for (const Corners& t : triangles)
+                        DrawCorners(d, t.X, t.Y, t.Z, material, 0.07f, 0.03f);
+                    return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+                };
+                SCOPED_TRACE(testing::Message() << "texture " << &texture - textures.data() << ", material "
+                                                << std::hex << material << ", alpha test " << alphaTest);
                 ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
             }
 }

@@ -264,12 +264,23 @@ KV_SHADE void StoreOver(uint32_t* dst, typename L::V out, typename L::M pass, co
 
 // Which groups take FixedAlphaBlend, as a kernel's job gives them: none (the job is not ordinary transparency
 // on texels, or the lanes have no rounding multiply), those whose texels all have alpha 255, or all (the alpha
-// does not come from the texels). Chosen once a job, so that the groups test no more than they need.
-enum class Fixing { Never, WhereOpaque, Always };
+// does not come from the texels). Chosen once a job, so that the groups test no more than they need. Where the
+// stores are not masked, jobs whose fixed alpha passes the alpha test and is 255 (the terrain's: opaque texels
+// replace the target) or another alpha but 0 (the water's) have their own forms of WhereOpaque, whose groups
+// then test neither.
+enum class Fixing { Never, WhereOpaque, Always, OpaqueReplace, OpaqueBlend };
+
+constexpr bool FixesOpaqueGroups(Fixing f) {
+    return f == Fixing::WhereOpaque || f == Fixing::OpaqueReplace || f == Fixing::OpaqueBlend;
+}
+// Whether the fixed groups are known to pass the alpha test and change the target.
+constexpr bool FixedAlphaKnown(Fixing f) {
+    return f == Fixing::OpaqueReplace || f == Fixing::OpaqueBlend;
+}
 
 template <class L, Fixing F>
 KV_SHADE bool FixedAlphaIn([[maybe_unused]] typename L::V t, [[maybe_unused]] typename L::M lanes) {
-    if constexpr (F == Fixing::WhereOpaque)
+    if constexpr (FixesOpaqueGroups(F))
         return L::OpaqueTexels(t, lanes);
     else
         return F == Fixing::Always;
@@ -278,11 +289,11 @@ KV_SHADE bool FixedAlphaIn([[maybe_unused]] typename L::V t, [[maybe_unused]] ty
 // Ordinary transparency of a group whose texels t all give the fixed alpha, for the pixels in pass: each product
 // by that alpha, by its inverse and (modulated) by the multiplier is one rounding multiply, and opaque texels
 // replace the target without reading it.
-template <class L, SpanSource From, bool Part, bool Ahead>
+template <class L, SpanSource From, Fixing F, bool Part, bool Ahead>
 KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typename L::V t, typename L::M pass,
                               [[maybe_unused]] typename L::M lanes, [[maybe_unused]] const GroupInputs<L>* in) {
     using V = typename L::V;
-    if (c.FixedAlpha == 0) return; // the target stays
+    if (!FixedAlphaKnown(F) && c.FixedAlpha == 0) return; // the target stays
     V srb, sag;
     if constexpr (From == SpanSource::Texel) {
         const V src = L::Or(L::And(t, c.Mask), c.Constant);
@@ -292,7 +303,7 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
         srb = L::Add16(L::MulRound16(Low<L>(t), c.ScaleRB), c.SourceRB);
         sag = L::Add16(L::MulRound16(High<L>(t), c.ScaleAG), c.SourceAG);
     }
-    if (c.FixedAlpha == 255u) {
+    if (F == Fixing::OpaqueReplace || (F != Fixing::OpaqueBlend && c.FixedAlpha == 255u)) {
         StoreOver<L, Ahead>(dst, Join<L>(srb, sag), pass, in);
         return;
     }
@@ -300,6 +311,46 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
     const V rb = L::Add16(L::MulRound16(srb, c.ScaleAlpha), L::MulRound16(Low<L>(d), c.ScaleInverse));
     const V ag = L::Add16(L::MulRound16(sag, c.ScaleAlpha), L::MulRound16(High<L>(d), c.ScaleInverse));
     L::StoreSelect(dst, Join<L>(rb, ag), d, pass);
+}
+
+// The depth test of a group's pixels in pass, which keeps those that pass, and the write of their depths; false
+// where a branch leaves the group because none passes.
+template <class L, SpanDepth Depth, bool Part, bool Ahead>
+KV_SHADE bool TestDepths(const SpanJob& job, const ShadeConstants<L>& c, [[maybe_unused]] uint16_t* depth,
+                         [[maybe_unused]] const uint16_t* depths, [[maybe_unused]] typename L::M lanes,
+                         [[maybe_unused]] const GroupInputs<L>* in, typename L::M& pass) {
+    if constexpr (Depth != SpanDepth::Off) {
+        using Z = typename L::Z;
+        Z stored, z = c.ConstantDepth;
+        if constexpr (Ahead) {
+            stored = in->Stored;
+            if (depths) z = in->Depths;
+        } else {
+            stored = LoadDepths<L, Part>(depth, lanes);
+            if (depths) z = LoadDepths<L, Part>(depths, lanes);
+        }
+        if constexpr (Depth == SpanDepth::Other) {
+            pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
+            if (Rejects<L>(pass)) return false;
+            if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
+        } else {
+            pass = L::DepthLessEqual(z, stored, pass);
+            if (Rejects<L>(pass)) return false;
+            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, z, stored, pass);
+        }
+    }
+    return true;
+}
+
+// A group whose texels t give the fixed alpha (see Fixing), apart from the others, so that its few steps are not
+// mixed with theirs.
+template <class L, SpanSource From, SpanDepth Depth, Fixing F, bool Part, bool Ahead>
+KV_SHADE void FixedGroup(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* dst, uint16_t* depth,
+                         const uint16_t* depths, typename L::V t, typename L::M lanes, const GroupInputs<L>* in) {
+    if (!FixedAlphaKnown(F) && !c.FixedAlphaPasses) return;
+    typename L::M pass = Part ? lanes : L::MaskOf(true);
+    if (!TestDepths<L, Depth, Part, Ahead>(job, c, depth, depths, lanes, in, pass)) return;
+    if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, F, Part, Ahead>(c, dst, t, pass, lanes, in);
 }
 
 // L::N pixels at dst: the texels (none for a constant source), the stored depths and the new depths (or the
@@ -324,7 +375,12 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
         else
             t = LoadPixels<L, Part>(texels, lanes);
         if (c.SkipClear && L::NoAlpha(t)) return;
-        fixed = FixedAlphaIn<L, F>(t, lanes);
+        if constexpr (!L::MaskedLanes) {
+            if (FixedAlphaIn<L, F>(t, lanes))
+                return FixedGroup<L, From, Depth, F, Part, Ahead>(job, c, dst, depth, depths, t, lanes, in);
+        } else {
+            fixed = FixedAlphaIn<L, F>(t, lanes);
+        }
         if (fixed) {
             if (!c.FixedAlphaPasses) return;
             pass = Part ? lanes : L::MaskOf(true);
@@ -344,30 +400,11 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
             if (Rejects<L>(pass)) return;
         }
     }
-    if constexpr (Depth != SpanDepth::Off) {
-        using Z = typename L::Z;
-        Z stored, z = c.ConstantDepth;
-        if constexpr (Ahead) {
-            stored = in->Stored;
-            if (depths) z = in->Depths;
-        } else {
-            stored = LoadDepths<L, Part>(depth, lanes);
-            if (depths) z = LoadDepths<L, Part>(depths, lanes);
-        }
-        if constexpr (Depth == SpanDepth::Other) {
-            pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
-            if (Rejects<L>(pass)) return;
-            if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
-        } else {
-            pass = L::DepthLessEqual(z, stored, pass);
-            if (Rejects<L>(pass)) return;
-            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, z, stored, pass);
-        }
-    }
+    if (!TestDepths<L, Depth, Part, Ahead>(job, c, depth, depths, lanes, in, pass)) return;
     if constexpr (Kind == BlendKind::Replace) {
         StoreOver<L, Ahead>(dst, src, pass, in);
     } else if (fixed) {
-        if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, Part, Ahead>(c, dst, texel, pass, lanes, in);
+        if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, F, Part, Ahead>(c, dst, texel, pass, lanes, in);
     } else {
         if (Kind == BlendKind::Alpha && c.MayBeOpaque && L::AllOpaque(alpha)) {
             StoreOver<L, Ahead>(dst, src, pass, in); // opaque texels of ordinary transparency need no arithmetic
@@ -396,16 +433,27 @@ KV_SHADE void PrefetchLines(uintptr_t from, size_t bytes) {
 
 // One row of count pixels at dst (depth, texels and depths likewise); the next row is most likely strides below.
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
-KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
-                       const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
+KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
+                         const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
     constexpr int32_t n = L::N;
     const int32_t groups = count / n * n, tail = count - groups;
     const bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
     // The rasteriser goes down a triangle a row at a time, so the next row most likely lies just below
     // this one: its target and depth lines, else first met in here and waited for, are asked for now and
     // arrive while that row's texels are fetched. The extra line on each side covers a sloping edge.
-    // Short spans (the terrain's) meet too few lines for the asking to pay.
-    if (count >= PrefetchingCount) {
+    // Short spans (the terrain's) meet too few lines for the asking to pay. Where stores are not masked, the
+    // row's last line and those beyond its ends are asked for here and each whole group but the last asks for
+    // those below its own pixels (a prefetch a group takes fewer instructions than a loop over the lines).
+    const bool ahead = !L::MaskedLanes && count >= PrefetchingCount;
+    const ptrdiff_t nextDst = job.DstStride, nextDepth = job.DepthStride;
+    if (ahead) {
+        constexpr int32_t lineOfPixels = 16, lineOfDepths = 32;
+        for (const ptrdiff_t at : {-lineOfPixels, count - 1, count + lineOfPixels})
+            __builtin_prefetch(dst + nextDst + at);
+        if (withDepth)
+            for (const ptrdiff_t at : {-lineOfDepths, count - 1, count + lineOfDepths})
+                __builtin_prefetch(depth + nextDepth + at);
+    } else if (count >= PrefetchingCount) {
         PrefetchLines(uintptr_t(dst) + uintptr_t(job.DstStride) * sizeof(uint32_t), size_t(count) * sizeof(uint32_t));
         if (withDepth)
             PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
@@ -428,8 +476,16 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
     // Where stores cannot be masked, a span that does not end on a group's end ends with a group that overlaps
     // the last whole one; the two are done together below.
     const bool overlapping = !L::MaskedLanes && tail != 0 && count >= n;
-    for (int32_t i = 0, whole = overlapping ? groups - n : groups; i < whole; i += n)
-        group(std::false_type{}, i, L::MaskOf(true));
+    const int32_t wholeEnd = overlapping ? groups - n : groups;
+    if (ahead)
+        for (int32_t i = 0; i < wholeEnd; i += n) {
+            __builtin_prefetch(dst + nextDst + i);
+            if (withDepth) __builtin_prefetch(depth + nextDepth + i);
+            group(std::false_type{}, i, L::MaskOf(true));
+        }
+    else
+        for (int32_t i = 0; i < wholeEnd; i += n)
+            group(std::false_type{}, i, L::MaskOf(true));
     if (tail == 0) return;
     if constexpr (L::MaskedLanes) {
         group(std::true_type{}, groups, L::FirstLanes(tail));
@@ -459,6 +515,19 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
     }
 }
 
+// ShadeRowOf; where the stores are not masked, rows of one depth and rows with depths along them take loops of
+// their own in the kernels of the world's terrain and water (those with fixed groups), so that no group asks
+// which it has. Elsewhere one loop keeps the code small.
+template <class L, Fixing F> constexpr bool LoopsByDepthForm = !L::MaskedLanes && F != Fixing::Never;
+
+template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
+KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst, uint16_t* const depth,
+                       const uint32_t* const texels, const uint16_t* const depths, const int32_t count) {
+    if constexpr (LoopsByDepthForm<L, F>)
+        if (!depths) return ShadeRowOf<L, Kind, From, Depth, F>(job, c, dst, depth, texels, nullptr, count);
+    ShadeRowOf<L, Kind, From, Depth, F>(job, c, dst, depth, texels, depths, count);
+}
+
 // The spans of a list with room (see SpanJob::SpansHaveRoom). Those shorter than two groups, as most of a
 // triangle's short rows are, take one or two part groups from the span's start, each storing back what it read
 // past the span (copies, filled a pixel at a time, would make the groups' loads wait for those stores to land);
@@ -469,23 +538,33 @@ KV_SHADE void ShadeRoomySpans(const SpanJob& job, const ShadeConstants<L>& c) {
     constexpr int32_t n = L::N;
     static_assert(2 * n <= SpanJob::SpanRoom);
     constexpr bool withTexels = From != SpanSource::Constant, withDepth = Depth != SpanDepth::Off;
-    for (int32_t row = 0; row < job.Rows; ++row) {
-        const SpanRow& span = job.Spans[row];
+    // Stores through the spans' pointers may change the job, as far as the compiler knows: read once.
+    const SpanRow* const spans = job.Spans;
+    const int32_t rows = job.Rows;
+    for (int32_t row = 0; row < rows; ++row) {
+        const SpanRow span = spans[row];
         const auto count = uint32_t(span.Count);
+        uint16_t* const depth = withDepth ? span.Depth : nullptr;
+        const uint32_t* const texels = withTexels ? span.Texels : nullptr;
+        const uint16_t* const depths = withDepth ? span.Depths : nullptr;
         if (count >= uint32_t(2 * n)) {
-            ShadeRow<L, Kind, From, Depth, F>(job, c, span.Dst, withDepth ? span.Depth : nullptr,
-                                              withTexels ? span.Texels : nullptr, withDepth ? span.Depths : nullptr,
-                                              span.Count);
+            ShadeRow<L, Kind, From, Depth, F>(job, c, span.Dst, depth, texels, depths, span.Count);
             continue;
         }
-        auto group = [&](int32_t at, uint32_t pixels) KV_SHADE_LAMBDA {
-            Group<L, Kind, From, Depth, F, true>(job, c, span.Dst + at, withDepth ? span.Depth + at : nullptr,
-                                                 withTexels ? span.Texels + at : nullptr,
-                                                 withDepth && span.Depths ? span.Depths + at : nullptr,
-                                                 L::FirstLanes(int32_t(pixels)));
+        auto groups = [&](const uint16_t* const rowDepths) KV_SHADE_LAMBDA {
+            auto group = [&](int32_t at, uint32_t pixels) KV_SHADE_LAMBDA {
+                Group<L, Kind, From, Depth, F, true>(job, c, span.Dst + at, withDepth ? depth + at : nullptr,
+                                                     withTexels ? texels + at : nullptr,
+                                                     rowDepths ? rowDepths + at : nullptr,
+                                                     L::FirstLanes(int32_t(pixels)));
+            };
+            group(0, count);
+            if (count > uint32_t(n)) group(n, count - n);
         };
-        group(0, count);
-        if (count > uint32_t(n)) group(n, count - n);
+        if (!LoopsByDepthForm<L, F> || depths)
+            groups(depths);
+        else
+            groups(nullptr);
     }
 }
 
@@ -519,8 +598,14 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
     if constexpr (Kind == BlendKind::Alpha && From != SpanSource::Constant && L::RoundingProducts) {
         if (c.AlphaFixed)
             ShadeRows<L, Kind, From, Depth, Fixing::Always>(job, c);
-        else
+        else if constexpr (L::MaskedLanes)
             ShadeRows<L, Kind, From, Depth, Fixing::WhereOpaque>(job, c);
+        else if (!c.FixedAlphaPasses || c.FixedAlpha == 0)
+            ShadeRows<L, Kind, From, Depth, Fixing::WhereOpaque>(job, c);
+        else if (c.FixedAlpha == 255u)
+            ShadeRows<L, Kind, From, Depth, Fixing::OpaqueReplace>(job, c);
+        else
+            ShadeRows<L, Kind, From, Depth, Fixing::OpaqueBlend>(job, c);
     } else {
         ShadeRows<L, Kind, From, Depth, Fixing::Never>(job, c);
     }
