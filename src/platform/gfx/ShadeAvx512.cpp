@@ -77,9 +77,26 @@ struct Avx512Lanes {
 };
 
 } // namespace
+} // namespace platform::gfx
+
+// This width's parts all in this one file: it cannot run here, and it compiles for no longer than a part file of
+// the other widths.
+KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 0)
+KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 1)
+KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 2)
+KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 3)
+KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 4)
+KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 5)
+KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 6)
+KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 7)
+
+namespace platform::gfx {
 
 void ShadeSixteen(const SpanJob& job) {
-    ShadeWith<Avx512Lanes>(job);
+    static constexpr KernelParts parts = {&ShadeSixteenKernels0, &ShadeSixteenKernels1, &ShadeSixteenKernels2,
+                                          &ShadeSixteenKernels3, &ShadeSixteenKernels4, &ShadeSixteenKernels5,
+                                          &ShadeSixteenKernels6, &ShadeSixteenKernels7};
+    ShadeWithParts(job, parts);
 }
 
 } // namespace platform::gfx
