@@ -79,8 +79,8 @@ struct Avx512Lanes {
 } // namespace
 } // namespace platform::gfx
 
-// This width's parts all in this one file: it cannot run here, and it compiles for no longer than a part file of
-// the other widths.
+// This width's parts stay in this one file: with masked lanes its kernels have fewer forms, and the file compiles
+// under the sanitizers in about the time of one part file of AVX2.
 KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 0)
 KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 1)
 KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 2)
