@@ -1,6 +1,7 @@
 // The pixel stage for groups of pixels, written once over a lanes type L that wraps one instruction set.
-// Each width's file defines KV_SHADE_ISA (its target string) and its lanes, then includes this header, so
-// the kernels are compiled for that instruction set alone and the rest of the program stays baseline.
+// Each width's lanes header defines KV_SHADE_ISA (its target string), includes this header and defines its
+// lanes; only that width's part files (see ShadeKernelParts.h) include it, so the kernels are compiled for that
+// instruction set alone and the rest of the program stays baseline.
 //
 // The lanes give: V, L::N pixels of 32 bits (also read as 2 N lanes of 16 bits); M, which of them pass; Z,
 // their depths; MaskedLanes, whether loads and stores take M (else a store writes every lane, the rejected
@@ -16,6 +17,7 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/RasterWide.h"
 #include "platform/gfx/ScaleFactors.h"
+#include "platform/gfx/ShadeKernelParts.h"
 
 #include <array>
 #include <cstddef>
@@ -611,30 +613,25 @@ template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth> KV_SHADE_EN
     }
 }
 
-// The kernels of every combination, numbered kind-major.
-constexpr size_t KernelCount = size_t(BlendKindCount) * SpanSourceCount * SpanDepthCount;
-
-constexpr size_t KernelIndex(BlendKind kind, SpanSource from, SpanDepth depth) {
-    return (size_t(kind) * SpanSourceCount + size_t(from)) * SpanDepthCount + size_t(depth);
+// The kernel of a number (see KernelIndex); none past the last.
+template <class L, size_t Index> constexpr SpanShader KernelNumbered() {
+    if constexpr (Index < KernelCount)
+        return &ShadeAs<L, BlendKind(Index / (SpanSourceCount * SpanDepthCount)),
+                        SpanSource(Index / SpanDepthCount % SpanSourceCount), SpanDepth(Index % SpanDepthCount)>;
+    else
+        return nullptr;
 }
 
-template <class L, size_t... I> constexpr std::array<SpanShader, sizeof...(I)> KernelTable(std::index_sequence<I...>) {
-    return {&ShadeAs<L, BlendKind(I / (SpanSourceCount * SpanDepthCount)),
-                     SpanSource(I / SpanDepthCount % SpanSourceCount), SpanDepth(I % SpanDepthCount)>...};
-}
-
-// The less-or-equal forms also take per-pixel depths (the water's sheets, the terrain's slopes), which the job
-// gives as Other: they test with one comparison and know whether they write.
-inline SpanDepth KernelDepthForm(const SpanJob& job) {
-    if (job.DepthForm != SpanDepth::Other || !job.Less || !job.Equal || job.Greater) return job.DepthForm;
-    return job.DepthWrite ? SpanDepth::LessEqualWrite : SpanDepth::LessEqual;
-}
-
-template <class L> void ShadeWith(const SpanJob& job) {
-    static constexpr std::array<SpanShader, KernelCount> kernels =
-        KernelTable<L>(std::make_index_sequence<KernelCount>{});
-    kernels[KernelIndex(job.Kind, job.From, KernelDepthForm(job))](job);
+template <class L, size_t Part, size_t... Place> constexpr KernelPart KernelsOfPart(std::index_sequence<Place...>) {
+    return {KernelNumbered<L, KernelIndexAt(Part, Place)>()...};
 }
 
 } // namespace
 } // namespace platform::gfx
+
+// Defines NamePart, part Part of the kernels of the lanes Lanes, for the width's entry to find.
+#define KV_SHADE_PART(Name, Lanes, Part)                                                                               \
+    namespace platform::gfx {                                                                                          \
+    extern const KernelPart Name##Part;                                                                                \
+    constinit const KernelPart Name##Part = KernelsOfPart<Lanes, Part>(std::make_index_sequence<KernelsPerPart>{});    \
+    }
