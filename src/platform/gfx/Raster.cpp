@@ -868,27 +868,34 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const size_t targetSize = S.Target->Pixels.size(), depthSize = S.DepthTest ? S.Depth->Depth.size() : 0;
     const bool wideBatch = Wide && !form.General, texels = sampling != Sampling::None;
     const bool perPixelDepths = S.DepthTest && !flatDepth;
+    BatchRow* const batchRows = BatchRows.data();
+    const bool asksForRowLines = AsksForRowLines;
     for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
         // The rows of one batch between the triangle's edges, the edges of each side known in advance.
         const auto walk = [&](auto leftEdges, auto rightEdges) {
             constexpr int LeftEdges = decltype(leftEdges)::value, RightEdges = decltype(rightEdges)::value;
+            // The edges in locals, so that they stay in registers: in the arrays they went to memory and back
+            // every row.
+            Edge l0 = lefts[0], l1 = lefts[LeftEdges - 1], r0 = rights[0], r1 = rights[RightEdges - 1];
+            const auto enter = [](Edge& e, int64_t& left) { // inside from K on
+                const bool carry = e.R + e.Rest >= e.Span;
+                e.R += e.Rest - (carry ? e.Span : 0);
+                left = std::max(left, e.K);
+                e.K -= e.Step + (carry ? 1 : 0);
+            };
+            const auto leave = [](Edge& e, int64_t& right) { // inside up to K
+                const bool carry = e.R + e.Rest >= e.Span;
+                e.R += e.Rest - (carry ? e.Span : 0);
+                right = std::min(right, e.K);
+                e.K += e.Step + (carry ? 1 : 0);
+            };
             for (; py <= bottom && pixels < BatchPixels; ++py) {
                 int64_t left = minX, right = maxX;
-                for (int i = 0; i < LeftEdges; ++i) { // inside from K on
-                    Edge& e = lefts[i];
-                    const bool carry = e.R + e.Rest >= e.Span;
-                    e.R += e.Rest - (carry ? e.Span : 0);
-                    left = std::max(left, e.K);
-                    e.K -= e.Step + (carry ? 1 : 0);
-                }
-                for (int i = 0; i < RightEdges; ++i) { // inside up to K
-                    Edge& e = rights[i];
-                    const bool carry = e.R + e.Rest >= e.Span;
-                    e.R += e.Rest - (carry ? e.Span : 0);
-                    right = std::min(right, e.K);
-                    e.K += e.Step + (carry ? 1 : 0);
-                }
+                enter(l0, left);
+                if constexpr (LeftEdges == 2) enter(l1, left);
+                leave(r0, right);
+                if constexpr (RightEdges == 2) leave(r1, right);
                 if (left > right) continue;
                 const auto count = int32_t(right - left + 1);
                 // The row's target and depth lines, first met in the depth and pixel stages, are asked for at
@@ -896,7 +903,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 // whole groups from the row's start (or its narrowed start): a group's masked lanes past the row's
                 // end still wait on a line that is not in cache, so the lines up to the last group's end are asked
                 // for too.
-                if (AsksForRowLines) {
+                if (asksForRowLines) {
                     const auto reach = size_t(count) + size_t(GroupReach);
                     const size_t at = size_t(py) * targetStride + size_t(left);
                     PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
@@ -904,9 +911,11 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                         PrefetchForWriting(depthPixels + (size_t(py) * depthStride + size_t(left)),
                                            reach * sizeof(uint16_t));
                 }
-                BatchRows[size_t(rows++)] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
+                batchRows[rows++] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
                 pixels += count;
             }
+            // With one edge a side the second local is a copy of the first, which is written back after it.
+            lefts[LeftEdges - 1] = l1, lefts[0] = l0, rights[RightEdges - 1] = r1, rights[0] = r0;
         };
         using One = std::integral_constant<int, 1>;
         using Two = std::integral_constant<int, 2>;
