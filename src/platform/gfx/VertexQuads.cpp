@@ -77,7 +77,8 @@ uint32_t LitColorOf(const uint8_t* p, const DrawLighting& light) {
 
 ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_t stride, const Matrix& m,
                                        const ScreenMapping& s, const int32_t (&clip)[4], ScreenVertex* screen) {
-    Ints simple = ~Ints{}, left = simple, right = simple, above = simple, below = simple;
+    const auto all = [](Ints lanes) { return (lanes[0] & lanes[1] & lanes[2] & lanes[3]) != 0; };
+    Ints left = ~Ints{}, right = left, above = left, below = left;
     const float x0 = float(clip[0] - 1), y0 = float(clip[1] - 1), x1 = float(clip[2]), y1 = float(clip[3]);
     for (size_t i = 0; i < count; i += 4) {
         const uint8_t* at[4];
@@ -97,8 +98,11 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
         std::memcpy(&uv01, at[0] + 24, 8), std::memcpy(reinterpret_cast<char*>(&uv01) + 8, at[1] + 24, 8);
         std::memcpy(&uv23, at[2] + 24, 8), std::memcpy(reinterpret_cast<char*>(&uv23) + 8, at[3] + 24, 8);
         // In the guard band, x and y are finite.
-        simple &= (cz >= 0.0f) & (cz <= cw) & (cw > 0.0f) & Finite(sz) & Finite(rhw) & Finite(uv01) & Finite(uv23) &
-                  (sx >= -GuardBand) & (sx <= GuardBand) & (sy >= -GuardBand) & (sy <= GuardBand);
+        const Ints simple = (cz >= 0.0f) & (cz <= cw) & (cw > 0.0f) & Finite(sz) & Finite(rhw) & Finite(uv01) &
+                            Finite(uv23) & (sx >= -GuardBand) & (sx <= GuardBand) & (sy >= -GuardBand) &
+                            (sy <= GuardBand);
+        // A draw that needs clipping goes through the one-vertex rules: the rest of its vertices are of no use.
+        if (!all(simple)) return ScreenedVertices{};
         left &= sx < x0, right &= sx > x1, above &= sy < y0, below &= sy > y1;
         Transpose(sx, sy, sz, rhw);
         const Floats* const vertices[4] = {&sx, &sy, &sz, &rhw};
@@ -107,9 +111,7 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
             std::memcpy(&screen[i + k].U, at[k] + 24, 8);
         }
     }
-    const auto all = [](Ints lanes) { return (lanes[0] & lanes[1] & lanes[2] & lanes[3]) != 0; };
-    const bool allSimple = all(simple);
-    return ScreenedVertices{allSimple, allSimple && (all(left) || all(right) || all(above) || all(below))};
+    return ScreenedVertices{true, all(left) || all(right) || all(above) || all(below)};
 }
 
 void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const DrawLighting& light,
