@@ -868,7 +868,11 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const size_t targetSize = S.Target->Pixels.size(), depthSize = S.DepthTest ? S.Depth->Depth.size() : 0;
     const bool wideBatch = Wide && !form.General, texels = sampling != Sampling::None;
     const bool perPixelDepths = S.DepthTest && !flatDepth;
+    // The scratch rows' places in locals: the calls in the loops over the rows could change the members.
     BatchRow* const batchRows = BatchRows.data();
+    SpanRow* const spanRows = BatchSpans.data();
+    uint32_t* const spanTexels = texels ? BatchTexels.data() : nullptr;
+    uint16_t* const spanDepths = perPixelDepths ? BatchDepths.data() : nullptr;
     const bool asksForRowLines = AsksForRowLines;
     for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
@@ -936,7 +940,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             ShortDepthRowsNarrowed(depthPlane, depthPixels, depthStride, depthSize, BatchDepths.data(),
                                    BatchRows.data(), rows);
         for (int32_t r = 0; r < rows; ++r) {
-            BatchRow& row = BatchRows[size_t(r)];
+            BatchRow& row = batchRows[r];
             const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
             const uint16_t* stored = S.DepthTest ? depthPixels + storedAt : nullptr;
             if (perPixelDepths) {
@@ -965,9 +969,9 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             const size_t at = size_t(row.Offset + row.First);
             const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
             const size_t depthAt = size_t(row.Y) * depthStride + size_t(x);
-            BatchSpans[size_t(spans++)] = SpanRow{
-                targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
-                texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
+            spanRows[spans++] = SpanRow{targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
+                                        spanTexels ? spanTexels + at : nullptr, spanDepths ? spanDepths + at : nullptr,
+                                        row.End - row.First};
             if (row.End - row.First < SpanJob::SpanRoom)
                 roomy = roomy && targetAt + SpanJob::SpanRoom <= targetSize &&
                         (!depthPixels || depthAt + SpanJob::SpanRoom <= depthSize);
