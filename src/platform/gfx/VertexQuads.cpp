@@ -1,5 +1,6 @@
 #include "platform/gfx/VertexQuads.h"
 
+#include <bit>
 #include <cstring>
 
 namespace platform::gfx {
@@ -31,9 +32,17 @@ Floats Broadcast(float v) {
 
 // All lanes set where the value is neither infinite nor NaN.
 Ints Finite(Floats v) {
-    Ints bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return (bits & 0x7FFFFFFF) < 0x7F800000;
+    return (std::bit_cast<Ints>(v) & 0x7FFFFFFF) < 0x7F800000;
+}
+
+// The two floats at a, then the two at b, in registers: built in memory, the vector would wait for its halves'
+// stores.
+Floats Pair(const uint8_t* a, const uint8_t* b) {
+    using Halves = uint64_t __attribute__((vector_size(16)));
+    uint64_t low, high;
+    std::memcpy(&low, a, sizeof low);
+    std::memcpy(&high, b, sizeof high);
+    return std::bit_cast<Floats>(Halves{low, high});
 }
 
 // ToByte in each lane.
@@ -94,9 +103,7 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
         Floats sy = s.Y + (1.0f - cy * rhw) * s.Height * 0.5f;
         Floats sz = s.MinZ + cz * rhw * s.DepthRange;
         // The texture coordinates, two vertices a vector, only to be tested: the vertices take their bytes.
-        Floats uv01 = {}, uv23 = {};
-        std::memcpy(&uv01, at[0] + 24, 8), std::memcpy(reinterpret_cast<char*>(&uv01) + 8, at[1] + 24, 8);
-        std::memcpy(&uv23, at[2] + 24, 8), std::memcpy(reinterpret_cast<char*>(&uv23) + 8, at[3] + 24, 8);
+        const Floats uv01 = Pair(at[0] + 24, at[1] + 24), uv23 = Pair(at[2] + 24, at[3] + 24);
         // In the guard band, x and y are finite.
         const Ints simple = (cz >= 0.0f) & (cz <= cw) & (cw > 0.0f) & Finite(sz) & Finite(rhw) & Finite(uv01) &
                             Finite(uv23) & (sx >= -GuardBand) & (sx <= GuardBand) & (sy >= -GuardBand) &
