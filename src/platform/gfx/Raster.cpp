@@ -272,6 +272,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     if (BatchRows.size() < height) {
         BatchRows.resize(height);
         BatchSpans.resize(height);
+        BatchFetches.resize(height);
     }
     PrepareShadeJob();
     BeginTexture();
@@ -701,8 +702,7 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
     }
 }
 
-void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0, double y0, bool perDepth,
-                                   uint16_t constant) {
+void Rasterizer::FetchBilinearRows(int32_t count, const Gradient* tex, uint16_t constant) {
     BilinearSpanJob& job = FetchJob;
     if (BlocksToMake) job.Blocks = std::exchange(BlocksToMake, nullptr)->Of(*S.Texture);
     job.Perspective = true;
@@ -727,25 +727,10 @@ void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0,
                 row.Out[at] = self.BilinearTexel(row.First + at, g, true);
             }
     };
-    // The rows go to the kernel RowsAtOnce at a time, so that their jobs stay on the stack.
+    // The rows go to the kernel RowsAtOnce at a time, as many as the jobs it was made for.
     constexpr int32_t RowsAtOnce = 64;
-    BilinearRow jobs[RowsAtOnce];
-    int32_t n = 0;
-    for (int32_t r = 0; r < rows; ++r) {
-        const BatchRow& row = BatchRows[size_t(r)];
-        if (row.First == row.End) continue;
-        const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
-        BilinearRow& to = jobs[n++];
-        to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
-        to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
-        to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
-        to.First = row.First, to.Count = row.End - row.First;
-        to.Out = &BatchTexels[size_t(row.Offset + row.First)];
-        to.Stored = row.LessEqual ? &S.Depth->At(row.Left + row.First, row.Y) : nullptr;
-        to.Depths = perDepth ? &BatchDepths[size_t(row.Offset + row.First)] : nullptr;
-        if (n == RowsAtOnce) FetchRows(job, jobs, n, leftOf, this), n = 0;
-    }
-    if (n != 0) FetchRows(job, jobs, n, leftOf, this);
+    for (int32_t r = 0; r < count; r += RowsAtOnce)
+        FetchRows(job, &BatchFetches[size_t(r)], std::min(RowsAtOnce, count - r), leftOf, this);
 }
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse,
@@ -873,6 +858,9 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     SpanRow* const spanRows = BatchSpans.data();
     uint32_t* const spanTexels = texels ? BatchTexels.data() : nullptr;
     uint16_t* const spanDepths = perPixelDepths ? BatchDepths.data() : nullptr;
+    uint32_t* const batchTexels = BatchTexels.data();
+    BilinearRow* const fetches = BatchFetches.data();
+    const bool fetchesRows = sampling == Sampling::Bilinear && perspective && FetchRows;
     const bool asksForRowLines = AsksForRowLines;
     for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
@@ -932,7 +920,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
 
         // The wide stage's span list is made as the rows' depth tests leave their pixels. The batch's scratch rows
         // have the stage's room past every span; the target and depth rows have it unless they end a surface.
-        int32_t spans = 0;
+        int32_t spans = 0, fetchCount = 0;
         bool roomy = true;
         // The short per-pixel-depth rows go first, all in one call (the scratch rows have their room, see Begin);
         // those it takes get LessEqual.
@@ -964,11 +952,24 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             } else {
                 row.LessEqual = stored && NarrowToDepthPass(stored, nullptr, constantDepth, row.First, row.End);
             }
-            if (!wideBatch || row.First == row.End) continue;
+            if (row.First == row.End) continue;
             const int32_t x = row.Left + row.First;
             const size_t at = size_t(row.Offset + row.First);
-            const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
             const size_t depthAt = size_t(row.Y) * depthStride + size_t(x);
+            // The filtered rows' coordinates at the row's first pixel, made here while the row is at hand.
+            if (fetchesRows) {
+                const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
+                BilinearRow& to = fetches[fetchCount++];
+                to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
+                to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
+                to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
+                to.First = row.First, to.Count = row.End - row.First;
+                to.Out = batchTexels + at;
+                to.Stored = row.LessEqual ? depthPixels + depthAt : nullptr;
+                to.Depths = spanDepths ? spanDepths + at : nullptr;
+            }
+            if (!wideBatch) continue;
+            const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
             spanRows[spans++] = SpanRow{targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
                                         spanTexels ? spanTexels + at : nullptr, spanDepths ? spanDepths + at : nullptr,
                                         row.End - row.First};
@@ -977,8 +978,8 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                         (!depthPixels || depthAt + SpanJob::SpanRoom <= depthSize);
         }
 
-        if (sampling == Sampling::Bilinear && perspective && FetchRows)
-            FetchBilinearRows(rows, tex, x0, y0, S.DepthTest && !flatDepth, constantDepth);
+        if (fetchesRows)
+            FetchBilinearRows(fetchCount, tex, constantDepth);
         else if (sampling != Sampling::None)
             for (int32_t r = 0; r < rows; ++r) {
                 const BatchRow& row = BatchRows[size_t(r)];
