@@ -727,7 +727,7 @@ void Rasterizer::FetchBilinearRows(int32_t count, const Gradient* tex, uint16_t 
                 row.Out[at] = self.BilinearTexel(row.First + at, g, true);
             }
     };
-    // The rows go to the kernel RowsAtOnce at a time, as many as the jobs it was made for.
+    // The rows go to the kernel RowsAtOnce at a time.
     constexpr int32_t RowsAtOnce = 64;
     for (int32_t r = 0; r < count; r += RowsAtOnce)
         FetchRows(job, &BatchFetches[size_t(r)], std::min(RowsAtOnce, count - r), leftOf, this);

@@ -98,7 +98,7 @@ private:
     void FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective, const uint16_t* stored,
                        const uint16_t* depths, uint16_t constant, uint32_t* out);
     // FetchBilinear for the perspective rows of a batch whose texels FetchRows fetches at once: the first count of
-    // BatchFetches, whose coordinates the texture coordinates' planes tex give.
+    // BatchFetches, as Triangle made them from the texture coordinates' planes tex.
     void FetchBilinearRows(int32_t count, const Gradient* tex, uint16_t constant);
     // Pixel i's filtered texel from its exact coordinates (perspective spans take them in steps, see
     // PerspectiveSteps.h, and come here only where a step could stray).
