@@ -13,6 +13,7 @@ namespace platform::gfx {
 
 class Texture;
 struct ClipVertex;
+struct DrawLighting;
 struct DrawSetup;
 struct RectangleShape;
 struct ScreenVertex;
@@ -115,7 +116,7 @@ public:
 
 private:
     struct DrawWork;
-    struct Lighting;
+    using Lighting = DrawLighting;
     // The pixel stage's view of the device state; its clip is empty when the viewport leaves nothing of the target.
     DrawSetup MakeDrawSetup() const;
     void MakeLighting(const Matrix& worldView, Lighting& out) const;

@@ -3,6 +3,7 @@
 
 #include "platform/gfx/PixelOps.h"
 #include "platform/gfx/Texture.h"
+#include "platform/gfx/VertexQuads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,6 @@ namespace platform::gfx {
 
 namespace {
 
-// Screen coordinates beyond this many pixels are clipped before the fixed-point set-up.
-constexpr float GuardBand = 16384.0f;
 constexpr uint32_t MaxPrimitives = 1u << 20;
 
 Matrix Multiply(const Matrix& a, const Matrix& b) {
@@ -29,51 +28,10 @@ Matrix Multiply(const Matrix& a, const Matrix& b) {
     return r;
 }
 
-float ReadFloat(const uint8_t* p) {
-    float v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 uint32_t ReadU32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
-}
-
-// A lit colour channel to 8 bits, saturated; NaN gives 0.
-uint32_t ToByte(float c) {
-    const float clamped = c > 0.0f ? std::min(c, 1.0f) : 0.0f;
-    return uint32_t(clamped * 255.0f + 0.5f);
-}
-
-bool Finite(const ScreenVertex& v) {
-    return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z) && std::isfinite(v.Rhw) &&
-           std::isfinite(v.U) && std::isfinite(v.V);
-}
-
-bool InsideGuardBand(const ScreenVertex& v) {
-    return v.X >= -GuardBand && v.X <= GuardBand && v.Y >= -GuardBand && v.Y <= GuardBand;
-}
-
-// The viewport's numbers as ToScreen takes them, made once a draw: a local copy, which the stores of the screen
-// vertices' floats cannot change, so they are not read and converted again for every vertex.
-struct ScreenMapping {
-    explicit ScreenMapping(const ViewportRect& vp)
-        : X(float(vp.X)), Y(float(vp.Y)), Width(float(vp.Width)), Height(float(vp.Height)), MinZ(vp.MinZ),
-          DepthRange(vp.MaxZ - vp.MinZ) {}
-    float X, Y, Width, Height, MinZ, DepthRange;
-};
-
-// The viewport mapping: x and y over the viewport with pixel centres on whole numbers, z into its depth range.
-ScreenVertex ToScreen(const ClipVertex& v, const ScreenMapping& m) {
-    const float rhw = 1.0f / v.W;
-    return ScreenVertex{m.X + (1.0f + v.X * rhw) * m.Width * 0.5f,
-                        m.Y + (1.0f - v.Y * rhw) * m.Height * 0.5f,
-                        m.MinZ + v.Z * rhw * m.DepthRange,
-                        rhw,
-                        v.U,
-                        v.V};
 }
 
 // Screen-space clipping keeps perspective: 1/w, u/w and v/w are the quantities linear on the screen.
@@ -213,7 +171,13 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
 
     if (Work->Vertices.size() < count) Work->Vertices.resize(count);
     ClipVertex* out = Work->Vertices.data();
+    if (Work->Screen.size() < count) Work->Screen.resize(count);
+    ScreenVertex* screen = Work->Screen.data();
     const auto* bytes = static_cast<const uint8_t*>(vertices);
+    const ScreenMapping mapping(vp);
+    // 3D vertices none of which needs clipping (the common draw) go to the screen four at a time, and only the
+    // colours of the triangles' first vertices are kept of their clip vertices.
+    ScreenedVertices quads;
     if (pretransformed) {
         // Screen pixels as they stand; W carries the rhw.
         for (size_t i = 0; i < count; ++i) {
@@ -235,32 +199,19 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
             LightingChanged = false;
         }
         const Lighting& light = w.Light;
-        for (size_t i = 0; i < count; ++i) {
+        const int32_t clip[4] = {setup.ClipX0, setup.ClipY0, setup.ClipX1, setup.ClipY1};
+        quads = ScreenVerticesInQuads(bytes, count, stride, m, mapping, clip, screen);
+        if (quads.Simple && lit)
+            LightVerticesInQuads(bytes, primitiveCount, strip ? 1 : 3, stride, light, out);
+        else if (quads.Simple)
+            for (size_t t = 0; t < size_t(primitiveCount); ++t)
+                out[strip ? t : 3 * t].Color = 0xFFFFFFFFu; // unlit vertices without a colour are white
+        for (size_t i = 0; i < count && !quads.Simple; ++i) {
             const uint8_t* p = bytes + i * stride;
-            const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
-            float c[4];
-            for (int j = 0; j < 4; ++j)
-                c[j] = x * m.m[0][j] + y * m.m[1][j] + z * m.m[2][j] + m.m[3][j];
-            uint32_t color = 0xFFFFFFFFu; // unlit vertices without a colour are white
             // Triangles are flat: only the first vertex of each one needs its light.
             const bool first = strip ? i < size_t(primitiveCount) : i % 3 == 0;
-            if (lit && first) {
-                const float n0 = ReadFloat(p + 12), n1 = ReadFloat(p + 16), n2 = ReadFloat(p + 20);
-                float n[3];
-                for (int j = 0; j < 3; ++j)
-                    n[j] =
-                        n0 * light.NormalMatrix[0][j] + n1 * light.NormalMatrix[1][j] + n2 * light.NormalMatrix[2][j];
-                float rgb[3] = {light.Base[0], light.Base[1], light.Base[2]};
-                for (int k = 0; k < light.Count; ++k) {
-                    const float dot =
-                        n[0] * light.ToLight[k][0] + n[1] * light.ToLight[k][1] + n[2] * light.ToLight[k][2];
-                    if (dot > 0)
-                        for (int j = 0; j < 3; ++j)
-                            rgb[j] += light.Diffuse[k][j] * dot;
-                }
-                color = ToByte(light.Alpha) << 24 | ToByte(rgb[0]) << 16 | ToByte(rgb[1]) << 8 | ToByte(rgb[2]);
-            }
-            out[i] = ClipVertex{c[0], c[1], c[2], c[3], ReadFloat(p + 24), ReadFloat(p + 28), color};
+            // Unlit vertices without a colour are white.
+            out[i] = ClipVertexOf(p, m, lit && first ? LitColorOf(p, light) : 0xFFFFFFFFu);
         }
     }
 
@@ -271,19 +222,11 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
 
     // Vertices in front of the eye, inside the depth range and the guard band need no clipping: the triangles take
     // them as they are.
-    if (Work->Screen.size() < count) Work->Screen.resize(count);
-    ScreenVertex* screen = Work->Screen.data();
-    bool simple = true;
-    const ScreenMapping mapping(vp);
-    for (size_t i = 0; i < count && simple; ++i) {
+    bool simple = quads.Simple || pretransformed;
+    for (size_t i = 0; i < count && pretransformed && simple; ++i) {
         const ClipVertex& v = out[i];
-        if (pretransformed) {
-            screen[i] = ScreenVertex{v.X, v.Y, v.Z, v.W, v.U, v.V};
-        } else {
-            simple = v.Z >= 0 && v.Z <= v.W && v.W > 0;
-            screen[i] = ToScreen(v, mapping);
-        }
-        simple = simple && Finite(screen[i]) && InsideGuardBand(screen[i]);
+        screen[i] = ScreenVertex{v.X, v.Y, v.Z, v.W, v.U, v.V};
+        simple = Finite(screen[i]) && InsideGuardBand(screen[i]);
     }
     // The common case, a screen-aligned rectangle of one depth, skips the triangle set-up.
     if (simple && strip && primitiveCount == 2) {
@@ -303,12 +246,13 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     if (simple) {
         DrawHeldLayers();
         // Vertices all a pixel or more beyond one side of the clip leave every pixel centre of the triangles outside
-        // it: their snapped bounds hold none of the clip's rows or columns.
+        // it: their snapped bounds hold none of the clip's rows or columns (the 3D vertices' screening tells it).
         const auto beyond = [&](auto side) { return std::all_of(screen, screen + count, side); };
-        if (beyond([&](const ScreenVertex& c) { return c.X < float(setup.ClipX0 - 1); }) ||
-            beyond([&](const ScreenVertex& c) { return c.X > float(setup.ClipX1); }) ||
-            beyond([&](const ScreenVertex& c) { return c.Y < float(setup.ClipY0 - 1); }) ||
-            beyond([&](const ScreenVertex& c) { return c.Y > float(setup.ClipY1); }))
+        if (quads.Beyond ||
+            (pretransformed && (beyond([&](const ScreenVertex& c) { return c.X < float(setup.ClipX0 - 1); }) ||
+                                beyond([&](const ScreenVertex& c) { return c.X > float(setup.ClipX1); }) ||
+                                beyond([&](const ScreenVertex& c) { return c.Y < float(setup.ClipY0 - 1); }) ||
+                                beyond([&](const ScreenVertex& c) { return c.Y > float(setup.ClipY1); }))))
             return;
         Work->Raster.Begin(setup);
         for (size_t t = 0; t < size_t(primitiveCount); ++t) {

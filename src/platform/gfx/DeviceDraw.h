@@ -18,13 +18,13 @@ struct ClipVertex {
 
 // Fixed-function lighting reduced for one draw: the colour every vertex starts from and, per enabled
 // directional light, the direction towards the light and the diffuse product, all in view space.
-struct Device::Lighting {
+struct DrawLighting {
     float Base[3] = {0, 0, 0};
     float Alpha = 0;
     float NormalMatrix[3][3] = {};
     int Count = 0;
-    float ToLight[MaxLights][3] = {};
-    float Diffuse[MaxLights][3] = {};
+    float ToLight[Device::MaxLights][3] = {};
+    float Diffuse[Device::MaxLights][3] = {};
 };
 
 // Reads the held texture of the layer group: a change to it draws the group first.
@@ -38,7 +38,7 @@ struct Device::DrawWork final : TextureReader {
     std::vector<ClipVertex> Vertices;
     std::vector<ScreenVertex> Screen; // the vertices on the screen, when none needs clipping
     Matrix WorldView, WorldViewProjection;
-    Lighting Light;
+    DrawLighting Light;
 };
 
 } // namespace platform::gfx

@@ -272,6 +272,7 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     if (BatchRows.size() < height) {
         BatchRows.resize(height);
         BatchSpans.resize(height);
+        BatchFetches.resize(height);
     }
     PrepareShadeJob();
     BeginTexture();
@@ -701,8 +702,7 @@ void Rasterizer::FetchBilinear(int32_t first, int32_t count, const Gradient* g, 
     }
 }
 
-void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0, double y0, bool perDepth,
-                                   uint16_t constant) {
+void Rasterizer::FetchBilinearRows(int32_t count, const Gradient* tex, uint16_t constant) {
     BilinearSpanJob& job = FetchJob;
     if (BlocksToMake) job.Blocks = std::exchange(BlocksToMake, nullptr)->Of(*S.Texture);
     job.Perspective = true;
@@ -727,25 +727,10 @@ void Rasterizer::FetchBilinearRows(int32_t rows, const Gradient* tex, double x0,
                 row.Out[at] = self.BilinearTexel(row.First + at, g, true);
             }
     };
-    // The rows go to the kernel RowsAtOnce at a time, so that their jobs stay on the stack.
+    // The rows go to the kernel RowsAtOnce at a time.
     constexpr int32_t RowsAtOnce = 64;
-    BilinearRow jobs[RowsAtOnce];
-    int32_t n = 0;
-    for (int32_t r = 0; r < rows; ++r) {
-        const BatchRow& row = BatchRows[size_t(r)];
-        if (row.First == row.End) continue;
-        const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
-        BilinearRow& to = jobs[n++];
-        to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
-        to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
-        to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
-        to.First = row.First, to.Count = row.End - row.First;
-        to.Out = &BatchTexels[size_t(row.Offset + row.First)];
-        to.Stored = row.LessEqual ? &S.Depth->At(row.Left + row.First, row.Y) : nullptr;
-        to.Depths = perDepth ? &BatchDepths[size_t(row.Offset + row.First)] : nullptr;
-        if (n == RowsAtOnce) FetchRows(job, jobs, n, leftOf, this), n = 0;
-    }
-    if (n != 0) FetchRows(job, jobs, n, leftOf, this);
+    for (int32_t r = 0; r < count; r += RowsAtOnce)
+        FetchRows(job, &BatchFetches[size_t(r)], std::min(RowsAtOnce, count - r), leftOf, this);
 }
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t diffuse,
@@ -868,27 +853,41 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const size_t targetSize = S.Target->Pixels.size(), depthSize = S.DepthTest ? S.Depth->Depth.size() : 0;
     const bool wideBatch = Wide && !form.General, texels = sampling != Sampling::None;
     const bool perPixelDepths = S.DepthTest && !flatDepth;
+    // The scratch rows' places in locals: the calls in the loops over the rows could change the members.
+    BatchRow* const batchRows = BatchRows.data();
+    SpanRow* const spanRows = BatchSpans.data();
+    uint32_t* const spanTexels = texels ? BatchTexels.data() : nullptr;
+    uint16_t* const spanDepths = perPixelDepths ? BatchDepths.data() : nullptr;
+    uint32_t* const batchTexels = BatchTexels.data();
+    BilinearRow* const fetches = BatchFetches.data();
+    const bool fetchesRows = sampling == Sampling::Bilinear && perspective && FetchRows;
+    const bool asksForRowLines = AsksForRowLines;
     for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
         // The rows of one batch between the triangle's edges, the edges of each side known in advance.
         const auto walk = [&](auto leftEdges, auto rightEdges) {
             constexpr int LeftEdges = decltype(leftEdges)::value, RightEdges = decltype(rightEdges)::value;
+            // The edges in locals, so that they stay in registers: in the arrays they went to memory and back
+            // every row.
+            Edge l0 = lefts[0], l1 = lefts[LeftEdges - 1], r0 = rights[0], r1 = rights[RightEdges - 1];
+            const auto enter = [](Edge& e, int64_t& left) { // inside from K on
+                const bool carry = e.R + e.Rest >= e.Span;
+                e.R += e.Rest - (carry ? e.Span : 0);
+                left = std::max(left, e.K);
+                e.K -= e.Step + (carry ? 1 : 0);
+            };
+            const auto leave = [](Edge& e, int64_t& right) { // inside up to K
+                const bool carry = e.R + e.Rest >= e.Span;
+                e.R += e.Rest - (carry ? e.Span : 0);
+                right = std::min(right, e.K);
+                e.K += e.Step + (carry ? 1 : 0);
+            };
             for (; py <= bottom && pixels < BatchPixels; ++py) {
                 int64_t left = minX, right = maxX;
-                for (int i = 0; i < LeftEdges; ++i) { // inside from K on
-                    Edge& e = lefts[i];
-                    const bool carry = e.R + e.Rest >= e.Span;
-                    e.R += e.Rest - (carry ? e.Span : 0);
-                    left = std::max(left, e.K);
-                    e.K -= e.Step + (carry ? 1 : 0);
-                }
-                for (int i = 0; i < RightEdges; ++i) { // inside up to K
-                    Edge& e = rights[i];
-                    const bool carry = e.R + e.Rest >= e.Span;
-                    e.R += e.Rest - (carry ? e.Span : 0);
-                    right = std::min(right, e.K);
-                    e.K += e.Step + (carry ? 1 : 0);
-                }
+                enter(l0, left);
+                if constexpr (LeftEdges == 2) enter(l1, left);
+                leave(r0, right);
+                if constexpr (RightEdges == 2) leave(r1, right);
                 if (left > right) continue;
                 const auto count = int32_t(right - left + 1);
                 // The row's target and depth lines, first met in the depth and pixel stages, are asked for at
@@ -896,7 +895,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 // whole groups from the row's start (or its narrowed start): a group's masked lanes past the row's
                 // end still wait on a line that is not in cache, so the lines up to the last group's end are asked
                 // for too.
-                if (AsksForRowLines) {
+                if (asksForRowLines) {
                     const auto reach = size_t(count) + size_t(GroupReach);
                     const size_t at = size_t(py) * targetStride + size_t(left);
                     PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
@@ -904,9 +903,11 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                         PrefetchForWriting(depthPixels + (size_t(py) * depthStride + size_t(left)),
                                            reach * sizeof(uint16_t));
                 }
-                BatchRows[size_t(rows++)] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
+                batchRows[rows++] = BatchRow{int32_t(py), int32_t(left), 0, count, pixels, false};
                 pixels += count;
             }
+            // With one edge a side the second local is a copy of the first, which is written back after it.
+            lefts[LeftEdges - 1] = l1, lefts[0] = l0, rights[RightEdges - 1] = r1, rights[0] = r0;
         };
         using One = std::integral_constant<int, 1>;
         using Two = std::integral_constant<int, 2>;
@@ -919,7 +920,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
 
         // The wide stage's span list is made as the rows' depth tests leave their pixels. The batch's scratch rows
         // have the stage's room past every span; the target and depth rows have it unless they end a surface.
-        int32_t spans = 0;
+        int32_t spans = 0, fetchCount = 0;
         bool roomy = true;
         // The short per-pixel-depth rows go first, all in one call (the scratch rows have their room, see Begin);
         // those it takes get LessEqual.
@@ -927,7 +928,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             ShortDepthRowsNarrowed(depthPlane, depthPixels, depthStride, depthSize, BatchDepths.data(),
                                    BatchRows.data(), rows);
         for (int32_t r = 0; r < rows; ++r) {
-            BatchRow& row = BatchRows[size_t(r)];
+            BatchRow& row = batchRows[r];
             const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
             const uint16_t* stored = S.DepthTest ? depthPixels + storedAt : nullptr;
             if (perPixelDepths) {
@@ -951,21 +952,34 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
             } else {
                 row.LessEqual = stored && NarrowToDepthPass(stored, nullptr, constantDepth, row.First, row.End);
             }
-            if (!wideBatch || row.First == row.End) continue;
+            if (row.First == row.End) continue;
             const int32_t x = row.Left + row.First;
             const size_t at = size_t(row.Offset + row.First);
-            const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
             const size_t depthAt = size_t(row.Y) * depthStride + size_t(x);
-            BatchSpans[size_t(spans++)] = SpanRow{
-                targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
-                texels ? &BatchTexels[at] : nullptr, perPixelDepths ? &BatchDepths[at] : nullptr, row.End - row.First};
+            // The filtered rows' coordinates at the row's first pixel, made here while the row is at hand.
+            if (fetchesRows) {
+                const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
+                BilinearRow& to = fetches[fetchCount++];
+                to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
+                to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
+                to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
+                to.First = row.First, to.Count = row.End - row.First;
+                to.Out = batchTexels + at;
+                to.Stored = row.LessEqual ? depthPixels + depthAt : nullptr;
+                to.Depths = spanDepths ? spanDepths + at : nullptr;
+            }
+            if (!wideBatch) continue;
+            const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
+            spanRows[spans++] = SpanRow{targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
+                                        spanTexels ? spanTexels + at : nullptr, spanDepths ? spanDepths + at : nullptr,
+                                        row.End - row.First};
             if (row.End - row.First < SpanJob::SpanRoom)
                 roomy = roomy && targetAt + SpanJob::SpanRoom <= targetSize &&
                         (!depthPixels || depthAt + SpanJob::SpanRoom <= depthSize);
         }
 
-        if (sampling == Sampling::Bilinear && perspective && FetchRows)
-            FetchBilinearRows(rows, tex, x0, y0, S.DepthTest && !flatDepth, constantDepth);
+        if (fetchesRows)
+            FetchBilinearRows(fetchCount, tex, constantDepth);
         else if (sampling != Sampling::None)
             for (int32_t r = 0; r < rows; ++r) {
                 const BatchRow& row = BatchRows[size_t(r)];

@@ -97,9 +97,9 @@ private:
     void FetchPoint(int32_t first, int32_t count, const Gradient* g, bool perspective, uint32_t* out);
     void FetchBilinear(int32_t first, int32_t count, const Gradient* g, bool perspective, const uint16_t* stored,
                        const uint16_t* depths, uint16_t constant, uint32_t* out);
-    // FetchBilinear for the perspective rows of a batch whose texels FetchRows fetches at once, the texture
-    // coordinates tex planes over the screen from (x0, y0).
-    void FetchBilinearRows(int32_t rows, const Gradient* tex, double x0, double y0, bool perDepth, uint16_t constant);
+    // FetchBilinear for the perspective rows of a batch whose texels FetchRows fetches at once: the first count of
+    // BatchFetches, as Triangle made them from the texture coordinates' planes tex.
+    void FetchBilinearRows(int32_t count, const Gradient* tex, uint16_t constant);
     // Pixel i's filtered texel from its exact coordinates (perspective spans take them in steps, see
     // PerspectiveSteps.h, and come here only where a step could stray).
     uint32_t BilinearTexel(int32_t i, const Gradient* g, bool perspective) const;
@@ -207,6 +207,7 @@ private:
     std::vector<uint32_t> BatchTexels;
     std::vector<uint16_t> BatchDepths;
     std::vector<SpanRow> BatchSpans; // the batch's rows as the wide stage's span list
+    std::vector<BilinearRow> BatchFetches; // ... and as FetchRows' rows
     // The stage forms of a rectangle's layers and the pixels of the current row each layer takes.
     std::vector<StageForm> LayerForms;
     std::vector<int32_t> LayerFirst, LayerEnd;
