@@ -314,6 +314,9 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
     const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
     const V srb = s.RB, sag = s.AG;
     if (F == Fixing::OpaqueReplace || (F != Fixing::OpaqueBlend && c.FixedAlpha == 255u)) {
+        // A whole group of the terrain's whose every pixel passes is stored as it is, without the target's read.
+        if constexpr (F == Fixing::OpaqueReplace && !Part && !Ahead)
+            if (L::None(L::Xor(pass, L::MaskOf(true)))) return L::Store(dst, Join<L>(srb, sag));
         StoreOver<L, Ahead>(dst, Join<L>(srb, sag), pass, in);
         return;
     }
@@ -428,6 +431,43 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
     }
 }
 
+// A span of n to 2 n - 1 pixels under a replacing material (Fixing::OpaqueReplace) where every texel is opaque
+// and every pixel passes the depth test, as two whole groups, the second ending at the span's end over the
+// first: both store every lane, so the target is never read (its lines come from far, and the part groups
+// wait on them). Both read their inputs before either stores, as their lanes overlap. False, with nothing
+// written, for any other span.
+template <class L, SpanSource From, SpanDepth Depth>
+KV_SHADE bool ReplacesWholeSpan(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst,
+                                [[maybe_unused]] uint16_t* const depth, const uint32_t* const texels,
+                                [[maybe_unused]] const uint16_t* const depths, const int32_t count) {
+    using V = typename L::V;
+    using M = typename L::M;
+    const int32_t last = count - L::N;
+    const M all = L::MaskOf(true);
+    const V t0 = L::Load(texels), t1 = L::Load(texels + last);
+    if (!L::OpaqueTexels(L::And(t0, t1), all)) return false;
+    if constexpr (Depth != SpanDepth::Off) {
+        using Z = typename L::Z;
+        const Z s0 = L::LoadZ(depth), s1 = L::LoadZ(depth + last);
+        const Z z0 = depths ? L::LoadZ(depths) : c.ConstantDepth, z1 = depths ? L::LoadZ(depths + last) : z0;
+        M pass;
+        if constexpr (Depth == SpanDepth::Other)
+            pass = L::DepthPasses(z0, s0, L::DepthPasses(z1, s1, all, c.DepthA, c.DepthB, c.DepthC), c.DepthA,
+                                  c.DepthB, c.DepthC);
+        else
+            pass = L::DepthLessEqual(z0, s0, L::DepthLessEqual(z1, s1, all));
+        if (!L::None(L::Xor(pass, all))) return false;
+        if (Depth == SpanDepth::LessEqualWrite || (Depth == SpanDepth::Other && job.DepthWrite)) {
+            L::StoreZ(depth, z0, z0, all);
+            L::StoreZ(depth + last, z1, z1, all);
+        }
+    }
+    const FixedSource<L> s0 = FixedSourceOf<L, From>(c, t0), s1 = FixedSourceOf<L, From>(c, t1);
+    L::Store(dst, Join<L>(s0.RB, s0.AG));
+    L::Store(dst + last, Join<L>(s1.RB, s1.AG));
+    return true;
+}
+
 // The shortest span whose next row's lines are asked for ahead (see ShadeAs).
 constexpr int32_t PrefetchingCount = 64;
 
@@ -500,6 +540,11 @@ KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_
     if constexpr (L::MaskedLanes) {
         group(std::true_type{}, groups, L::FirstLanes(tail));
     } else if (count >= n) {
+        if constexpr (F == Fixing::OpaqueReplace)
+            if (ReplacesWholeSpan<L, From, Depth>(job, c, dst + groups - n, withDepth ? depth + groups - n : nullptr,
+                                                  texels + groups - n, depths ? depths + groups - n : nullptr,
+                                                  count - groups + n))
+                return;
         // The last group ends with the span and changes only the pixels no group had. A read that overlaps a
         // store still on its way waits for it to land, so both it and the last whole group read before either
         // stores; it stores first, and the whole group then writes the pixels the two share over it.
@@ -536,43 +581,6 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
     if constexpr (LoopsByDepthForm<L, F>)
         if (!depths) return ShadeRowOf<L, Kind, From, Depth, F>(job, c, dst, depth, texels, nullptr, count);
     ShadeRowOf<L, Kind, From, Depth, F>(job, c, dst, depth, texels, depths, count);
-}
-
-// A span of n to 2 n - 1 pixels under a replacing material (Fixing::OpaqueReplace) where every texel is opaque
-// and every pixel passes the depth test, as two whole groups, the second ending at the span's end over the
-// first: both store every lane, so the target is never read (its lines come from far, and the part groups
-// wait on them). Both read their inputs before either stores, as their lanes overlap. False, with nothing
-// written, for any other span.
-template <class L, SpanSource From, SpanDepth Depth>
-KV_SHADE bool ReplacesWholeSpan(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst,
-                                [[maybe_unused]] uint16_t* const depth, const uint32_t* const texels,
-                                [[maybe_unused]] const uint16_t* const depths, const int32_t count) {
-    using V = typename L::V;
-    using M = typename L::M;
-    const int32_t last = count - L::N;
-    const M all = L::MaskOf(true);
-    const V t0 = L::Load(texels), t1 = L::Load(texels + last);
-    if (!L::OpaqueTexels(L::And(t0, t1), all)) return false;
-    if constexpr (Depth != SpanDepth::Off) {
-        using Z = typename L::Z;
-        const Z s0 = L::LoadZ(depth), s1 = L::LoadZ(depth + last);
-        const Z z0 = depths ? L::LoadZ(depths) : c.ConstantDepth, z1 = depths ? L::LoadZ(depths + last) : z0;
-        M pass;
-        if constexpr (Depth == SpanDepth::Other)
-            pass = L::DepthPasses(z0, s0, L::DepthPasses(z1, s1, all, c.DepthA, c.DepthB, c.DepthC), c.DepthA,
-                                  c.DepthB, c.DepthC);
-        else
-            pass = L::DepthLessEqual(z0, s0, L::DepthLessEqual(z1, s1, all));
-        if (!L::None(L::Xor(pass, all))) return false;
-        if (Depth == SpanDepth::LessEqualWrite || (Depth == SpanDepth::Other && job.DepthWrite)) {
-            L::StoreZ(depth, z0, z0, all);
-            L::StoreZ(depth + last, z1, z1, all);
-        }
-    }
-    const FixedSource<L> s0 = FixedSourceOf<L, From>(c, t0), s1 = FixedSourceOf<L, From>(c, t1);
-    L::Store(dst, Join<L>(s0.RB, s0.AG));
-    L::Store(dst + last, Join<L>(s1.RB, s1.AG));
-    return true;
 }
 
 // Moves the first bytes bytes (2 to 31) of from to to, by two moves of the largest power of two bytes not above
