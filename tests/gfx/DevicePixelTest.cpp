@@ -1003,11 +1003,11 @@ TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
 
 // The terrain's case: opaque texels under a material of alpha 255 replace the target, and where every pixel of a
 // row passes the depth test the stage writes the row without reading the target. The texture is all opaque, or
-// has a few clear and half-transparent texels apart, so that some rows meet one in any of their groups. Stored depths hide few pixels
-// (a diagonal line, so rows of every length meet none or one at any place, first and last pixels included), so
-// most rows pass whole; the depth functions give both depth forms and one where all pass. Rows of 1 to 19 pixels
-// and long ones, over a noisy target: every width's colours and depths are the single-pixel ones, and no pixel
-// beside a row changes.
+// has a few clear and half-transparent texels apart, so that some rows meet one in any of their groups. Stored
+// depths hide few pixels (a diagonal line, so rows of every length meet none or one at any place, first and last
+// pixels included), so most rows pass whole; the depth functions give both depth forms and one where all pass.
+// Rows of 1 to 19 pixels and long ones, over a noisy target: every width's colours and depths are the
+// single-pixel ones, and no pixel beside a row changes.
 TEST_P(ShadingWidths, OpaqueRowsThatPassWholeReplaceTheTargetAsSinglePixels) {
     std::vector<Texture> textures;
     textures.push_back(TextureOfAlpha(Opaque));

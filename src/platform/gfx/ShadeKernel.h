@@ -326,6 +326,19 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
     L::StoreSelect(dst, Join<L>(rb, ag), d, pass);
 }
 
+// The pixels of pass whose depths z pass the test against the stored ones, and whether the job writes them.
+template <class L, SpanDepth Depth>
+KV_SHADE typename L::M DepthsPass(const ShadeConstants<L>& c, typename L::Z z, typename L::Z stored,
+                                  typename L::M pass) {
+    if constexpr (Depth == SpanDepth::Other)
+        return L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
+    else
+        return L::DepthLessEqual(z, stored, pass);
+}
+template <SpanDepth Depth> bool WritesDepths(const SpanJob& job) {
+    return Depth == SpanDepth::LessEqualWrite || (Depth == SpanDepth::Other && job.DepthWrite);
+}
+
 // The depth test of a group's pixels in pass, which keeps those that pass, and the write of their depths; false
 // where a branch leaves the group because none passes.
 template <class L, SpanDepth Depth, bool Part, bool Ahead>
@@ -342,15 +355,9 @@ KV_SHADE bool TestDepths(const SpanJob& job, const ShadeConstants<L>& c, [[maybe
             stored = LoadDepths<L, Part>(depth, lanes);
             if (depths) z = LoadDepths<L, Part>(depths, lanes);
         }
-        if constexpr (Depth == SpanDepth::Other) {
-            pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
-            if (Rejects<L>(pass)) return false;
-            if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
-        } else {
-            pass = L::DepthLessEqual(z, stored, pass);
-            if (Rejects<L>(pass)) return false;
-            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, z, stored, pass);
-        }
+        pass = DepthsPass<L, Depth>(c, z, stored, pass);
+        if (Rejects<L>(pass)) return false;
+        if (WritesDepths<Depth>(job)) L::StoreZ(depth, z, stored, pass);
     }
     return true;
 }
@@ -450,14 +457,9 @@ KV_SHADE bool ReplacesWholeSpan(const SpanJob& job, const ShadeConstants<L>& c, 
         using Z = typename L::Z;
         const Z s0 = L::LoadZ(depth), s1 = L::LoadZ(depth + last);
         const Z z0 = depths ? L::LoadZ(depths) : c.ConstantDepth, z1 = depths ? L::LoadZ(depths + last) : z0;
-        M pass;
-        if constexpr (Depth == SpanDepth::Other)
-            pass = L::DepthPasses(z0, s0, L::DepthPasses(z1, s1, all, c.DepthA, c.DepthB, c.DepthC), c.DepthA,
-                                  c.DepthB, c.DepthC);
-        else
-            pass = L::DepthLessEqual(z0, s0, L::DepthLessEqual(z1, s1, all));
+        const M pass = DepthsPass<L, Depth>(c, z0, s0, DepthsPass<L, Depth>(c, z1, s1, all));
         if (!L::None(L::Xor(pass, all))) return false;
-        if (Depth == SpanDepth::LessEqualWrite || (Depth == SpanDepth::Other && job.DepthWrite)) {
+        if (WritesDepths<Depth>(job)) {
             L::StoreZ(depth, z0, z0, all);
             L::StoreZ(depth + last, z1, z1, all);
         }
@@ -588,8 +590,8 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
 KV_SHADE void MoveFirstBytes(void* to, const void* from, size_t bytes) {
     auto move = [&](auto size) KV_SHADE_LAMBDA {
         __builtin_memcpy(to, from, size.value);
-        __builtin_memcpy(static_cast<char*>(to) + bytes - size.value, static_cast<const char*>(from) + bytes - size.value,
-                         size.value);
+        const size_t end = bytes - size.value;
+        __builtin_memcpy(static_cast<char*>(to) + end, static_cast<const char*>(from) + end, size.value);
     };
     if (bytes >= 16)
         move(std::integral_constant<size_t, 16>{});
@@ -615,10 +617,8 @@ KV_SHADE bool ReplacesShortSpan(const SpanJob& job, const ShadeConstants<L>& c, 
     if constexpr (Depth != SpanDepth::Off) {
         using Z = typename L::Z;
         const Z stored = L::LoadZ(depth), z = depths ? L::LoadZ(depths) : c.ConstantDepth;
-        const M pass = Depth == SpanDepth::Other ? L::DepthPasses(z, stored, lanes, c.DepthA, c.DepthB, c.DepthC)
-                                                 : L::DepthLessEqual(z, stored, lanes);
-        if (!L::None(L::Xor(pass, lanes))) return false;
-        if (Depth == SpanDepth::LessEqualWrite || (Depth == SpanDepth::Other && job.DepthWrite)) {
+        if (!L::None(L::Xor(DepthsPass<L, Depth>(c, z, stored, lanes), lanes))) return false;
+        if (WritesDepths<Depth>(job)) {
             alignas(32) uint16_t copy[L::N];
             L::StoreZ(copy, z, z, lanes);
             MoveFirstBytes(depth, copy, size_t(count) * sizeof(uint16_t));
@@ -635,7 +635,9 @@ KV_SHADE bool ReplacesShortSpan(const SpanJob& job, const ShadeConstants<L>& c, 
 // triangle's short rows are, take one or two part groups from the span's start, each storing back what it read
 // past the span (copies, filled a pixel at a time, would make the groups' loads wait for those stores to land);
 // the two do not overlap, so neither reads what the other stores. Tested first and kept apart from ShadeRow's
-// cases, these rows take fewer branches and instructions. Longer spans go through ShadeRow.
+// cases, these rows take fewer branches and instructions. Longer spans go through ShadeRow. Under a replacing
+// material (the terrain's) a span that passes whole is written without the part groups (ReplacesWholeSpan,
+// ReplacesShortSpan).
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRoomySpans(const SpanJob& job, const ShadeConstants<L>& c) {
     constexpr int32_t n = L::N;
