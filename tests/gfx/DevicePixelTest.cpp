@@ -972,6 +972,18 @@ constexpr Corners RowsOfEveryLength[] = {
     {{0, 120, 120}, {30, 30, 44}, {0.45f, 0.45f, 0.45f}}, // long rows at one depth, to the right edge
 };
 
+// RowsOfEveryLength drawn on d in the material, with the alpha test at ref alphaTest (0: off).
+Frame DrawRowsOfEveryLength(Device& d, Texture* texture, uint32_t material, int32_t alphaTest) {
+    d.SetRenderState(RenderState::AlphaTestEnable, alphaTest != 0 ? 1 : 0);
+    d.SetRenderState(RenderState::AlphaRef, uint32_t(alphaTest));
+    d.SetRenderState(RenderState::CullMode, CullNone);
+    d.SetTexture(0, texture);
+    d.SetFVF(FvfVertex2D);
+    for (const Corners& t : RowsOfEveryLength)
+        DrawCorners(d, t.X, t.Y, t.Z, material, 0.07f, 0.03f);
+    return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+}
+
 TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
     std::vector<Texture> textures;
     textures.push_back(TextureOfAlpha(Opaque));
@@ -985,15 +997,8 @@ TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
                 const auto draw = [&](bool write, bool textured) {
                     Device d(120, 48);
                     ApplyBlendedFilteredDepthStates(d, write);
-                    d.SetRenderState(RenderState::AlphaTestEnable, alphaTest != 0 ? 1 : 0);
-                    d.SetRenderState(RenderState::AlphaRef, uint32_t(alphaTest));
-                    d.SetRenderState(RenderState::CullMode, CullNone);
                     FillNoisyTargetAndDepths(d, 21);
-                    d.SetTexture(0, textured ? &texture : nullptr);
-                    d.SetFVF(FvfVertex2D);
-                    for (const Corners& t : RowsOfEveryLength)
-                        DrawCorners(d, t.X, t.Y, t.Z, material, 0.07f, 0.03f);
-                    return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+                    return DrawRowsOfEveryLength(d, textured ? &texture : nullptr, material, alphaTest);
                 };
                 SCOPED_TRACE(testing::Message() << "texture " << &texture - textures.data() << ", material "
                                                 << std::hex << material << ", alpha test " << alphaTest);
@@ -1022,18 +1027,11 @@ TEST_P(ShadingWidths, OpaqueRowsThatPassWholeReplaceTheTargetAsSinglePixels) {
                         Device d(120, 48);
                         ApplyBlendedFilteredDepthStates(d, write);
                         d.SetRenderState(RenderState::ZFunc, function);
-                        d.SetRenderState(RenderState::AlphaTestEnable, alphaTest != 0 ? 1 : 0);
-                        d.SetRenderState(RenderState::AlphaRef, uint32_t(alphaTest));
-                        d.SetRenderState(RenderState::CullMode, CullNone);
                         FillNoisyTargetAndDepths(d, 41);
                         std::vector<uint16_t>& depths = d.AutoDepthSurface().Depth;
                         for (size_t i = 0; i < depths.size(); ++i)
                             depths[i] = (i % 120 + 3 * (i / 120)) % 17 == 0 ? 0 : 0xFFFF;
-                        d.SetTexture(0, textured ? &texture : nullptr);
-                        d.SetFVF(FvfVertex2D);
-                        for (const Corners& t : RowsOfEveryLength)
-                            DrawCorners(d, t.X, t.Y, t.Z, material, 0.07f, 0.03f);
-                        return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+                        return DrawRowsOfEveryLength(d, textured ? &texture : nullptr, material, alphaTest);
                     };
                     SCOPED_TRACE(testing::Message() << "texture " << &texture - textures.data() << ", material "
                                                     << std::hex << material << std::dec << ", depth function "
