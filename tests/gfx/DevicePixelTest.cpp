@@ -945,27 +945,51 @@ TEST_P(ShadingWidths, ShortRowsOfEveryBlendKindDrawAsSinglePixels) {
 // along the rows and at one depth, over a noisy target and stored depths; the texture all opaque, or with patches
 // of clear and of half-transparent texels among the opaque ones. Every width's colours and depths are the
 // single-pixel ones.
+// A 32 x 32 texture of random colours, of alpha alpha(x, y) at texel x, y.
+template <class Alpha> Texture TextureOfAlpha(const Alpha& alpha) {
+    Texture t(32, 32);
+    uint32_t random = 303;
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            const uint32_t rgb = (random = random * 1103515245u + 12345u) >> 8;
+            t.GetSurface().At(x, y) = alpha(x, y) << 24 | rgb;
+        }
+    return t;
+}
+
+uint32_t Opaque(int32_t, int32_t) {
+    return 0xFFu;
+}
+
+struct Corners {
+    float X[3], Y[3], Z[3];
+};
+// Rows of every length up to past two groups of the widest stage, and long ones.
+constexpr Corners RowsOfEveryLength[] = {
+    {{1, 1, 20}, {0, 20, 20}, {0.2f, 0.6f, 0.4f}},       // rows of 1 to 19 along a slope in depth
+    {{39, 39, 20}, {2, 21, 21}, {0.3f, 0.3f, 0.3f}},     // rows of 1 to 19 at one depth
+    {{2, 118, 60}, {24, 26, 47}, {0.1f, 0.7f, 0.4f}},    // long rows along a slope
+    {{0, 120, 120}, {30, 30, 44}, {0.45f, 0.45f, 0.45f}}, // long rows at one depth, to the right edge
+};
+
+// RowsOfEveryLength drawn on d in the material, with the alpha test at ref alphaTest (0: off).
+Frame DrawRowsOfEveryLength(Device& d, Texture* texture, uint32_t material, int32_t alphaTest) {
+    d.SetRenderState(RenderState::AlphaTestEnable, alphaTest != 0 ? 1 : 0);
+    d.SetRenderState(RenderState::AlphaRef, uint32_t(alphaTest));
+    d.SetRenderState(RenderState::CullMode, CullNone);
+    d.SetTexture(0, texture);
+    d.SetFVF(FvfVertex2D);
+    for (const Corners& t : RowsOfEveryLength)
+        DrawCorners(d, t.X, t.Y, t.Z, material, 0.07f, 0.03f);
+    return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+}
+
 TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
     std::vector<Texture> textures;
-    for (bool patches : {false, true}) {
-        Texture& t = textures.emplace_back(32, 32);
-        uint32_t random = 303;
-        for (int32_t y = 0; y < 32; ++y)
-            for (int32_t x = 0; x < 32; ++x) {
-                const uint32_t rgb = (random = random * 1103515245u + 12345u) >> 8;
-                const uint32_t alpha = !patches || y < 20 ? 0xFFu : x < 10 ? 0x00u : x < 20 ? 0x80u : 0xFFu;
-                t.GetSurface().At(x, y) = alpha << 24 | rgb;
-            }
-    }
-    struct Corners {
-        float X[3], Y[3], Z[3];
-    };
-    const Corners triangles[] = {
-        {{1, 1, 20}, {0, 20, 20}, {0.2f, 0.6f, 0.4f}},       // rows of 1 to 19 along a slope in depth
-        {{39, 39, 20}, {2, 21, 21}, {0.3f, 0.3f, 0.3f}},     // rows of 1 to 19 at one depth
-        {{2, 118, 60}, {24, 26, 47}, {0.1f, 0.7f, 0.4f}},    // long rows along a slope
-        {{0, 120, 120}, {30, 30, 44}, {0.45f, 0.45f, 0.45f}}, // long rows at one depth, to the right edge
-    };
+    textures.push_back(TextureOfAlpha(Opaque));
+    textures.push_back(TextureOfAlpha([](int32_t x, int32_t y) -> uint32_t {
+        return y < 20 ? 0xFFu : x < 10 ? 0x00u : x < 20 ? 0x80u : 0xFFu; // patches of clear and half-transparent
+    }));
     for (Texture& texture : textures)
         for (uint32_t material : {0xFFE0C0A0u, 0xFFFFFFFFu, 0x80FFFFFFu, 0x80C0A0E0u, 0x01FFFFFFu, 0xFE80FF40u,
                                   0x00FFFFFFu})
@@ -973,20 +997,47 @@ TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
                 const auto draw = [&](bool write, bool textured) {
                     Device d(120, 48);
                     ApplyBlendedFilteredDepthStates(d, write);
-                    d.SetRenderState(RenderState::AlphaTestEnable, alphaTest != 0 ? 1 : 0);
-                    d.SetRenderState(RenderState::AlphaRef, uint32_t(alphaTest));
-                    d.SetRenderState(RenderState::CullMode, CullNone);
                     FillNoisyTargetAndDepths(d, 21);
-                    d.SetTexture(0, textured ? &texture : nullptr);
-                    d.SetFVF(FvfVertex2D);
-                    for (const Corners& t : triangles)
-                        DrawCorners(d, t.X, t.Y, t.Z, material, 0.07f, 0.03f);
-                    return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
+                    return DrawRowsOfEveryLength(d, textured ? &texture : nullptr, material, alphaTest);
                 };
                 SCOPED_TRACE(testing::Message() << "texture " << &texture - textures.data() << ", material "
                                                 << std::hex << material << ", alpha test " << alphaTest);
                 ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
             }
+}
+
+// The terrain's case: opaque texels under a material of alpha 255 replace the target, and where every pixel of a
+// row passes the depth test the stage writes the row without reading the target. The texture is all opaque, or
+// has a few clear and half-transparent texels apart, so that some rows meet one in any of their groups. Stored
+// depths hide few pixels (a diagonal line, so rows of every length meet none or one at any place, first and last
+// pixels included), so most rows pass whole; the depth functions give both depth forms and one where all pass.
+// Rows of 1 to 19 pixels and long ones, over a noisy target: every width's colours and depths are the
+// single-pixel ones, and no pixel beside a row changes.
+TEST_P(ShadingWidths, OpaqueRowsThatPassWholeReplaceTheTargetAsSinglePixels) {
+    std::vector<Texture> textures;
+    textures.push_back(TextureOfAlpha(Opaque));
+    textures.push_back(TextureOfAlpha([](int32_t x, int32_t y) -> uint32_t {
+        return (7 * x + 13 * y) % 61 == 0 ? 0x00u : (5 * x + 3 * y) % 53 == 0 ? 0x80u : 0xFFu; // a few, apart
+    }));
+    for (Texture& texture : textures)
+        for (uint32_t material : {0xFFE0C0A0u, 0xFFFFFFFFu})
+            for (uint32_t function : {CmpLessEqual, CmpLess, CmpAlways})
+                for (int32_t alphaTest : {0, 0x90}) {
+                    const auto draw = [&](bool write, bool textured) {
+                        Device d(120, 48);
+                        ApplyBlendedFilteredDepthStates(d, write);
+                        d.SetRenderState(RenderState::ZFunc, function);
+                        FillNoisyTargetAndDepths(d, 41);
+                        std::vector<uint16_t>& depths = d.AutoDepthSurface().Depth;
+                        for (size_t i = 0; i < depths.size(); ++i)
+                            depths[i] = (i % 120 + 3 * (i / 120)) % 17 == 0 ? 0 : 0xFFFF;
+                        return DrawRowsOfEveryLength(d, textured ? &texture : nullptr, material, alphaTest);
+                    };
+                    SCOPED_TRACE(testing::Message() << "texture " << &texture - textures.data() << ", material "
+                                                    << std::hex << material << std::dec << ", depth function "
+                                                    << function << ", alpha test " << alphaTest);
+                    ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
+                }
 }
 
 TEST(ShadingWidthChoice, UnknownOrEmptyNamesTakeTheWidestTheProcessorHas) {

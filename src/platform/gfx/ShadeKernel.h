@@ -288,6 +288,23 @@ KV_SHADE bool FixedAlphaIn([[maybe_unused]] typename L::V t, [[maybe_unused]] ty
         return F == Fixing::Always;
 }
 
+// The source of a group whose texels t all give the fixed alpha, split: with the modulated source each product
+// by the multiplier is one rounding multiply.
+template <class L> struct FixedSource {
+    typename L::V RB, AG;
+};
+template <class L, SpanSource From>
+KV_SHADE FixedSource<L> FixedSourceOf(const ShadeConstants<L>& c, typename L::V t) {
+    if constexpr (From == SpanSource::Texel) {
+        const typename L::V src = L::Or(L::And(t, c.Mask), c.Constant);
+        return {Low<L>(src), High<L>(src)};
+    } else {
+        // Channels outside the mask have factor 0 and take their constant from SourceRB and SourceAG.
+        return {L::Add16(L::MulRound16(Low<L>(t), c.ScaleRB), c.SourceRB),
+                L::Add16(L::MulRound16(High<L>(t), c.ScaleAG), c.SourceAG)};
+    }
+}
+
 // Ordinary transparency of a group whose texels t all give the fixed alpha, for the pixels in pass: each product
 // by that alpha, by its inverse and (modulated) by the multiplier is one rounding multiply, and opaque texels
 // replace the target without reading it.
@@ -296,16 +313,12 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
                               [[maybe_unused]] typename L::M lanes, [[maybe_unused]] const GroupInputs<L>* in) {
     using V = typename L::V;
     if (!FixedAlphaKnown(F) && c.FixedAlpha == 0) return; // the target stays
-    V srb, sag;
-    if constexpr (From == SpanSource::Texel) {
-        const V src = L::Or(L::And(t, c.Mask), c.Constant);
-        srb = Low<L>(src), sag = High<L>(src);
-    } else {
-        // Channels outside the mask have factor 0 and take their constant from SourceRB and SourceAG.
-        srb = L::Add16(L::MulRound16(Low<L>(t), c.ScaleRB), c.SourceRB);
-        sag = L::Add16(L::MulRound16(High<L>(t), c.ScaleAG), c.SourceAG);
-    }
+    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
+    const V srb = s.RB, sag = s.AG;
     if (F == Fixing::OpaqueReplace || (F != Fixing::OpaqueBlend && c.FixedAlpha == 255u)) {
+        // A whole group of the terrain's whose every pixel passes is stored as it is, without the target's read.
+        if constexpr (F == Fixing::OpaqueReplace && !Part && !Ahead)
+            if (L::None(L::Xor(pass, L::MaskOf(true)))) return L::Store(dst, Join<L>(srb, sag));
         StoreOver<L, Ahead>(dst, Join<L>(srb, sag), pass, in);
         return;
     }
@@ -313,6 +326,19 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
     const V rb = L::Add16(L::MulRound16(srb, c.ScaleAlpha), L::MulRound16(Low<L>(d), c.ScaleInverse));
     const V ag = L::Add16(L::MulRound16(sag, c.ScaleAlpha), L::MulRound16(High<L>(d), c.ScaleInverse));
     L::StoreSelect(dst, Join<L>(rb, ag), d, pass);
+}
+
+// The pixels of pass whose depths z pass the test against the stored ones, and whether the job writes them.
+template <class L, SpanDepth Depth>
+KV_SHADE typename L::M DepthsPass(const ShadeConstants<L>& c, typename L::Z z, typename L::Z stored,
+                                  typename L::M pass) {
+    if constexpr (Depth == SpanDepth::Other)
+        return L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
+    else
+        return L::DepthLessEqual(z, stored, pass);
+}
+template <SpanDepth Depth> bool WritesDepths(const SpanJob& job) {
+    return Depth == SpanDepth::LessEqualWrite || (Depth == SpanDepth::Other && job.DepthWrite);
 }
 
 // The depth test of a group's pixels in pass, which keeps those that pass, and the write of their depths; false
@@ -331,15 +357,9 @@ KV_SHADE bool TestDepths(const SpanJob& job, const ShadeConstants<L>& c, [[maybe
             stored = LoadDepths<L, Part>(depth, lanes);
             if (depths) z = LoadDepths<L, Part>(depths, lanes);
         }
-        if constexpr (Depth == SpanDepth::Other) {
-            pass = L::DepthPasses(z, stored, pass, c.DepthA, c.DepthB, c.DepthC);
-            if (Rejects<L>(pass)) return false;
-            if (job.DepthWrite) L::StoreZ(depth, z, stored, pass);
-        } else {
-            pass = L::DepthLessEqual(z, stored, pass);
-            if (Rejects<L>(pass)) return false;
-            if constexpr (Depth == SpanDepth::LessEqualWrite) L::StoreZ(depth, z, stored, pass);
-        }
+        pass = DepthsPass<L, Depth>(c, z, stored, pass);
+        if (Rejects<L>(pass)) return false;
+        if (WritesDepths<Depth>(job)) L::StoreZ(depth, z, stored, pass);
     }
     return true;
 }
@@ -420,6 +440,38 @@ KV_SHADE void Group(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* ds
     }
 }
 
+// A span of n to 2 n - 1 pixels under a replacing material (Fixing::OpaqueReplace) where every texel is opaque
+// and every pixel passes the depth test, as two whole groups, the second ending at the span's end over the
+// first: both store every lane, so the target is never read (its lines come from far, and the part groups
+// wait on them). Both read their inputs before either stores, as their lanes overlap. False, with nothing
+// written, for any other span.
+template <class L, SpanSource From, SpanDepth Depth>
+KV_SHADE bool ReplacesWholeSpan(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst,
+                                [[maybe_unused]] uint16_t* const depth, const uint32_t* const texels,
+                                [[maybe_unused]] const uint16_t* const depths, const int32_t count) {
+    using V = typename L::V;
+    using M = typename L::M;
+    const int32_t last = count - L::N;
+    const M all = L::MaskOf(true);
+    const V t0 = L::Load(texels), t1 = L::Load(texels + last);
+    if (!L::OpaqueTexels(L::And(t0, t1), all)) return false;
+    if constexpr (Depth != SpanDepth::Off) {
+        using Z = typename L::Z;
+        const Z s0 = L::LoadZ(depth), s1 = L::LoadZ(depth + last);
+        const Z z0 = depths ? L::LoadZ(depths) : c.ConstantDepth, z1 = depths ? L::LoadZ(depths + last) : z0;
+        const M pass = DepthsPass<L, Depth>(c, z0, s0, DepthsPass<L, Depth>(c, z1, s1, all));
+        if (!L::None(L::Xor(pass, all))) return false;
+        if (WritesDepths<Depth>(job)) {
+            L::StoreZ(depth, z0, z0, all);
+            L::StoreZ(depth + last, z1, z1, all);
+        }
+    }
+    const FixedSource<L> s0 = FixedSourceOf<L, From>(c, t0), s1 = FixedSourceOf<L, From>(c, t1);
+    L::Store(dst, Join<L>(s0.RB, s0.AG));
+    L::Store(dst + last, Join<L>(s1.RB, s1.AG));
+    return true;
+}
+
 // The shortest span whose next row's lines are asked for ahead (see ShadeAs).
 constexpr int32_t PrefetchingCount = 64;
 
@@ -492,6 +544,11 @@ KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_
     if constexpr (L::MaskedLanes) {
         group(std::true_type{}, groups, L::FirstLanes(tail));
     } else if (count >= n) {
+        if constexpr (F == Fixing::OpaqueReplace)
+            if (ReplacesWholeSpan<L, From, Depth>(job, c, dst + groups - n, withDepth ? depth + groups - n : nullptr,
+                                                  texels + groups - n, depths ? depths + groups - n : nullptr,
+                                                  count - groups + n))
+                return;
         // The last group ends with the span and changes only the pixels no group had. A read that overlaps a
         // store still on its way waits for it to land, so both it and the last whole group read before either
         // stores; it stores first, and the whole group then writes the pixels the two share over it.
@@ -530,11 +587,59 @@ KV_SHADE void ShadeRow(const SpanJob& job, const ShadeConstants<L>& c, uint32_t*
     ShadeRowOf<L, Kind, From, Depth, F>(job, c, dst, depth, texels, depths, count);
 }
 
+// Moves the first bytes bytes (2 to 31) of from to to, by two moves of the largest power of two bytes not above
+// them, the second ending at the end: no store past them, and no read of what lies there.
+KV_SHADE void MoveFirstBytes(void* to, const void* from, size_t bytes) {
+    auto move = [&](auto size) KV_SHADE_LAMBDA {
+        __builtin_memcpy(to, from, size.value);
+        const size_t end = bytes - size.value;
+        __builtin_memcpy(static_cast<char*>(to) + end, static_cast<const char*>(from) + end, size.value);
+    };
+    if (bytes >= 16)
+        move(std::integral_constant<size_t, 16>{});
+    else if (bytes >= 8)
+        move(std::integral_constant<size_t, 8>{});
+    else if (bytes >= 4)
+        move(std::integral_constant<size_t, 4>{});
+    else
+        move(std::integral_constant<size_t, 2>{});
+}
+
+// ReplacesWholeSpan for a span of 1 to n - 1 pixels: its one group goes through copies, of which only the span's
+// pixels and depths are moved to the target.
+template <class L, SpanSource From, SpanDepth Depth>
+KV_SHADE bool ReplacesShortSpan(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* const dst,
+                                [[maybe_unused]] uint16_t* const depth, const uint32_t* const texels,
+                                [[maybe_unused]] const uint16_t* const depths, const int32_t count) {
+    using V = typename L::V;
+    using M = typename L::M;
+    const M lanes = L::FirstLanes(count), beyond = L::Xor(lanes, L::MaskOf(true));
+    const V t = L::Load(texels);
+    if (!L::OpaqueTexels(L::Or(t, beyond), lanes)) return false; // the texels past the span do not count
+    if constexpr (Depth != SpanDepth::Off) {
+        using Z = typename L::Z;
+        const Z stored = L::LoadZ(depth), z = depths ? L::LoadZ(depths) : c.ConstantDepth;
+        if (!L::None(L::Xor(DepthsPass<L, Depth>(c, z, stored, lanes), lanes))) return false;
+        if (WritesDepths<Depth>(job)) {
+            alignas(32) uint16_t copy[L::N];
+            L::StoreZ(copy, z, z, lanes);
+            MoveFirstBytes(depth, copy, size_t(count) * sizeof(uint16_t));
+        }
+    }
+    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
+    alignas(64) uint32_t copy[L::N];
+    L::Store(copy, Join<L>(s.RB, s.AG));
+    MoveFirstBytes(dst, copy, size_t(count) * sizeof(uint32_t));
+    return true;
+}
+
 // The spans of a list with room (see SpanJob::SpansHaveRoom). Those shorter than two groups, as most of a
 // triangle's short rows are, take one or two part groups from the span's start, each storing back what it read
 // past the span (copies, filled a pixel at a time, would make the groups' loads wait for those stores to land);
 // the two do not overlap, so neither reads what the other stores. Tested first and kept apart from ShadeRow's
-// cases, these rows take fewer branches and instructions. Longer spans go through ShadeRow.
+// cases, these rows take fewer branches and instructions. Longer spans go through ShadeRow. Under a replacing
+// material (the terrain's) a span that passes whole is written without the part groups (ReplacesWholeSpan,
+// ReplacesShortSpan).
 template <class L, BlendKind Kind, SpanSource From, SpanDepth Depth, Fixing F>
 KV_SHADE void ShadeRoomySpans(const SpanJob& job, const ShadeConstants<L>& c) {
     constexpr int32_t n = L::N;
@@ -554,6 +659,13 @@ KV_SHADE void ShadeRoomySpans(const SpanJob& job, const ShadeConstants<L>& c) {
             continue;
         }
         auto groups = [&](const uint16_t* const rowDepths) KV_SHADE_LAMBDA {
+            if constexpr (F == Fixing::OpaqueReplace)
+                if (count >= uint32_t(n)
+                        ? ReplacesWholeSpan<L, From, Depth>(job, c, span.Dst, depth, texels, rowDepths, int32_t(count))
+                        : count == 0 || // an emptied row
+                              ReplacesShortSpan<L, From, Depth>(job, c, span.Dst, depth, texels, rowDepths,
+                                                                int32_t(count)))
+                    return;
             auto group = [&](int32_t at, uint32_t pixels) KV_SHADE_LAMBDA {
                 Group<L, Kind, From, Depth, F, true>(job, c, span.Dst + at, withDepth ? depth + at : nullptr,
                                                      withTexels ? texels + at : nullptr,
