@@ -530,24 +530,16 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
     return (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
 }
 
-// Two neighbouring groups of a wrapped row from blocks, g and h = g + 1: their pixels' blocks (as texel offsets
-// from the first) and their weights as 16-bit pairs (256 - f) | f << 16, across and down, as the filter's
-// multiply-adds take them. Each array holds two registers: pixels 0, 1 and 4, 5 of both groups, then 2, 3 and 6,
-// 7, as g0 h0 g1 h1 | g4 h4 g5 h5 (two groups' coordinates in 16-bit lanes unpacked to 32 bits).
-struct WeighedPair {
-    alignas(32) int32_t At[16];
-    alignas(32) int32_t Across[16];
-    alignas(32) int32_t Down[16];
+// A wrapped row's group from blocks: its pixels' blocks (as texel offsets from the first) and their weights as
+// 16-bit pairs (256 - f) | f << 16, across and down, as the filter's multiply-adds take them.
+struct WeighedGroup {
+    alignas(32) int32_t At[8];
+    alignas(32) int32_t Across[8];
+    alignas(32) int32_t Down[8];
 };
 
-// Pixel k's entry in a WeighedPair's arrays for group g + H.
-constexpr int32_t PairEntry(int32_t k, int32_t h) {
-    return (k & 2 ? 8 : 0) + (k & 4 ? 4 : 0) + (k & 1 ? 2 : 0) + h;
-}
-
 // Where the blocks of a wrapped texture lie: texel (x, y)'s 4 (x + y width) texels in, which the fixed-point
-// coordinates (1/256 texel) give by one shift and one and an axis for widths up to WeighedWidth. The offsets
-// (below 4 BlockTexels) and the weights take only the coordinates' low 16 bits.
+// coordinates (1/256 texel) give by one shift and one and an axis for widths up to WeighedWidth.
 constexpr int32_t WeighedWidth = 64;
 struct WeighedPlaces {
     __m256i Columns, Rows;
@@ -556,50 +548,36 @@ struct WeighedPlaces {
 
 KV_FETCH WeighedPlaces WeighedPlacesOf(const BilinearSpanJob& job) {
     const int32_t row = __builtin_ctz(uint32_t(job.Width));
-    return {_mm256_set1_epi16(int16_t((job.Width - 1) << 2)), _mm256_set1_epi16(int16_t((job.Height - 1) << (row + 2))),
+    return {_mm256_set1_epi32((job.Width - 1) << 2), _mm256_set1_epi32((job.Height - 1) << (row + 2)),
             _mm_cvtsi32_si128(6 - row)};
 }
 
-// The blocks and weights of groups g and h at fixed-point coordinates less half a texel, both groups' low 16
-// bits in one register.
-KV_FETCH void PlaceWeighed(const WeighedPlaces& places, __m256i sG, __m256i tG, __m256i sH, __m256i tH,
-                           WeighedPair& pair) {
-    const auto joined = [&](__m256i g, __m256i h) KV_FETCH_ENTRY {
-        return _mm256_blend_epi16(g, _mm256_slli_epi32(h, 16), 0xAA);
+// The group's blocks and weights at fixed-point coordinates less half a texel.
+KV_FETCH void PlaceWeighed(const WeighedPlaces& places, __m256i fs, __m256i ft, WeighedGroup& group) {
+    const __m256i bits = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), pair = _mm256_set1_epi32(65535);
+    const __m256i at = _mm256_add_epi32(_mm256_and_si256(_mm256_srai_epi32(fs, 6), places.Columns),
+                                        _mm256_and_si256(_mm256_sra_epi32(ft, places.RowShift), places.Rows));
+    // 256 + 65535 f is 256 - f in the low half and f in the high.
+    const auto weights = [&](__m256i f) KV_FETCH_ENTRY {
+        return _mm256_add_epi32(full, _mm256_mullo_epi32(_mm256_and_si256(f, bits), pair));
     };
-    const __m256i fs = joined(sG, sH), ft = joined(tG, tH);
-    const __m256i at = _mm256_add_epi16(_mm256_and_si256(_mm256_srli_epi16(fs, 6), places.Columns),
-                                        _mm256_and_si256(_mm256_srl_epi16(ft, places.RowShift), places.Rows));
-    const auto store = [&](int32_t* to, __m256i low, __m256i high) KV_FETCH_ENTRY {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(to), low);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(to + 8), high);
-    };
-    const __m256i zero = _mm256_setzero_si256();
-    store(pair.At, _mm256_unpacklo_epi16(at, zero), _mm256_unpackhi_epi16(at, zero));
-    const auto weights = [&](__m256i c, int32_t* to) KV_FETCH_ENTRY {
-        const __m256i f = _mm256_and_si256(c, _mm256_set1_epi16(255));
-        const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), f);
-        store(to, _mm256_unpacklo_epi16(inverse, f), _mm256_unpackhi_epi16(inverse, f));
-    };
-    weights(fs, pair.Across);
-    weights(ft, pair.Down);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), at);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Across), weights(fs));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Down), weights(ft));
 }
 
-// The single-pixel Bilerp of the eight pixels of group g + H of a pair from their blocks. Each register holds
-// the blocks of pixels i and i + 4; the vertical pass multiplies-adds 16-bit texel pairs (rows y and y + 1) by
-// the pixel's down weights, to sums v of at most 255 x 256. Those of two pixels are packed to 16 bits less
-// 32640, which a signed lane holds, and multiplied-added by the across weights: the sum is
-// v0 (256 - fx) + v1 fx + 32768 - 128 x 65536, whose high half is the texel less 128, exactly as a signed byte.
-// Channels 0 and 2 and channels 1 and 3 go through apart, so that joining the high halves leaves each pixel's
-// four channels in order.
-template <int H> KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedPair& pair) {
+// The single-pixel Bilerp of eight pixels from their blocks. Each register holds the blocks of pixels i and
+// i + 4; the vertical pass multiplies-adds 16-bit texel pairs (rows y and y + 1) by the pixel's down weights, to
+// sums v of at most 255 x 256. Those of two pixels are packed to 16 bits less 32640, which a signed lane holds,
+// and multiplied-added by the across weights: the sum is v0 (256 - fx) + v1 fx + 32768 - 128 x 65536, whose
+// high half is the texel less 128, exactly as a signed byte. Channels 0 and 2 and channels 1 and 3 go through
+// apart, so that joining the high halves leaves each pixel's four channels in order.
+KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& group) {
     const auto block = [&](int k) KV_FETCH_ENTRY {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(pair.At[PairEntry(k, H)])));
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(group.At[k])));
     };
-    // The weights of pixels i and i + 4 (or of i, i + 1 and i + 4, i + 5) from a register of the pair.
-    const auto weights = [&]<int Imm>(const int32_t* from) KV_FETCH_ENTRY {
-        return _mm256_shuffle_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(from)), Imm);
-    };
+    const __m256i across = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Across));
+    const __m256i down = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Down));
     // Texels (x, y) and (x, y + 1) of a channel, column x then x + 1: channels 0 and 2, then 1 and 3.
     constexpr char Z = char(0x80);
     const __m256i even = _mm256_setr_epi8(0, Z, 8, Z, 4, Z, 12, Z, 2, Z, 10, Z, 6, Z, 14, Z, 0, Z, 8, Z, 4, Z, 12, Z, 2,
@@ -608,17 +586,17 @@ template <int H> KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const 
                                          Z, 11, Z, 7, Z, 15, Z);
     const __m256i less = _mm256_set1_epi16(-32640);
     const auto vertical = [&]<int I>(__m256i& e, __m256i& o) KV_FETCH_ENTRY {
-        const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(block(I)), block(I + 4), 1);
-        const __m256i w = weights.template operator()<(2 * (I & 1) + H) * 0x55>(pair.Down + (I & 2) * 4);
-        e = _mm256_madd_epi16(_mm256_shuffle_epi8(both, even), w);
-        o = _mm256_madd_epi16(_mm256_shuffle_epi8(both, odd), w);
+        const __m256i pair = _mm256_inserti128_si256(_mm256_castsi128_si256(block(I)), block(I + 4), 1);
+        const __m256i w = _mm256_shuffle_epi32(down, I * 0x55);
+        e = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, even), w);
+        o = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, odd), w);
     };
     // Pixels I and I + 1 (and I + 4, I + 5) as eight 16-bit channels.
     const auto horizontal = [&]<int I>() KV_FETCH_ENTRY {
         __m256i e0, o0, e1, o1;
         vertical.template operator()<I>(e0, o0);
         vertical.template operator()<I + 1>(e1, o1);
-        const __m256i w = weights.template operator()<H * 0x05 + (2 + H) * 0x50>(pair.Across + I * 4);
+        const __m256i w = _mm256_shuffle_epi32(across, I == 0 ? 0x50 : 0xFA);
         const __m256i he = _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(e0, e1), less), w);
         const __m256i ho = _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(o0, o1), less), w);
         return _mm256_blend_epi16(_mm256_srli_epi32(he, 16), ho, 0xAA);
@@ -629,12 +607,12 @@ template <int H> KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const 
 }
 
 // A row over a wrapped texture's blocks (BlocksOf), with the results of FetchKnotGroups<U, V, true>, in passes
-// over up to BlockQueue groups: first every group's blocks and weights from its knots, two groups at a time,
-// with no branch, then the groups in knot order, each taking its zeros (hidden), its place in the left pixels
-// (not steppable) or its filtered texels. Every group writes all eight lanes, from its first pixel on: a first
-// group held in part takes its coordinates from that pixel, and what it writes past its part the next group's
-// texels or zeros or the single-pixel rules replace, or it lies in the row's spare texels. (The clamped
-// textures' rows, mostly of one or two groups, take ClampedWindows.)
+// over up to BlockQueue groups: first every group's blocks and weights from its knots, with no branch, then the
+// groups in knot order, each taking its zeros (hidden), its place in the left pixels (not steppable) or its
+// filtered texels. Every group writes all eight lanes, from its first pixel on: a first group held in part takes
+// its coordinates from that pixel, and what it writes past its part the next group's texels or zeros or the
+// single-pixel rules replace, or it lies in the row's spare texels. (The clamped textures' rows, mostly of one or
+// two groups, take ClampedWindows.)
 constexpr int32_t BlockQueue = 16;
 
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
@@ -643,7 +621,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
     // The whole groups are firstWhole .. wholeEnd - 1.
     const int32_t firstWhole = shift == 0 ? 0 : 1, wholeEnd = (end - firstKnot) / PerspectiveStep;
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    WeighedPair queue[BlockQueue / 2];
+    WeighedGroup queue[BlockQueue];
     int32_t left = 0;
     // The pass's knots less half a texel and their differences to the next knots, eight groups at a time, so
     // that each group takes them by broadcasts from memory.
@@ -656,26 +634,22 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
     };
     for (int32_t pass = 0; pass < groups; pass += BlockQueue) {
         const int32_t n = std::min(BlockQueue, groups - pass);
-        // Knots up to the last group's next one, within KnotRoom (an odd pass's last pair places one group
-        // more, from knots whose values it does not use).
+        // Knots up to the last group's next one, within KnotRoom.
         for (int32_t i = 0; i < n; i += 8) {
             knotsOf(job.KnotS, pass + i, fromS + i, towardsS + i);
             knotsOf(job.KnotT, pass + i, fromT + i, towardsT + i);
         }
-        for (int32_t i = 0; i < n; i += 2) {
+        for (int32_t i = 0; i < n; ++i) {
             const __m256i steps = pass + i == 0 ? _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)) : lanes;
-            const auto stepsOf = [&](const int32_t* from, const int32_t* towards, int32_t j,
-                                     __m256i along) KV_FETCH_ENTRY {
-                const __m256i on = _mm256_mullo_epi32(_mm256_set1_epi32(towards[j]), along);
-                return _mm256_add_epi32(_mm256_set1_epi32(from[j]), _mm256_srai_epi32(on, PerspectiveStepShift));
+            const auto stepsOf = [&](const int32_t* from, const int32_t* towards) KV_FETCH_ENTRY {
+                const __m256i on = _mm256_mullo_epi32(_mm256_set1_epi32(towards[i]), steps);
+                return _mm256_add_epi32(_mm256_set1_epi32(from[i]), _mm256_srai_epi32(on, PerspectiveStepShift));
             };
-            PlaceWeighed(places, stepsOf(fromS, towardsS, i, steps), stepsOf(fromT, towardsT, i, steps),
-                         stepsOf(fromS, towardsS, i + 1, lanes), stepsOf(fromT, towardsT, i + 1, lanes),
-                         queue[i / 2]);
+            PlaceWeighed(places, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
         }
         // Depth-tested with per-pixel depths, with the constant depth, or not at all.
         const auto filter = [&]<bool Tested, bool PerPixel>() KV_FETCH_ENTRY {
-            const auto group = [&]<int H>(int32_t i) KV_FETCH_ENTRY {
+            for (int32_t i = 0; i < n; ++i) {
                 const int32_t g = pass + i, k = std::max(PerspectiveStep * g - shift, 0);
                 uint32_t* out = job.Out + k;
                 if (Tested && uint32_t(g - firstWhole) < uint32_t(wholeEnd - firstWhole) &&
@@ -685,13 +659,8 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
                     for (int32_t j = k, to = std::min(PerspectiveStep * (g + 1) - shift, job.Count); j < to; ++j)
                         job.Left[left++] = j;
                 } else {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                                        TexelsOfWeighed<H>(blocks, queue[i / 2]));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfWeighed(blocks, queue[i]));
                 }
-            };
-            for (int32_t i = 0; i < n; i += 2) {
-                group.template operator()<0>(i);
-                if (i + 1 < n) group.template operator()<1>(i + 1);
             }
         };
         if (!job.Stored)
