@@ -565,22 +565,35 @@ struct WeighedPlaces {
 
 KV_FETCH WeighedPlaces WeighedPlacesOf(const BilinearSpanJob& job) {
     const int32_t row = __builtin_ctz(uint32_t(job.Width));
-    return {_mm256_set1_epi32((job.Width - 1) << 2), _mm256_set1_epi32((job.Height - 1) << (row + 2)),
+    return {_mm256_set1_epi16(int16_t((job.Width - 1) << 2)), _mm256_set1_epi16(int16_t((job.Height - 1) << (row + 2))),
             _mm_cvtsi32_si128(6 - row)};
 }
 
-// The group's blocks and weights at fixed-point coordinates less half a texel.
-KV_FETCH void PlaceWeighed(const WeighedPlaces& places, __m256i fs, __m256i ft, WeighedGroup& group) {
-    const __m256i bits = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), pair = _mm256_set1_epi32(65535);
-    const __m256i at = _mm256_add_epi32(_mm256_and_si256(_mm256_srai_epi32(fs, 6), places.Columns),
-                                        _mm256_and_si256(_mm256_sra_epi32(ft, places.RowShift), places.Rows));
-    // 256 + 65535 f is 256 - f in the low half and f in the high.
-    const auto weights = [&](__m256i f) KV_FETCH_ENTRY {
-        return _mm256_add_epi32(full, _mm256_mullo_epi32(_mm256_and_si256(f, bits), pair));
+// The blocks and weights of two groups g and h at fixed-point coordinates less half a texel. The offsets (below
+// 4 BlockTexels) and the weights take only the coordinates' low 16 bits, so both groups go through in 16-bit
+// lanes, g's pixels 0 .. 3 and h's in the low half and their pixels 4 .. 7 in the high, which unpacking to 32
+// bits parts into g's eight lanes and h's.
+KV_FETCH void PlaceWeighed(const WeighedPlaces& places, __m256i sG, __m256i tG, __m256i sH, __m256i tH, WeighedGroup& g,
+                           WeighedGroup& h) {
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    const auto joined = [&](__m256i a, __m256i b) KV_FETCH_ENTRY {
+        return _mm256_packus_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
     };
-    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), at);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Across), weights(fs));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Down), weights(ft));
+    const __m256i fs = joined(sG, sH), ft = joined(tG, tH);
+    const __m256i at = _mm256_add_epi16(_mm256_and_si256(_mm256_srli_epi16(fs, 6), places.Columns),
+                                        _mm256_and_si256(_mm256_srl_epi16(ft, places.RowShift), places.Rows));
+    const auto store = [&](int32_t* toG, int32_t* toH, __m256i a, __m256i b) KV_FETCH_ENTRY {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(toG), _mm256_unpacklo_epi16(a, b));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(toH), _mm256_unpackhi_epi16(a, b));
+    };
+    store(g.At, h.At, at, _mm256_setzero_si256());
+    // 256 - f in the low half and f in the high.
+    const auto weights = [&](__m256i c, int32_t* toG, int32_t* toH) KV_FETCH_ENTRY {
+        const __m256i f = _mm256_and_si256(c, _mm256_set1_epi16(255));
+        store(toG, toH, _mm256_sub_epi16(_mm256_set1_epi16(256), f), f);
+    };
+    weights(fs, g.Across, h.Across);
+    weights(ft, g.Down, h.Down);
 }
 
 // The single-pixel Bilerp of eight pixels from their blocks (MakeBlocks' order). Each pixel's block, widened to
@@ -652,13 +665,17 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
             knotsOf(job.KnotS, pass + i, fromS + i, towardsS + i);
             knotsOf(job.KnotT, pass + i, fromT + i, towardsT + i);
         }
-        for (int32_t i = 0; i < n; ++i) {
+        // Two groups at a time (an odd pass's last pair places one more, from knots whose values it does not use).
+        for (int32_t i = 0; i < n; i += 2) {
             const __m256i steps = pass + i == 0 ? _mm256_add_epi32(lanes, _mm256_set1_epi32(shift)) : lanes;
-            const auto stepsOf = [&](const int32_t* from, const int32_t* towards) KV_FETCH_ENTRY {
-                const __m256i on = _mm256_mullo_epi32(_mm256_set1_epi32(towards[i]), steps);
-                return _mm256_add_epi32(_mm256_set1_epi32(from[i]), _mm256_srai_epi32(on, PerspectiveStepShift));
+            const auto stepsOf = [&](const int32_t* from, const int32_t* towards, int32_t j,
+                                     __m256i along) KV_FETCH_ENTRY {
+                const __m256i on = _mm256_mullo_epi32(_mm256_set1_epi32(towards[j]), along);
+                return _mm256_add_epi32(_mm256_set1_epi32(from[j]), _mm256_srai_epi32(on, PerspectiveStepShift));
             };
-            PlaceWeighed(places, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), queue[i]);
+            PlaceWeighed(places, stepsOf(fromS, towardsS, i, steps), stepsOf(fromT, towardsT, i, steps),
+                         stepsOf(fromS, towardsS, i + 1, lanes), stepsOf(fromT, towardsT, i + 1, lanes), queue[i],
+                         queue[i + 1]);
         }
         // Depth-tested with per-pixel depths, with the constant depth, or not at all.
         const auto filter = [&]<bool Tested, bool PerPixel>() KV_FETCH_ENTRY {
