@@ -576,8 +576,9 @@ TEST_P(ShadingWidths, FilteredSpansTakeTheSinglePixelTexels) {
         int32_t Width, Height;
     };
     // 32 and 64 texels wide: the sixteen-pixel groups read rows through windows of 32 texels (a whole row of
-    // 32, or a part of a row of 64 that a wrap may split).
-    const TextureSize sizes[] = {{32, 16}, {37, 5}, {1, 1}, {8, 64}, {32, 32}, {64, 8}};
+    // 32, or a part of a row of 64 that a wrap may split). 8 x 128: the wrapped blocks' row offsets take the
+    // highest of the 16 coordinate bits that the eight-pixel groups place them by.
+    const TextureSize sizes[] = {{32, 16}, {37, 5}, {1, 1}, {8, 64}, {32, 32}, {64, 8}, {8, 128}};
     const std::pair<uint32_t, uint32_t> addresses[] = {{AddressWrap, AddressWrap},
                                                        {AddressClamp, AddressClamp},
                                                        {AddressWrap, AddressClamp},
