@@ -199,21 +199,12 @@ KV_FETCH bool FilterFromRows(const BilinearSpanJob& job, __m256i fixedS, __m256i
 }
 
 // Texels in blocks of four: for each texel (x, y) of a texture wrapped on both axes, (x, y), (x + 1, y),
-// (x, y + 1) and (x + 1, y + 1) addressed, their channels in 16-bit lanes (ChannelsOfBlock), so that a pixel's
-// four filter texels are one 32-byte operand of the filter's first multiply-add. Up to 1024 texels (the water's
-// 32 x 32 tiles): 32 KB of blocks.
+// (x, y + 1) and (x + 1, y + 1) addressed, so that a pixel's four filter texels are one 16-byte load. Up to
+// 1024 texels (the water's 32 x 32 tiles): 16 KB of blocks, which stay in the first-level cache.
 constexpr int32_t BlockTexels = 1024;
 
 KV_FETCH __m256i LoadEight(const uint32_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// A block's bytes channel by channel, each channel's texels (x, y), (x, y + 1), (x + 1, y), (x + 1, y + 1): widened
-// to 16 bits, channels 0 and 1 fill the low half of a register and 2 and 3 the high, in the pairs of rows that the
-// filter's vertical multiply-add takes, and its sums pair the columns for the horizontal one.
-KV_FETCH __m256i ChannelsOfBlock() {
-    return _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15, 0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6,
-                            14, 3, 11, 7, 15);
 }
 
 KV_FETCH void MakeBlocks(const BilinearSpanJob& job, uint32_t* blocks) {
@@ -235,18 +226,11 @@ KV_FETCH void MakeBlocks(const BilinearSpanJob& job, uint32_t* blocks) {
             const __m256i u0 = _mm256_unpacklo_epi32(b, b1), u1 = _mm256_unpackhi_epi32(b, b1);
             const __m256i k0 = _mm256_unpacklo_epi64(t0, u0), k1 = _mm256_unpackhi_epi64(t0, u0);
             const __m256i k2 = _mm256_unpacklo_epi64(t1, u1), k3 = _mm256_unpackhi_epi64(t1, u1);
-            // Each pair of blocks' texels (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1), as two blocks of 16-bit
-            // channels.
-            const auto store = [&](int i, __m256i pair) KV_FETCH_ENTRY {
-                const __m256i c = _mm256_shuffle_epi8(pair, ChannelsOfBlock());
-                auto* to = reinterpret_cast<__m256i*>(blocks + 8 * (ptrdiff_t(y) * w + x)) + 2 * i;
-                _mm256_store_si256(to, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(c)));
-                _mm256_store_si256(to + 1, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(c, 1)));
-            };
-            store(0, _mm256_permute2x128_si256(k0, k1, 0x20));
-            store(1, _mm256_permute2x128_si256(k2, k3, 0x20));
-            store(2, _mm256_permute2x128_si256(k0, k1, 0x31));
-            store(3, _mm256_permute2x128_si256(k2, k3, 0x31));
+            auto* to = reinterpret_cast<__m256i*>(blocks + 4 * (ptrdiff_t(y) * w + x));
+            _mm256_store_si256(to + 0, _mm256_permute2x128_si256(k0, k1, 0x20));
+            _mm256_store_si256(to + 1, _mm256_permute2x128_si256(k2, k3, 0x20));
+            _mm256_store_si256(to + 2, _mm256_permute2x128_si256(k0, k1, 0x31));
+            _mm256_store_si256(to + 3, _mm256_permute2x128_si256(k2, k3, 0x31));
         }
     }
 }
@@ -256,7 +240,7 @@ KV_FETCH void MakeBlocks(const BilinearSpanJob& job, uint32_t* blocks) {
 struct BlockCache {
     int32_t Width = 0, Height = 0;
     alignas(32) uint32_t Texels[BlockTexels];
-    alignas(32) uint32_t Blocks[8 * BlockTexels];
+    alignas(32) uint32_t Blocks[4 * BlockTexels];
 };
 
 KV_FETCH bool SameTexels(const uint32_t* a, const uint32_t* b, int32_t count) {
@@ -546,17 +530,16 @@ inline int32_t GroupsOf(int32_t firstKnot, int32_t end) {
     return (end - firstKnot + PerspectiveStep - 1) / PerspectiveStep;
 }
 
-// A wrapped row's group from blocks: its pixels' blocks (as offsets from the first in 64-bit units, a quarter
-// block each) and their weights as 16-bit pairs (256 - f) | f << 16, across and down, as the filter's
-// multiply-adds take them.
+// A wrapped row's group from blocks: its pixels' blocks (as texel offsets from the first) and their weights as
+// 16-bit pairs (256 - f) | f << 16, across and down, as the filter's multiply-adds take them.
 struct WeighedGroup {
     alignas(32) int32_t At[8];
     alignas(32) int32_t Across[8];
     alignas(32) int32_t Down[8];
 };
 
-// Where the blocks of a wrapped texture lie: texel (x, y)'s 4 (x + y width) quarter blocks in, which the
-// fixed-point coordinates (1/256 texel) give by one shift and one and an axis for widths up to WeighedWidth.
+// Where the blocks of a wrapped texture lie: texel (x, y)'s 4 (x + y width) texels in, which the fixed-point
+// coordinates (1/256 texel) give by one shift and one and an axis for widths up to WeighedWidth.
 constexpr int32_t WeighedWidth = 64;
 struct WeighedPlaces {
     __m256i Columns, Rows;
@@ -596,40 +579,44 @@ KV_FETCH void PlaceWeighed(const WeighedPlaces& places, __m256i sG, __m256i tG, 
     weights(ft, g.Down, h.Down);
 }
 
-// The single-pixel Bilerp of eight pixels from their blocks (MakeBlocks' order). Each pixel's block, widened to
-// 16 bits, is multiplied-added by its down weights: the vertical sums v of at most 255 x 256, column x beside
-// column x + 1 for each channel, channels 0 and 1 in the low half and 2 and 3 in the high. Those of two pixels
-// are packed to 16 bits less 32640, which a signed lane holds, and multiplied-added by the across weights: the
-// sum is v0 (256 - fx) + v1 fx + 32768 - 128 x 65536, whose high half is the texel less 128, exactly as a signed
-// byte. One blend of the high halves, one signed pack and one cross-half move put each pixel's channels
-// together, and a byte shuffle in order.
+// The single-pixel Bilerp of eight pixels from their blocks. Each register holds the blocks of pixels i and
+// i + 4; the vertical pass multiplies-adds 16-bit texel pairs (rows y and y + 1) by the pixel's down weights, to
+// sums v of at most 255 x 256. Those of two pixels are packed to 16 bits less 32640, which a signed lane holds,
+// and multiplied-added by the across weights: the sum is v0 (256 - fx) + v1 fx + 32768 - 128 x 65536, whose
+// high half is the texel less 128, exactly as a signed byte. Channels 0 and 2 and channels 1 and 3 go through
+// apart, so that joining the high halves leaves each pixel's four channels in order.
 KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& group) {
-    const auto vertical = [&](int k) KV_FETCH_ENTRY {
-        const __m256i block = _mm256_load_si256(
-            reinterpret_cast<const __m256i*>(reinterpret_cast<const uint64_t*>(blocks) + uint32_t(group.At[k])));
-        return _mm256_madd_epi16(block, _mm256_set1_epi32(group.Down[k]));
+    const auto block = [&](int k) KV_FETCH_ENTRY {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + uint32_t(group.At[k])));
     };
+    const __m256i across = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Across));
+    const __m256i down = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.Down));
+    // Texels (x, y) and (x, y + 1) of a channel, column x then x + 1: channels 0 and 2, then 1 and 3.
+    constexpr char Z = char(0x80);
+    const __m256i even = _mm256_setr_epi8(0, Z, 8, Z, 4, Z, 12, Z, 2, Z, 10, Z, 6, Z, 14, Z, 0, Z, 8, Z, 4, Z, 12, Z, 2,
+                                          Z, 10, Z, 6, Z, 14, Z);
+    const __m256i odd = _mm256_setr_epi8(1, Z, 9, Z, 5, Z, 13, Z, 3, Z, 11, Z, 7, Z, 15, Z, 1, Z, 9, Z, 5, Z, 13, Z, 3,
+                                         Z, 11, Z, 7, Z, 15, Z);
     const __m256i less = _mm256_set1_epi16(-32640);
-    // Pixels I and I + 1: channels 0 and 1 of I, then of I + 1, in the low half; 2 and 3 in the high.
-    const auto horizontal = [&]<int I>(__m256i across) KV_FETCH_ENTRY {
-        const __m256i w = _mm256_shuffle_epi32(across, I % 4 == 0 ? 0x50 : 0xFA);
-        return _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(vertical(I), vertical(I + 1)), less), w);
+    const auto vertical = [&]<int I>(__m256i& e, __m256i& o) KV_FETCH_ENTRY {
+        const __m256i pair = _mm256_inserti128_si256(_mm256_castsi128_si256(block(I)), block(I + 4), 1);
+        const __m256i w = _mm256_shuffle_epi32(down, I * 0x55);
+        e = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, even), w);
+        o = _mm256_madd_epi16(_mm256_shuffle_epi8(pair, odd), w);
     };
-    const auto acrossOf = [&](int k) KV_FETCH_ENTRY {
-        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(group.Across + k)));
+    // Pixels I and I + 1 (and I + 4, I + 5) as eight 16-bit channels.
+    const auto horizontal = [&]<int I>() KV_FETCH_ENTRY {
+        __m256i e0, o0, e1, o1;
+        vertical.template operator()<I>(e0, o0);
+        vertical.template operator()<I + 1>(e1, o1);
+        const __m256i w = _mm256_shuffle_epi32(across, I == 0 ? 0x50 : 0xFA);
+        const __m256i he = _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(e0, e1), less), w);
+        const __m256i ho = _mm256_madd_epi16(_mm256_add_epi16(_mm256_packus_epi32(o0, o1), less), w);
+        return _mm256_blend_epi16(_mm256_srli_epi32(he, 16), ho, 0xAA);
     };
-    const __m256i low = acrossOf(0), high = acrossOf(4);
-    // Channel c of pixels I and I + 2 in each 32-bit lane.
-    const auto joined = [&]<int I>(__m256i across) KV_FETCH_ENTRY {
-        return _mm256_blend_epi16(_mm256_srli_epi32(horizontal.template operator()<I>(across), 16),
-                                  horizontal.template operator()<I + 2>(across), 0xAA);
-    };
-    const __m256i bytes = _mm256_packs_epi16(joined.template operator()<0>(low), joined.template operator()<4>(high));
-    // Each 64-bit quarter holds channels 0 and 1 or 2 and 3 of four pixels; pixels 0 .. 3 go to the low half.
-    const __m256i order = _mm256_setr_epi8(0, 2, 8, 10, 4, 6, 12, 14, 1, 3, 9, 11, 5, 7, 13, 15, 0, 2, 8, 10, 4, 6, 12,
-                                           14, 1, 3, 9, 11, 5, 7, 13, 15);
-    return _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_permute4x64_epi64(bytes, 0xD8), order),
-                            _mm256_set1_epi8(char(0x80)));
+    return _mm256_xor_si256(
+        _mm256_packs_epi16(horizontal.template operator()<0>(), horizontal.template operator()<2>()),
+        _mm256_set1_epi8(char(0x80)));
 }
 
 // A row over a wrapped texture's blocks (BlocksOf), with the results of FetchKnotGroups<U, V, true>, in passes
