@@ -102,6 +102,24 @@ TEST_F(ClampedBlocks, FilterAsTheSinglePixelRulesToEveryEdgeOfEverySize) {
     }
 }
 
+// Channels of only 0 and 255 give the filter's largest and smallest sums at every weight, and texels at both
+// ends of a byte.
+TEST_F(ClampedBlocks, TexelsOfEmptyAndFullChannelsFilterAsTheSinglePixelRules) {
+    for (const int32_t size : {32, 7}) {
+        Texture texture(size, size);
+        uint32_t seed = uint32_t(size);
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                uint32_t texel = 0;
+                for (int32_t c = 0; c < 4; ++c)
+                    texel |= (seed >> (16 + c) & 1) != 0 ? 0xFFu << (8 * c) : 0;
+                texture.FillRect(Rect{x, y, x + 1, y + 1}, texel);
+            }
+        ExpectSinglePixelFrame(texture, "channels of 0 and 255, " + std::to_string(size) + " texels wide");
+    }
+}
+
 // Draws one after another in the same states but for their textures each take their own texture's blocks.
 TEST_F(ClampedBlocks, DrawsThatDifferOnlyInTheirTexturesTakeTheirOwnBlocks) {
     Texture first = NoisyTexture(32, 32, 3), second = NoisyTexture(32, 32, 4);

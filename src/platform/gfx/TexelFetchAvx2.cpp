@@ -284,24 +284,29 @@ template <GroupAddress U, GroupAddress V> KV_FETCH BlockAddress BlockAddressOf(c
     return {_mm256_set1_epi32(job.Width - 1), _mm256_set1_epi32(job.Height - 1), _mm256_set1_epi32(row)};
 }
 
+// The texel offsets of the blocks of a clamped texture's pixels at fixed-point coordinates less half a texel:
+// block (x0 + 1, y0 + 1) for the upper left texel (x0, y0), both clamped into -1 .. last.
+KV_FETCH __m256i ClampedBlockAt(const BlockAddress& address, __m256i fs, __m256i ft) {
+    const __m256i before = _mm256_set1_epi32(-1);
+    const __m256i x = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fs, 8), before), address.LastX);
+    const __m256i y = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(ft, 8), before), address.LastY);
+    const __m256i first = _mm256_add_epi32(address.Row, _mm256_set1_epi32(1));
+    return _mm256_slli_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(y, address.Row), x), first), 2);
+}
+
 // The group's blocks and weights at fixed-point coordinates less half a texel.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH void PlaceInBlocks(const BlockAddress& address, __m256i fs, __m256i ft, BlockGroup& group) {
     const __m256i bits = _mm256_set1_epi32(255);
     __m256i at;
     if constexpr (U == GroupAddress::Clamp) {
-        // Block (x0 + 1, y0 + 1) for the upper left texel (x0, y0), both clamped into -1 .. last.
-        const __m256i before = _mm256_set1_epi32(-1);
-        const __m256i x = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fs, 8), before), address.LastX);
-        const __m256i y = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(ft, 8), before), address.LastY);
-        const __m256i first = _mm256_add_epi32(address.Row, _mm256_set1_epi32(1));
-        at = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(y, address.Row), x), first);
+        at = ClampedBlockAt(address, fs, ft);
     } else {
         const __m256i x = _mm256_and_si256(_mm256_srai_epi32(fs, 8), address.LastX);
         const __m256i y = _mm256_and_si256(_mm256_srai_epi32(ft, 8), address.LastY);
-        at = _mm256_add_epi32(_mm256_sllv_epi32(y, address.Row), x);
+        at = _mm256_slli_epi32(_mm256_add_epi32(_mm256_sllv_epi32(y, address.Row), x), 2);
     }
-    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), _mm256_slli_epi32(at, 2));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), at);
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fx), _mm256_and_si256(fs, bits));
     _mm256_store_si256(reinterpret_cast<__m256i*>(group.Fy), _mm256_and_si256(ft, bits));
 }
@@ -704,8 +709,21 @@ static_assert(RowsSpareTexels >= PerspectiveStep - 1);
 // weights, its knot and the difference to the next broadcast by a permute.
 struct ClampedWindow {
     alignas(16) int32_t Steppable[4];
-    BlockGroup Placed[4];
+    WeighedGroup Placed[4];
 };
+
+// A clamped group's blocks (ClampedTexelBlocks) and weights as TexelsOfWeighed takes them, at fixed-point
+// coordinates less half a texel.
+KV_FETCH void PlaceClampedWeighed(const BlockAddress& address, __m256i fs, __m256i ft, WeighedGroup& group) {
+    const __m256i bits = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), pair = _mm256_set1_epi32(65535);
+    // 256 + 65535 f is 256 - f in the low half and f in the high.
+    const auto weights = [&](__m256i f) KV_FETCH_ENTRY {
+        return _mm256_add_epi32(full, _mm256_mullo_epi32(_mm256_and_si256(f, bits), pair));
+    };
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.At), ClampedBlockAt(address, fs, ft));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Across), weights(fs));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(group.Down), weights(ft));
+}
 
 KV_FETCH void PlaceClampedWindow(const BlockAddress& address, const Knots& near, const Knots& far, int32_t n,
                                  ClampedWindow& window) {
@@ -722,8 +740,7 @@ KV_FETCH void PlaceClampedWindow(const BlockAddress& address, const Knots& near,
             const __m256i on = _mm256_mullo_epi32(_mm256_permutevar8x32_epi32(towards, at), lanes);
             return _mm256_add_epi32(_mm256_permutevar8x32_epi32(from, at), _mm256_srai_epi32(on, PerspectiveStepShift));
         };
-        PlaceInBlocks<GroupAddress::Clamp, GroupAddress::Clamp>(address, stepsOf(fromS, towardsS),
-                                                                stepsOf(fromT, towardsT), window.Placed[i]);
+        PlaceClampedWeighed(address, stepsOf(fromS, towardsS), stepsOf(fromT, towardsT), window.Placed[i]);
     }
 }
 
@@ -743,7 +760,7 @@ KV_FETCH void TakeClampedWindow(const BilinearSpanJob& job, const BilinearRow& r
             for (int32_t j = k, to = std::min(k + PerspectiveStep, row.Count); j < to; ++j)
                 job.Left[left++] = j;
         } else {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfBlocks(blocks, window.Placed[i]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), TexelsOfWeighed(blocks, window.Placed[i]));
         }
     }
 }
