@@ -79,24 +79,24 @@ struct Avx512Lanes {
 } // namespace
 } // namespace platform::gfx
 
-// This width's parts stay in this one file: with masked lanes its kernels have fewer forms, and the file compiles
-// under the sanitizers in about the time of one part file of AVX2.
-KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 0)
-KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 1)
-KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 2)
-KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 3)
-KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 4)
-KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 5)
-KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 6)
-KV_SHADE_PART(ShadeSixteenKernels, Avx512Lanes, 7)
+// This width's slices stay in this one file: with masked lanes its kernels have fewer forms, and the file compiles
+// under the sanitizers in about the time of one slice file of AVX2.
+KV_SHADE_SLICE(ShadeSixteenKernels, Avx512Lanes, 0)
+KV_SHADE_SLICE(ShadeSixteenKernels, Avx512Lanes, 1)
+KV_SHADE_SLICE(ShadeSixteenKernels, Avx512Lanes, 2)
+KV_SHADE_SLICE(ShadeSixteenKernels, Avx512Lanes, 3)
+KV_SHADE_SLICE(ShadeSixteenKernels, Avx512Lanes, 4)
+KV_SHADE_SLICE(ShadeSixteenKernels, Avx512Lanes, 5)
+KV_SHADE_SLICE(ShadeSixteenKernels, Avx512Lanes, 6)
+KV_SHADE_SLICE(ShadeSixteenKernels, Avx512Lanes, 7)
 
 namespace platform::gfx {
 
 void ShadeSixteen(const SpanJob& job) {
-    static constexpr KernelParts parts = {&ShadeSixteenKernels0, &ShadeSixteenKernels1, &ShadeSixteenKernels2,
-                                          &ShadeSixteenKernels3, &ShadeSixteenKernels4, &ShadeSixteenKernels5,
-                                          &ShadeSixteenKernels6, &ShadeSixteenKernels7};
-    ShadeWithParts(job, parts);
+    static constexpr KernelSlices slices = {&ShadeSixteenKernels0, &ShadeSixteenKernels1, &ShadeSixteenKernels2,
+                                            &ShadeSixteenKernels3, &ShadeSixteenKernels4, &ShadeSixteenKernels5,
+                                            &ShadeSixteenKernels6, &ShadeSixteenKernels7};
+    ShadeWithSlices(job, slices);
 }
 
 } // namespace platform::gfx

@@ -1,6 +1,6 @@
 // The pixel stage for groups of pixels, written once over a lanes type L that wraps one instruction set.
 // Each width's lanes header defines KV_SHADE_ISA (its target string), includes this header and defines its
-// lanes; only that width's part files (see ShadeKernelParts.h) include it, so the kernels are compiled for that
+// lanes; only that width's slice files (see ShadeKernelSlices.h) include it, so the kernels are compiled for that
 // instruction set alone and the rest of the program stays baseline.
 //
 // The lanes give: V, L::N pixels of 32 bits (also read as 2 N lanes of 16 bits); M, which of them pass; Z,
@@ -17,7 +17,7 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/RasterWide.h"
 #include "platform/gfx/ScaleFactors.h"
-#include "platform/gfx/ShadeKernelParts.h"
+#include "platform/gfx/ShadeKernelSlices.h"
 
 #include <array>
 #include <cstddef>
@@ -290,11 +290,8 @@ KV_SHADE bool FixedAlphaIn([[maybe_unused]] typename L::V t, [[maybe_unused]] ty
 
 // The source of a group whose texels t all give the fixed alpha, split: with the modulated source each product
 // by the multiplier is one rounding multiply.
-template <class L> struct FixedSource {
-    typename L::V RB, AG;
-};
-template <class L, SpanSource From>
-KV_SHADE FixedSource<L> FixedSourceOf(const ShadeConstants<L>& c, typename L::V t) {
+template <class L> struct FixedSource { typename L::V RB, AG; };
+template <class L, SpanSource From> KV_SHADE FixedSource<L> FixedSourceOf(const ShadeConstants<L>& c, typename L::V t) {
     if constexpr (From == SpanSource::Texel) {
         const typename L::V src = L::Or(L::And(t, c.Mask), c.Constant);
         return {Low<L>(src), High<L>(src)};
@@ -667,10 +664,9 @@ KV_SHADE void ShadeRoomySpans(const SpanJob& job, const ShadeConstants<L>& c) {
                                                                 int32_t(count)))
                     return;
             auto group = [&](int32_t at, uint32_t pixels) KV_SHADE_LAMBDA {
-                Group<L, Kind, From, Depth, F, true>(job, c, span.Dst + at, withDepth ? depth + at : nullptr,
-                                                     withTexels ? texels + at : nullptr,
-                                                     rowDepths ? rowDepths + at : nullptr,
-                                                     L::FirstLanes(int32_t(pixels)));
+                Group<L, Kind, From, Depth, F, true>(
+                    job, c, span.Dst + at, withDepth ? depth + at : nullptr, withTexels ? texels + at : nullptr,
+                    rowDepths ? rowDepths + at : nullptr, L::FirstLanes(int32_t(pixels)));
             };
             group(0, count);
             if (count > uint32_t(n)) group(n, count - n);
@@ -734,16 +730,17 @@ template <class L, size_t Index> constexpr SpanShader KernelNumbered() {
         return nullptr;
 }
 
-template <class L, size_t Part, size_t... Place> constexpr KernelPart KernelsOfPart(std::index_sequence<Place...>) {
-    return {KernelNumbered<L, KernelIndexAt(Part, Place)>()...};
+template <class L, size_t Slice, size_t... Place> constexpr KernelSlice KernelsOfSlice(std::index_sequence<Place...>) {
+    return {KernelNumbered<L, KernelIndexAt(Slice, Place)>()...};
 }
 
 } // namespace
 } // namespace platform::gfx
 
-// Defines NamePart, part Part of the kernels of the lanes Lanes, for the width's entry to find.
-#define KV_SHADE_PART(Name, Lanes, Part)                                                                               \
+// Defines NameSlice, slice Slice of the kernels of the lanes Lanes, for the width's entry to find.
+#define KV_SHADE_SLICE(Name, Lanes, Slice)                                                                             \
     namespace platform::gfx {                                                                                          \
-    extern const KernelPart Name##Part;                                                                                \
-    constinit const KernelPart Name##Part = KernelsOfPart<Lanes, Part>(std::make_index_sequence<KernelsPerPart>{});    \
+    extern const KernelSlice Name##Slice;                                                                              \
+    constinit const KernelSlice Name##Slice =                                                                          \
+        KernelsOfSlice<Lanes, Slice>(std::make_index_sequence<KernelsPerSlice>{});                                     \
     }

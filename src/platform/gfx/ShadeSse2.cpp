@@ -1,19 +1,19 @@
 // Groups of four pixels with SSE2, which every x86-64 processor has.
-#include "platform/gfx/ShadeKernelParts.h"
+#include "platform/gfx/ShadeKernelSlices.h"
 
 namespace platform::gfx {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
-// The parts, each defined by its own file ShadeSse2PartN.cpp.
-extern const KernelPart ShadeFourKernels0, ShadeFourKernels1, ShadeFourKernels2, ShadeFourKernels3, ShadeFourKernels4,
+// The slices, each defined by its own file ShadeSse2SliceN.cpp.
+extern const KernelSlice ShadeFourKernels0, ShadeFourKernels1, ShadeFourKernels2, ShadeFourKernels3, ShadeFourKernels4,
     ShadeFourKernels5, ShadeFourKernels6, ShadeFourKernels7;
 
 void ShadeFour(const SpanJob& job) {
-    static constexpr KernelParts parts = {&ShadeFourKernels0, &ShadeFourKernels1, &ShadeFourKernels2,
-                                          &ShadeFourKernels3, &ShadeFourKernels4, &ShadeFourKernels5,
-                                          &ShadeFourKernels6, &ShadeFourKernels7};
-    ShadeWithParts(job, parts);
+    static constexpr KernelSlices slices = {&ShadeFourKernels0, &ShadeFourKernels1, &ShadeFourKernels2,
+                                            &ShadeFourKernels3, &ShadeFourKernels4, &ShadeFourKernels5,
+                                            &ShadeFourKernels6, &ShadeFourKernels7};
+    ShadeWithSlices(job, slices);
 }
 
 #else

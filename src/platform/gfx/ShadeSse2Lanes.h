@@ -86,6 +86,6 @@ struct Sse2Lanes {
 
 #else
 
-#define KV_SHADE_PART(Name, Lanes, Part) // no wide kernels off x86-64
+#define KV_SHADE_SLICE(Name, Lanes, Slice) // no wide kernels off x86-64
 
 #endif

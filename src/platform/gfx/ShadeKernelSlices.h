@@ -1,4 +1,4 @@
-// How a width's kernels of the pixel stage are numbered and spread over its part files, which compile side by
+// How a width's kernels of the pixel stage are numbered and spread over its slice files, which compile side by
 // side: one file of every kernel took about twenty minutes under the sanitizers. Needs no instruction set, so
 // the width's entry (ShadeFour, ShadeEight, ShadeSixteen) stays baseline.
 #pragma once
@@ -17,25 +17,25 @@ constexpr size_t KernelIndex(BlendKind kind, SpanSource from, SpanDepth depth) {
     return (size_t(kind) * SpanSourceCount + size_t(from)) * SpanDepthCount + size_t(depth);
 }
 
-// Part p holds the kernels whose index leaves p over KernelPartCount, at that index over KernelPartCount.
-// Neighbouring indices land in different parts, so the slow ones, ordinary transparency of texels with its
+// Slice p holds the kernels whose index leaves p over KernelSliceCount, at that index over KernelSliceCount.
+// Neighbouring indices land in different slices, so the slow ones, ordinary transparency of texels with its
 // fixed-alpha forms at eight neighbouring indices, are shared out.
-constexpr size_t KernelPartCount = 8;
-constexpr size_t KernelsPerPart = (KernelCount + KernelPartCount - 1) / KernelPartCount;
+constexpr size_t KernelSliceCount = 8;
+constexpr size_t KernelsPerSlice = (KernelCount + KernelSliceCount - 1) / KernelSliceCount;
 
-constexpr size_t KernelPartOf(size_t index) {
-    return index % KernelPartCount;
+constexpr size_t KernelSliceOf(size_t index) {
+    return index % KernelSliceCount;
 }
-constexpr size_t PlaceInPart(size_t index) {
-    return index / KernelPartCount;
+constexpr size_t PlaceInSlice(size_t index) {
+    return index / KernelSliceCount;
 }
-constexpr size_t KernelIndexAt(size_t part, size_t place) {
-    return place * KernelPartCount + part;
+constexpr size_t KernelIndexAt(size_t slice, size_t place) {
+    return place * KernelSliceCount + slice;
 }
 
-// A part's kernels by place; the places past the last kernel stay empty.
-using KernelPart = std::array<SpanShader, KernelsPerPart>;
-using KernelParts = std::array<const KernelPart*, KernelPartCount>;
+// A slice's kernels by place; the places past the last kernel stay empty.
+using KernelSlice = std::array<SpanShader, KernelsPerSlice>;
+using KernelSlices = std::array<const KernelSlice*, KernelSliceCount>;
 
 // The less-or-equal forms also take per-pixel depths (the water's sheets, the terrain's slopes), which the job
 // gives as Other: they test with one comparison and know whether they write.
@@ -44,9 +44,9 @@ inline SpanDepth KernelDepthForm(const SpanJob& job) {
     return job.DepthWrite ? SpanDepth::LessEqualWrite : SpanDepth::LessEqual;
 }
 
-inline void ShadeWithParts(const SpanJob& job, const KernelParts& parts) {
+inline void ShadeWithSlices(const SpanJob& job, const KernelSlices& slices) {
     const size_t index = KernelIndex(job.Kind, job.From, KernelDepthForm(job));
-    (*parts[KernelPartOf(index)])[PlaceInPart(index)](job);
+    (*slices[KernelSliceOf(index)])[PlaceInSlice(index)](job);
 }
 
 } // namespace platform::gfx
