@@ -614,6 +614,8 @@ TEST_F(WorldSceneGame, TheTerrainDrawsTheCellsInViewWithTheirCornersWrappedAcros
                            TCase{right - 50, bottom - 20, 135.0f}, TCase{-300, bottom + 700, 270.0f}}) {
         w.ScrollX = c.X, w.ScrollY = c.Y, w.CameraRotation.Y = c.Yaw;
         w.BeginDraw();
+        // Without depth writes the first water sheet hides nothing, so that every cell in view is drawn.
+        render::Device().SetRenderState(platform::gfx::RenderState::ZWriteEnable, 0);
         const std::vector<TRecordedDraw> drawn = RecordDraws([&] { w.DrawTerrain(); });
         const std::vector<TRecordedDraw> expected = RecordDraws([&] { DrawTerrainCellByCell(w); });
         ASSERT_GT(drawn.size(), 500u);
