@@ -8,6 +8,7 @@
 #include "platform/gfx/Device.h"
 #include "render/uSurface.h"
 #include "render/uSurfaceSets.h"
+#include "render/uTerrainCover.h"
 #include "rtl/Numeric.h"
 
 #include <algorithm>
@@ -31,7 +32,11 @@ constexpr int8_t ShoreHeight = -1;
 // The chip pictures of the water sheets and of the flowing surface.
 constexpr int32_t SeaChip = 9, FlowChip = 3;
 constexpr int32_t SheetHalf = 1600;
-constexpr core::TBlendColor HalfWhite{1, 128, 255, 255, 255};
+// The scene's blend mode, in which the sheets are drawn too.
+constexpr int8_t SceneBlendMode = 1;
+constexpr core::TBlendColor HalfWhite{SceneBlendMode, 128, 255, 255, 255};
+// The first sheet's level, under the white material.
+constexpr float FirstSheetBase = -5.0f;
 constexpr core::TBlendColor ShoreMaterial{1, 170, 255, 255, 255};
 // The haze layers' farthest depth, and the background's own.
 constexpr float HazeEnd = 331.25f, BackgroundDepth = 1280.0f;
@@ -105,6 +110,16 @@ bool InView(const core::TPointF& r) {
     return r.Y >= -30.0f && r.Y <= 5.0f && r.Y <= 40.0f - 2.0f * std::abs(r.X);
 }
 
+// The still sheets' top-left corner: half a sheet before the scroll, on a chip's edge.
+std::pair<int32_t, int32_t> SheetOrigin(const TFieldInfo& w) {
+    return {w.ScrollX - SheetHalf - w.ScrollX % 32, w.ScrollY - SheetHalf - w.ScrollY % 32};
+}
+
+// A chip picture draws nothing (an absent or empty one) or replaces what it covers in replacing states.
+bool DrawsOpaque(const render::Texture* chip) {
+    return !chip || chip->AllocatedWidth() == 0 || chip->AllocatedHeight() == 0 || chip->Opaque();
+}
+
 } // namespace
 
 bool TFieldInfo::VisibleCell(int32_t i, int32_t j) const {
@@ -126,7 +141,7 @@ void TFieldInfo::BeginDraw() {
                                CameraOffset.Y, CameraOffset.Z);
     render::SetWorldTranslation(0, 0, 0);
     render::SetLitMaterialColor(render::ColorWhite);
-    render::SetBlendMode(1);
+    render::SetBlendMode(SceneBlendMode);
     device.SetFVF(FvfVertex3D);
     device.SetRenderState(RenderState::ZEnable, 1);
     device.SetRenderState(RenderState::ZWriteEnable, 1);
@@ -190,12 +205,34 @@ void TFieldInfo::DrawTerrain() {
         render::DrawTerrainCell(x, y, cell, right, below, belowRight, 0.0f, ChipPicture(*this, chip),
                                 render::ColorWhite, TerrainScale, false);
     };
+    const auto landShows = [](const render::TTerrainCell* const(&k)[4]) {
+        return std::any_of(k, k + 4, [](const render::TTerrainCell* c) { return c->Height > LandShows; });
+    };
     render::ResetTextureCache();
+    // The first water sheet is drawn next in these states but for its addressing, under the white material: if it
+    // replaces what it covers, the sea-floor cells wholly under it need not be drawn, as long as every cell drawn
+    // after them replaces what it covers too (TTileCover).
+    const auto [sheetX, sheetY] = SheetOrigin(*this);
+    const render::TTileCover cover(ChipPicture(*this, SeaChip), sheetX, sheetY, 0, FirstSheetBase, TerrainScale);
+    bool hiding = cover.HidesAny();
+    size_t cellIndex = 0;
+    if (hiding) {
+        EachViewCell(*this, SeaCells, [&](int32_t x, int32_t y, const render::TTerrainCell* const(&k)[4]) {
+            render::Texture* chip = ChipPicture(*this, k[0]->Chip);
+            hiding = hiding && DrawsOpaque(chip);
+            HiddenSeaCells[cellIndex++] = cover.Hides(x, y, *k[0], *k[1], *k[2], *k[3], 0.0f, chip, TerrainScale);
+        });
+        EachViewCell(*this, LandCells, [&](int32_t, int32_t, const render::TTerrainCell* const(&k)[4]) {
+            hiding = hiding && (!landShows(k) || DrawsOpaque(ChipPicture(*this, k[0]->Chip)));
+        });
+    }
+    cellIndex = 0;
     EachViewCell(*this, SeaCells, [&](int32_t x, int32_t y, const render::TTerrainCell* const(&k)[4]) {
+        if (HiddenSeaCells[cellIndex++] && hiding) return;
         drawCell(x, y, *k[0], *k[1], *k[2], *k[3], k[0]->Chip);
     });
     EachViewCell(*this, LandCells, [&](int32_t x, int32_t y, const render::TTerrainCell* const(&k)[4]) {
-        if (std::none_of(k, k + 4, [](const render::TTerrainCell* c) { return c->Height > LandShows; })) return;
+        if (!landShows(k)) return;
         render::TTerrainCell lowered[4] = {*k[0], *k[1], *k[2], *k[3]};
         for (render::TTerrainCell& c : lowered)
             c.Height = int8_t(c.Height - LandLowering);
@@ -209,11 +246,11 @@ void TFieldInfo::DrawWater() {
     device.SetSamplerState(0, SamplerState::AddressU, AddressWrap);
     device.SetSamplerState(0, SamplerState::AddressV, AddressWrap);
     const auto picture = [this](int32_t chip) { return ChipPicture(*this, chip); };
-    const int32_t sx = ScrollX - SheetHalf - ScrollX % 32, sy = ScrollY - SheetHalf - ScrollY % 32;
+    const auto [sx, sy] = SheetOrigin(*this);
     render::ResetTextureCache();
     render::SetBlendMode(HalfWhite.Mode);
     render::SetLitMaterialColor(render::ColorWhite);
-    render::DrawTerrainTile(picture(SeaChip), sx, sy, 0, -5.0f, TerrainScale, false);
+    render::DrawTerrainTile(picture(SeaChip), sx, sy, 0, FirstSheetBase, TerrainScale, false);
     render::SetLitMaterialColor(HalfWhite);
     render::DrawTerrainTile(picture(SeaChip), sx, sy, 0, -3.6f, TerrainScale, false);
 

@@ -111,6 +111,8 @@ private:
     // ViewCells and the lists of them for the rounded yaw, and the yaw they were made for (none before the first).
     void MakeViewCells(int64_t yaw);
     std::optional<int64_t> ViewYaw;
+    // The sea-floor cells in view, in drawing order, that the first water sheet hides this frame.
+    std::array<bool, ViewSide * ViewSide> HiddenSeaCells{};
 };
 
 // The world map while it exists.

@@ -1,5 +1,6 @@
 // Drawing layer: the world map's terrain cells and sea tiles.
 #include "render/uSurface.h"
+#include "render/uTerrainCorners.h"
 
 #include "core/uGeometry.h"
 #include "platform/gfx/Device.h"
@@ -11,6 +12,8 @@ using namespace platform::gfx;
 
 namespace {
 
+using namespace terrain;
+
 constexpr TVec3 FixedNormal{0.0f, 450.0f, 0.0f};
 
 // The fan triangles round the centre by corner (top-left 0, top-right 1, bottom-left 2, bottom-right 3):
@@ -18,31 +21,12 @@ constexpr TVec3 FixedNormal{0.0f, 450.0f, 0.0f};
 // (centre, bottom-left, top-left).
 constexpr int FanCorners[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
 
-// A corner of the cell's plane in world units; y is the plane's row (world z).
-struct Corner {
-    float X, Z, Y;
-    float U, V;
-};
-
-Corner PlaneCorner(int32_t px, int32_t py, float scale, float y, float u, float v) {
-    return Corner{ScreenXTo3D(float(px) * scale), ScreenYTo3D(0.75f * float(py) * scale), y, u, v};
-}
-
-// Slopes below the base are steeper than those above it.
-float HeightToY(float h, float base) {
-    return h >= 0.0f ? h * 4.0f + base : h * 5.0f + base;
-}
-
 TVertex3D Vertex(const Corner& c, const TVec3& n) {
     return TVertex3D{c.X, c.Y, c.Z, n.X, n.Y, n.Z, c.U, c.V};
 }
 
 TVec3 Position(const Corner& c) {
     return TVec3{c.X, c.Y, c.Z};
-}
-
-Corner Centre(const Corner (&k)[4], float y, float uv) {
-    return Corner{(k[0].X + k[1].X + k[2].X + k[3].X) / 4.0f, (k[0].Z + k[1].Z + k[2].Z + k[3].Z) / 4.0f, y, uv, uv};
 }
 
 void BindTerrainTexture(platform::gfx::Device& device, Texture* texture) {
@@ -77,12 +61,8 @@ void DrawTerrainCell(int32_t x, int32_t y, const TTerrainCell& cell, const TTerr
     if (!texture || texture->AllocatedWidth() == 0 || texture->AllocatedHeight() == 0) return;
     platform::gfx::Device& device = Device();
     const int32_t w = texture->AllocatedWidth(), h = texture->AllocatedHeight();
-    const Corner k[4] = {
-        PlaneCorner(x + cell.ShiftX, y + cell.ShiftY, scale, HeightToY(cell.Height, base), 0.0f, 0.0f),
-        PlaneCorner(x + right.ShiftX + w, y + right.ShiftY, scale, HeightToY(right.Height, base), 1.0f, 0.0f),
-        PlaneCorner(x + below.ShiftX, y + below.ShiftY + h, scale, HeightToY(below.Height, base), 0.0f, 1.0f),
-        PlaneCorner(x + belowRight.ShiftX + w, y + belowRight.ShiftY + h, scale, HeightToY(belowRight.Height, base),
-                    1.0f, 1.0f)};
+    Corner k[4];
+    CellCorners(x, y, cell, right, below, belowRight, base, w, h, scale, k);
     TVec3 normals[4];
     for (int t = 0; t < 4; ++t)
         normals[t] = fixedNormal ? FixedNormal : cell.Normals[t];
@@ -96,20 +76,16 @@ void DrawTerrainCell(int32_t x, int32_t y, const TTerrainCell& cell, const TTerr
         device.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, 32);
         return;
     }
-    const float centreHeight = TerrainCentreHeight(cell.Height, right.Height, below.Height, belowRight.Height);
-    DrawFan(device, Centre(k, HeightToY(centreHeight, base), 0.5f), k, normals);
+    DrawFan(device, CellCentre(k, cell, right, below, belowRight, base), k, normals);
 }
 
 void DrawTerrainTile(Texture* texture, int32_t x, int32_t y, int32_t height, float base, float scale,
                      bool fixedNormal) {
     if (!texture) return;
     platform::gfx::Device& device = Device();
-    constexpr int32_t size = 3200;
-    const float level = float(height * 5) + base;
-    const Corner k[4] = {PlaneCorner(x, y, scale, level, 0.0f, 0.0f),
-                         PlaneCorner(x + size, y, scale, level, 50.0f, 0.0f),
-                         PlaneCorner(x, y + size, scale, level, 0.0f, 50.0f),
-                         PlaneCorner(x + size, y + size, scale, level, 50.0f, 50.0f)};
+    const float level = TileLevel(height, base);
+    Corner k[4];
+    TileCorners(x, y, level, scale, k);
     const Corner centre = Centre(k, level, 25.0f);
     TVec3 normals[4];
     for (int t = 0; t < 4; ++t)

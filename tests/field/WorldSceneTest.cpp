@@ -601,6 +601,44 @@ void DrawTerrainCellByCell(const field::TFieldInfo& w) {
 
 } // namespace
 
+// The sea-floor cells the first water sheet hides are left out; the frame after the water, pixels and depths, is
+// the one every cell in view gives, over the map's edges, at every turn and at other pitches of the camera.
+TEST_F(WorldSceneGame, TheSeaFloorCellsTheFirstSheetHidesLeaveTheFrameAsDrawingEveryCell) {
+    StartInTown();
+    field::TFieldInfo& w = EnterWorld();
+    platform::gfx::Device& d = render::Device();
+    const int32_t right = field::CellSize * w.Width, bottom = field::CellSize * w.Height;
+    const auto frame = [&](const std::function<void()>& terrain, uint64_t& draws) {
+        d.Clear(platform::gfx::ClearTarget | platform::gfx::ClearZBuffer, 0xFF000000u, 1.0f, 0);
+        d.BeginScene();
+        w.BeginDraw();
+        const uint64_t before = d.DrawCallCount();
+        terrain();
+        draws = d.DrawCallCount() - before;
+        w.DrawStep(field::TFieldInfo::TDrawStep::Water);
+        d.EndScene();
+        return std::pair(d.GetRenderTarget()->Pixels, d.GetDepthStencilSurface()->Depth);
+    };
+    struct TCase {
+        int32_t X, Y;
+        float Yaw, Pitch;
+    };
+    uint64_t leftOut = 0;
+    for (const TCase& c : {TCase{world::HarbourX, world::HarbourY, 30.0f, -40.0f}, TCase{right / 2, bottom / 2, 0.0f, -40.0f},
+                           TCase{right / 2, bottom / 2, 100.0f, -25.0f}, TCase{100, 40, 200.0f, -40.0f},
+                           TCase{right - 50, bottom - 20, 315.0f, -55.0f}, TCase{-300, bottom + 700, 270.0f, -40.0f}}) {
+        w.ScrollX = c.X, w.ScrollY = c.Y, w.CameraRotation.Y = c.Yaw, w.CameraRotation.X = c.Pitch;
+        uint64_t some = 0, all = 0;
+        const auto withHidden = frame([&] { w.DrawStep(field::TFieldInfo::TDrawStep::Terrain); }, some);
+        const auto withEvery = frame([&] { DrawTerrainCellByCell(w); }, all);
+        EXPECT_TRUE(withHidden.first == withEvery.first) << "pixels at " << c.X << ", " << c.Y << " yaw " << c.Yaw;
+        EXPECT_TRUE(withHidden.second == withEvery.second) << "depths at " << c.X << ", " << c.Y << " yaw " << c.Yaw;
+        EXPECT_LE(some, all);
+        leftOut += all - some;
+    }
+    EXPECT_GT(leftOut, 1000u) << "the views leave out many cells";
+}
+
 TEST_F(WorldSceneGame, TheTerrainDrawsTheCellsInViewWithTheirCornersWrappedAcrossTheMapsEdges) {
     StartInTown();
     field::TFieldInfo& w = EnterWorld();
@@ -614,6 +652,8 @@ TEST_F(WorldSceneGame, TheTerrainDrawsTheCellsInViewWithTheirCornersWrappedAcros
                            TCase{right - 50, bottom - 20, 135.0f}, TCase{-300, bottom + 700, 270.0f}}) {
         w.ScrollX = c.X, w.ScrollY = c.Y, w.CameraRotation.Y = c.Yaw;
         w.BeginDraw();
+        // Without depth writes the first water sheet hides nothing, so that every cell in view is drawn.
+        render::Device().SetRenderState(platform::gfx::RenderState::ZWriteEnable, 0);
         const std::vector<TRecordedDraw> drawn = RecordDraws([&] { w.DrawTerrain(); });
         const std::vector<TRecordedDraw> expected = RecordDraws([&] { DrawTerrainCellByCell(w); });
         ASSERT_GT(drawn.size(), 500u);

@@ -104,6 +104,81 @@ TEST_F(PixelStage, AlphaTestRejectsBeforeTheDepthWrite) {
     EXPECT_NE(DrawOver(Black, 0x80FF0000u), Black);
 }
 
+// Where the device says opaque textures replace what they pass, an opaque triangle leaves the same pixels and
+// depths over any colours and depths it passes; the states that break that claim turn it off.
+TEST_F(PixelStage, OpaqueTexturesReplaceWhatTheyPassWhereTheDeviceSaysSo) {
+    Texture texture(4, 4);
+    for (int32_t i = 0; i < 16; ++i)
+        texture.FillRect(Rect{i % 4, i / 4, i % 4 + 1, i / 4 + 1}, 0xFF000000u | uint32_t(i) * 0x0F1D2Bu);
+    ASSERT_TRUE(texture.Opaque());
+    struct Case {
+        const char* Name;
+        void (*Apply)(Device& d);
+        bool Replaces;
+    };
+    const Case cases[] = {
+        {"the game's states", [](Device&) {}, true},
+        {"no blending", [](Device& d) { d.SetRenderState(RenderState::AlphaBlendEnable, 0); }, true},
+        {"depth less", [](Device& d) { d.SetRenderState(RenderState::ZFunc, CmpLess); }, true},
+        {"alpha test of exactly 255",
+         [](Device& d) {
+             d.SetRenderState(RenderState::AlphaFunc, CmpEqual);
+             d.SetRenderState(RenderState::AlphaRef, 255);
+         },
+         true},
+        {"unlit under a clear material",
+         [](Device& d) {
+             d.SetRenderState(RenderState::Lighting, 0);
+             SetMaterialColor(d, 0x00FFFFFFu);
+         },
+         true},
+        {"no depth writes", [](Device& d) { d.SetRenderState(RenderState::ZWriteEnable, 0); }, false},
+        {"no depth test", [](Device& d) { d.SetRenderState(RenderState::ZEnable, 0); }, false},
+        {"depth greater-equal", [](Device& d) { d.SetRenderState(RenderState::ZFunc, CmpGreaterEqual); }, false},
+        {"additive", [](Device& d) { SetBlend(d, BlendSrcAlpha, BlendOne); }, false},
+        {"alpha test below 255",
+         [](Device& d) {
+             d.SetRenderState(RenderState::AlphaFunc, CmpLess);
+             d.SetRenderState(RenderState::AlphaRef, 255);
+         },
+         false},
+        {"a lit material below alpha 1", [](Device& d) { SetMaterialColor(d, 0xFEFFFFFFu); }, false},
+        {"the texel times itself",
+         [](Device& d) {
+             SetStage(d, {TopModulate, TaTexture, TaTexture, TopModulate, TaTexture, TaTexture});
+         },
+         false},
+    };
+    const Vertex3D tri[3] = {{-40, 40, 0, 0, 16, 0, 0, 0}, {40, 40, 0, 0, 16, 0, 1, 0}, {-40, -40, 0, 0, 16, 0, 0, 1}};
+    for (const Case& c : cases) {
+        Device d(64, 64);
+        ApplyGameStates(d);
+        SetMaterialColor(d, 0xFFFFFFFFu);
+        SetBlend(d, BlendSrcAlpha, BlendInvSrcAlpha);
+        SetBilinear(d, AddressClamp, AddressClamp);
+        d.SetTransform(TransformType::View, Translation(0, 0, 100));
+        d.SetTexture(0, &texture);
+        d.SetFVF(FvfVertex3D);
+        c.Apply(d);
+        EXPECT_EQ(d.OpaqueTexturesReplace(), c.Replaces) << c.Name;
+        if (!c.Replaces) continue;
+        const auto over = [&](uint32_t colour, float depth) {
+            d.Clear(ClearTarget | ClearZBuffer, colour, depth, 0);
+            d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(Vertex3D));
+            return std::pair(d.BackBuffer().Pixels, d.AutoDepthSurface().Depth);
+        };
+        const auto first = over(0xFF000000u, 1.0f), second = over(0x80FF8040u, 0.9999f);
+        int32_t covered = 0, same = 0;
+        for (size_t i = 0; i < first.first.size(); ++i)
+            if (first.second[i] != 0xFFFFu) {
+                ++covered;
+                same += first.first[i] == second.first[i] && first.second[i] == second.second[i];
+            }
+        EXPECT_GT(covered, 100) << c.Name;
+        EXPECT_EQ(same, covered) << c.Name;
+    }
+}
+
 TEST_F(PixelStage, DepthStatesCompareAndWrite) {
     SetBlend(D, BlendOne, BlendZero);
     struct Case {

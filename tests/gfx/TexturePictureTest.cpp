@@ -46,6 +46,32 @@ TEST(Texture, SetSizeClearsAndFillAndColourKeyStayInsideTheSurface) {
     EXPECT_EQ(t.ImageWidth(), 2);
 }
 
+// Opacity is looked at once and again after every change of the texels; a handed-out surface may change unseen.
+TEST(Texture, OpaqueFollowsEveryChangeOfTheTexels) {
+    Texture t;
+    EXPECT_FALSE(t.Opaque()) << "empty";
+    t.SetSize(4, 3);
+    EXPECT_FALSE(t.Opaque()) << "cleared to transparent black";
+    t.FillRect(t.Bounds(), 0xFF102030u);
+    EXPECT_TRUE(t.Opaque());
+    t.FillRect({2, 1, 3, 2}, 0xFE102030u);
+    EXPECT_FALSE(t.Opaque()) << "one texel of alpha 254";
+    t.FillRect({2, 1, 3, 2}, 0xFF405060u);
+    EXPECT_TRUE(t.Opaque());
+    t.SetColorKey({0, 0, 1, 1}, 0x102030u);
+    EXPECT_FALSE(t.Opaque()) << "a colour-keyed texel";
+    Texture copy = t;
+    EXPECT_FALSE(copy.Opaque());
+    t.SetSize(2, 2);
+    t.FillRect(t.Bounds(), 0xFF000000u);
+    copy = t;
+    EXPECT_TRUE(copy.Opaque()) << "a copy of an opaque texture";
+    Texture moved = std::move(copy);
+    EXPECT_TRUE(moved.Opaque());
+    moved.GetSurface();
+    EXPECT_FALSE(moved.Opaque()) << "a handed-out surface";
+}
+
 // The expected picture: a distinct colour per pixel of a 3 x 2 image.
 uint32_t Expected(int32_t x, int32_t y) {
     return 0xFF000000u | uint32_t(x * 80 + 10) << 16 | uint32_t(y * 200 + 20) << 8 | uint32_t(x * 30 + y * 100);

@@ -124,6 +124,12 @@ Texture* Device::GetTexture(int32_t stage) const {
     return stage == 0 ? StageTexture : nullptr;
 }
 
+bool Device::OpaqueTexturesReplace() const {
+    // A 3D vertex carries no colour: its alpha is the material's when lit (LitColorOf), 255 otherwise.
+    if (RenderStates[size_t(RenderState::Lighting)] != 0 && !(CurrentMaterial.Diffuse.a >= 1.0f)) return false;
+    return Rasterizer::OpaqueFragmentsReplace(MakeDrawSetup());
+}
+
 void Device::SetViewport(const ViewportRect& viewport) {
     DrawHeldLayers();
     CurrentViewport = viewport;

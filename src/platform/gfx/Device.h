@@ -96,6 +96,9 @@ public:
     // or change the pixels (EndScene among them) draws it first, so callers see each call's pixels as if it had
     // been drawn at once.
     void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+    // Whether a 3D draw in the current states, of a bound texture whose texels are all opaque (Texture::Opaque),
+    // gives every pixel whose depth test it passes its own colour and depth, whatever the pixel held.
+    bool OpaqueTexturesReplace() const;
 
     // Clears the viewport rectangle of the bound target and depth surface.
     void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil);

@@ -151,6 +151,69 @@ inline bool IsTexture(uint32_t arg) {
     return (arg & 0xFu) == TaTexture;
 }
 
+// A stage operation that combines the texel with itself takes the general path (CombineGeneral).
+inline bool CombinesTexels(uint32_t op, uint32_t arg1, uint32_t arg2) {
+    return op != TopDisable && op != TopSelectArg1 && op != TopSelectArg2 && IsTexture(arg1) && IsTexture(arg2);
+}
+
+// The blend kind the pixel stage has for the setup's factors.
+BlendKind BlendKindOf(const DrawSetup& s) {
+    struct NamedPair {
+        uint32_t Src, Dest;
+        BlendKind Kind;
+    };
+    static constexpr NamedPair Pairs[] = {{BlendOne, BlendZero, BlendKind::Replace},
+                                          {BlendSrcAlpha, BlendInvSrcAlpha, BlendKind::Alpha},
+                                          {BlendSrcAlpha, BlendOne, BlendKind::Additive},
+                                          {BlendZero, BlendInvSrcAlpha, BlendKind::Shadow},
+                                          {BlendOne, BlendInvSrcAlpha, BlendKind::Premultiplied},
+                                          {BlendZero, BlendSrcAlpha, BlendKind::Darken},
+                                          {BlendZero, BlendSrcColor, BlendKind::Multiply},
+                                          {BlendSrcAlpha, BlendInvSrcColor, BlendKind::Glow}};
+    if (!s.Blend) return BlendKind::Replace;
+    for (const NamedPair& p : Pairs)
+        if (s.SrcBlend == p.Src && s.DestBlend == p.Dest) return p.Kind;
+    return BlendKind::General;
+}
+
+// The alpha test as a range of passing alphas, possibly inverted: a passes when (a - Low <= Span) != Invert.
+struct AlphaRange {
+    uint32_t Low = 0, Span = 255;
+    bool Invert = false;
+};
+AlphaRange AlphaRangeOf(const DrawSetup& s) {
+    int32_t low = 0, high = 255;
+    bool invert = false;
+    const auto ref = int32_t(s.AlphaRef & 255u);
+    if (s.AlphaTest) switch (s.AlphaFunc) {
+        case CmpNever:
+            invert = true;
+            break;
+        case CmpLess:
+            high = ref - 1;
+            break;
+        case CmpEqual:
+            low = high = ref;
+            break;
+        case CmpLessEqual:
+            high = ref;
+            break;
+        case CmpGreater:
+            low = ref + 1;
+            break;
+        case CmpNotEqual:
+            low = high = ref, invert = true;
+            break;
+        case CmpGreaterEqual:
+            low = ref;
+            break;
+        default:
+            break;
+        }
+    if (low > high) low = 0, high = 255, invert = !invert;
+    return AlphaRange{uint32_t(low), uint32_t(high - low), invert};
+}
+
 // Both channel pairs of an ARGB colour through one per-pair operation.
 template <class F> inline uint32_t PerPair(uint32_t a, uint32_t b, F f) {
     return f(a & 0x00FF00FFu, b & 0x00FF00FFu) | f((a >> 8) & 0x00FF00FFu, (b >> 8) & 0x00FF00FFu) << 8;
@@ -185,55 +248,11 @@ void Rasterizer::Begin(const DrawSetup& setup) {
     // The Eight width's stages load nothing past a row's end, and on the processors measured with it (Zen 3)
     // the asking for a row's lines costs more than the waits it saves.
     AsksForRowLines = shading != ShadingWidth::Eight;
-    struct NamedPair {
-        uint32_t Src, Dest;
-        BlendKind Kind;
-    };
-    static constexpr NamedPair Pairs[] = {{BlendOne, BlendZero, BlendKind::Replace},
-                                          {BlendSrcAlpha, BlendInvSrcAlpha, BlendKind::Alpha},
-                                          {BlendSrcAlpha, BlendOne, BlendKind::Additive},
-                                          {BlendZero, BlendInvSrcAlpha, BlendKind::Shadow},
-                                          {BlendOne, BlendInvSrcAlpha, BlendKind::Premultiplied},
-                                          {BlendZero, BlendSrcAlpha, BlendKind::Darken},
-                                          {BlendZero, BlendSrcColor, BlendKind::Multiply},
-                                          {BlendSrcAlpha, BlendInvSrcColor, BlendKind::Glow}};
-    Blend = S.Blend ? BlendKind::General : BlendKind::Replace;
-    for (const NamedPair& p : Pairs)
-        if (S.Blend && S.SrcBlend == p.Src && S.DestBlend == p.Dest) Blend = p.Kind;
-
-    // Alpha test as a range of passing alphas, possibly inverted.
-    int32_t low = 0, high = 255;
-    bool invert = false;
-    const auto ref = int32_t(S.AlphaRef);
-    if (S.AlphaTest) switch (S.AlphaFunc) {
-        case CmpNever:
-            invert = true;
-            break;
-        case CmpLess:
-            high = ref - 1;
-            break;
-        case CmpEqual:
-            low = high = ref;
-            break;
-        case CmpLessEqual:
-            high = ref;
-            break;
-        case CmpGreater:
-            low = ref + 1;
-            break;
-        case CmpNotEqual:
-            low = high = ref, invert = true;
-            break;
-        case CmpGreaterEqual:
-            low = ref;
-            break;
-        default:
-            break;
-        }
-    if (low > high) low = 0, high = 255, invert = !invert;
-    Tests.AlphaLow = uint32_t(low);
-    Tests.AlphaSpan = uint32_t(high - low);
-    Tests.AlphaInvert = invert;
+    Blend = BlendKindOf(S);
+    const AlphaRange alpha = AlphaRangeOf(S);
+    Tests.AlphaLow = alpha.Low;
+    Tests.AlphaSpan = alpha.Span;
+    Tests.AlphaInvert = alpha.Invert;
     const uint32_t f = S.DepthFunc;
     const bool always = f < CmpNever || f >= CmpAlways; // unknown values compare as always
     Tests.DepthLess = always || f == CmpLess || f == CmpLessEqual || f == CmpNotEqual;
@@ -309,7 +328,7 @@ Rasterizer::StageForm Rasterizer::MakeStageForm(uint32_t diffuse) const {
             fromTexel = IsTexture(arg2);
             break;
         default:
-            if (IsTexture(arg1) && IsTexture(arg2)) {
+            if (CombinesTexels(op, arg1, arg2)) {
                 form.General = true;
             } else if (IsTexture(arg1) || IsTexture(arg2)) {
                 fromTexel = modulated = true;
@@ -365,6 +384,17 @@ bool Rasterizer::ClearTexelsChangeNothing(const StageForm& form) const {
     const bool rejectsZero = ((0u - Tests.AlphaLow) <= Tests.AlphaSpan) == Tests.AlphaInvert;
     const bool keepsColour = Blend == BlendKind::Alpha || Blend == BlendKind::Additive || Blend == BlendKind::Shadow;
     return rejectsZero || (keepsColour && !S.DepthWrite);
+}
+
+bool Rasterizer::OpaqueFragmentsReplace(const DrawSetup& s) {
+    if (!s.DepthTest || !s.DepthWrite || (s.DepthFunc != CmpLess && s.DepthFunc != CmpLessEqual)) return false;
+    // Replace writes the source as it is, Alpha does at source alpha 255 (ShadeSpanAs).
+    const BlendKind kind = BlendKindOf(s);
+    if (kind != BlendKind::Replace && kind != BlendKind::Alpha) return false;
+    const AlphaRange alpha = AlphaRangeOf(s);
+    if (((255u - alpha.Low) <= alpha.Span) == alpha.Invert) return false;
+    // Every other stage form's alpha is the texel's, the colour's or their Mul8: 255 for opaque ones.
+    return !CombinesTexels(s.ColorOp, s.ColorArg1, s.ColorArg2) && !CombinesTexels(s.AlphaOp, s.AlphaArg1, s.AlphaArg2);
 }
 
 Rasterizer::Sampling Rasterizer::ChooseSampling(double texelsPerPixel) const {

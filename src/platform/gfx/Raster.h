@@ -64,6 +64,10 @@ public:
     // The shape Rectangle finds for a strip under setup's clip; the corners' depths and 1/w are checked to be
     // one each, as Rectangle requires.
     static RectangleShape ShapeOf(const ScreenVertex* strip, Cull cull, const DrawSetup& setup);
+    // Whether fragments of alpha 255 drawn in the setup's states give every pixel whose depth test they pass their
+    // own colour and depth, whatever it held: then the stored depth after any such draws is the least of theirs
+    // and the first, and the colour that of the last fragment to pass.
+    static bool OpaqueFragmentsReplace(const DrawSetup& setup);
     // A drawn shape's rectangle once per layer, in order, each with its own depth and colour: the pixels that
     // as many Rectangle calls would give (the strip's own depths are not read). The layers share each row's
     // stored depths and filtered texels; a row's layers whose depths fail it everywhere are left out.

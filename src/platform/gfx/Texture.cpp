@@ -53,6 +53,17 @@ void Texture::TexelsChanging() {
     // The reader draws what it holds first, which may make the blocks of the texels as they still are.
     if (TextureReader* reader = std::exchange(Reader, nullptr)) reader->TexelsChanging();
     Clamped.Drop();
+    KnownOpacity = Opacity::Unknown;
+}
+
+bool Texture::Opaque() const {
+    if (HandedOut || Pixels.Pixels.empty()) return false;
+    if (KnownOpacity == Opacity::Unknown)
+        KnownOpacity = std::all_of(Pixels.Pixels.begin(), Pixels.Pixels.end(),
+                                   [](uint32_t texel) { return texel >= 0xFF000000u; })
+                           ? Opacity::Opaque
+                           : Opacity::NotOpaque;
+    return KnownOpacity == Opacity::Opaque;
 }
 
 void Texture::SetSize(int32_t width, int32_t height) {

@@ -59,6 +59,9 @@ public:
     // The texels' blocks for draws clamped on both axes, dropped whenever the texels change; null once the
     // writable surface was handed out, as the texels may then change unseen.
     ClampedTexelBlocks* ClampedBlocks() { return HandedOut ? nullptr : &Clamped; }
+    // Whether every texel of the allocated surface has alpha 255, looked at once until the texels change; false
+    // for an empty surface and once the writable surface was handed out, as the texels may then change unseen.
+    bool Opaque() const;
 
     // Lets reader keep the texels until it is told they change: false when the writable surface was handed out
     // or another reader holds them.
@@ -78,6 +81,8 @@ private:
     TextureReader* Reader = nullptr;
     bool HandedOut = false;
     ClampedTexelBlocks Clamped; // a copy or move makes its own
+    enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque };
+    mutable Opacity KnownOpacity = Opacity::Unknown; // a copy or move looks again
 };
 
 } // namespace platform::gfx
