@@ -87,7 +87,8 @@ BENCHMARK(BM_WorldDraw)->Unit(benchmark::kMillisecond);
 using TDrawStep = field::TFieldInfo::TDrawStep;
 
 // The frame's drawing through one of its steps, each step in the states and on the depths the steps before it
-// leave, as in the scene's own frame: the differences between neighbours are what each step costs.
+// leave, as in the scene's own frame: the differences between neighbours are what each step costs. The terrain
+// leaves out the sea-floor cells the first water sheet hides, so that its step alone shows holes there.
 void BM_WorldDrawThrough(benchmark::State& state) {
     TDemoGame game;
     EnterHarbour();
