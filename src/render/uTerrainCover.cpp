@@ -108,6 +108,8 @@ TTileCover::TTileCover(Texture* texture, int32_t x, int32_t y, int32_t height, f
     const TScreenPoint c = ToScreen(centre.X, Level, centre.Z);
     if (!(c.W > 0.0)) return;
     LineX = c.X, LineY = c.Y;
+    HalfWidth = ViewWidth * 0.5, HalfHeight = ViewHeight * 0.5;
+    CentreX = ViewX + HalfWidth - LineX, CentreY = ViewY + HalfHeight - LineY;
     const auto along = [&](const Corner& to, double step) {
         const double dx = double(to.X) - centre.X, dz = double(to.Z) - centre.Z, length = std::hypot(dx, dz);
         return ToScreen(centre.X + dx * step / length, Level, centre.Z + dz * step / length);
@@ -159,13 +161,12 @@ bool TTileCover::Hides(int32_t x, int32_t y, const TTerrainCell& cell, const TTe
         if (!(cx >= Left && cx <= Right && cz >= Near && cz <= Far)) return false;
         const double tileZ = EyeClipZ + (c[2] - EyeClipZ) * t, tileW = EyeClipW + (c[3] - EyeClipW) * t;
         if (!(tileW > 0.0) || !(tileZ > 1e-3 * tileW)) return false;
-        if (!((c[2] / c[3] - tileZ / tileW) * DepthRange >= DepthMargin)) return false;
-        const double rhw = 1.0 / c[3];
-        const double px = ViewX + (1.0 + c[0] * rhw) * ViewWidth * 0.5,
-                     py = ViewY + (1.0 - c[1] * rhw) * ViewHeight * 0.5;
+        // The depths' difference c2 / c3 - tileZ / tileW and the screen place over c3, both w positive.
+        if (!((c[2] * tileW - tileZ * c[3]) * DepthRange >= DepthMargin * c[3] * tileW)) return false;
+        const double px = c[3] * CentreX + c[0] * HalfWidth, py = c[3] * CentreY - c[1] * HalfHeight;
         for (int d = 0; d < 2; ++d) {
-            const double across = (px - LineX) * Across[d][1] - (py - LineY) * Across[d][0];
-            if (!(std::abs(across) >= 1.0) || across * side[d] < 0.0) return false;
+            const double across = px * Across[d][1] - py * Across[d][0]; // c3 times the pixels across the line
+            if (!(std::abs(across) >= c[3]) || across * side[d] < 0.0) return false;
             side[d] = across;
         }
     }

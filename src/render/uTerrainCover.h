@@ -48,6 +48,8 @@ private:
     double Left = 0, Right = 0, Near = 0, Far = 0;  // the tile's x and z less a chip on every side
     // The screen line of each diagonal: a point and the unit direction.
     double LineX = 0, LineY = 0, Across[2][2] = {};
+    // The viewport's half sizes, and its centre from the lines' point.
+    double HalfWidth = 0, HalfHeight = 0, CentreX = 0, CentreY = 0;
 };
 
 } // namespace render
