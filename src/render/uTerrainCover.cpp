@@ -38,8 +38,8 @@ void Multiply(const Matrix& a, const Matrix& b, double (&out)[4][4]) {
 
 // The point p with p A + t = 0, A the upper 3 x 3 of an affine row-vector matrix and t its last row: the eye.
 bool EyeOf(const double (&m)[4][4], double (&eye)[3]) {
-    const double a = m[0][0], b = m[0][1], c = m[0][2], d = m[1][0], e = m[1][1], f = m[1][2], g = m[2][0],
-                 h = m[2][1], i = m[2][2];
+    const double a = m[0][0], b = m[0][1], c = m[0][2], d = m[1][0], e = m[1][1], f = m[1][2], g = m[2][0], h = m[2][1],
+                 i = m[2][2];
     const double det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
     if (!(std::abs(det) > 1e-12)) return false;
     // p = -t A^-1, the inverse by its adjugate.
@@ -84,6 +84,8 @@ TTileCover::TTileCover(Texture* texture, int32_t x, int32_t y, int32_t height, f
     double eye[3];
     if (!EyeOf(worldView, eye)) return;
     EyeX = eye[0], EyeY = eye[1], EyeZ = eye[2];
+    EyeClipZ = EyeX * Clip[0][2] + EyeY * Clip[1][2] + EyeZ * Clip[2][2] + Clip[3][2];
+    EyeClipW = EyeX * Clip[0][3] + EyeY * Clip[1][3] + EyeZ * Clip[2][3] + Clip[3][3];
 
     const ViewportRect& vp = device.GetViewport();
     ViewX = vp.X, ViewY = vp.Y, ViewWidth = vp.Width, ViewHeight = vp.Height;
@@ -106,6 +108,8 @@ TTileCover::TTileCover(Texture* texture, int32_t x, int32_t y, int32_t height, f
     const TScreenPoint c = ToScreen(centre.X, Level, centre.Z);
     if (!(c.W > 0.0)) return;
     LineX = c.X, LineY = c.Y;
+    HalfWidth = ViewWidth * 0.5, HalfHeight = ViewHeight * 0.5;
+    CentreX = ViewX + HalfWidth - LineX, CentreY = ViewY + HalfHeight - LineY;
     const auto along = [&](const Corner& to, double step) {
         const double dx = double(to.X) - centre.X, dz = double(to.Z) - centre.Z, length = std::hypot(dx, dz);
         return ToScreen(centre.X + dx * step / length, Level, centre.Z + dz * step / length);
@@ -132,29 +136,37 @@ bool TTileCover::Hides(int32_t x, int32_t y, const TTerrainCell& cell, const TTe
                        float scale) const {
     if (!Valid || !texture || texture->AllocatedWidth() == 0 || texture->AllocatedHeight() == 0) return false;
     Corner k[4];
-    CellCorners(x, y, cell, right, below, belowRight, base, texture->AllocatedWidth(), texture->AllocatedHeight(), scale,
-                k);
+    CellCorners(x, y, cell, right, below, belowRight, base, texture->AllocatedWidth(), texture->AllocatedHeight(),
+                scale, k);
     // A flat cell is drawn without its centre.
     const Corner vertices[5] = {k[0], k[1], k[2], k[3], CellCentre(k, cell, right, below, belowRight, base)};
     const int count = cell.Flat ? 4 : 5;
     // Over each of the cell's triangles the tile's depth lead along the pixels' rays is a ratio of affine values
     // (quasi-linear), the cell's screen footprint the hull of its vertices' places, and the rays' crossings of the
     // tile the triangle of its vertices' crossings: all three are bounded by the vertices.
+    for (int v = 0; v < count; ++v)
+        if (!(vertices[v].Y < Level)) return false;
     double side[2] = {0.0, 0.0};
     for (int v = 0; v < count; ++v) {
         const double vx = vertices[v].X, vy = vertices[v].Y, vz = vertices[v].Z;
-        if (!(vy < Level)) return false;
-        const TScreenPoint cellPoint = ToScreen(vx, vy, vz);
-        if (!(cellPoint.W > 0.0) || !(cellPoint.Z > MinZ)) return false;
+        double c[4];
+        for (int j = 0; j < 4; ++j)
+            c[j] = vx * Clip[0][j] + vy * Clip[1][j] + vz * Clip[2][j] + Clip[3][j];
+        // In front of the near plane.
+        if (!(c[3] > 0.0) || !(c[2] > 0.0)) return false;
+        // The ray's crossing of the tile, E + (V - E) t, inside it; its clip coordinates the same mix of the eye's
+        // and the vertex's, a tenth of a percent of the depth range or more in front of the near plane.
         const double t = (EyeY - Level) / (EyeY - vy);
         const double cx = EyeX + (vx - EyeX) * t, cz = EyeZ + (vz - EyeZ) * t;
         if (!(cx >= Left && cx <= Right && cz >= Near && cz <= Far)) return false;
-        const TScreenPoint tilePoint = ToScreen(cx, Level, cz);
-        if (!(tilePoint.W > 0.0) || !(tilePoint.Z > MinZ + 1e-3 * DepthRange)) return false;
-        if (!(cellPoint.Z - tilePoint.Z >= DepthMargin)) return false;
+        const double tileZ = EyeClipZ + (c[2] - EyeClipZ) * t, tileW = EyeClipW + (c[3] - EyeClipW) * t;
+        if (!(tileW > 0.0) || !(tileZ > 1e-3 * tileW)) return false;
+        // The depths' difference c2 / c3 - tileZ / tileW and the screen place over c3, both w positive.
+        if (!((c[2] * tileW - tileZ * c[3]) * DepthRange >= DepthMargin * c[3] * tileW)) return false;
+        const double px = c[3] * CentreX + c[0] * HalfWidth, py = c[3] * CentreY - c[1] * HalfHeight;
         for (int d = 0; d < 2; ++d) {
-            const double across = (cellPoint.X - LineX) * Across[d][1] - (cellPoint.Y - LineY) * Across[d][0];
-            if (!(std::abs(across) >= 1.0) || across * side[d] < 0.0) return false;
+            const double across = px * Across[d][1] - py * Across[d][0]; // c3 times the pixels across the line
+            if (!(std::abs(across) >= c[3]) || across * side[d] < 0.0) return false;
             side[d] = across;
         }
     }

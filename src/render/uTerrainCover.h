@@ -41,12 +41,15 @@ private:
     TScreenPoint ToScreen(double x, double y, double z) const;
 
     bool Valid = false;
-    double Clip[4][4] = {};                        // world to clip
+    double Clip[4][4] = {}; // world to clip
     double ViewX = 0, ViewY = 0, ViewWidth = 0, ViewHeight = 0, MinZ = 0, DepthRange = 0;
     double EyeX = 0, EyeY = 0, EyeZ = 0, Level = 0; // y is up
+    double EyeClipZ = 0, EyeClipW = 0;              // the eye's clip z and w (w about 0)
     double Left = 0, Right = 0, Near = 0, Far = 0;  // the tile's x and z less a chip on every side
     // The screen line of each diagonal: a point and the unit direction.
     double LineX = 0, LineY = 0, Across[2][2] = {};
+    // The viewport's half sizes, and its centre from the lines' point.
+    double HalfWidth = 0, HalfHeight = 0, CentreX = 0, CentreY = 0;
 };
 
 } // namespace render

@@ -624,9 +624,10 @@ TEST_F(WorldSceneGame, TheSeaFloorCellsTheFirstSheetHidesLeaveTheFrameAsDrawingE
         float Yaw, Pitch;
     };
     uint64_t leftOut = 0;
-    for (const TCase& c : {TCase{world::HarbourX, world::HarbourY, 30.0f, -40.0f}, TCase{right / 2, bottom / 2, 0.0f, -40.0f},
-                           TCase{right / 2, bottom / 2, 100.0f, -25.0f}, TCase{100, 40, 200.0f, -40.0f},
-                           TCase{right - 50, bottom - 20, 315.0f, -55.0f}, TCase{-300, bottom + 700, 270.0f, -40.0f}}) {
+    for (const TCase& c :
+         {TCase{world::HarbourX, world::HarbourY, 30.0f, -40.0f}, TCase{right / 2, bottom / 2, 0.0f, -40.0f},
+          TCase{right / 2, bottom / 2, 100.0f, -25.0f}, TCase{100, 40, 200.0f, -40.0f},
+          TCase{right - 50, bottom - 20, 315.0f, -55.0f}, TCase{-300, bottom + 700, 270.0f, -40.0f}}) {
         w.ScrollX = c.X, w.ScrollY = c.Y, w.CameraRotation.Y = c.Yaw, w.CameraRotation.X = c.Pitch;
         uint64_t some = 0, all = 0;
         const auto withHidden = frame([&] { w.DrawStep(field::TFieldInfo::TDrawStep::Terrain); }, some);

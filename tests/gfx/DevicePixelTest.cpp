@@ -874,9 +874,9 @@ TEST_P(ShadingWidths, RowsOfNearlyOneDepthTakeTheSinglePixelDepths) {
         float Slope;    // depth steps a pixel
         int32_t Across; // the first pixel of the next depth (or beyond the row: none)
     };
-    const RowCase cases[] = {{9, 0.2f, 8},   {40, 0.02f, 39}, {70, 0.01f, 69}, {9, -0.2f, 8},   {40, -0.02f, 39},
-                             {70, -0.01f, 69}, {17, 0.3f, 1}, {33, -0.3f, 1},  {8, 0.1f, 12},   {64, 0.005f, 70},
-                             {64, -0.005f, 70}, {1, 0.5f, 3}, {23, 0.0f, 30}};
+    const RowCase cases[] = {{9, 0.2f, 8},      {40, 0.02f, 39}, {70, 0.01f, 69}, {9, -0.2f, 8}, {40, -0.02f, 39},
+                             {70, -0.01f, 69},  {17, 0.3f, 1},   {33, -0.3f, 1},  {8, 0.1f, 12}, {64, 0.005f, 70},
+                             {64, -0.005f, 70}, {1, 0.5f, 3},    {23, 0.0f, 30}};
     const uint16_t level = DepthToU16(0.3f);
     const float step = 1.0f / 65535.0f, across = (float(level) + 0.5f) * step;
     Texture texture(32, 32);
@@ -934,13 +934,13 @@ TEST_P(ShadingWidths, SmallTrianglesDrawAsSinglePixelsWhereverTheirRowsEnd) {
     };
     // Apart from one another, so that each shows all its rows.
     const Small triangles[] = {
-        {{0, 15, 0}, {0, 0, 13}, {0.3f, 0.5f, 0.4f}},         // rows of 15 down to 1 from the left edge
-        {{17, 24.5f, 17.5f}, {1, 5, 9}, {0.2f, 0.2f, 0.2f}},  // one depth, rows of up to 7 inside
-        {{48, 48, 38}, {0, 8, 8}, {0.6f, 0.1f, 0.4f}},        // rows of 1 to 10 ending at the right edge
-        {{48, 48, 41}, {9, 16, 16}, {0.3f, 0.35f, 0.32f}},    // the last rows' ends, each under a group
-        {{21, 34, 34}, {16, 10, 16}, {0.7f, 0.2f, 0.1f}},     // the last rows of another width
-        {{-3, 6, -3}, {12, 16, 16}, {0.1f, 0.9f, 0.5f}},      // the last rows' starts, cut at the left edge
-        {{27, 40, 33}, {0.5f, 2, 8}, {0.4f, 0.45f, 0.5f}},    // rows of up to 12 inside
+        {{0, 15, 0}, {0, 0, 13}, {0.3f, 0.5f, 0.4f}},           // rows of 15 down to 1 from the left edge
+        {{17, 24.5f, 17.5f}, {1, 5, 9}, {0.2f, 0.2f, 0.2f}},    // one depth, rows of up to 7 inside
+        {{48, 48, 38}, {0, 8, 8}, {0.6f, 0.1f, 0.4f}},          // rows of 1 to 10 ending at the right edge
+        {{48, 48, 41}, {9, 16, 16}, {0.3f, 0.35f, 0.32f}},      // the last rows' ends, each under a group
+        {{21, 34, 34}, {16, 10, 16}, {0.7f, 0.2f, 0.1f}},       // the last rows of another width
+        {{-3, 6, -3}, {12, 16, 16}, {0.1f, 0.9f, 0.5f}},        // the last rows' starts, cut at the left edge
+        {{27, 40, 33}, {0.5f, 2, 8}, {0.4f, 0.45f, 0.5f}},      // rows of up to 12 inside
         {{41, 52, 44}, {9.5f, 9.5f, 8.2f}, {0.5f, 0.5f, 0.5f}}, // one row cut at the right edge
     };
     Texture texture(32, 32);
@@ -971,17 +971,18 @@ TEST_P(ShadingWidths, ShortRowsOfEveryBlendKindDrawAsSinglePixels) {
     struct BlendPair {
         uint32_t Src, Dst;
     };
-    const BlendPair blends[] = {{BlendOne, BlendZero},         {BlendSrcAlpha, BlendInvSrcAlpha},
-                                {BlendSrcAlpha, BlendOne},     {BlendZero, BlendInvSrcAlpha},
-                                {BlendOne, BlendInvSrcAlpha},  {BlendZero, BlendSrcAlpha},
-                                {BlendZero, BlendSrcColor},    {BlendSrcAlpha, BlendInvSrcColor},
-                                {BlendDestColor, BlendInvDestAlpha}};
+    const BlendPair blends[] = {
+        {BlendOne, BlendZero},         {BlendSrcAlpha, BlendInvSrcAlpha}, {BlendSrcAlpha, BlendOne},
+        {BlendZero, BlendInvSrcAlpha}, {BlendOne, BlendInvSrcAlpha},      {BlendZero, BlendSrcAlpha},
+        {BlendZero, BlendSrcColor},    {BlendSrcAlpha, BlendInvSrcColor}, {BlendDestColor, BlendInvDestAlpha}};
     Texture texture(32, 32);
     uint32_t random = 77;
     for (uint32_t& p : texture.GetSurface().Pixels) {
         p = random = random * 1103515245u + 12345u;
-        if (p % 4 == 0) p &= 0x00FFFFFFu; // clear
-        else if (p % 4 != 1) p |= 0xFF000000u; // opaque, else any alpha
+        if (p % 4 == 0)
+            p &= 0x00FFFFFFu; // clear
+        else if (p % 4 != 1)
+            p |= 0xFF000000u; // opaque, else any alpha
     }
     for (const BlendPair& blend : blends)
         for (uint32_t diffuse : {0xFFE0C0A0u, 0x80FFFFFFu, 0x00C0FFE0u})
@@ -1002,14 +1003,14 @@ TEST_P(ShadingWidths, ShortRowsOfEveryBlendKindDrawAsSinglePixels) {
                     for (const auto& t : corners) {
                         Vertex2D v[3];
                         for (int k = 0; k < 3; ++k)
-                            v[k] = {t[0][k], t[1][k], t[2][k], 1.0f - 0.2f * float(k), diffuse, 0, 0.09f * t[0][k],
-                                    0.05f * t[1][k]};
+                            v[k] = {t[0][k], t[1][k], t[2][k],         1.0f - 0.2f * float(k),
+                                    diffuse, 0,       0.09f * t[0][k], 0.05f * t[1][k]};
                         d.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(Vertex2D));
                     }
                     return Frame{d.BackBuffer().Pixels, d.AutoDepthSurface().Depth};
                 };
-                SCOPED_TRACE(testing::Message() << "blend " << blend.Src << "/" << blend.Dst << ", diffuse "
-                                                << std::hex << diffuse << ", alpha test " << alphaTest);
+                SCOPED_TRACE(testing::Message() << "blend " << blend.Src << "/" << blend.Dst << ", diffuse " << std::hex
+                                                << diffuse << ", alpha test " << alphaTest);
                 ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
             }
 }
@@ -1042,9 +1043,9 @@ struct Corners {
 };
 // Rows of every length up to past two groups of the widest stage, and long ones.
 constexpr Corners RowsOfEveryLength[] = {
-    {{1, 1, 20}, {0, 20, 20}, {0.2f, 0.6f, 0.4f}},       // rows of 1 to 19 along a slope in depth
-    {{39, 39, 20}, {2, 21, 21}, {0.3f, 0.3f, 0.3f}},     // rows of 1 to 19 at one depth
-    {{2, 118, 60}, {24, 26, 47}, {0.1f, 0.7f, 0.4f}},    // long rows along a slope
+    {{1, 1, 20}, {0, 20, 20}, {0.2f, 0.6f, 0.4f}},        // rows of 1 to 19 along a slope in depth
+    {{39, 39, 20}, {2, 21, 21}, {0.3f, 0.3f, 0.3f}},      // rows of 1 to 19 at one depth
+    {{2, 118, 60}, {24, 26, 47}, {0.1f, 0.7f, 0.4f}},     // long rows along a slope
     {{0, 120, 120}, {30, 30, 44}, {0.45f, 0.45f, 0.45f}}, // long rows at one depth, to the right edge
 };
 
@@ -1067,8 +1068,8 @@ TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
         return y < 20 ? 0xFFu : x < 10 ? 0x00u : x < 20 ? 0x80u : 0xFFu; // patches of clear and half-transparent
     }));
     for (Texture& texture : textures)
-        for (uint32_t material : {0xFFE0C0A0u, 0xFFFFFFFFu, 0x80FFFFFFu, 0x80C0A0E0u, 0x01FFFFFFu, 0xFE80FF40u,
-                                  0x00FFFFFFu})
+        for (uint32_t material :
+             {0xFFE0C0A0u, 0xFFFFFFFFu, 0x80FFFFFFu, 0x80C0A0E0u, 0x01FFFFFFu, 0xFE80FF40u, 0x00FFFFFFu})
             for (int32_t alphaTest : {0, 0x30, 0x90}) {
                 const auto draw = [&](bool write, bool textured) {
                     Device d(120, 48);
@@ -1076,8 +1077,8 @@ TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
                     FillNoisyTargetAndDepths(d, 21);
                     return DrawRowsOfEveryLength(d, textured ? &texture : nullptr, material, alphaTest);
                 };
-                SCOPED_TRACE(testing::Message() << "texture " << &texture - textures.data() << ", material "
-                                                << std::hex << material << ", alpha test " << alphaTest);
+                SCOPED_TRACE(testing::Message() << "texture " << &texture - textures.data() << ", material " << std::hex
+                                                << material << ", alpha test " << alphaTest);
                 ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
             }
 }
@@ -1109,9 +1110,9 @@ TEST_P(ShadingWidths, OpaqueRowsThatPassWholeReplaceTheTargetAsSinglePixels) {
                             depths[i] = (i % 120 + 3 * (i / 120)) % 17 == 0 ? 0 : 0xFFFF;
                         return DrawRowsOfEveryLength(d, textured ? &texture : nullptr, material, alphaTest);
                     };
-                    SCOPED_TRACE(testing::Message() << "texture " << &texture - textures.data() << ", material "
-                                                    << std::hex << material << std::dec << ", depth function "
-                                                    << function << ", alpha test " << alphaTest);
+                    SCOPED_TRACE(testing::Message()
+                                 << "texture " << &texture - textures.data() << ", material " << std::hex << material
+                                 << std::dec << ", depth function " << function << ", alpha test " << alphaTest);
                     ExpectSinglePixelFramesWithAndWithoutWritesAndTexels(GetParam(), draw);
                 }
 }

@@ -20,7 +20,8 @@ std::unique_ptr<Texture> OpaqueChip(uint32_t seed) {
     auto t = std::make_unique<Texture>(Cell, Cell);
     for (int32_t j = 0; j < Cell; ++j)
         for (int32_t i = 0; i < Cell; ++i)
-            t->FillRect(Rect{i, j, i + 1, j + 1}, 0xFF000000u | (seed * 0x9E3779B9u + uint32_t(i * 37 + j * 101)) % 0xFFFFFFu);
+            t->FillRect(Rect{i, j, i + 1, j + 1},
+                        0xFF000000u | (seed * 0x9E3779B9u + uint32_t(i * 37 + j * 101)) % 0xFFFFFFu);
     return t;
 }
 
@@ -49,7 +50,9 @@ protected:
         LookAt(-40.0f, 30.0f);
     }
     // The world map's camera over the focus, 80 up and 60 back, at the pitch and yaw given.
-    void LookAt(float pitch, float yaw) { SetCameraTransform(TVec3{pitch, yaw, 0.0f}, Scale * FocusX, Scale * FocusY, 80.0f, -60.0f); }
+    void LookAt(float pitch, float yaw) {
+        SetCameraTransform(TVec3{pitch, yaw, 0.0f}, Scale * FocusX, Scale * FocusY, 80.0f, -60.0f);
+    }
     TTileCover Cover() const { return TTileCover(Sheet.get(), TileX, TileY, 0, TileBase, Scale); }
     void DrawSheet() {
         ResetTextureCache();
@@ -88,7 +91,7 @@ TEST_F(TerrainCover, CellsWhollyUnderTheTileAndAwayFromItsDiagonalsAreHidden) {
     const Case cases[] = {
         {"deep, beside the focus", 2, 0, -4, 0.0f, true},
         {"deep, in front", 0, 4, -6, 0.0f, true},
-        {"just under the tile", 2, 0, -2, 0.0f, true}, // y = -10
+        {"just under the tile", 2, 0, -2, 0.0f, true},  // y = -10
         {"at the tile's level", 2, 0, -1, 0.0f, false}, // y = -5
         {"under it by a hundredth", 2, 0, -1, -0.01f, false},
         {"above the tile", 2, 0, 1, 0.0f, false},
@@ -111,13 +114,22 @@ TEST_F(TerrainCover, NothingIsHiddenWhereTheTileCannotReplaceWhatItCovers) {
         void (*Apply)(platform::gfx::Device& d, Texture& sheet);
     };
     const Case cases[] = {
-        {"a clear texel in the tile", [](platform::gfx::Device&, Texture& sheet) { sheet.FillRect(Rect{5, 7, 6, 8}, 0x00FFFFFFu); }},
-        {"a half-clear texel", [](platform::gfx::Device&, Texture& sheet) { sheet.FillRect(Rect{0, 0, 1, 1}, 0xFE102030u); }},
+        {"a clear texel in the tile",
+         [](platform::gfx::Device&, Texture& sheet) {
+             sheet.FillRect(Rect{5, 7, 6, 8}, 0x00FFFFFFu);
+         }},
+        {"a half-clear texel",
+         [](platform::gfx::Device&, Texture& sheet) {
+             sheet.FillRect(Rect{0, 0, 1, 1}, 0xFE102030u);
+         }},
         {"no depth writes", [](platform::gfx::Device& d, Texture&) { d.SetRenderState(RenderState::ZWriteEnable, 0); }},
         {"the depth test passing farther pixels",
          [](platform::gfx::Device& d, Texture&) { d.SetRenderState(RenderState::ZFunc, CmpGreaterEqual); }},
         {"an additive blend", [](platform::gfx::Device&, Texture&) { SetBlendMode(3); }},
-        {"a material not quite opaque", [](platform::gfx::Device&, Texture&) { SetLitMaterialColor(TBlendColor{1, 254, 255, 255, 255}); }},
+        {"a material not quite opaque",
+         [](platform::gfx::Device&, Texture&) {
+             SetLitMaterialColor(TBlendColor{1, 254, 255, 255, 255});
+         }},
         {"a cull that drops the tile seen from above",
          [](platform::gfx::Device& d, Texture&) { d.SetRenderState(RenderState::CullMode, CullClockwise); }},
     };

@@ -59,10 +59,10 @@ void Texture::TexelsChanging() {
 bool Texture::Opaque() const {
     if (HandedOut || Pixels.Pixels.empty()) return false;
     if (KnownOpacity == Opacity::Unknown)
-        KnownOpacity = std::all_of(Pixels.Pixels.begin(), Pixels.Pixels.end(),
-                                   [](uint32_t texel) { return texel >= 0xFF000000u; })
-                           ? Opacity::Opaque
-                           : Opacity::NotOpaque;
+        KnownOpacity =
+            std::all_of(Pixels.Pixels.begin(), Pixels.Pixels.end(), [](uint32_t texel) { return texel >= 0xFF000000u; })
+                ? Opacity::Opaque
+                : Opacity::NotOpaque;
     return KnownOpacity == Opacity::Opaque;
 }
 
