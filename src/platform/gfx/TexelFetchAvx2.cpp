@@ -369,11 +369,12 @@ KV_FETCH void FlushBlockGroups(const BilinearSpanJob& job, const uint32_t* block
 
 // Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
 // and t where it lies inside the step limit (0 elsewhere), with 1 in the lanes of knots inside on both axes.
+// Without Limited, for a row whose coordinates are known to lie well inside the step limit: TexelFixed alone.
 struct Knots {
     __m256d Q;
     __m128i S, T, Inside;
 };
-KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
+template <bool Limited = true> KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     const __m256d far = _mm256_set1_pd(1e12), nearLimit = _mm256_set1_pd(-1e12);
     const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
                   negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
@@ -381,6 +382,10 @@ KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     // inside the step limit.
     const auto fixedOf = [&](__m256d c, __m256d& inside) KV_FETCH_ENTRY {
         const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
+        if constexpr (!Limited) {
+            inside = _mm256_set1_pd(1.0);
+            return _mm256_cvttpd_epi32(_mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+        }
         const __m256d ranged =
             _mm256_and_pd(_mm256_cmp_pd(c, nearLimit, _CMP_GT_OQ), _mm256_cmp_pd(c, far, _CMP_LT_OQ));
         const __m256d f = _mm256_and_pd(_mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), ranged);
@@ -394,6 +399,7 @@ KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
         _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.S), _mm256_mul_pd(_mm256_set1_pd(job.DS), i)), q), insideS);
     const __m128i t = fixedOf(
         _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.T), _mm256_mul_pd(_mm256_set1_pd(job.DT), i)), q), insideT);
+    if constexpr (!Limited) return {q, s, t, _mm_set1_epi32(1)};
     return {q, s, t, _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0)))};
 }
 
@@ -431,8 +437,9 @@ KV_FETCH void StoreKnots(const BilinearSpanJob& job, int32_t k, const Knots& nea
 
 // The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k; near: the first four) into
 // KnotS and KnotT, and KnotSteps[k] non-zero where group k may be stepped (without Bent, leaving out Steppable's
-// bend test), four groups at a time, so that nothing is read back from memory.
-template <bool Bent = true>
+// bend test; without Limited, for knots known to lie inside the step limit), four groups at a time, so that nothing
+// is read back from memory.
+template <bool Bent = true, bool Limited = true>
 KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count, Knots near) {
     for (int32_t k = 0;; k += 4) {
         if (k >= count) {
@@ -441,7 +448,7 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
             break;
         }
         const bool more = k + 4 <= count;
-        const Knots far = more ? KnotsFrom(job, first + PerspectiveStep * (k + 4)) : near;
+        const Knots far = more ? KnotsFrom<Limited>(job, first + PerspectiveStep * (k + 4)) : near;
         StoreKnots<Bent>(job, k, near, far);
         if (!more) break;
         near = far;
@@ -456,7 +463,10 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 // - a coordinate (S + DS i) / (Q + DQ i) changes by at most |DS Q - S DQ| / q^2 a pixel, largest at the lowest q,
 //   and a knot's fixed-point value lies within half a unit and its roundings of 256 times it.
 // Along a row of such Q and DQ, 1/w is finite; a coordinate's plane beyond any bound fails the test.
-KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count) {
+// Where it holds, also whether every knot's coordinates lie well inside the step limit (a coordinate is at most
+// |c + dc i| / q, and TexelFixed of it at most 256 times that and one), so that the knots need not test it.
+KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count, bool& inside) {
+    inside = false;
     if (!(std::abs(job.Q) < 1e300 && std::abs(job.DQ) < 1e290)) return false;
     const double from = first, to = first + PerspectiveStep * count, far = std::max(std::abs(from), std::abs(to));
     const double qFrom = job.Q + job.DQ * from, qTo = job.Q + job.DQ * to;
@@ -468,12 +478,15 @@ KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count) {
     const double inverse = 1.0 / lowest;
     const double bend = (PerspectiveStep * std::abs(job.DQ) * (1 + 1e-12) + 1e-12 * q) * inverse * (0.25 + 1e-12);
     // The most a coordinate's fixed-point knot value changes from knot to knot.
+    const auto sizeOf = [&](double c, double dc) { return (std::abs(c) + std::abs(dc) * far) * inverse; };
     const auto reachOf = [&](double c, double dc) {
         const double change = std::abs(dc * job.Q - c * job.DQ) + 1e-12 * (std::abs(dc * job.Q) + std::abs(c * job.DQ));
-        const double size = (std::abs(c) + std::abs(dc) * far) * inverse;
+        const double size = sizeOf(c, dc);
         return 256.0 * (2.0 * PerspectiveStep * change * inverse * inverse + 1e-9 * size * (2.0 + q * inverse)) + 4.0;
     };
     const double reach = std::max(reachOf(job.S, job.DS), reachOf(job.T, job.DT));
+    const double size = std::max(sizeOf(job.S, job.DS), sizeOf(job.T, job.DT));
+    inside = 256.0 * size * (1 + 1e-9) + 2.0 < double(PerspectiveStepLimit);
     return reach * bend <= PerspectiveStepTolerance;
 }
 
@@ -849,10 +862,13 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             const int32_t groups = GroupsOf(firstKnot, row.First + row.Count);
             constexpr bool Wrapped = U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo;
             if (Wrapped && blocks) {
-                if (Unbent(job, firstKnot, groups))
-                    MakeKnots<false>(job, firstKnot, groups, knots[r]);
-                else
+                bool inside;
+                if (!Unbent(job, firstKnot, groups, inside))
                     MakeKnots(job, firstKnot, groups, knots[r]);
+                else if (inside)
+                    MakeKnots<false, false>(job, firstKnot, groups, knots[r]);
+                else
+                    MakeKnots<false>(job, firstKnot, groups, knots[r]);
             } else {
                 MakeKnots(job, firstKnot, groups, knots[r]);
             }
