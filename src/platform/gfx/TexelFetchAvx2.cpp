@@ -808,7 +808,8 @@ KV_FETCH int32_t FetchClampedRowAtKnot(const BilinearSpanJob& job, const Bilinea
 // A batch of rows: first the first four knots of every row (all the knots of a row of up to three groups, most
 // of the terrain's), so that the rows' divisions overlap one another instead of each starting after the last
 // row's groups; over a clamped texture's blocks, the windows of the rows of up to four groups from a knot; then,
-// in row order, the rows' other knots and groups.
+// in row order, the rows' other knots and groups. The wrapped rows over blocks (the water's long rows) make all
+// their knots in their turn, once their plane's bound tells which tests the knots need.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
                                 LeftPixelsOf leftOf, void* context) {
@@ -825,11 +826,13 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     const BlockAddress address = BlockAddressOf<U, V>(job);
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
-        for (int32_t r = 0; r < n; ++r) {
-            const BilinearRow& row = rows[done + r];
-            job.S = row.S, job.T = row.T, job.Q = row.Q;
-            knots[r] = KnotsFrom(job, FirstKnotOf(row.First));
-        }
+        constexpr bool Wrapped = U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo;
+        if (!(Wrapped && blocks))
+            for (int32_t r = 0; r < n; ++r) {
+                const BilinearRow& row = rows[done + r];
+                job.S = row.S, job.T = row.T, job.Q = row.Q;
+                knots[r] = KnotsFrom(job, FirstKnotOf(row.First));
+            }
         // A clamped row of up to four groups from a knot is placed before any row's blocks are loaded.
         const auto placedAtOnce = [&](const BilinearRow& row) {
             return U == GroupAddress::Clamp && V == GroupAddress::Clamp && blocks &&
@@ -860,15 +863,14 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
             const int32_t groups = GroupsOf(firstKnot, row.First + row.Count);
-            constexpr bool Wrapped = U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo;
             if (Wrapped && blocks) {
                 bool inside;
                 if (!Unbent(job, firstKnot, groups, inside))
-                    MakeKnots(job, firstKnot, groups, knots[r]);
+                    MakeKnots(job, firstKnot, groups, KnotsFrom(job, firstKnot));
                 else if (inside)
-                    MakeKnots<false, false>(job, firstKnot, groups, knots[r]);
+                    MakeKnots<false, false>(job, firstKnot, groups, KnotsFrom<false>(job, firstKnot));
                 else
-                    MakeKnots<false>(job, firstKnot, groups, knots[r]);
+                    MakeKnots<false>(job, firstKnot, groups, KnotsFrom(job, firstKnot));
             } else {
                 MakeKnots(job, firstKnot, groups, knots[r]);
             }
