@@ -643,9 +643,10 @@ KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& gro
 // filtered texels. Every group writes all eight lanes, from its first pixel on: a first group held in part takes
 // its coordinates from that pixel, and what it writes past its part the next group's texels or zeros or the
 // single-pixel rules replace, or it lies in the row's spare texels. (The clamped textures' rows, mostly of one or
-// two groups, take ClampedWindows.)
+// two groups, take ClampedWindows.) With Steppable, every group may be stepped, which the groups need not ask.
 constexpr int32_t BlockQueue = 16;
 
+template <bool Steppable>
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
                                const WeighedPlaces& places) {
     const int32_t end = job.First + job.Count, groups = GroupsOf(firstKnot, end), shift = job.First - firstKnot;
@@ -690,7 +691,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
                 if (Tested && uint32_t(g - firstWhole) < uint32_t(wholeEnd - firstWhole) &&
                     AllHidden(job.Stored + k, PerPixel ? job.Depths + k : nullptr, job.ConstantDepth)) {
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
-                } else if (job.KnotSteps[g] == 0) {
+                } else if (!Steppable && job.KnotSteps[g] == 0) {
                     for (int32_t j = k, to = std::min(PerspectiveStep * (g + 1) - shift, job.Count); j < to; ++j)
                         job.Left[left++] = j;
                 } else {
@@ -863,21 +864,25 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
             const int32_t groups = GroupsOf(firstKnot, row.First + row.Count);
+            bool steppable = false;
             if (Wrapped && blocks) {
                 bool inside;
                 if (!Unbent(job, firstKnot, groups, inside))
                     MakeKnots(job, firstKnot, groups, KnotsFrom(job, firstKnot));
-                else if (inside)
+                else if (inside) {
+                    // Unbent and inside the step limit: every group may be stepped.
                     MakeKnots<false, false>(job, firstKnot, groups, KnotsFrom<false>(job, firstKnot));
-                else
+                    steppable = true;
+                } else
                     MakeKnots<false>(job, firstKnot, groups, KnotsFrom(job, firstKnot));
             } else {
                 MakeKnots(job, firstKnot, groups, knots[r]);
             }
             int32_t left;
             if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
-                left = blocks ? FetchBlockRow(job, firstKnot, blocks, places)
-                              : FetchKnotGroups<U, V, true>(job, firstKnot);
+                left = !blocks     ? FetchKnotGroups<U, V, true>(job, firstKnot)
+                       : steppable ? FetchBlockRow<true>(job, firstKnot, blocks, places)
+                                   : FetchBlockRow<false>(job, firstKnot, blocks, places);
             else
                 left = FetchKnotGroups<U, V, true>(job, firstKnot, blocks);
             if (left != 0) leftOf(context, row, job.Left, left);
