@@ -369,11 +369,11 @@ KV_FETCH void FlushBlockGroups(const BilinearSpanJob& job, const uint32_t* block
 
 // Four knots of a span from pixel `first` on (at first + 8 k), as KnotAt makes them: 1/w, and TexelFixed of s
 // and t where it lies inside the step limit (0 elsewhere), with 1 in the lanes of knots inside on both axes.
-// Without Limited, for a row whose coordinates are known to lie well inside the step limit: TexelFixed alone.
 struct Knots {
     __m256d Q;
     __m128i S, T, Inside;
 };
+// Without Limited, for a row whose coordinates are known to lie well inside the step limit: TexelFixed alone.
 template <bool Limited = true> KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     const __m256d far = _mm256_set1_pd(1e12), nearLimit = _mm256_set1_pd(-1e12);
     const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
@@ -477,8 +477,9 @@ KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count, b
     // One division: the products by its reciprocal stay within the room the bounds leave for roundings.
     const double inverse = 1.0 / lowest;
     const double bend = (PerspectiveStep * std::abs(job.DQ) * (1 + 1e-12) + 1e-12 * q) * inverse * (0.25 + 1e-12);
-    // The most a coordinate's fixed-point knot value changes from knot to knot.
+    // At most a coordinate's size along the row.
     const auto sizeOf = [&](double c, double dc) { return (std::abs(c) + std::abs(dc) * far) * inverse; };
+    // The most a coordinate's fixed-point knot value changes from knot to knot.
     const auto reachOf = [&](double c, double dc) {
         const double change = std::abs(dc * job.Q - c * job.DQ) + 1e-12 * (std::abs(dc * job.Q) + std::abs(c * job.DQ));
         const double size = sizeOf(c, dc);
@@ -643,10 +644,10 @@ KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& gro
 // filtered texels. Every group writes all eight lanes, from its first pixel on: a first group held in part takes
 // its coordinates from that pixel, and what it writes past its part the next group's texels or zeros or the
 // single-pixel rules replace, or it lies in the row's spare texels. (The clamped textures' rows, mostly of one or
-// two groups, take ClampedWindows.) With Steppable, every group may be stepped, which the groups need not ask.
+// two groups, take ClampedWindows.) With AllSteppable, every group may be stepped, which the groups need not ask.
 constexpr int32_t BlockQueue = 16;
 
-template <bool Steppable>
+template <bool AllSteppable>
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
                                const WeighedPlaces& places) {
     const int32_t end = job.First + job.Count, groups = GroupsOf(firstKnot, end), shift = job.First - firstKnot;
@@ -691,7 +692,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
                 if (Tested && uint32_t(g - firstWhole) < uint32_t(wholeEnd - firstWhole) &&
                     AllHidden(job.Stored + k, PerPixel ? job.Depths + k : nullptr, job.ConstantDepth)) {
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
-                } else if (!Steppable && job.KnotSteps[g] == 0) {
+                } else if (!AllSteppable && job.KnotSteps[g] == 0) {
                     for (int32_t j = k, to = std::min(PerspectiveStep * (g + 1) - shift, job.Count); j < to; ++j)
                         job.Left[left++] = j;
                 } else {
@@ -867,14 +868,15 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             bool steppable = false;
             if (Wrapped && blocks) {
                 bool inside;
-                if (!Unbent(job, firstKnot, groups, inside))
+                if (!Unbent(job, firstKnot, groups, inside)) {
                     MakeKnots(job, firstKnot, groups, KnotsFrom(job, firstKnot));
-                else if (inside) {
+                } else if (inside) {
                     // Unbent and inside the step limit: every group may be stepped.
                     MakeKnots<false, false>(job, firstKnot, groups, KnotsFrom<false>(job, firstKnot));
                     steppable = true;
-                } else
+                } else {
                     MakeKnots<false>(job, firstKnot, groups, KnotsFrom(job, firstKnot));
+                }
             } else {
                 MakeKnots(job, firstKnot, groups, knots[r]);
             }
