@@ -217,7 +217,13 @@ TEST(PerspectiveSteps, RowsOfABatchTakeTheTexelsAndLeaveThePixelsOfTheirSpansAlo
                                        {-12.0, 3.9, 70.0, -2.7, 1.0, -0.0007},
                                        {5.0, 0.2, 5.0, 0.1, 1.0, -0.01},
                                        // The steps bend too much from about pixel 16 on: short rows leave groups.
-                                       {0.0, 0.47, 0.0, 0.1, 1.0, -0.01}};
+                                       {0.0, 0.47, 0.0, 0.1, 1.0, -0.01},
+                                       // Coordinates that run past the step limit (2^18 texels) within the long
+                                       // rows, on either axis and either side, and ones that stay just inside it:
+                                       // the knots beyond it leave their groups.
+                                       {250000.0, 100.0, 12.0, 0.3, 1.0, -1e-6},
+                                       {-7.0, 0.4, -250000.0, -100.0, 1.0, 0.0},
+                                       {200000.0, 200.0, 3.0, 0.2, 1.0, 0.0}};
     // A texture clamped on both axes is also read from its blocks, as the rasteriser gives them to the eight-pixel
     // kernel (the spans alone never read them).
     struct Addressing {

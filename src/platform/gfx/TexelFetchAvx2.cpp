@@ -373,7 +373,8 @@ struct Knots {
     __m256d Q;
     __m128i S, T, Inside;
 };
-KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
+// Without Limited, for a row whose coordinates are known to lie well inside the step limit: TexelFixed alone.
+template <bool Limited = true> KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     const __m256d far = _mm256_set1_pd(1e12), nearLimit = _mm256_set1_pd(-1e12);
     const __m256d limit = _mm256_set1_pd(double(PerspectiveStepLimit)),
                   negativeLimit = _mm256_sub_pd(_mm256_setzero_pd(), limit);
@@ -381,6 +382,10 @@ KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
     // inside the step limit.
     const auto fixedOf = [&](__m256d c, __m256d& inside) KV_FETCH_ENTRY {
         const __m256d z = _mm256_add_pd(_mm256_mul_pd(c, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
+        if constexpr (!Limited) {
+            inside = _mm256_set1_pd(1.0);
+            return _mm256_cvttpd_epi32(_mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+        }
         const __m256d ranged =
             _mm256_and_pd(_mm256_cmp_pd(c, nearLimit, _CMP_GT_OQ), _mm256_cmp_pd(c, far, _CMP_LT_OQ));
         const __m256d f = _mm256_and_pd(_mm256_round_pd(z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), ranged);
@@ -394,6 +399,7 @@ KV_FETCH Knots KnotsFrom(const BilinearSpanJob& job, int32_t first) {
         _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.S), _mm256_mul_pd(_mm256_set1_pd(job.DS), i)), q), insideS);
     const __m128i t = fixedOf(
         _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(job.T), _mm256_mul_pd(_mm256_set1_pd(job.DT), i)), q), insideT);
+    if constexpr (!Limited) return {q, s, t, _mm_set1_epi32(1)};
     return {q, s, t, _mm256_cvtpd_epi32(_mm256_and_pd(_mm256_and_pd(insideS, insideT), _mm256_set1_pd(1.0)))};
 }
 
@@ -431,8 +437,9 @@ KV_FETCH void StoreKnots(const BilinearSpanJob& job, int32_t k, const Knots& nea
 
 // The knots of `count` groups from pixel `first` on (count + 1 knots, at first + 8 k; near: the first four) into
 // KnotS and KnotT, and KnotSteps[k] non-zero where group k may be stepped (without Bent, leaving out Steppable's
-// bend test), four groups at a time, so that nothing is read back from memory.
-template <bool Bent = true>
+// bend test; without Limited, for knots known to lie inside the step limit), four groups at a time, so that nothing
+// is read back from memory.
+template <bool Bent = true, bool Limited = true>
 KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count, Knots near) {
     for (int32_t k = 0;; k += 4) {
         if (k >= count) {
@@ -441,7 +448,7 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
             break;
         }
         const bool more = k + 4 <= count;
-        const Knots far = more ? KnotsFrom(job, first + PerspectiveStep * (k + 4)) : near;
+        const Knots far = more ? KnotsFrom<Limited>(job, first + PerspectiveStep * (k + 4)) : near;
         StoreKnots<Bent>(job, k, near, far);
         if (!more) break;
         near = far;
@@ -456,7 +463,10 @@ KV_FETCH void MakeKnots(const BilinearSpanJob& job, int32_t first, int32_t count
 // - a coordinate (S + DS i) / (Q + DQ i) changes by at most |DS Q - S DQ| / q^2 a pixel, largest at the lowest q,
 //   and a knot's fixed-point value lies within half a unit and its roundings of 256 times it.
 // Along a row of such Q and DQ, 1/w is finite; a coordinate's plane beyond any bound fails the test.
-KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count) {
+// Where it holds, also whether every knot's coordinates lie well inside the step limit (a coordinate is at most
+// |c + dc i| / q, and TexelFixed of it at most 256 times that and one), so that the knots need not test it.
+KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count, bool& inside) {
+    inside = false;
     if (!(std::abs(job.Q) < 1e300 && std::abs(job.DQ) < 1e290)) return false;
     const double from = first, to = first + PerspectiveStep * count, far = std::max(std::abs(from), std::abs(to));
     const double qFrom = job.Q + job.DQ * from, qTo = job.Q + job.DQ * to;
@@ -467,13 +477,17 @@ KV_FETCH bool Unbent(const BilinearSpanJob& job, int32_t first, int32_t count) {
     // One division: the products by its reciprocal stay within the room the bounds leave for roundings.
     const double inverse = 1.0 / lowest;
     const double bend = (PerspectiveStep * std::abs(job.DQ) * (1 + 1e-12) + 1e-12 * q) * inverse * (0.25 + 1e-12);
+    // At most a coordinate's size along the row.
+    const auto sizeOf = [&](double c, double dc) { return (std::abs(c) + std::abs(dc) * far) * inverse; };
     // The most a coordinate's fixed-point knot value changes from knot to knot.
     const auto reachOf = [&](double c, double dc) {
         const double change = std::abs(dc * job.Q - c * job.DQ) + 1e-12 * (std::abs(dc * job.Q) + std::abs(c * job.DQ));
-        const double size = (std::abs(c) + std::abs(dc) * far) * inverse;
+        const double size = sizeOf(c, dc);
         return 256.0 * (2.0 * PerspectiveStep * change * inverse * inverse + 1e-9 * size * (2.0 + q * inverse)) + 4.0;
     };
     const double reach = std::max(reachOf(job.S, job.DS), reachOf(job.T, job.DT));
+    const double size = std::max(sizeOf(job.S, job.DS), sizeOf(job.T, job.DT));
+    inside = 256.0 * size * (1 + 1e-9) + 2.0 < double(PerspectiveStepLimit);
     return reach * bend <= PerspectiveStepTolerance;
 }
 
@@ -630,9 +644,10 @@ KV_FETCH __m256i TexelsOfWeighed(const uint32_t* blocks, const WeighedGroup& gro
 // filtered texels. Every group writes all eight lanes, from its first pixel on: a first group held in part takes
 // its coordinates from that pixel, and what it writes past its part the next group's texels or zeros or the
 // single-pixel rules replace, or it lies in the row's spare texels. (The clamped textures' rows, mostly of one or
-// two groups, take ClampedWindows.)
+// two groups, take ClampedWindows.) With AllSteppable, every group may be stepped, which the groups need not ask.
 constexpr int32_t BlockQueue = 16;
 
+template <bool AllSteppable>
 KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, const uint32_t* blocks,
                                const WeighedPlaces& places) {
     const int32_t end = job.First + job.Count, groups = GroupsOf(firstKnot, end), shift = job.First - firstKnot;
@@ -677,7 +692,7 @@ KV_FETCH int32_t FetchBlockRow(const BilinearSpanJob& job, int32_t firstKnot, co
                 if (Tested && uint32_t(g - firstWhole) < uint32_t(wholeEnd - firstWhole) &&
                     AllHidden(job.Stored + k, PerPixel ? job.Depths + k : nullptr, job.ConstantDepth)) {
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
-                } else if (job.KnotSteps[g] == 0) {
+                } else if (!AllSteppable && job.KnotSteps[g] == 0) {
                     for (int32_t j = k, to = std::min(PerspectiveStep * (g + 1) - shift, job.Count); j < to; ++j)
                         job.Left[left++] = j;
                 } else {
@@ -795,7 +810,8 @@ KV_FETCH int32_t FetchClampedRowAtKnot(const BilinearSpanJob& job, const Bilinea
 // A batch of rows: first the first four knots of every row (all the knots of a row of up to three groups, most
 // of the terrain's), so that the rows' divisions overlap one another instead of each starting after the last
 // row's groups; over a clamped texture's blocks, the windows of the rows of up to four groups from a knot; then,
-// in row order, the rows' other knots and groups.
+// in row order, the rows' other knots and groups. The wrapped rows over blocks (the water's long rows) make all
+// their knots in their turn, once their plane's bound tells which tests the knots need.
 template <GroupAddress U, GroupAddress V>
 KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow* rows, int32_t count,
                                 LeftPixelsOf leftOf, void* context) {
@@ -812,11 +828,13 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
     const BlockAddress address = BlockAddressOf<U, V>(job);
     for (int32_t done = 0; done < count; done += Chunk) {
         const int32_t n = std::min(Chunk, count - done);
-        for (int32_t r = 0; r < n; ++r) {
-            const BilinearRow& row = rows[done + r];
-            job.S = row.S, job.T = row.T, job.Q = row.Q;
-            knots[r] = KnotsFrom(job, FirstKnotOf(row.First));
-        }
+        constexpr bool Wrapped = U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo;
+        if (!(Wrapped && blocks))
+            for (int32_t r = 0; r < n; ++r) {
+                const BilinearRow& row = rows[done + r];
+                job.S = row.S, job.T = row.T, job.Q = row.Q;
+                knots[r] = KnotsFrom(job, FirstKnotOf(row.First));
+            }
         // A clamped row of up to four groups from a knot is placed before any row's blocks are loaded.
         const auto placedAtOnce = [&](const BilinearRow& row) {
             return U == GroupAddress::Clamp && V == GroupAddress::Clamp && blocks &&
@@ -847,19 +865,26 @@ KV_FETCH_ENTRY void FetchRowsAs(const BilinearSpanJob& shared, const BilinearRow
             job.Out = row.Out, job.Stored = row.Stored, job.Depths = row.Depths;
             const int32_t firstKnot = FirstKnotOf(row.First);
             const int32_t groups = GroupsOf(firstKnot, row.First + row.Count);
-            constexpr bool Wrapped = U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo;
+            bool steppable = false;
             if (Wrapped && blocks) {
-                if (Unbent(job, firstKnot, groups))
-                    MakeKnots<false>(job, firstKnot, groups, knots[r]);
-                else
-                    MakeKnots(job, firstKnot, groups, knots[r]);
+                bool inside;
+                if (!Unbent(job, firstKnot, groups, inside)) {
+                    MakeKnots(job, firstKnot, groups, KnotsFrom(job, firstKnot));
+                } else if (inside) {
+                    // Unbent and inside the step limit: every group may be stepped.
+                    MakeKnots<false, false>(job, firstKnot, groups, KnotsFrom<false>(job, firstKnot));
+                    steppable = true;
+                } else {
+                    MakeKnots<false>(job, firstKnot, groups, KnotsFrom(job, firstKnot));
+                }
             } else {
                 MakeKnots(job, firstKnot, groups, knots[r]);
             }
             int32_t left;
             if constexpr (U == GroupAddress::WrapPowerOfTwo && V == GroupAddress::WrapPowerOfTwo)
-                left = blocks ? FetchBlockRow(job, firstKnot, blocks, places)
-                              : FetchKnotGroups<U, V, true>(job, firstKnot);
+                left = !blocks     ? FetchKnotGroups<U, V, true>(job, firstKnot)
+                       : steppable ? FetchBlockRow<true>(job, firstKnot, blocks, places)
+                                   : FetchBlockRow<false>(job, firstKnot, blocks, places);
             else
                 left = FetchKnotGroups<U, V, true>(job, firstKnot, blocks);
             if (left != 0) leftOf(context, row, job.Left, left);
