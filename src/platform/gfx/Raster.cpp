@@ -864,9 +864,11 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const bool asksForRowLines = AsksForRowLines;
     for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
-        // The rows of one batch between the triangle's edges, the edges of each side known in advance.
-        const auto walk = [&](auto leftEdges, auto rightEdges) {
+        // The rows of one batch between the triangle's edges, the edges of each side known in advance; asks: the
+        // rows ask for their target and depth lines.
+        const auto walk = [&](auto leftEdges, auto rightEdges, auto asks) {
             constexpr int LeftEdges = decltype(leftEdges)::value, RightEdges = decltype(rightEdges)::value;
+            constexpr bool Asks = decltype(asks)::value;
             // The edges in locals, so that they stay in registers: in the arrays they went to memory and back
             // every row.
             Edge l0 = lefts[0], l1 = lefts[LeftEdges - 1], r0 = rights[0], r1 = rights[RightEdges - 1];
@@ -895,7 +897,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 // whole groups from the row's start (or its narrowed start): a group's masked lanes past the row's
                 // end still wait on a line that is not in cache, so the lines up to the last group's end are asked
                 // for too.
-                if (asksForRowLines) {
+                if constexpr (Asks) {
                     const auto reach = size_t(count) + size_t(GroupReach);
                     const size_t at = size_t(py) * targetStride + size_t(left);
                     PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
@@ -911,12 +913,19 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         };
         using One = std::integral_constant<int, 1>;
         using Two = std::integral_constant<int, 2>;
-        if (leftCount == 2)
-            walk(Two{}, One{});
-        else if (rightCount == 2)
-            walk(One{}, Two{});
+        const auto walkAsking = [&](auto asks) {
+            if (leftCount == 2)
+                walk(Two{}, One{}, asks);
+            else if (rightCount == 2)
+                walk(One{}, Two{}, asks);
+            else
+                walk(One{}, One{}, asks);
+        };
+        // Apart for the draws that do not ask for lines (the Eight width), whose rows then test nothing for it.
+        if (asksForRowLines)
+            walkAsking(std::true_type{});
         else
-            walk(One{}, One{});
+            walkAsking(std::false_type{});
 
         // The wide stage's span list is made as the rows' depth tests leave their pixels. The batch's scratch rows
         // have the stage's room past every span; the target and depth rows have it unless they end a surface.
