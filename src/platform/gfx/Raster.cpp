@@ -894,9 +894,11 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const bool asksForRowLines = AsksForRowLines;
     for (int64_t py = top; py <= bottom;) {
         int32_t rows = 0, pixels = 0;
-        // The rows of one batch between the triangle's edges, the edges of each side known in advance.
-        const auto walk = [&](auto leftEdges, auto rightEdges) {
+        // The rows of one batch between the triangle's edges, the edges of each side known in advance; asks: the
+        // rows ask for their target and depth lines.
+        const auto walk = [&](auto leftEdges, auto rightEdges, auto asks) {
             constexpr int LeftEdges = decltype(leftEdges)::value, RightEdges = decltype(rightEdges)::value;
+            constexpr bool Asks = decltype(asks)::value;
             // The edges in locals, so that they stay in registers: in the arrays they went to memory and back
             // every row.
             Edge l0 = lefts[0], l1 = lefts[LeftEdges - 1], r0 = rights[0], r1 = rights[RightEdges - 1];
@@ -925,7 +927,7 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
                 // whole groups from the row's start (or its narrowed start): a group's masked lanes past the row's
                 // end still wait on a line that is not in cache, so the lines up to the last group's end are asked
                 // for too.
-                if (asksForRowLines) {
+                if constexpr (Asks) {
                     const auto reach = size_t(count) + size_t(GroupReach);
                     const size_t at = size_t(py) * targetStride + size_t(left);
                     PrefetchForWriting(targetPixels + at, reach * sizeof(uint32_t));
@@ -941,12 +943,19 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         };
         using One = std::integral_constant<int, 1>;
         using Two = std::integral_constant<int, 2>;
-        if (leftCount == 2)
-            walk(Two{}, One{});
-        else if (rightCount == 2)
-            walk(One{}, Two{});
+        const auto walkAsking = [&](auto asks) {
+            if (leftCount == 2)
+                walk(Two{}, One{}, asks);
+            else if (rightCount == 2)
+                walk(One{}, Two{}, asks);
+            else
+                walk(One{}, One{}, asks);
+        };
+        // Apart for the draws that do not ask for lines (the Eight width), whose rows then test nothing for it.
+        if (asksForRowLines)
+            walkAsking(std::true_type{});
         else
-            walk(One{}, One{});
+            walkAsking(std::false_type{});
 
         // The wide stage's span list is made as the rows' depth tests leave their pixels. The batch's scratch rows
         // have the stage's room past every span; the target and depth rows have it unless they end a surface.
@@ -957,56 +966,66 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
         if (perPixelDepths && ShortDepthRowsNarrowed)
             ShortDepthRowsNarrowed(depthPlane, depthPixels, depthStride, depthSize, BatchDepths.data(),
                                    BatchRows.data(), rows);
-        for (int32_t r = 0; r < rows; ++r) {
-            BatchRow& row = batchRows[r];
-            const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
-            const uint16_t* stored = S.DepthTest ? depthPixels + storedAt : nullptr;
-            if (perPixelDepths) {
-                if (!row.LessEqual) { // not a short row done above
-                    const double z = depthPlane.At(row.Left, row.Y);
-                    uint16_t* const out = &BatchDepths[size_t(row.Offset)];
-                    if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
-                        std::fill_n(out, row.End, one);
-                        NarrowConstant(stored, nullptr, one, row.First, row.End);
-                        row.LessEqual = true;
-                    } else if (DepthRowNarrowed) {
-                        DepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
-                        row.LessEqual = true;
-                    } else {
-                        row.LessEqual = DepthRowToDepthPass(z, depth.Dx, stored, out, row.First, row.End);
+        // The rows' loop, made apart for the terrain's and the water's rows (per-pixel depths, filtered perspective
+        // rows, the wide stage), whose choices below are then known: no tests or selects for them in each row.
+        const auto eachRow = [&](auto common) {
+            constexpr bool Common = decltype(common)::value;
+            for (int32_t r = 0; r < rows; ++r) {
+                BatchRow& row = batchRows[r];
+                const size_t storedAt = size_t(row.Y) * depthStride + size_t(row.Left);
+                const uint16_t* stored = Common || S.DepthTest ? depthPixels + storedAt : nullptr;
+                if (Common || perPixelDepths) {
+                    if (!row.LessEqual) { // not a short row done above
+                        const double z = depthPlane.At(row.Left, row.Y);
+                        uint16_t* const out = &BatchDepths[size_t(row.Offset)];
+                        if (uint16_t one = 0; NarrowConstant && RowOfOneDepth(z, depth.Dx, row.End, one)) {
+                            std::fill_n(out, row.End, one);
+                            NarrowConstant(stored, nullptr, one, row.First, row.End);
+                            row.LessEqual = true;
+                        } else if (DepthRowNarrowed) {
+                            DepthRowNarrowed(z, depth.Dx, row.End, stored, out, row.First, row.End);
+                            row.LessEqual = true;
+                        } else {
+                            row.LessEqual = DepthRowToDepthPass(z, depth.Dx, stored, out, row.First, row.End);
+                        }
                     }
+                } else if (NarrowConstant) {
+                    NarrowConstant(stored, nullptr, constantDepth, row.First, row.End);
+                    row.LessEqual = true;
+                } else {
+                    row.LessEqual = stored && NarrowToDepthPass(stored, nullptr, constantDepth, row.First, row.End);
                 }
-            } else if (NarrowConstant) {
-                NarrowConstant(stored, nullptr, constantDepth, row.First, row.End);
-                row.LessEqual = true;
-            } else {
-                row.LessEqual = stored && NarrowToDepthPass(stored, nullptr, constantDepth, row.First, row.End);
+                if (row.First == row.End) continue;
+                const int32_t x = row.Left + row.First;
+                const size_t at = size_t(row.Offset + row.First);
+                const size_t depthAt = size_t(row.Y) * depthStride + size_t(x);
+                // The filtered rows' coordinates at the row's first pixel, made here while the row is at hand.
+                if (Common || fetchesRows) {
+                    const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
+                    BilinearRow& to = fetches[fetchCount++];
+                    to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
+                    to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
+                    to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
+                    to.First = row.First, to.Count = row.End - row.First;
+                    to.Out = batchTexels + at;
+                    to.Stored = row.LessEqual ? depthPixels + depthAt : nullptr;
+                    to.Depths = Common || spanDepths ? spanDepths + at : nullptr;
+                }
+                if (!Common && !wideBatch) continue;
+                const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
+                spanRows[spans++] =
+                    SpanRow{targetPixels + targetAt, Common || depthPixels ? depthPixels + depthAt : nullptr,
+                            Common || spanTexels ? spanTexels + at : nullptr,
+                            Common || spanDepths ? spanDepths + at : nullptr, row.End - row.First};
+                if (row.End - row.First < SpanJob::SpanRoom)
+                    roomy = roomy && targetAt + SpanJob::SpanRoom <= targetSize &&
+                            (!(Common || depthPixels) || depthAt + SpanJob::SpanRoom <= depthSize);
             }
-            if (row.First == row.End) continue;
-            const int32_t x = row.Left + row.First;
-            const size_t at = size_t(row.Offset + row.First);
-            const size_t depthAt = size_t(row.Y) * depthStride + size_t(x);
-            // The filtered rows' coordinates at the row's first pixel, made here while the row is at hand.
-            if (fetchesRows) {
-                const double dx = double(row.Left) - x0, dy = double(row.Y) - y0;
-                BilinearRow& to = fetches[fetchCount++];
-                to.S = tex[0].Value + tex[0].Dx * dx + tex[0].Dy * dy;
-                to.T = tex[1].Value + tex[1].Dx * dx + tex[1].Dy * dy;
-                to.Q = tex[2].Value + tex[2].Dx * dx + tex[2].Dy * dy;
-                to.First = row.First, to.Count = row.End - row.First;
-                to.Out = batchTexels + at;
-                to.Stored = row.LessEqual ? depthPixels + depthAt : nullptr;
-                to.Depths = spanDepths ? spanDepths + at : nullptr;
-            }
-            if (!wideBatch) continue;
-            const size_t targetAt = size_t(row.Y) * targetStride + size_t(x);
-            spanRows[spans++] = SpanRow{targetPixels + targetAt, depthPixels ? depthPixels + depthAt : nullptr,
-                                        spanTexels ? spanTexels + at : nullptr, spanDepths ? spanDepths + at : nullptr,
-                                        row.End - row.First};
-            if (row.End - row.First < SpanJob::SpanRoom)
-                roomy = roomy && targetAt + SpanJob::SpanRoom <= targetSize &&
-                        (!depthPixels || depthAt + SpanJob::SpanRoom <= depthSize);
-        }
+        };
+        if (perPixelDepths && fetchesRows && wideBatch)
+            eachRow(std::true_type{});
+        else
+            eachRow(std::false_type{});
 
         if (fetchesRows)
             FetchBilinearRows(fetchCount, tex, constantDepth);
