@@ -127,7 +127,7 @@ TEST(VertexQuads, ScreenTheVerticesAsTheOneVertexRules) {
                         const ScreenVertex unset{-7, -7, -7, -7, -7, -7};
                         std::vector<ScreenVertex> screen(MostVertices + 1, unset);
                         const ScreenedVertices got =
-                            ScreenVerticesInQuads(bytes.data(), count, stride, m, mapping, clip, screen.data());
+                            ScreenVerticesInQuads(bytes.data(), count, stride, QuadTransform(m), mapping, clip, screen.data());
                         const std::string name = std::string(s.Name) + ", " + fault.Name + " at " +
                                                  std::to_string(at) + ", stride " + std::to_string(stride) +
                                                  ", count " + std::to_string(count);
@@ -177,7 +177,7 @@ TEST(VertexQuads, LightTheFirstVerticesAsTheOneVertexRule) {
                         const std::vector<uint8_t> bytes = Pack(vertices, stride);
                         constexpr uint32_t Unset = 0x12345678u;
                         std::vector<ClipVertex> out(vertices.size(), ClipVertex{0, 0, 0, 0, 0, 0, Unset});
-                        LightVerticesInQuads(bytes.data(), firsts, step, stride, light, out.data());
+                        LightVerticesInQuads(bytes.data(), firsts, step, stride, QuadLighting(light), out.data());
                         const std::string name = std::to_string(lights) + " lights, alpha " + std::to_string(alpha) +
                                                  ", step " + std::to_string(step) + ", stride " +
                                                  std::to_string(stride) + ", " + std::to_string(firsts) + " firsts";

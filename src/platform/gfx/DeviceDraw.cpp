@@ -190,19 +190,21 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
         if (TransformsChanged) {
             w.WorldView = Multiply(Transforms[size_t(TransformType::World)], Transforms[size_t(TransformType::View)]);
             w.WorldViewProjection = Multiply(w.WorldView, Transforms[size_t(TransformType::Projection)]);
+            w.ScreenTransform = QuadTransform(w.WorldViewProjection);
             TransformsChanged = false;
         }
         const Matrix& m = w.WorldViewProjection;
         const bool lit = RenderStates[size_t(RenderState::Lighting)] != 0;
         if (lit && LightingChanged) {
             MakeLighting(w.WorldView, w.Light);
+            w.LightLanes = QuadLighting(w.Light);
             LightingChanged = false;
         }
         const Lighting& light = w.Light;
         const int32_t clip[4] = {setup.ClipX0, setup.ClipY0, setup.ClipX1, setup.ClipY1};
-        quads = ScreenVerticesInQuads(bytes, count, stride, m, mapping, clip, screen);
+        quads = ScreenVerticesInQuads(bytes, count, stride, w.ScreenTransform, mapping, clip, screen);
         if (quads.Simple && lit)
-            LightVerticesInQuads(bytes, primitiveCount, strip ? 1 : 3, stride, light, out);
+            LightVerticesInQuads(bytes, primitiveCount, strip ? 1 : 3, stride, w.LightLanes, out);
         else if (quads.Simple)
             for (size_t t = 0; t < size_t(primitiveCount); ++t)
                 out[strip ? t : 3 * t].Color = 0xFFFFFFFFu; // unlit vertices without a colour are white

@@ -7,8 +7,8 @@ namespace platform::gfx {
 
 namespace {
 
-using Floats = float __attribute__((vector_size(16)));
-using Ints = int32_t __attribute__((vector_size(16)));
+using Floats = QuadFloats;
+using Ints = QuadInts;
 
 Floats Load(const uint8_t* p) {
     Floats v;
@@ -61,6 +61,25 @@ void Places(const uint8_t* bytes, size_t first, size_t count, size_t stride, siz
 
 } // namespace
 
+QuadTransform::QuadTransform(const Matrix& m) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            Terms[i][j] = Broadcast(m.m[i][j]);
+}
+
+QuadLighting::QuadLighting(const DrawLighting& light) : Alpha(Ints{} + int32_t(ToByte(light.Alpha) << 24)),
+                                                        Count(light.Count) {
+    for (int c = 0; c < 3; ++c) {
+        Base[c] = Broadcast(light.Base[c]);
+        for (int r = 0; r < 3; ++r)
+            NormalMatrix[r][c] = Broadcast(light.NormalMatrix[r][c]);
+        for (int k = 0; k < light.Count; ++k) {
+            ToLight[k][c] = Broadcast(light.ToLight[k][c]);
+            Diffuse[k][c] = Broadcast(light.Diffuse[k][c]);
+        }
+    }
+}
+
 ClipVertex ClipVertexOf(const uint8_t* p, const Matrix& m, uint32_t color) {
     const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
     float c[4];
@@ -84,7 +103,7 @@ uint32_t LitColorOf(const uint8_t* p, const DrawLighting& light) {
     return ToByte(light.Alpha) << 24 | ToByte(rgb[0]) << 16 | ToByte(rgb[1]) << 8 | ToByte(rgb[2]);
 }
 
-ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_t stride, const Matrix& m,
+ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_t stride, const QuadTransform& m,
                                        const ScreenMapping& s, const int32_t (&clip)[4], ScreenVertex* screen) {
     const auto all = [](Ints lanes) { return (lanes[0] & lanes[1] & lanes[2] & lanes[3]) != 0; };
     Ints left = ~Ints{}, right = left, above = left, below = left;
@@ -95,7 +114,8 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
         Floats x = Load(at[0]), y = Load(at[1]), z = Load(at[2]), normalX = Load(at[3]);
         Transpose(x, y, z, normalX);
         // The clip coordinates, each as the one-vertex transform sums them.
-        const auto clipped = [&](int j) { return x * m.m[0][j] + y * m.m[1][j] + z * m.m[2][j] + m.m[3][j]; };
+        const auto& t = m.Terms;
+        const auto clipped = [&](int j) { return x * t[0][j] + y * t[1][j] + z * t[2][j] + t[3][j]; };
         const Floats cx = clipped(0), cy = clipped(1), cz = clipped(2), cw = clipped(3);
         // ToScreen.
         Floats rhw = 1.0f / cw;
@@ -121,9 +141,8 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
     return ScreenedVertices{true, all(left) || all(right) || all(above) || all(below)};
 }
 
-void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const DrawLighting& light,
+void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const QuadLighting& light,
                           ClipVertex* out) {
-    const auto alpha = Ints{} + int32_t(ToByte(light.Alpha) << 24);
     const auto& nm = light.NormalMatrix;
     for (size_t j = 0; j < firsts; j += 4) {
         const uint8_t* at[4];
@@ -133,14 +152,14 @@ void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size
         Floats n[3];
         for (int c = 0; c < 3; ++c)
             n[c] = n0 * nm[0][c] + n1 * nm[1][c] + n2 * nm[2][c];
-        Floats rgb[3] = {Broadcast(light.Base[0]), Broadcast(light.Base[1]), Broadcast(light.Base[2])};
+        Floats rgb[3] = {light.Base[0], light.Base[1], light.Base[2]};
         for (int k = 0; k < light.Count; ++k) {
             const Floats dot = n[0] * light.ToLight[k][0] + n[1] * light.ToLight[k][1] + n[2] * light.ToLight[k][2];
             const Ints lit = dot > 0.0f;
             for (int c = 0; c < 3; ++c)
                 rgb[c] = lit ? rgb[c] + light.Diffuse[k][c] * dot : rgb[c];
         }
-        const Ints colors = alpha | Bytes(rgb[0]) << 16 | Bytes(rgb[1]) << 8 | Bytes(rgb[2]);
+        const Ints colors = light.Alpha | Bytes(rgb[0]) << 16 | Bytes(rgb[1]) << 8 | Bytes(rgb[2]);
         for (size_t k = 0; k < 4 && j + k < firsts; ++k)
             out[(j + k) * step].Color = uint32_t(colors[k]);
     }
