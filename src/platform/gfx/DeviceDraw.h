@@ -43,6 +43,7 @@ struct Device::DrawWork final : TextureReader {
     QuadTransform ScreenTransform; // WorldViewProjection in lanes
     DrawLighting Light;
     QuadLighting LightLanes;
+    const bool VerticesByAvx2 = ProcessorHasShadingWidth(ShadingWidth::Eight);
 };
 
 } // namespace platform::gfx
