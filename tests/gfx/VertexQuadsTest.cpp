@@ -1,8 +1,6 @@
-// DrawPrimitiveUP's vertices four (and, with AVX2, eight) at a time against the one-vertex rules, bit for bit: the
-// transform and viewport mapping with the tests of whether a draw needs clipping or lies beyond the clip, and the
-// flat triangles' light, over every count from 1 to 17 (whole quads and octets and each tail), two strides and
-// vertices that fail each test, in each instruction set's build.
-#include "platform/gfx/RasterWide.h"
+// DrawPrimitiveUP's vertices four at a time against the one-vertex rules, bit for bit: the transform and viewport
+// mapping with the tests of whether a draw needs clipping or lies beyond the clip, and the flat triangles' light,
+// over every count from 1 to 9 (whole quads and each tail), two strides and vertices that fail each test.
 #include "platform/gfx/VertexQuads.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +18,7 @@ using namespace platform::gfx;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
-constexpr size_t MostVertices = 17;
-
-// The vertex rules of one instruction set.
-struct VertexPath {
-    const char* Name;
-    ShadingWidth Needs; // the processor must have this width's instructions
-    decltype(&ScreenVerticesInQuads) Screen;
-    decltype(&LightVerticesInQuads) Light;
-};
-const VertexPath VertexPaths[] = {{"sse2", ShadingWidth::Four, &ScreenVerticesInQuads, &LightVerticesInQuads},
-                                  {"avx2", ShadingWidth::Eight, &ScreenVerticesInQuadsAvx2, &LightVerticesInQuadsAvx2}};
-
-class VertexQuads : public ::testing::TestWithParam<VertexPath> {
-protected:
-    void SetUp() override {
-        if (!ProcessorHasShadingWidth(GetParam().Needs)) GTEST_SKIP() << "this processor lacks " << GetParam().Name;
-    }
-};
+constexpr size_t MostVertices = 9;
 
 // Vertices of the 3D format, stride bytes apart; the bytes between them hold a pattern no rule may take.
 std::vector<uint8_t> Pack(const std::vector<Vertex3D>& vertices, size_t stride) {
@@ -62,7 +43,7 @@ Matrix ViewTransform() {
     return m;
 }
 
-TEST_P(VertexQuads, ScreenTheVerticesAsTheOneVertexRules) {
+TEST(VertexQuads, ScreenTheVerticesAsTheOneVertexRules) {
     const Matrix m = ViewTransform();
     const ScreenMapping mapping(ViewportRect{3, 5, 90, 60, 0.1f, 0.9f});
     const int32_t clip[4] = {3, 5, 93, 65};
@@ -146,7 +127,7 @@ TEST_P(VertexQuads, ScreenTheVerticesAsTheOneVertexRules) {
                         const ScreenVertex unset{-7, -7, -7, -7, -7, -7};
                         std::vector<ScreenVertex> screen(MostVertices + 1, unset);
                         const ScreenedVertices got =
-                            GetParam().Screen(bytes.data(), count, stride, QuadTransform(m), mapping, clip, screen.data());
+                            ScreenVerticesInQuads(bytes.data(), count, stride, QuadTransform(m), mapping, clip, screen.data());
                         const std::string name = std::string(s.Name) + ", " + fault.Name + " at " +
                                                  std::to_string(at) + ", stride " + std::to_string(stride) +
                                                  ", count " + std::to_string(count);
@@ -169,7 +150,7 @@ TEST_P(VertexQuads, ScreenTheVerticesAsTheOneVertexRules) {
     EXPECT_TRUE(someSimple && someNot && someBeyond);
 }
 
-TEST_P(VertexQuads, LightTheFirstVerticesAsTheOneVertexRule) {
+TEST(VertexQuads, LightTheFirstVerticesAsTheOneVertexRule) {
     // Normals of both signs on every axis, long ones that saturate, a NaN one.
     std::vector<Vertex3D> vertices;
     for (size_t i = 0; i < 3 * MostVertices; ++i) {
@@ -196,7 +177,7 @@ TEST_P(VertexQuads, LightTheFirstVerticesAsTheOneVertexRule) {
                         const std::vector<uint8_t> bytes = Pack(vertices, stride);
                         constexpr uint32_t Unset = 0x12345678u;
                         std::vector<ClipVertex> out(vertices.size(), ClipVertex{0, 0, 0, 0, 0, 0, Unset});
-                        GetParam().Light(bytes.data(), firsts, step, stride, QuadLighting(light), out.data());
+                        LightVerticesInQuads(bytes.data(), firsts, step, stride, QuadLighting(light), out.data());
                         const std::string name = std::to_string(lights) + " lights, alpha " + std::to_string(alpha) +
                                                  ", step " + std::to_string(step) + ", stride " +
                                                  std::to_string(stride) + ", " + std::to_string(firsts) + " firsts";
@@ -207,8 +188,5 @@ TEST_P(VertexQuads, LightTheFirstVerticesAsTheOneVertexRule) {
                         }
                     }
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, VertexQuads, ::testing::ValuesIn(VertexPaths),
-                         [](const ::testing::TestParamInfo<VertexPath>& info) { return info.param.Name; });
 
 } // namespace

@@ -202,12 +202,9 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
         }
         const Lighting& light = w.Light;
         const int32_t clip[4] = {setup.ClipX0, setup.ClipY0, setup.ClipX1, setup.ClipY1};
-        quads = w.VerticesByAvx2
-                    ? ScreenVerticesInQuadsAvx2(bytes, count, stride, w.ScreenTransform, mapping, clip, screen)
-                    : ScreenVerticesInQuads(bytes, count, stride, w.ScreenTransform, mapping, clip, screen);
+        quads = ScreenVerticesInQuads(bytes, count, stride, w.ScreenTransform, mapping, clip, screen);
         if (quads.Simple && lit)
-            (w.VerticesByAvx2 ? LightVerticesInQuadsAvx2 : LightVerticesInQuads)(bytes, primitiveCount,
-                                                                                strip ? 1 : 3, stride, w.LightLanes, out);
+            LightVerticesInQuads(bytes, primitiveCount, strip ? 1 : 3, stride, w.LightLanes, out);
         else if (quads.Simple)
             for (size_t t = 0; t < size_t(primitiveCount); ++t)
                 out[strip ? t : 3 * t].Color = 0xFFFFFFFFu; // unlit vertices without a colour are white

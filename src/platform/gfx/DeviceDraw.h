@@ -43,7 +43,6 @@ struct Device::DrawWork final : TextureReader {
     QuadTransform ScreenTransform; // WorldViewProjection in lanes
     DrawLighting Light;
     QuadLighting LightLanes;
-    const bool VerticesByAvx2 = ProcessorHasShadingWidth(ShadingWidth::Eight);
 };
 
 } // namespace platform::gfx

@@ -83,11 +83,4 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
 void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const QuadLighting& light,
                           ClipVertex* out);
 
-// The same two for processors with AVX2 (the same results; only called where the processor has it).
-ScreenedVertices ScreenVerticesInQuadsAvx2(const uint8_t* bytes, size_t count, size_t stride,
-                                           const QuadTransform& m, const ScreenMapping& s, const int32_t (&clip)[4],
-                                           ScreenVertex* screen);
-void LightVerticesInQuadsAvx2(const uint8_t* bytes, size_t firsts, size_t step, size_t stride,
-                              const QuadLighting& light, ClipVertex* out);
-
 } // namespace platform::gfx
