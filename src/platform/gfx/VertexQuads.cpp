@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace platform::gfx {
 
 namespace {
@@ -33,6 +37,16 @@ Floats Broadcast(float v) {
 // All lanes set where the value is neither infinite nor NaN.
 Ints Finite(Floats v) {
     return (std::bit_cast<Ints>(v) & 0x7FFFFFFF) < 0x7F800000;
+}
+
+// Every lane set (each lane all ones or zero): one sign mask, where extracting and and-ing the lanes would take
+// a dozen instructions.
+bool AllLanes(Ints lanes) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(std::bit_cast<__m128>(lanes)) == 15;
+#else
+    return (lanes[0] & lanes[1] & lanes[2] & lanes[3]) != 0;
+#endif
 }
 
 // The two floats at a, then the two at b, in registers: built in memory, the vector would wait for its halves'
@@ -105,7 +119,6 @@ uint32_t LitColorOf(const uint8_t* p, const DrawLighting& light) {
 
 ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_t stride, const QuadTransform& m,
                                        const ScreenMapping& s, const int32_t (&clip)[4], ScreenVertex* screen) {
-    const auto all = [](Ints lanes) { return (lanes[0] & lanes[1] & lanes[2] & lanes[3]) != 0; };
     Ints left = ~Ints{}, right = left, above = left, below = left;
     const float x0 = float(clip[0] - 1), y0 = float(clip[1] - 1), x1 = float(clip[2]), y1 = float(clip[3]);
     for (size_t i = 0; i < count; i += 4) {
@@ -129,7 +142,7 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
                             Finite(uv23) & (sx >= -GuardBand) & (sx <= GuardBand) & (sy >= -GuardBand) &
                             (sy <= GuardBand);
         // A draw that needs clipping goes through the one-vertex rules: the rest of its vertices are of no use.
-        if (!all(simple)) return ScreenedVertices{};
+        if (!AllLanes(simple)) return ScreenedVertices{};
         left &= sx < x0, right &= sx > x1, above &= sy < y0, below &= sy > y1;
         Transpose(sx, sy, sz, rhw);
         const Floats* const vertices[4] = {&sx, &sy, &sz, &rhw};
@@ -138,7 +151,7 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
             std::memcpy(&screen[i + k].U, at[k] + 24, 8);
         }
     }
-    return ScreenedVertices{true, all(left) || all(right) || all(above) || all(below)};
+    return ScreenedVertices{true, AllLanes(left) || AllLanes(right) || AllLanes(above) || AllLanes(below)};
 }
 
 void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const QuadLighting& light,
