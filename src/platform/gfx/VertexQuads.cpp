@@ -73,6 +73,35 @@ void Places(const uint8_t* bytes, size_t first, size_t count, size_t stride, siz
         at[k] = bytes + std::min(first + k, count - 1) * stride + offset;
 }
 
+// The lit colours of the quad of first vertices from j of firsts (see LightVerticesInQuads).
+inline void LightQuad(const uint8_t* bytes, size_t j, size_t firsts, size_t step, size_t stride,
+                      const QuadLighting& light, ClipVertex* out) {
+    const auto& nm = light.NormalMatrix;
+    const uint8_t* at[4];
+    Places(bytes, j, firsts, step * stride, 12, at);
+    Floats n0 = Load(at[0]), n1 = Load(at[1]), n2 = Load(at[2]), u = Load(at[3]);
+    Transpose(n0, n1, n2, u);
+    Floats n[3];
+    for (int c = 0; c < 3; ++c)
+        n[c] = n0 * nm[0][c] + n1 * nm[1][c] + n2 * nm[2][c];
+    Floats rgb[3] = {light.Base[0], light.Base[1], light.Base[2]};
+    for (int k = 0; k < light.Count; ++k) {
+        const Floats dot = n[0] * light.ToLight[k][0] + n[1] * light.ToLight[k][1] + n[2] * light.ToLight[k][2];
+        const Ints lit = dot > 0.0f;
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = lit ? rgb[c] + light.Diffuse[k][c] * dot : rgb[c];
+    }
+    const Ints colors = light.Alpha | Bytes(rgb[0]) << 16 | Bytes(rgb[1]) << 8 | Bytes(rgb[2]);
+    for (size_t k = 0; k < 4 && j + k < firsts; ++k)
+        out[(j + k) * step].Color = uint32_t(colors[k]);
+}
+
+[[gnu::noinline]] void LightQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride,
+                                  const QuadLighting& light, ClipVertex* out) {
+    for (size_t j = 0; j < firsts; j += 4)
+        LightQuad(bytes, j, firsts, step, stride, light, out);
+}
+
 } // namespace
 
 QuadTransform::QuadTransform(const Matrix& m) {
@@ -156,26 +185,9 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
 
 void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const QuadLighting& light,
                           ClipVertex* out) {
-    const auto& nm = light.NormalMatrix;
-    for (size_t j = 0; j < firsts; j += 4) {
-        const uint8_t* at[4];
-        Places(bytes, j, firsts, step * stride, 12, at);
-        Floats n0 = Load(at[0]), n1 = Load(at[1]), n2 = Load(at[2]), u = Load(at[3]);
-        Transpose(n0, n1, n2, u);
-        Floats n[3];
-        for (int c = 0; c < 3; ++c)
-            n[c] = n0 * nm[0][c] + n1 * nm[1][c] + n2 * nm[2][c];
-        Floats rgb[3] = {light.Base[0], light.Base[1], light.Base[2]};
-        for (int k = 0; k < light.Count; ++k) {
-            const Floats dot = n[0] * light.ToLight[k][0] + n[1] * light.ToLight[k][1] + n[2] * light.ToLight[k][2];
-            const Ints lit = dot > 0.0f;
-            for (int c = 0; c < 3; ++c)
-                rgb[c] = lit ? rgb[c] + light.Diffuse[k][c] * dot : rgb[c];
-        }
-        const Ints colors = light.Alpha | Bytes(rgb[0]) << 16 | Bytes(rgb[1]) << 8 | Bytes(rgb[2]);
-        for (size_t k = 0; k < 4 && j + k < firsts; ++k)
-            out[(j + k) * step].Color = uint32_t(colors[k]);
-    }
+    // The terrain's draws light one quad: out of a loop, the lights' terms are not first copied to the stack.
+    if (firsts <= 4) return LightQuad(bytes, 0, firsts, step, stride, light, out);
+    LightQuads(bytes, firsts, step, stride, light, out);
 }
 
 } // namespace platform::gfx
