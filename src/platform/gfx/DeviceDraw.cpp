@@ -203,6 +203,13 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
         const Lighting& light = w.Light;
         const int32_t clip[4] = {setup.ClipX0, setup.ClipY0, setup.ClipX1, setup.ClipY1};
         quads = ScreenVerticesInQuads(bytes, count, stride, w.ScreenTransform, mapping, clip, screen);
+        // Vertices all a pixel or more beyond one side of the clip leave every pixel centre of the triangles outside
+        // it: their snapped bounds hold none of the clip's rows or columns. A third of the world's terrain cells
+        // are such: they need no light.
+        if (quads.Beyond) {
+            DrawHeldLayers();
+            return;
+        }
         if (quads.Simple && lit)
             LightVerticesInQuads(bytes, primitiveCount, strip ? 1 : 3, stride, w.LightLanes, out);
         else if (quads.Simple)
@@ -247,14 +254,12 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     }
     if (simple) {
         DrawHeldLayers();
-        // Vertices all a pixel or more beyond one side of the clip leave every pixel centre of the triangles outside
-        // it: their snapped bounds hold none of the clip's rows or columns (the 3D vertices' screening tells it).
+        // Vertices beyond one side of the clip, as the 3D vertices' screening tells them (above).
         const auto beyond = [&](auto side) { return std::all_of(screen, screen + count, side); };
-        if (quads.Beyond ||
-            (pretransformed && (beyond([&](const ScreenVertex& c) { return c.X < float(setup.ClipX0 - 1); }) ||
-                                beyond([&](const ScreenVertex& c) { return c.X > float(setup.ClipX1); }) ||
-                                beyond([&](const ScreenVertex& c) { return c.Y < float(setup.ClipY0 - 1); }) ||
-                                beyond([&](const ScreenVertex& c) { return c.Y > float(setup.ClipY1); }))))
+        if (pretransformed && (beyond([&](const ScreenVertex& c) { return c.X < float(setup.ClipX0 - 1); }) ||
+                               beyond([&](const ScreenVertex& c) { return c.X > float(setup.ClipX1); }) ||
+                               beyond([&](const ScreenVertex& c) { return c.Y < float(setup.ClipY0 - 1); }) ||
+                               beyond([&](const ScreenVertex& c) { return c.Y > float(setup.ClipY1); })))
             return;
         Work->Raster.Begin(setup);
         for (size_t t = 0; t < size_t(primitiveCount); ++t) {
