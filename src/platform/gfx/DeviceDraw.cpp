@@ -262,7 +262,7 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     }
     if (simple) {
         DrawHeldLayers();
-        // Vertices beyond one side of the clip, as the 3D vertices' screening tells them (above).
+        // Screen vertices all a pixel or more beyond one side of the clip draw nothing either (see the 3D draws').
         const auto beyond = [&](auto side) { return std::all_of(screen, screen + count, side); };
         if (pretransformed && (beyond([&](const ScreenVertex& c) { return c.X < float(setup.ClipX0 - 1); }) ||
                                beyond([&](const ScreenVertex& c) { return c.X > float(setup.ClipX1); }) ||
