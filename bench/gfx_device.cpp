@@ -169,8 +169,9 @@ BENCHMARK(BM_PerspectiveFilteredSheet)->Unit(benchmark::kMicrosecond);
 // A field of small terrain cells as the world map draws them: 54 x 40 cells of about 12 x 11 pixels seen in
 // perspective (1/w from 1/150 to 1/350), each its own draw call of two triangles (every third a fan of four)
 // with one of four 32 x 32 chips, lit, filtered and clamped, blended by the material's alpha, depth tested
-// and written. The cost lies in the calls, triangles and short spans, not in the pixels.
-void BM_TerrainCells(benchmark::State& state) {
+// and written. The cost lies in the calls, triangles and short spans, not in the pixels. With every triangle
+// culled (BM_CellVertices) it draws nothing and needs no clear.
+void DrawTerrainCells(benchmark::State& state, bool culled) {
     Device d(640, 480);
     ApplyGameStates(d);
     Texture chips[4] = {MakePicture(32, 32, false), MakePicture(32, 32, true), MakePicture(32, 32, false),
@@ -186,6 +187,7 @@ void BM_TerrainCells(benchmark::State& state) {
     d.SetTransform(TransformType::World, Matrix::Identity());
     d.SetTransform(TransformType::View, Matrix::Identity());
     d.SetFVF(FvfVertex3D);
+    if (culled) d.SetRenderState(RenderState::CullMode, CullClockwise);
     constexpr int Columns = 54, Rows = 40;
     // Row j lies at screen row 40 + 11 j at depth 150 + 5 j; the columns keep their world width.
     const auto corner = [](int i, int j, float u, float v) {
@@ -193,8 +195,9 @@ void BM_TerrainCells(benchmark::State& state) {
         const float x = (12.0f * float(i) - 320.0f) * 250.0f / 320.0f, y = (240.0f - sy) * z / 320.0f;
         return Vertex3D{x, y, z, 0.1f * float(i % 3), 1.0f, -0.2f * float(j % 2), u, v};
     };
+    d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
     for (auto _ : state) {
-        d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
+        if (!culled) d.Clear(ClearTarget | ClearZBuffer, 0xFF000000u, 1.0f, 0);
         for (int j = 0; j < Rows; ++j)
             for (int i = 0; i < Columns; ++i) {
                 d.SetTexture(0, &chips[(i + j) % 4]);
@@ -216,9 +219,22 @@ void BM_TerrainCells(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     d.SetTexture(0, nullptr);
+    const std::vector<uint32_t>& pixels = d.BackBuffer().Pixels;
+    state.counters["drawn"] = double(pixels.size() - size_t(std::count(pixels.begin(), pixels.end(), 0xFF000000u)));
     state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
 }
+
+void BM_TerrainCells(benchmark::State& state) {
+    DrawTerrainCells(state, false);
+}
 BENCHMARK(BM_TerrainCells)->Unit(benchmark::kMicrosecond);
+
+// The same calls with every triangle culled: the vertex half alone (transform, light, the tests of whether a
+// call needs clipping, the hand-off to the rasteriser) and no pixel.
+void BM_CellVertices(benchmark::State& state) {
+    DrawTerrainCells(state, true);
+}
+BENCHMARK(BM_CellVertices)->Unit(benchmark::kMicrosecond);
 
 // Ground in small cells towards the horizon, as the world map's terrain draws it: 48 x 24 cells of two
 // triangles each (spans of about 13 pixels), every cell its own 32 x 32 tile clamped at its edges, filtered,

@@ -36,7 +36,8 @@ bool SameBits(const ScreenVertex& a, const ScreenVertex& b) {
 // that far vertices leave the depth range.
 Matrix ViewTransform() {
     Matrix m;
-    const float rows[4][4] = {{1.1f, 0.05f, 0, 0}, {-0.03f, 1.3f, 0, 0}, {0.07f, -0.06f, 1.05f, 1}, {0.3f, -0.2f, -1.9f, 0.5f}};
+    const float rows[4][4] = {
+        {1.1f, 0.05f, 0, 0}, {-0.03f, 1.3f, 0, 0}, {0.07f, -0.06f, 1.05f, 1}, {0.3f, -0.2f, -1.9f, 0.5f}};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             m.m[i][j] = rows[i][j];
@@ -126,11 +127,11 @@ TEST(VertexQuads, ScreenTheVerticesAsTheOneVertexRules) {
                         }
                         const ScreenVertex unset{-7, -7, -7, -7, -7, -7};
                         std::vector<ScreenVertex> screen(MostVertices + 1, unset);
-                        const ScreenedVertices got =
-                            ScreenVerticesInQuads(bytes.data(), count, stride, m, mapping, clip, screen.data());
-                        const std::string name = std::string(s.Name) + ", " + fault.Name + " at " +
-                                                 std::to_string(at) + ", stride " + std::to_string(stride) +
-                                                 ", count " + std::to_string(count);
+                        const ScreenedVertices got = ScreenVerticesInQuads(
+                            bytes.data(), count, stride, QuadTransform(m), mapping, clip, screen.data());
+                        const std::string name = std::string(s.Name) + ", " + fault.Name + " at " + std::to_string(at) +
+                                                 ", stride " + std::to_string(stride) + ", count " +
+                                                 std::to_string(count);
                         const bool beyond = simple && (left || right || above || below);
                         if (&fault == &faults[0] && &s != &sets[0]) {
                             EXPECT_EQ(beyond, s.Name[0] != 'h') << name << ": the set is not where it should be";
@@ -155,38 +156,42 @@ TEST(VertexQuads, LightTheFirstVerticesAsTheOneVertexRule) {
     std::vector<Vertex3D> vertices;
     for (size_t i = 0; i < 3 * MostVertices; ++i) {
         const float k = float(i);
-        vertices.push_back(Vertex3D{k, -k, 2 * k, std::sin(k) * (1 + k / 4), std::cos(1.7f * k) * 2, 0.6f - k / 9,
-                                    0.25f, 0.75f});
+        vertices.push_back(
+            Vertex3D{k, -k, 2 * k, std::sin(k) * (1 + k / 4), std::cos(1.7f * k) * 2, 0.6f - k / 9, 0.25f, 0.75f});
     }
     vertices[4].NY = NaN;
     DrawLighting light;
-    light.Base[0] = 0.2f, light.Base[1] = -0.1f, light.Base[2] = 0.45f;
     const float normals[3][3] = {{0.9f, 0.1f, -0.2f}, {0.05f, 1.1f, 0.3f}, {-0.15f, 0.2f, 0.8f}};
     std::memcpy(light.NormalMatrix, normals, sizeof normals);
     const float toLight[3][3] = {{0.6f, 0.64f, -0.48f}, {-0.8f, 0.0f, 0.6f}, {0.0f, -1.0f, 0.0f}};
     const float diffuse[3][3] = {{0.7f, 0.5f, 0.3f}, {0.2f, 0.9f, 0.4f}, {1.5f, 0.1f, 0.6f}};
     std::memcpy(light.ToLight, toLight, sizeof toLight);
     std::memcpy(light.Diffuse, diffuse, sizeof diffuse);
-    for (int lights = 0; lights <= 3; ++lights)
-        for (float alpha : {0.8f, 1.5f, NaN})
-            for (size_t step : {size_t(1), size_t(3)})
-                for (size_t stride : {size_t(32), size_t(40)})
-                    for (size_t firsts = 1; firsts <= MostVertices; ++firsts) {
-                        light.Count = lights;
-                        light.Alpha = alpha;
-                        const std::vector<uint8_t> bytes = Pack(vertices, stride);
-                        constexpr uint32_t Unset = 0x12345678u;
-                        std::vector<ClipVertex> out(vertices.size(), ClipVertex{0, 0, 0, 0, 0, 0, Unset});
-                        LightVerticesInQuads(bytes.data(), firsts, step, stride, light, out.data());
-                        const std::string name = std::to_string(lights) + " lights, alpha " + std::to_string(alpha) +
-                                                 ", step " + std::to_string(step) + ", stride " +
-                                                 std::to_string(stride) + ", " + std::to_string(firsts) + " firsts";
-                        for (size_t i = 0; i < out.size(); ++i) {
-                            const bool first = i % step == 0 && i / step < firsts;
-                            EXPECT_EQ(out[i].Color, first ? LitColorOf(&bytes[i * stride], light) : Unset)
-                                << name << ", vertex " << i;
+    // Colours that start below 0, in range and above 1, and NaN and -0 (which the light may leave as they are).
+    const float bases[2][3] = {{0.2f, -0.1f, 0.45f}, {NaN, -0.0f, 2.0f}};
+    for (const auto& base : bases)
+        for (int lights = 0; lights <= 3; ++lights)
+            for (float alpha : {0.8f, 1.5f, NaN})
+                for (size_t step : {size_t(1), size_t(3)})
+                    for (size_t stride : {size_t(32), size_t(40)})
+                        for (size_t firsts = 1; firsts <= MostVertices; ++firsts) {
+                            std::memcpy(light.Base, base, sizeof base);
+                            light.Count = lights;
+                            light.Alpha = alpha;
+                            const std::vector<uint8_t> bytes = Pack(vertices, stride);
+                            constexpr uint32_t Unset = 0x12345678u;
+                            std::vector<ClipVertex> out(vertices.size(), ClipVertex{0, 0, 0, 0, 0, 0, Unset});
+                            LightVerticesInQuads(bytes.data(), firsts, step, stride, QuadLighting(light), out.data());
+                            const std::string name = "base " + std::to_string(base[0]) + ", " + std::to_string(lights) +
+                                                     " lights, alpha " + std::to_string(alpha) + ", step " +
+                                                     std::to_string(step) + ", stride " + std::to_string(stride) +
+                                                     ", " + std::to_string(firsts) + " firsts";
+                            for (size_t i = 0; i < out.size(); ++i) {
+                                const bool first = i % step == 0 && i / step < firsts;
+                                EXPECT_EQ(out[i].Color, first ? LitColorOf(&bytes[i * stride], light) : Unset)
+                                    << name << ", vertex " << i;
+                            }
                         }
-                    }
 }
 
 } // namespace

@@ -127,7 +127,9 @@ Texture* Device::GetTexture(int32_t stage) const {
 bool Device::OpaqueTexturesReplace() const {
     // A 3D vertex carries no colour: its alpha is the material's when lit (LitColorOf), 255 otherwise.
     if (RenderStates[size_t(RenderState::Lighting)] != 0 && !(CurrentMaterial.Diffuse.a >= 1.0f)) return false;
-    return Rasterizer::OpaqueFragmentsReplace(MakeDrawSetup());
+    int32_t clip[4];
+    MakeDrawClip(clip);
+    return Rasterizer::OpaqueFragmentsReplace(MakeDrawSetup(clip));
 }
 
 void Device::SetViewport(const ViewportRect& viewport) {

@@ -120,8 +120,10 @@ public:
 private:
     struct DrawWork;
     using Lighting = DrawLighting;
-    // The pixel stage's view of the device state; its clip is empty when the viewport leaves nothing of the target.
-    DrawSetup MakeDrawSetup() const;
+    // The viewport within the target, [x0, x1) x [y0, y1): empty when the viewport leaves nothing of the target.
+    void MakeDrawClip(int32_t (&clip)[4]) const;
+    // The pixel stage's view of the device state, with that clip.
+    DrawSetup MakeDrawSetup(const int32_t (&clip)[4]) const;
     void MakeLighting(const Matrix& worldView, Lighting& out) const;
     void DrawClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, uint32_t diffuse, int cull);
     void DrawScreenPolygon(const ScreenVertex* polygon, int count, uint32_t diffuse, int cull);

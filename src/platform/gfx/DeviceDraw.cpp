@@ -116,18 +116,25 @@ void Device::MakeLighting(const Matrix& worldView, Lighting& out) const {
             out.NormalMatrix[i][j] = cof[i][j] / det;
 }
 
+void Device::MakeDrawClip(int32_t (&clip)[4]) const {
+    const ViewportRect& vp = CurrentViewport;
+    clip[0] = std::max(vp.X, 0);
+    clip[1] = std::max(vp.Y, 0);
+    clip[2] = int32_t(std::min<int64_t>(int64_t(vp.X) + vp.Width, RenderTarget->Width));
+    clip[3] = int32_t(std::min<int64_t>(int64_t(vp.Y) + vp.Height, RenderTarget->Height));
+}
+
 // Every field named, so that the set-up is made in place without first being cleared.
-DrawSetup Device::MakeDrawSetup() const {
+DrawSetup Device::MakeDrawSetup(const int32_t (&clip)[4]) const {
     const bool zEnabled = RenderStates[size_t(RenderState::ZEnable)] != 0 && DepthTarget &&
                           DepthTarget->Width >= RenderTarget->Width && DepthTarget->Height >= RenderTarget->Height;
-    const ViewportRect& vp = CurrentViewport;
     return DrawSetup{
         .Target = RenderTarget,
         .Depth = zEnabled ? DepthTarget : nullptr,
-        .ClipX0 = std::max(vp.X, 0),
-        .ClipY0 = std::max(vp.Y, 0),
-        .ClipX1 = int32_t(std::min<int64_t>(int64_t(vp.X) + vp.Width, RenderTarget->Width)),
-        .ClipY1 = int32_t(std::min<int64_t>(int64_t(vp.Y) + vp.Height, RenderTarget->Height)),
+        .ClipX0 = clip[0],
+        .ClipY0 = clip[1],
+        .ClipX1 = clip[2],
+        .ClipY1 = clip[3],
         .DepthTest = zEnabled,
         .DepthWrite = zEnabled && RenderStates[size_t(RenderState::ZWriteEnable)] != 0,
         .DepthFunc = RenderStates[size_t(RenderState::ZFunc)],
@@ -161,8 +168,9 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     const bool drawable = vertices && primitiveCount != 0 && primitiveCount <= MaxPrimitives &&
                           stride >= sizeof(Vertex2D) && (pretransformed || CurrentFVF == FvfVertex3D) &&
                           (strip || type == PrimitiveType::TriangleList);
-    const DrawSetup setup = drawable ? MakeDrawSetup() : DrawSetup{};
-    if (setup.ClipX0 >= setup.ClipX1 || setup.ClipY0 >= setup.ClipY1) {
+    int32_t clip[4] = {};
+    if (drawable) MakeDrawClip(clip);
+    if (clip[0] >= clip[2] || clip[1] >= clip[3]) {
         DrawHeldLayers();
         return;
     }
@@ -190,19 +198,27 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
         if (TransformsChanged) {
             w.WorldView = Multiply(Transforms[size_t(TransformType::World)], Transforms[size_t(TransformType::View)]);
             w.WorldViewProjection = Multiply(w.WorldView, Transforms[size_t(TransformType::Projection)]);
+            w.ScreenTransform = QuadTransform(w.WorldViewProjection);
             TransformsChanged = false;
         }
         const Matrix& m = w.WorldViewProjection;
         const bool lit = RenderStates[size_t(RenderState::Lighting)] != 0;
         if (lit && LightingChanged) {
             MakeLighting(w.WorldView, w.Light);
+            w.LightLanes = QuadLighting(w.Light);
             LightingChanged = false;
         }
         const Lighting& light = w.Light;
-        const int32_t clip[4] = {setup.ClipX0, setup.ClipY0, setup.ClipX1, setup.ClipY1};
-        quads = ScreenVerticesInQuads(bytes, count, stride, m, mapping, clip, screen);
+        quads = ScreenVerticesInQuads(bytes, count, stride, w.ScreenTransform, mapping, clip, screen);
+        // Vertices all a pixel or more beyond one side of the clip leave every pixel centre of the triangles outside
+        // it: their snapped bounds hold none of the clip's rows or columns. A third of the world's terrain cells
+        // are such: they need no light and no set-up.
+        if (quads.Beyond) {
+            DrawHeldLayers();
+            return;
+        }
         if (quads.Simple && lit)
-            LightVerticesInQuads(bytes, primitiveCount, strip ? 1 : 3, stride, light, out);
+            LightVerticesInQuads(bytes, primitiveCount, strip ? 1 : 3, stride, w.LightLanes, out);
         else if (quads.Simple)
             for (size_t t = 0; t < size_t(primitiveCount); ++t)
                 out[strip ? t : 3 * t].Color = 0xFFFFFFFFu; // unlit vertices without a colour are white
@@ -215,6 +231,7 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
         }
     }
 
+    const DrawSetup setup = MakeDrawSetup(clip);
     const uint32_t cullState = RenderStates[size_t(RenderState::CullMode)];
     const int cull = cullState == CullClockwise ? 1 : cullState == CullCounterClockwise ? 2 : 0;
     // Odd triangles of a strip run the other way round; their culling is mirrored.
@@ -245,14 +262,12 @@ void Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const 
     }
     if (simple) {
         DrawHeldLayers();
-        // Vertices all a pixel or more beyond one side of the clip leave every pixel centre of the triangles outside
-        // it: their snapped bounds hold none of the clip's rows or columns (the 3D vertices' screening tells it).
+        // Screen vertices all a pixel or more beyond one side of the clip draw nothing either (see the 3D draws').
         const auto beyond = [&](auto side) { return std::all_of(screen, screen + count, side); };
-        if (quads.Beyond ||
-            (pretransformed && (beyond([&](const ScreenVertex& c) { return c.X < float(setup.ClipX0 - 1); }) ||
-                                beyond([&](const ScreenVertex& c) { return c.X > float(setup.ClipX1); }) ||
-                                beyond([&](const ScreenVertex& c) { return c.Y < float(setup.ClipY0 - 1); }) ||
-                                beyond([&](const ScreenVertex& c) { return c.Y > float(setup.ClipY1); }))))
+        if (pretransformed && (beyond([&](const ScreenVertex& c) { return c.X < float(setup.ClipX0 - 1); }) ||
+                               beyond([&](const ScreenVertex& c) { return c.X > float(setup.ClipX1); }) ||
+                               beyond([&](const ScreenVertex& c) { return c.Y < float(setup.ClipY0 - 1); }) ||
+                               beyond([&](const ScreenVertex& c) { return c.Y > float(setup.ClipY1); })))
             return;
         Work->Raster.Begin(setup);
         for (size_t t = 0; t < size_t(primitiveCount); ++t) {

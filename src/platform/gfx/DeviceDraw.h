@@ -5,6 +5,7 @@
 #include "platform/gfx/LayerFusion.h"
 #include "platform/gfx/Raster.h"
 #include "platform/gfx/Texture.h"
+#include "platform/gfx/VertexLanes.h"
 
 #include <vector>
 
@@ -26,6 +27,7 @@ struct DrawLighting {
     float ToLight[Device::MaxLights][3] = {};
     float Diffuse[Device::MaxLights][3] = {};
 };
+static_assert(QuadLighting::MostLights == Device::MaxLights);
 
 // Reads the held texture of the layer group: a change to it draws the group first.
 struct Device::DrawWork final : TextureReader {
@@ -38,7 +40,9 @@ struct Device::DrawWork final : TextureReader {
     std::vector<ClipVertex> Vertices;
     std::vector<ScreenVertex> Screen; // the vertices on the screen, when none needs clipping
     Matrix WorldView, WorldViewProjection;
+    QuadTransform ScreenTransform; // WorldViewProjection in lanes
     DrawLighting Light;
+    QuadLighting LightLanes;
 };
 
 } // namespace platform::gfx

@@ -3,12 +3,16 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace platform::gfx {
 
 namespace {
 
-using Floats = float __attribute__((vector_size(16)));
-using Ints = int32_t __attribute__((vector_size(16)));
+using Floats = QuadFloats;
+using Ints = QuadInts;
 
 Floats Load(const uint8_t* p) {
     Floats v;
@@ -35,6 +39,16 @@ Ints Finite(Floats v) {
     return (std::bit_cast<Ints>(v) & 0x7FFFFFFF) < 0x7F800000;
 }
 
+// Every lane set (each lane all ones or zero): one sign mask, where extracting and and-ing the lanes would take
+// a dozen instructions.
+bool AllLanes(Ints lanes) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(std::bit_cast<__m128>(lanes)) == 15;
+#else
+    return (lanes[0] & lanes[1] & lanes[2] & lanes[3]) != 0;
+#endif
+}
+
 // The two floats at a, then the two at b, in registers: built in memory, the vector would wait for its halves'
 // stores.
 Floats Pair(const uint8_t* a, const uint8_t* b) {
@@ -59,7 +73,55 @@ void Places(const uint8_t* bytes, size_t first, size_t count, size_t stride, siz
         at[k] = bytes + std::min(first + k, count - 1) * stride + offset;
 }
 
+// The lit colours of the quad of first vertices from j of firsts (see LightVerticesInQuads).
+inline void LightQuad(const uint8_t* bytes, size_t j, size_t firsts, size_t step, size_t stride,
+                      const QuadLighting& light, ClipVertex* out) {
+    const auto& nm = light.NormalMatrix;
+    const uint8_t* at[4];
+    Places(bytes, j, firsts, step * stride, 12, at);
+    Floats n0 = Load(at[0]), n1 = Load(at[1]), n2 = Load(at[2]), u = Load(at[3]);
+    Transpose(n0, n1, n2, u);
+    Floats n[3];
+    for (int c = 0; c < 3; ++c)
+        n[c] = n0 * nm[0][c] + n1 * nm[1][c] + n2 * nm[2][c];
+    Floats rgb[3] = {light.Base[0], light.Base[1], light.Base[2]};
+    for (int k = 0; k < light.Count; ++k) {
+        const Floats dot = n[0] * light.ToLight[k][0] + n[1] * light.ToLight[k][1] + n[2] * light.ToLight[k][2];
+        const Ints lit = dot > 0.0f;
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = lit ? rgb[c] + light.Diffuse[k][c] * dot : rgb[c];
+    }
+    const Ints colors = light.Alpha | Bytes(rgb[0]) << 16 | Bytes(rgb[1]) << 8 | Bytes(rgb[2]);
+    for (size_t k = 0; k < 4 && j + k < firsts; ++k)
+        out[(j + k) * step].Color = uint32_t(colors[k]);
+}
+
+[[gnu::noinline]] void LightQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride,
+                                  const QuadLighting& light, ClipVertex* out) {
+    for (size_t j = 0; j < firsts; j += 4)
+        LightQuad(bytes, j, firsts, step, stride, light, out);
+}
+
 } // namespace
+
+QuadTransform::QuadTransform(const Matrix& m) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            Terms[i][j] = Broadcast(m.m[i][j]);
+}
+
+QuadLighting::QuadLighting(const DrawLighting& light) : Alpha(Ints{} + int32_t(ToByte(light.Alpha) << 24)),
+                                                        Count(light.Count) {
+    for (int c = 0; c < 3; ++c) {
+        Base[c] = Broadcast(light.Base[c]);
+        for (int r = 0; r < 3; ++r)
+            NormalMatrix[r][c] = Broadcast(light.NormalMatrix[r][c]);
+        for (int k = 0; k < light.Count; ++k) {
+            ToLight[k][c] = Broadcast(light.ToLight[k][c]);
+            Diffuse[k][c] = Broadcast(light.Diffuse[k][c]);
+        }
+    }
+}
 
 ClipVertex ClipVertexOf(const uint8_t* p, const Matrix& m, uint32_t color) {
     const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
@@ -84,9 +146,8 @@ uint32_t LitColorOf(const uint8_t* p, const DrawLighting& light) {
     return ToByte(light.Alpha) << 24 | ToByte(rgb[0]) << 16 | ToByte(rgb[1]) << 8 | ToByte(rgb[2]);
 }
 
-ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_t stride, const Matrix& m,
+ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_t stride, const QuadTransform& m,
                                        const ScreenMapping& s, const int32_t (&clip)[4], ScreenVertex* screen) {
-    const auto all = [](Ints lanes) { return (lanes[0] & lanes[1] & lanes[2] & lanes[3]) != 0; };
     Ints left = ~Ints{}, right = left, above = left, below = left;
     const float x0 = float(clip[0] - 1), y0 = float(clip[1] - 1), x1 = float(clip[2]), y1 = float(clip[3]);
     for (size_t i = 0; i < count; i += 4) {
@@ -95,7 +156,8 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
         Floats x = Load(at[0]), y = Load(at[1]), z = Load(at[2]), normalX = Load(at[3]);
         Transpose(x, y, z, normalX);
         // The clip coordinates, each as the one-vertex transform sums them.
-        const auto clipped = [&](int j) { return x * m.m[0][j] + y * m.m[1][j] + z * m.m[2][j] + m.m[3][j]; };
+        const auto& t = m.Terms;
+        const auto clipped = [&](int j) { return x * t[0][j] + y * t[1][j] + z * t[2][j] + t[3][j]; };
         const Floats cx = clipped(0), cy = clipped(1), cz = clipped(2), cw = clipped(3);
         // ToScreen.
         Floats rhw = 1.0f / cw;
@@ -109,7 +171,7 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
                             Finite(uv23) & (sx >= -GuardBand) & (sx <= GuardBand) & (sy >= -GuardBand) &
                             (sy <= GuardBand);
         // A draw that needs clipping goes through the one-vertex rules: the rest of its vertices are of no use.
-        if (!all(simple)) return ScreenedVertices{};
+        if (!AllLanes(simple)) return ScreenedVertices{};
         left &= sx < x0, right &= sx > x1, above &= sy < y0, below &= sy > y1;
         Transpose(sx, sy, sz, rhw);
         const Floats* const vertices[4] = {&sx, &sy, &sz, &rhw};
@@ -118,32 +180,14 @@ ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_
             std::memcpy(&screen[i + k].U, at[k] + 24, 8);
         }
     }
-    return ScreenedVertices{true, all(left) || all(right) || all(above) || all(below)};
+    return ScreenedVertices{true, AllLanes(left) || AllLanes(right) || AllLanes(above) || AllLanes(below)};
 }
 
-void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const DrawLighting& light,
+void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const QuadLighting& light,
                           ClipVertex* out) {
-    const auto alpha = Ints{} + int32_t(ToByte(light.Alpha) << 24);
-    const auto& nm = light.NormalMatrix;
-    for (size_t j = 0; j < firsts; j += 4) {
-        const uint8_t* at[4];
-        Places(bytes, j, firsts, step * stride, 12, at);
-        Floats n0 = Load(at[0]), n1 = Load(at[1]), n2 = Load(at[2]), u = Load(at[3]);
-        Transpose(n0, n1, n2, u);
-        Floats n[3];
-        for (int c = 0; c < 3; ++c)
-            n[c] = n0 * nm[0][c] + n1 * nm[1][c] + n2 * nm[2][c];
-        Floats rgb[3] = {Broadcast(light.Base[0]), Broadcast(light.Base[1]), Broadcast(light.Base[2])};
-        for (int k = 0; k < light.Count; ++k) {
-            const Floats dot = n[0] * light.ToLight[k][0] + n[1] * light.ToLight[k][1] + n[2] * light.ToLight[k][2];
-            const Ints lit = dot > 0.0f;
-            for (int c = 0; c < 3; ++c)
-                rgb[c] = lit ? rgb[c] + light.Diffuse[k][c] * dot : rgb[c];
-        }
-        const Ints colors = alpha | Bytes(rgb[0]) << 16 | Bytes(rgb[1]) << 8 | Bytes(rgb[2]);
-        for (size_t k = 0; k < 4 && j + k < firsts; ++k)
-            out[(j + k) * step].Color = uint32_t(colors[k]);
-    }
+    // The terrain's draws light one quad: out of a loop, the lights' terms are not first copied to the stack.
+    if (firsts <= 4) return LightQuad(bytes, 0, firsts, step, stride, light, out);
+    LightQuads(bytes, firsts, step, stride, light, out);
 }
 
 } // namespace platform::gfx

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gfx/DeviceDraw.h"
+#include "platform/gfx/VertexLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,12 +75,12 @@ struct ScreenedVertices {
 // Vertices 0 .. count - 1 (the 3D format, stride bytes apart from bytes, stride at least 32) through m and the
 // viewport mapping into screen, as the one-vertex transform and ToScreen make them; whether all are simple and
 // beyond the clip. screen holds only what ToScreen gives where all are simple.
-ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_t stride, const Matrix& m,
+ScreenedVertices ScreenVerticesInQuads(const uint8_t* bytes, size_t count, size_t stride, const QuadTransform& m,
                                        const ScreenMapping& mapping, const int32_t (&clip)[4], ScreenVertex* screen);
 
 // The lit colours of vertices 0, step, 2 step, .. (firsts of them; each triangle's first vertex, which lights the
 // flat triangle) into out[vertex].Color, as the one-vertex lighting makes them.
-void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const DrawLighting& light,
+void LightVerticesInQuads(const uint8_t* bytes, size_t firsts, size_t step, size_t stride, const QuadLighting& light,
                           ClipVertex* out);
 
 } // namespace platform::gfx
