@@ -573,4 +573,55 @@ BENCHMARK(BM_ShadeSpanLists)
     ->ArgsProduct({{174, 12, 5}, {1, 6}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// The world map's water sheets in the pixel stage: rows of 100 opaque texels, each row at one depth that passes
+// less-or-equal everywhere and is written, under the first sheet's white material (the texels replace the target)
+// or the others' of alpha 128 (blended), ten rows a job as a triangle's batches give them. Over the whole target
+// (its lines come from far, as the world's frame has them) or its top 60 rows, whose lines stay near: there the
+// stage's own work shows.
+void BM_ShadeWaterRows(benchmark::State& state) {
+    constexpr int32_t Count = 100, Rows = 10;
+    constexpr int32_t Width = ShadeSpansScene::Width;
+    const auto height = int32_t(state.range(1));
+    ShadeSpansScene scene(Count, true);
+    const SpanShader shade = WideShader(CurrentShadingWidth());
+    if (!shade) {
+        state.SkipWithError("no wide shading width in use");
+        return;
+    }
+    std::fill(scene.Depth.begin(), scene.Depth.end(), uint16_t(0xFFFF));
+    std::fill(scene.Depths.begin(), scene.Depths.end(), uint16_t(0x4000));
+    SpanJob& job = scene.Job;
+    job.DepthForm = SpanDepth::LessEqualWrite;
+    if (state.range(0) == 255) {
+        job.From = SpanSource::Texel;
+        job.Multiplier = 0xFFFFFFFFu;
+    } else {
+        job.Multiplier = uint32_t(state.range(0)) << 24 | 0x00FFFFFFu;
+    }
+    std::vector<SpanRow> spans(size_t{Rows});
+    job.Spans = spans.data();
+    job.SpansHaveRoom = true;
+    job.Rows = Rows;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        for (int32_t strip = 0; strip + Count + 7 <= Width; strip += Count + 7)
+            for (int32_t top = 0; top + Rows <= height; top += Rows) {
+                for (int32_t r = 0; r < Rows; ++r) {
+                    const int32_t y = top + r, x = strip + y % 7;
+                    spans[size_t(r)] = SpanRow{scene.Target.data() + y * Width + x, scene.Depth.data() + y * Width + x,
+                                               scene.Texels.data(), scene.Depths.data(), Count};
+                }
+                shade(job);
+                pixels += int64_t{Count} * Rows;
+            }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(pixels);
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_ShadeWaterRows)
+    ->ArgNames({"alpha", "height"})
+    ->ArgsProduct({{128, 255}, {ShadeSpansScene::Height, 60}})
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace

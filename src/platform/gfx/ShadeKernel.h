@@ -367,6 +367,17 @@ template <class L, SpanSource From, SpanDepth Depth, Fixing F, bool Part, bool A
 KV_SHADE void FixedGroup(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* dst, uint16_t* depth,
                          const uint16_t* depths, typename L::V t, typename L::M lanes, const GroupInputs<L>* in) {
     if (!FixedAlphaKnown(F) && !c.FixedAlphaPasses) return;
+    // A whole group of the world's (the water's rows pass whole but in a few places) first asks whether every
+    // pixel passes less-or-equal, in the depths' own 16-bit lanes; then the depths are stored as they are and
+    // every pixel as it comes out, with no masks made or blended.
+    constexpr bool lessEqual = Depth == SpanDepth::LessEqual || Depth == SpanDepth::LessEqualWrite;
+    if constexpr (FixedAlphaKnown(F) && lessEqual && !Part && !Ahead) {
+        const typename L::ZWhole z = depths ? L::LoadZWhole(depths) : L::SetZWhole(job.ConstantDepth);
+        if (L::AllLessEqual(z, L::LoadZWhole(depth))) [[likely]] {
+            if (WritesDepths<Depth>(job)) L::StoreZWhole(depth, z);
+            return FixedAlphaBlend<L, From, F, false, false>(c, dst, t, L::MaskOf(true), lanes, in);
+        }
+    }
     typename L::M pass = Part ? lanes : L::MaskOf(true);
     if (!TestDepths<L, Depth, Part, Ahead>(job, c, depth, depths, lanes, in, pass)) return;
     if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, F, Part, Ahead>(c, dst, t, pass, lanes, in);
