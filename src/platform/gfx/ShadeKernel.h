@@ -521,7 +521,7 @@ KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_
             PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
                           size_t(count) * sizeof(uint16_t));
     }
-    auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
+    auto group = [&](auto part, ptrdiff_t at, typename L::M lanes) KV_SHADE_LAMBDA {
         Group<L, Kind, From, Depth, F, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
                                                               withTexels ? texels + at : nullptr,
                                                               depths ? depths + at : nullptr, lanes);
@@ -539,15 +539,20 @@ KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_
     // the last whole one; the two are done together below.
     const bool overlapping = !L::MaskedLanes && tail != 0 && count >= n;
     const int32_t wholeEnd = overlapping ? groups - n : groups;
-    if (ahead)
-        for (int32_t i = 0; i < wholeEnd; i += n) {
-            __builtin_prefetch(dst + nextDst + i);
-            if (withDepth) __builtin_prefetch(depth + nextDepth + i);
+    // The lines below are asked for from the next row's starts, and the groups go by a pointer-wide index: fewer
+    // address steps a group.
+    if (ahead) {
+        const uint32_t* const dstBelow = dst + nextDst;
+        const uint16_t* const depthBelow = withDepth ? depth + nextDepth : nullptr;
+        for (ptrdiff_t i = 0; i < wholeEnd; i += n) {
+            __builtin_prefetch(dstBelow + i);
+            if (withDepth) __builtin_prefetch(depthBelow + i);
             group(std::false_type{}, i, L::MaskOf(true));
         }
-    else
+    } else {
         for (int32_t i = 0; i < wholeEnd; i += n)
             group(std::false_type{}, i, L::MaskOf(true));
+    }
     if (tail == 0) return;
     if constexpr (L::MaskedLanes) {
         group(std::true_type{}, groups, L::FirstLanes(tail));
