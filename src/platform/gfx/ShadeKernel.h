@@ -302,6 +302,13 @@ template <class L, SpanSource From> KV_SHADE FixedSource<L> FixedSourceOf(const 
     }
 }
 
+// FixedSourceOf joined again, as it replaces the target: the texel source is its pixels as they are.
+template <class L, SpanSource From> KV_SHADE typename L::V FixedPixelsOf(const ShadeConstants<L>& c, typename L::V t) {
+    if constexpr (From == SpanSource::Texel) return L::Or(L::And(t, c.Mask), c.Constant);
+    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
+    return Join<L>(s.RB, s.AG);
+}
+
 // Ordinary transparency of a group whose texels t all give the fixed alpha, for the pixels in pass: each product
 // by that alpha, by its inverse and (modulated) by the multiplier is one rounding multiply, and opaque texels
 // replace the target without reading it.
@@ -310,15 +317,16 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
                               [[maybe_unused]] typename L::M lanes, [[maybe_unused]] const GroupInputs<L>* in) {
     using V = typename L::V;
     if (!FixedAlphaKnown(F) && c.FixedAlpha == 0) return; // the target stays
-    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
-    const V srb = s.RB, sag = s.AG;
     if (F == Fixing::OpaqueReplace || (F != Fixing::OpaqueBlend && c.FixedAlpha == 255u)) {
         // A whole group of the terrain's whose every pixel passes is stored as it is, without the target's read.
+        const V out = FixedPixelsOf<L, From>(c, t);
         if constexpr (F == Fixing::OpaqueReplace && !Part && !Ahead)
-            if (L::None(L::Xor(pass, L::MaskOf(true)))) return L::Store(dst, Join<L>(srb, sag));
-        StoreOver<L, Ahead>(dst, Join<L>(srb, sag), pass, in);
+            if (L::None(L::Xor(pass, L::MaskOf(true)))) return L::Store(dst, out);
+        StoreOver<L, Ahead>(dst, out, pass, in);
         return;
     }
+    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
+    const V srb = s.RB, sag = s.AG;
     const V d = TargetOf<L, Part, Ahead>(dst, lanes, in);
     const V rb = L::Add16(L::MulRound16(srb, c.ScaleAlpha), L::MulRound16(Low<L>(d), c.ScaleInverse));
     const V ag = L::Add16(L::MulRound16(sag, c.ScaleAlpha), L::MulRound16(High<L>(d), c.ScaleInverse));
@@ -474,9 +482,8 @@ KV_SHADE bool ReplacesWholeSpan(const SpanJob& job, const ShadeConstants<L>& c, 
             L::StoreZ(depth + last, z1, z1, all);
         }
     }
-    const FixedSource<L> s0 = FixedSourceOf<L, From>(c, t0), s1 = FixedSourceOf<L, From>(c, t1);
-    L::Store(dst, Join<L>(s0.RB, s0.AG));
-    L::Store(dst + last, Join<L>(s1.RB, s1.AG));
+    L::Store(dst, FixedPixelsOf<L, From>(c, t0));
+    L::Store(dst + last, FixedPixelsOf<L, From>(c, t1));
     return true;
 }
 
@@ -639,9 +646,8 @@ KV_SHADE bool ReplacesShortSpan(const SpanJob& job, const ShadeConstants<L>& c, 
             MoveFirstBytes(depth, copy, size_t(count) * sizeof(uint16_t));
         }
     }
-    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
     alignas(64) uint32_t copy[L::N];
-    L::Store(copy, Join<L>(s.RB, s.AG));
+    L::Store(copy, FixedPixelsOf<L, From>(c, t));
     MoveFirstBytes(dst, copy, size_t(count) * sizeof(uint32_t));
     return true;
 }
