@@ -532,13 +532,36 @@ BENCHMARK(BM_ShadeSpans)
                     int64_t(SpanInputs::WrittenElsewhere)}})
     ->Unit(benchmark::kMicrosecond);
 
+// Shades the scene's job as lists of spans.size() spans of the job's count, a span a row down the target's top
+// height rows in strips, their starts shifting; the pixels shaded.
+int64_t ShadeListsDownTheTarget(ShadeSpansScene& scene, SpanShader shade, std::vector<SpanRow>& spans, int32_t height) {
+    constexpr int32_t Width = ShadeSpansScene::Width;
+    SpanJob& job = scene.Job;
+    const int32_t count = job.Count, rows = int32_t(spans.size());
+    job.Spans = spans.data();
+    job.SpansHaveRoom = true; // the texels and depths have sixteen spare values, the target rows end far off
+    job.Rows = rows;
+    int64_t pixels = 0;
+    for (int32_t strip = 0; strip + count + 7 <= Width; strip += count + 7)
+        for (int32_t top = 0; top + rows <= height; top += rows) {
+            for (int32_t r = 0; r < rows; ++r) {
+                const int32_t y = top + r, x = strip + y % 7;
+                spans[size_t(r)] = SpanRow{scene.Target.data() + y * Width + x, scene.Depth.data() + y * Width + x,
+                                           scene.Texels.data(), scene.Depths.data(), count};
+            }
+            shade(job);
+            pixels += int64_t(count) * rows;
+        }
+    return pixels;
+}
+
 // BM_ShadeSpans' spans as a triangle's row batch gives them: one job with a list of rows spans each, with the
 // world map's alpha test (alpha above 0) or none, over texels of every alpha or opaque ones (whose groups share
 // the material's alpha).
 void BM_ShadeSpanLists(benchmark::State& state) {
     const auto count = int32_t(state.range(0)), rows = int32_t(state.range(1));
     const bool alphaTest = state.range(2) != 0;
-    constexpr int32_t Width = ShadeSpansScene::Width, Height = ShadeSpansScene::Height;
+    constexpr int32_t Height = ShadeSpansScene::Height;
     ShadeSpansScene scene(count, state.range(3) != 0);
     const SpanShader shade = WideShader(CurrentShadingWidth());
     if (!shade) {
@@ -548,21 +571,9 @@ void BM_ShadeSpanLists(benchmark::State& state) {
     SpanJob& job = scene.Job;
     if (alphaTest) job.AlphaLow = 1, job.AlphaSpan = 254;
     std::vector<SpanRow> spans(static_cast<size_t>(rows));
-    job.Spans = spans.data();
-    job.SpansHaveRoom = true; // the texels and depths have sixteen spare values, the target rows end far off
-    job.Rows = rows;
     int64_t pixels = 0;
     for (auto _ : state) {
-        for (int32_t strip = 0; strip + count + 7 <= Width; strip += count + 7)
-            for (int32_t top = 0; top + rows <= Height; top += rows) {
-                for (int32_t r = 0; r < rows; ++r) {
-                    const int32_t y = top + r, x = strip + y % 7;
-                    spans[size_t(r)] = SpanRow{scene.Target.data() + y * Width + x, scene.Depth.data() + y * Width + x,
-                                               scene.Texels.data(), scene.Depths.data(), count};
-                }
-                shade(job);
-                pixels += int64_t(count) * rows;
-            }
+        pixels += ShadeListsDownTheTarget(scene, shade, spans, Height);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(pixels);
@@ -580,7 +591,6 @@ BENCHMARK(BM_ShadeSpanLists)
 // stage's own work shows.
 void BM_ShadeWaterRows(benchmark::State& state) {
     constexpr int32_t Count = 100, Rows = 10;
-    constexpr int32_t Width = ShadeSpansScene::Width;
     const auto height = int32_t(state.range(1));
     ShadeSpansScene scene(Count, true);
     const SpanShader shade = WideShader(CurrentShadingWidth());
@@ -599,21 +609,9 @@ void BM_ShadeWaterRows(benchmark::State& state) {
         job.Multiplier = uint32_t(state.range(0)) << 24 | 0x00FFFFFFu;
     }
     std::vector<SpanRow> spans(size_t{Rows});
-    job.Spans = spans.data();
-    job.SpansHaveRoom = true;
-    job.Rows = Rows;
     int64_t pixels = 0;
     for (auto _ : state) {
-        for (int32_t strip = 0; strip + Count + 7 <= Width; strip += Count + 7)
-            for (int32_t top = 0; top + Rows <= height; top += Rows) {
-                for (int32_t r = 0; r < Rows; ++r) {
-                    const int32_t y = top + r, x = strip + y % 7;
-                    spans[size_t(r)] = SpanRow{scene.Target.data() + y * Width + x, scene.Depth.data() + y * Width + x,
-                                               scene.Texels.data(), scene.Depths.data(), Count};
-                }
-                shade(job);
-                pixels += int64_t{Count} * Rows;
-            }
+        pixels += ShadeListsDownTheTarget(scene, shade, spans, height);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(pixels);
