@@ -548,13 +548,36 @@ BENCHMARK(BM_ShadeSpans)
                     int64_t(SpanInputs::WrittenElsewhere)}})
     ->Unit(benchmark::kMicrosecond);
 
+// Shades the scene's job as lists of spans.size() spans of the job's count, a span a row down the target's top
+// height rows in strips, their starts shifting; the pixels shaded.
+int64_t ShadeListsDownTheTarget(ShadeSpansScene& scene, SpanShader shade, std::vector<SpanRow>& spans, int32_t height) {
+    constexpr int32_t Width = ShadeSpansScene::Width;
+    SpanJob& job = scene.Job;
+    const int32_t count = job.Count, rows = int32_t(spans.size());
+    job.Spans = spans.data();
+    job.SpansHaveRoom = true; // the texels and depths have sixteen spare values, the target rows end far off
+    job.Rows = rows;
+    int64_t pixels = 0;
+    for (int32_t strip = 0; strip + count + 7 <= Width; strip += count + 7)
+        for (int32_t top = 0; top + rows <= height; top += rows) {
+            for (int32_t r = 0; r < rows; ++r) {
+                const int32_t y = top + r, x = strip + y % 7;
+                spans[size_t(r)] = SpanRow{scene.Target.data() + y * Width + x, scene.Depth.data() + y * Width + x,
+                                           scene.Texels.data(), scene.Depths.data(), count};
+            }
+            shade(job);
+            pixels += int64_t(count) * rows;
+        }
+    return pixels;
+}
+
 // BM_ShadeSpans' spans as a triangle's row batch gives them: one job with a list of rows spans each, with the
 // world map's alpha test (alpha above 0) or none, over texels of every alpha or opaque ones (whose groups share
 // the material's alpha).
 void BM_ShadeSpanLists(benchmark::State& state) {
     const auto count = int32_t(state.range(0)), rows = int32_t(state.range(1));
     const bool alphaTest = state.range(2) != 0;
-    constexpr int32_t Width = ShadeSpansScene::Width, Height = ShadeSpansScene::Height;
+    constexpr int32_t Height = ShadeSpansScene::Height;
     ShadeSpansScene scene(count, state.range(3) != 0);
     const SpanShader shade = WideShader(CurrentShadingWidth());
     if (!shade) {
@@ -564,21 +587,9 @@ void BM_ShadeSpanLists(benchmark::State& state) {
     SpanJob& job = scene.Job;
     if (alphaTest) job.AlphaLow = 1, job.AlphaSpan = 254;
     std::vector<SpanRow> spans(static_cast<size_t>(rows));
-    job.Spans = spans.data();
-    job.SpansHaveRoom = true; // the texels and depths have sixteen spare values, the target rows end far off
-    job.Rows = rows;
     int64_t pixels = 0;
     for (auto _ : state) {
-        for (int32_t strip = 0; strip + count + 7 <= Width; strip += count + 7)
-            for (int32_t top = 0; top + rows <= Height; top += rows) {
-                for (int32_t r = 0; r < rows; ++r) {
-                    const int32_t y = top + r, x = strip + y % 7;
-                    spans[size_t(r)] = SpanRow{scene.Target.data() + y * Width + x, scene.Depth.data() + y * Width + x,
-                                               scene.Texels.data(), scene.Depths.data(), count};
-                }
-                shade(job);
-                pixels += int64_t(count) * rows;
-            }
+        pixels += ShadeListsDownTheTarget(scene, shade, spans, Height);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(pixels);
@@ -587,6 +598,44 @@ void BM_ShadeSpanLists(benchmark::State& state) {
 BENCHMARK(BM_ShadeSpanLists)
     ->ArgNames({"count", "rows", "alpha", "opaque"})
     ->ArgsProduct({{174, 12, 5}, {1, 6}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The world map's water sheets in the pixel stage: rows of 100 opaque texels, each row at one depth that passes
+// less-or-equal everywhere and is written, under the first sheet's white material (the texels replace the target)
+// or the others' of alpha 128 (blended), ten rows a job as a triangle's batches give them. Over the whole target
+// (its lines come from far, as the world's frame has them) or its top 60 rows, whose lines stay near: there the
+// stage's own work shows.
+void BM_ShadeWaterRows(benchmark::State& state) {
+    constexpr int32_t Count = 100, Rows = 10;
+    const auto height = int32_t(state.range(1));
+    ShadeSpansScene scene(Count, true);
+    const SpanShader shade = WideShader(CurrentShadingWidth());
+    if (!shade) {
+        state.SkipWithError("no wide shading width in use");
+        return;
+    }
+    std::fill(scene.Depth.begin(), scene.Depth.end(), uint16_t(0xFFFF));
+    std::fill(scene.Depths.begin(), scene.Depths.end(), uint16_t(0x4000));
+    SpanJob& job = scene.Job;
+    job.DepthForm = SpanDepth::LessEqualWrite;
+    if (state.range(0) == 255) {
+        job.From = SpanSource::Texel;
+        job.Multiplier = 0xFFFFFFFFu;
+    } else {
+        job.Multiplier = uint32_t(state.range(0)) << 24 | 0x00FFFFFFu;
+    }
+    std::vector<SpanRow> spans(size_t{Rows});
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels += ShadeListsDownTheTarget(scene, shade, spans, height);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(pixels);
+    state.SetLabel(ShadingWidthName(CurrentShadingWidth()));
+}
+BENCHMARK(BM_ShadeWaterRows)
+    ->ArgNames({"alpha", "height"})
+    ->ArgsProduct({{128, 255}, {ShadeSpansScene::Height, 60}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1083,21 +1083,23 @@ TEST_P(ShadingWidths, OpaqueTexelsUnderEveryMaterialAlphaDrawAsSinglePixels) {
             }
 }
 
-// The terrain's case: opaque texels under a material of alpha 255 replace the target, and where every pixel of a
-// row passes the depth test the stage writes the row without reading the target. The texture is all opaque, or
-// has a few clear and half-transparent texels apart, so that some rows meet one in any of their groups. Stored
-// depths hide few pixels (a diagonal line, so rows of every length meet none or one at any place, first and last
-// pixels included), so most rows pass whole; the depth functions give both depth forms and one where all pass.
-// Rows of 1 to 19 pixels and long ones, over a noisy target: every width's colours and depths are the
-// single-pixel ones, and no pixel beside a row changes.
-TEST_P(ShadingWidths, OpaqueRowsThatPassWholeReplaceTheTargetAsSinglePixels) {
+// The world's opaque rows that pass whole: opaque texels under a material of alpha 255 replace the target (the
+// terrain's and the first water sheet's), under alpha 128, 254 or 1 they blend with it (the other sheets'), and where
+// every pixel of a group or row passes the depth test the stage writes it without masks or without reading the
+// target. The texture is all opaque, or has a few clear and half-transparent texels apart, so that some rows meet one
+// in any of their groups. Stored depths hide few pixels (a diagonal line, so rows of every length meet none or one at
+// any place, first and last pixels included), so most rows pass whole; the depth functions give both depth forms and
+// one where all pass. The rows are then drawn again over their own depths, one above them along another diagonal:
+// equal depths pass less-or-equal, and those one above do not. Rows of 1 to 19 pixels and long ones, over a noisy
+// target: every width's colours and depths are the single-pixel ones, and no pixel beside a row changes.
+TEST_P(ShadingWidths, OpaqueRowsThatPassWholeDrawAsSinglePixels) {
     std::vector<Texture> textures;
     textures.push_back(TextureOfAlpha(Opaque));
     textures.push_back(TextureOfAlpha([](int32_t x, int32_t y) -> uint32_t {
         return (7 * x + 13 * y) % 61 == 0 ? 0x00u : (5 * x + 3 * y) % 53 == 0 ? 0x80u : 0xFFu; // a few, apart
     }));
     for (Texture& texture : textures)
-        for (uint32_t material : {0xFFE0C0A0u, 0xFFFFFFFFu})
+        for (uint32_t material : {0xFFE0C0A0u, 0xFFFFFFFFu, 0x80FFFFFFu, 0x80C0A0E0u, 0xFE80FF40u, 0x01FFFFFFu})
             for (uint32_t function : {CmpLessEqual, CmpLess, CmpAlways})
                 for (int32_t alphaTest : {0, 0x90}) {
                     const auto draw = [&](bool write, bool textured) {
@@ -1108,6 +1110,9 @@ TEST_P(ShadingWidths, OpaqueRowsThatPassWholeReplaceTheTargetAsSinglePixels) {
                         std::vector<uint16_t>& depths = d.AutoDepthSurface().Depth;
                         for (size_t i = 0; i < depths.size(); ++i)
                             depths[i] = (i % 120 + 3 * (i / 120)) % 17 == 0 ? 0 : 0xFFFF;
+                        DrawRowsOfEveryLength(d, textured ? &texture : nullptr, material, alphaTest);
+                        for (size_t i = 0; i < depths.size(); ++i)
+                            if ((2 * (i % 120) + i / 120) % 13 == 0 && depths[i] != 0) --depths[i];
                         return DrawRowsOfEveryLength(d, textured ? &texture : nullptr, material, alphaTest);
                     };
                     SCOPED_TRACE(testing::Message()

@@ -80,6 +80,18 @@ struct Avx2Lanes {
                                       c);
         return _mm256_and_si256(ok, pass);
     }
+    // A whole group's depths in their own 16-bit lanes, for the test that every pixel passes less-or-equal: no
+    // widening, and where all pass the depths are stored as they came.
+    using ZWhole = __m128i;
+    KV_SHADE static ZWhole LoadZWhole(const uint16_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+    KV_SHADE static ZWhole SetZWhole(uint16_t z) { return _mm_set1_epi16(int16_t(z)); }
+    KV_SHADE static bool AllLessEqual(ZWhole z, ZWhole stored) {
+        const __m128i over = _mm_subs_epu16(z, stored); // 0 where z <= stored
+        return _mm_testz_si128(over, over);
+    }
+    KV_SHADE static void StoreZWhole(uint16_t* p, ZWhole z) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), z); }
     KV_SHADE static void StoreZ(uint16_t* p, Z z, Z stored, M pass) {
         const __m256i v = _mm256_blendv_epi8(stored, z, pass);
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08);

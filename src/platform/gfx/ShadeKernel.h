@@ -302,6 +302,13 @@ template <class L, SpanSource From> KV_SHADE FixedSource<L> FixedSourceOf(const 
     }
 }
 
+// FixedSourceOf joined again, as it replaces the target: the texel source is its pixels as they are.
+template <class L, SpanSource From> KV_SHADE typename L::V FixedPixelsOf(const ShadeConstants<L>& c, typename L::V t) {
+    if constexpr (From == SpanSource::Texel) return L::Or(L::And(t, c.Mask), c.Constant);
+    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
+    return Join<L>(s.RB, s.AG);
+}
+
 // Ordinary transparency of a group whose texels t all give the fixed alpha, for the pixels in pass: each product
 // by that alpha, by its inverse and (modulated) by the multiplier is one rounding multiply, and opaque texels
 // replace the target without reading it.
@@ -310,15 +317,16 @@ KV_SHADE void FixedAlphaBlend(const ShadeConstants<L>& c, uint32_t* dst, typenam
                               [[maybe_unused]] typename L::M lanes, [[maybe_unused]] const GroupInputs<L>* in) {
     using V = typename L::V;
     if (!FixedAlphaKnown(F) && c.FixedAlpha == 0) return; // the target stays
-    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
-    const V srb = s.RB, sag = s.AG;
     if (F == Fixing::OpaqueReplace || (F != Fixing::OpaqueBlend && c.FixedAlpha == 255u)) {
         // A whole group of the terrain's whose every pixel passes is stored as it is, without the target's read.
+        const V out = FixedPixelsOf<L, From>(c, t);
         if constexpr (F == Fixing::OpaqueReplace && !Part && !Ahead)
-            if (L::None(L::Xor(pass, L::MaskOf(true)))) return L::Store(dst, Join<L>(srb, sag));
-        StoreOver<L, Ahead>(dst, Join<L>(srb, sag), pass, in);
+            if (L::None(L::Xor(pass, L::MaskOf(true)))) return L::Store(dst, out);
+        StoreOver<L, Ahead>(dst, out, pass, in);
         return;
     }
+    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
+    const V srb = s.RB, sag = s.AG;
     const V d = TargetOf<L, Part, Ahead>(dst, lanes, in);
     const V rb = L::Add16(L::MulRound16(srb, c.ScaleAlpha), L::MulRound16(Low<L>(d), c.ScaleInverse));
     const V ag = L::Add16(L::MulRound16(sag, c.ScaleAlpha), L::MulRound16(High<L>(d), c.ScaleInverse));
@@ -367,6 +375,17 @@ template <class L, SpanSource From, SpanDepth Depth, Fixing F, bool Part, bool A
 KV_SHADE void FixedGroup(const SpanJob& job, const ShadeConstants<L>& c, uint32_t* dst, uint16_t* depth,
                          const uint16_t* depths, typename L::V t, typename L::M lanes, const GroupInputs<L>* in) {
     if (!FixedAlphaKnown(F) && !c.FixedAlphaPasses) return;
+    // A whole group of the world's (the water's rows pass whole but in a few places) first asks whether every
+    // pixel passes less-or-equal, in the depths' own 16-bit lanes; then the depths are stored as they are and
+    // every pixel as it comes out, with no masks made or blended.
+    constexpr bool lessEqual = Depth == SpanDepth::LessEqual || Depth == SpanDepth::LessEqualWrite;
+    if constexpr (FixedAlphaKnown(F) && lessEqual && !Part && !Ahead) {
+        const typename L::ZWhole z = depths ? L::LoadZWhole(depths) : L::SetZWhole(job.ConstantDepth);
+        if (L::AllLessEqual(z, L::LoadZWhole(depth))) [[likely]] {
+            if (WritesDepths<Depth>(job)) L::StoreZWhole(depth, z);
+            return FixedAlphaBlend<L, From, F, false, false>(c, dst, t, L::MaskOf(true), lanes, in);
+        }
+    }
     typename L::M pass = Part ? lanes : L::MaskOf(true);
     if (!TestDepths<L, Depth, Part, Ahead>(job, c, depth, depths, lanes, in, pass)) return;
     if constexpr (L::RoundingProducts) FixedAlphaBlend<L, From, F, Part, Ahead>(c, dst, t, pass, lanes, in);
@@ -463,9 +482,8 @@ KV_SHADE bool ReplacesWholeSpan(const SpanJob& job, const ShadeConstants<L>& c, 
             L::StoreZ(depth + last, z1, z1, all);
         }
     }
-    const FixedSource<L> s0 = FixedSourceOf<L, From>(c, t0), s1 = FixedSourceOf<L, From>(c, t1);
-    L::Store(dst, Join<L>(s0.RB, s0.AG));
-    L::Store(dst + last, Join<L>(s1.RB, s1.AG));
+    L::Store(dst, FixedPixelsOf<L, From>(c, t0));
+    L::Store(dst + last, FixedPixelsOf<L, From>(c, t1));
     return true;
 }
 
@@ -510,7 +528,7 @@ KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_
             PrefetchLines(uintptr_t(depth) + uintptr_t(job.DepthStride) * sizeof(uint16_t),
                           size_t(count) * sizeof(uint16_t));
     }
-    auto group = [&](auto part, int32_t at, typename L::M lanes) KV_SHADE_LAMBDA {
+    auto group = [&](auto part, ptrdiff_t at, typename L::M lanes) KV_SHADE_LAMBDA {
         Group<L, Kind, From, Depth, F, decltype(part)::value>(job, c, dst + at, withDepth ? depth + at : nullptr,
                                                               withTexels ? texels + at : nullptr,
                                                               depths ? depths + at : nullptr, lanes);
@@ -528,15 +546,20 @@ KV_SHADE void ShadeRowOf(const SpanJob& job, const ShadeConstants<L>& c, uint32_
     // the last whole one; the two are done together below.
     const bool overlapping = !L::MaskedLanes && tail != 0 && count >= n;
     const int32_t wholeEnd = overlapping ? groups - n : groups;
-    if (ahead)
-        for (int32_t i = 0; i < wholeEnd; i += n) {
-            __builtin_prefetch(dst + nextDst + i);
-            if (withDepth) __builtin_prefetch(depth + nextDepth + i);
+    // The lines below are asked for from the next row's starts, and the groups go by a pointer-wide index: fewer
+    // address steps a group.
+    if (ahead) {
+        const uint32_t* const dstBelow = dst + nextDst;
+        const uint16_t* const depthBelow = withDepth ? depth + nextDepth : nullptr;
+        for (ptrdiff_t i = 0; i < wholeEnd; i += n) {
+            __builtin_prefetch(dstBelow + i);
+            if (withDepth) __builtin_prefetch(depthBelow + i);
             group(std::false_type{}, i, L::MaskOf(true));
         }
-    else
+    } else {
         for (int32_t i = 0; i < wholeEnd; i += n)
             group(std::false_type{}, i, L::MaskOf(true));
+    }
     if (tail == 0) return;
     if constexpr (L::MaskedLanes) {
         group(std::true_type{}, groups, L::FirstLanes(tail));
@@ -623,9 +646,8 @@ KV_SHADE bool ReplacesShortSpan(const SpanJob& job, const ShadeConstants<L>& c, 
             MoveFirstBytes(depth, copy, size_t(count) * sizeof(uint16_t));
         }
     }
-    const FixedSource<L> s = FixedSourceOf<L, From>(c, t);
     alignas(64) uint32_t copy[L::N];
-    L::Store(copy, Join<L>(s.RB, s.AG));
+    L::Store(copy, FixedPixelsOf<L, From>(c, t));
     MoveFirstBytes(dst, copy, size_t(count) * sizeof(uint32_t));
     return true;
 }
