@@ -53,14 +53,17 @@ bool EyeOf(const double (&m)[4][4], double (&eye)[3]) {
 
 } // namespace
 
-TTileCover::TScreenPoint TTileCover::ToScreen(double x, double y, double z) const {
-    double c[4];
+void TTileCover::ClipOf(double x, double y, double z, double (&c)[4]) const {
     for (int j = 0; j < 4; ++j)
         c[j] = x * Clip[0][j] + y * Clip[1][j] + z * Clip[2][j] + Clip[3][j];
+}
+
+TTileCover::TScreenPoint TTileCover::ToScreen(double x, double y, double z) const {
+    double c[4];
+    ClipOf(x, y, z, c);
     // As the device maps a clip vertex into the viewport (ToScreen), where w is positive.
     const double rhw = c[3] > 0.0 ? 1.0 / c[3] : 0.0;
-    return TScreenPoint{ViewX + (1.0 + c[0] * rhw) * ViewWidth * 0.5, ViewY + (1.0 - c[1] * rhw) * ViewHeight * 0.5,
-                        MinZ + c[2] * rhw * DepthRange, c[3]};
+    return TScreenPoint{ViewX + (1.0 + c[0] * rhw) * HalfWidth, ViewY + (1.0 - c[1] * rhw) * HalfHeight, c[3]};
 }
 
 TTileCover::TTileCover(Texture* texture, int32_t x, int32_t y, int32_t height, float base, float scale) {
@@ -84,12 +87,13 @@ TTileCover::TTileCover(Texture* texture, int32_t x, int32_t y, int32_t height, f
     double eye[3];
     if (!EyeOf(worldView, eye)) return;
     EyeX = eye[0], EyeY = eye[1], EyeZ = eye[2];
-    EyeClipZ = EyeX * Clip[0][2] + EyeY * Clip[1][2] + EyeZ * Clip[2][2] + Clip[3][2];
-    EyeClipW = EyeX * Clip[0][3] + EyeY * Clip[1][3] + EyeZ * Clip[2][3] + Clip[3][3];
+    double eyeClip[4];
+    ClipOf(EyeX, EyeY, EyeZ, eyeClip);
+    EyeClipZ = eyeClip[2], EyeClipW = eyeClip[3];
 
     const ViewportRect& vp = device.GetViewport();
-    ViewX = vp.X, ViewY = vp.Y, ViewWidth = vp.Width, ViewHeight = vp.Height;
-    MinZ = vp.MinZ, DepthRange = double(vp.MaxZ) - double(vp.MinZ);
+    ViewX = vp.X, ViewY = vp.Y, HalfWidth = vp.Width * 0.5, HalfHeight = vp.Height * 0.5;
+    DepthRange = double(vp.MaxZ) - double(vp.MinZ);
     if (!(DepthRange > 0.0)) return;
 
     Level = TileLevel(height, base);
@@ -108,7 +112,6 @@ TTileCover::TTileCover(Texture* texture, int32_t x, int32_t y, int32_t height, f
     const TScreenPoint c = ToScreen(centre.X, Level, centre.Z);
     if (!(c.W > 0.0)) return;
     LineX = c.X, LineY = c.Y;
-    HalfWidth = ViewWidth * 0.5, HalfHeight = ViewHeight * 0.5;
     CentreX = ViewX + HalfWidth - LineX, CentreY = ViewY + HalfHeight - LineY;
     const auto along = [&](const Corner& to, double step) {
         const double dx = double(to.X) - centre.X, dz = double(to.Z) - centre.Z, length = std::hypot(dx, dz);
@@ -150,8 +153,7 @@ bool TTileCover::Hides(int32_t x, int32_t y, const TTerrainCell& cell, const TTe
     for (int v = 0; v < count; ++v) {
         const double vx = vertices[v].X, vy = vertices[v].Y, vz = vertices[v].Z;
         double c[4];
-        for (int j = 0; j < 4; ++j)
-            c[j] = vx * Clip[0][j] + vy * Clip[1][j] + vz * Clip[2][j] + Clip[3][j];
+        ClipOf(vx, vy, vz, c);
         // In front of the near plane.
         if (!(c[3] > 0.0) || !(c[2] > 0.0)) return false;
         // The ray's crossing of the tile, E + (V - E) t, inside it; its clip coordinates the same mix of the eye's

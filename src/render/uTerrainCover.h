@@ -36,13 +36,14 @@ public:
 
 private:
     struct TScreenPoint {
-        double X, Y, Z, W; // pixels, the viewport's depth, and the clip w
+        double X, Y, W; // pixels, and the clip w
     };
+    void ClipOf(double x, double y, double z, double (&c)[4]) const;
     TScreenPoint ToScreen(double x, double y, double z) const;
 
     bool Valid = false;
     double Clip[4][4] = {}; // world to clip
-    double ViewX = 0, ViewY = 0, ViewWidth = 0, ViewHeight = 0, MinZ = 0, DepthRange = 0;
+    double ViewX = 0, ViewY = 0, DepthRange = 0;
     double EyeX = 0, EyeY = 0, EyeZ = 0, Level = 0; // y is up
     double EyeClipZ = 0, EyeClipW = 0;              // the eye's clip z and w (w about 0)
     double Left = 0, Right = 0, Near = 0, Far = 0;  // the tile's x and z less a chip on every side
